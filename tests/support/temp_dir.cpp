@@ -1,0 +1,19 @@
+#include "support/temp_dir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+TempDir::TempDir() {
+  std::string base = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
+  std::vector<char> name(base.begin(), base.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = name.data();
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
