@@ -1,0 +1,92 @@
+// The catalogue of the controller's data items: one constant definition record per
+// item, grouped into runs by data type and directory, and the folder tables of the
+// configuration document.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dictionary/literals.h"
+
+struct CheckList;  // the checks attached to a configuration item
+
+// Where a value lies in the controller's memory image. The image has two windows, the
+// configuration window and the run-data window; a location is an address in one of
+// them (or, for one run-data item, in neither).
+inline constexpr uint32_t kConfigWindowStart = 0x00400000u;
+inline constexpr uint32_t kConfigWindowSize = 2698;
+inline constexpr uint32_t kRunDataWindowStart = 0x00500000u;
+inline constexpr uint32_t kRunDataWindowSize = 24326;
+
+constexpr uint32_t ConfigLocation(uint32_t offset) { return kConfigWindowStart + offset; }
+constexpr uint32_t RunDataLocation(uint32_t offset) { return kRunDataWindowStart + offset; }
+
+// Data types of the value field.
+enum DataType : uint8_t {
+  kTypeText = 0,
+  kTypeU8Unused = 1,
+  kType16Unused = 2,
+  kTypeI32Unused = 3,
+  kTypeFloat = 4,
+  kTypeDouble = 5,
+  kTypeByte = 6,
+  kTypeU16 = 7,
+  kTypeU32 = 8,
+  kTypeFlag = 9,
+};
+inline constexpr int kDataTypeCount = 10;
+inline constexpr int kDirectoryCount = 36;
+
+struct DataItemDef {
+  uint32_t value_location;
+  const CheckList* check_list;
+  uint32_t folder_key;
+  LiteralRef short_name;
+  LiteralRef help_text;
+  LiteralRef first_option;
+  uint32_t security_location;  // 0 when the item has no security level
+  float minimum;
+  float maximum;
+  uint8_t type;
+  uint8_t directory;
+  uint8_t index;
+  char format[10];
+  uint8_t width;
+  uint8_t precision;
+  uint16_t instance_stride;
+  uint16_t instance_count;
+  const char* long_name;
+};
+
+// One (type, directory) run of consecutive records.
+struct DirectoryEntry {
+  const DataItemDef* first;  // null when the run is empty
+  uint16_t count;
+  uint16_t instance_count;
+  uint16_t type_and_directory;  // type * 256 + directory
+};
+
+// Indexed by type; null for types without an index, else 36 entries by directory.
+extern const DirectoryEntry* const DataTypeTable[kDataTypeCount];
+
+// Every record, in catalogue order (runs by type, then directory).
+extern const DataItemDef DataItemDefs[];
+extern const std::size_t kDataItemDefCount;
+
+extern const char* const DirectoryNames[kDirectoryCount];
+extern const int DirectoryClass[kDirectoryCount];       // 0 configuration, 1 run data, 2 commands
+extern const int DirectoryAttributes[kDirectoryCount];  // 0 configuration, 1 run data
+
+inline constexpr int kFolderCount = 26;
+inline constexpr int kFirstRecipeFolder = 14;
+inline constexpr int kRecipeFolderCount = 12;
+extern const char* const FolderNames[kFolderCount];
+extern const uint32_t FolderKeyRanges[kFolderCount][2];
+extern const int FolderInstanceCount[kFolderCount];
+
+// A reference to one item: type in bits 24-31, directory 16-23, index 8-15, instance
+// offset 0-7 (0 for an item without instances, else 1 to the instance count).
+using DataItemId = uint32_t;
+
+const DataItemDef* FindDataItemDef(DataItemId id);
+DataItemId MakeDataItemId(const DataItemDef& def, unsigned instance_offset);
