@@ -1,0 +1,45 @@
+#include "dictionary/c_format.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <locale.h>
+
+namespace {
+
+// The "C" locale object, made once; uselocale switches only the calling thread.
+locale_t CLocale() {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+class ThreadInCLocale {
+ public:
+  ThreadInCLocale() : previous_(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+  ~ThreadInCLocale() {
+    if (previous_) uselocale(previous_);
+  }
+
+ private:
+  locale_t previous_;
+};
+
+}  // namespace
+
+std::string FormatC(const char* format, ...) {
+  ThreadInCLocale in_c;
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<std::size_t>(n));
+    // vsnprintf writes the terminator too: C++17 strings keep room for it at size().
+    std::vsnprintf(out.data(), out.size() + 1, format, again);
+  }
+  va_end(again);
+  return out;
+}

@@ -1,0 +1,186 @@
+#include "dictionary/db_param.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "dictionary/c_format.h"
+
+namespace {
+
+// The decimal number that starts a long name ("011 ..." is 11); 0 without one.
+int CodeNumberOf(const char* name) {
+  int n = 0;
+  if (!name) return 0;
+  for (; *name >= '0' && *name <= '9' && n < 100000000; ++name) n = n * 10 + (*name - '0');
+  return n;
+}
+
+// The conversions a catalogue format may hold. Formatting never passes the catalogue's
+// text to printf: it picks one of our own literals by the conversion found here.
+enum class Conversion { kUnknown, kFixed, kExponent, kText, kUnsigned, kSigned, kUnsignedLong, kHexLong };
+
+std::string_view FormatField(const DataItemDef& def) {
+  return std::string_view(def.format, strnlen(def.format, sizeof def.format));
+}
+
+Conversion ConversionOf(const DataItemDef& def) {
+  struct Known {
+    std::string_view text;
+    Conversion conversion;
+  };
+  static constexpr Known kKnown[] = {
+      {"%*.*f", Conversion::kFixed},         {"%*.*e", Conversion::kExponent},
+      {"%*.*s", Conversion::kText},          {"%*.*u", Conversion::kUnsigned},
+      {"%0*.*u", Conversion::kUnsigned},     {"%*.*d", Conversion::kSigned},
+      {"%0*.*d", Conversion::kSigned},       {"%*.*lu", Conversion::kUnsignedLong},
+      {"%0*.*lX", Conversion::kHexLong},
+  };
+  const std::string_view field = FormatField(def);
+  for (const Known& k : kKnown)
+    if (field == k.text) return k.conversion;
+  return Conversion::kUnknown;
+}
+
+bool IsWholeNumberType(uint8_t type) {
+  switch (type) {
+    case 1: case 2: case 3: case 6: case 7: case 8: case 9:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsFloatType(uint8_t type) { return type == kTypeFloat || type == kTypeDouble; }
+
+// Values are little-endian in the image and often unaligned.
+uint64_t ReadLittleEndian(const uint8_t* p, std::size_t n) {
+  uint64_t v = 0;
+  for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
+  return v;
+}
+
+double ReadFloat(const uint8_t* p, uint8_t type) {
+  if (type == kTypeFloat) {
+    const auto bits = static_cast<uint32_t>(ReadLittleEndian(p, 4));
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+  }
+  const uint64_t bits = ReadLittleEndian(p, 8);
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// The zero padding of whole numbers comes from the precision (printf ignores the 0 flag
+// once a precision is given), so the literals carry no flag.
+std::string FormatWholeNumber(Conversion conversion, int width, int precision, uint32_t v) {
+  switch (conversion) {
+    case Conversion::kUnsigned:
+      return FormatC("%*.*u", width, precision, static_cast<unsigned>(v));
+    case Conversion::kSigned:
+      return FormatC("%*.*d", width, precision, static_cast<int>(static_cast<int32_t>(v)));
+    case Conversion::kUnsignedLong:
+      return FormatC("%*.*lu", width, precision, static_cast<unsigned long>(v));
+    case Conversion::kHexLong:
+      return FormatC("%*.*lX", width, precision, static_cast<unsigned long>(v));
+    default:
+      return std::string();
+  }
+}
+
+}  // namespace
+
+std::optional<std::size_t> ImageOffsetOf(uint32_t location) {
+  if (location >= kConfigWindowStart && location - kConfigWindowStart < kConfigWindowSize)
+    return location - kConfigWindowStart;
+  if (location >= kRunDataWindowStart && location - kRunDataWindowStart < kRunDataWindowSize)
+    return kConfigAreaSize + (location - kRunDataWindowStart);
+  return std::nullopt;
+}
+
+std::size_t NumberSizeOf(uint8_t type) {
+  switch (type) {
+    case 1: case 6: case 9:
+      return 1;
+    case 2: case 7:
+      return 2;
+    case 3: case 8: case kTypeFloat:
+      return 4;
+    case kTypeDouble:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+DBParam::DBParam(const DataItemDef& def) : m_pDef(&def), m_nCode(CodeNumberOf(def.long_name)) {}
+
+uint8_t* DBParam::GetValueAddress(ValueImage& image) const {
+  const auto offset = ImageOffsetOf(m_pDef->value_location);
+  return offset ? image.data() + *offset : nullptr;
+}
+
+const uint8_t* DBParam::GetValueAddress(const ValueImage& image) const {
+  const auto offset = ImageOffsetOf(m_pDef->value_location);
+  return offset ? image.data() + *offset : nullptr;
+}
+
+std::optional<std::size_t> DBParam::ValueOffset() const {
+  const auto first = ImageOffsetOf(m_pDef->value_location);
+  if (!first || m_nInstance < 0) return std::nullopt;
+  const std::size_t offset =
+      *first + static_cast<std::size_t>(m_pDef->instance_stride) * static_cast<std::size_t>(m_nInstance);
+  if (offset >= kValueImageSize) return std::nullopt;
+  return offset;
+}
+
+std::string DBParam::FormatValue(const ValueImage& image) const {
+  const auto offset = ValueOffset();
+  if (!offset) return std::string();
+  const uint8_t* p = image.data() + *offset;
+  const std::size_t room = kValueImageSize - *offset;
+  const uint8_t type = m_pDef->type;
+  const Conversion conversion = ConversionOf(*m_pDef);
+  const int width = m_pDef->width;
+  const int precision = m_pDef->precision;
+
+  if (IsWholeNumberType(type)) {
+    const std::size_t n = NumberSizeOf(type);
+    if (n > room) return std::string();
+    // The precision gives the zeros: at least width digits unless the record says otherwise.
+    return FormatWholeNumber(conversion, width, precision ? precision : width,
+                             static_cast<uint32_t>(ReadLittleEndian(p, n)));
+  }
+  if (IsFloatType(type)) {
+    if (NumberSizeOf(type) > room) return std::string();
+    const double v = ReadFloat(p, type);
+    if (conversion == Conversion::kFixed) return FormatC("%0*.*f", width, precision, v);
+    if (conversion == Conversion::kExponent) return FormatC("%0*.*e", width, precision, v);
+    return std::string();
+  }
+  if (conversion != Conversion::kText) return std::string();
+  // Text: at most precision characters, and never past the image.
+  const std::size_t limit = std::min<std::size_t>(static_cast<std::size_t>(precision), room);
+  const std::string text(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), limit));
+  return FormatC("%-*.*s", width, precision, text.c_str());
+}
+
+std::string DBParam::GetRangePrompt() const {
+  const DataItemDef& def = *m_pDef;
+  if (def.type == kTypeText)
+    return FormatC("Enter up to %-1.0f characters of text", static_cast<double>(def.maximum));
+  if (def.first_option) return "Select desired option from list";
+  const int precision = IsFloatType(def.type) ? def.precision : 0;
+  const double lo = def.minimum;
+  const double hi = def.maximum;
+  if (FormatField(def).find_first_of("eEgG") != std::string_view::npos)
+    return FormatC("(%*.*g - %*.*g)", 0, precision, lo, 0, precision, hi);
+  return FormatC("(%*.*f - %*.*f)", 0, precision, lo, 0, precision, hi);
+}
+
+std::string DBParam::GetReadOnlyText() const {
+  const char* name = m_pDef->long_name;
+  return name && std::strstr(name, "{O}") ? "Read Only" : " ";
+}
