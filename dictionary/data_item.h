@@ -20,6 +20,12 @@ inline constexpr uint32_t kRunDataWindowSize = 24326;
 
 constexpr uint32_t ConfigLocation(uint32_t offset) { return kConfigWindowStart + offset; }
 constexpr uint32_t RunDataLocation(uint32_t offset) { return kRunDataWindowStart + offset; }
+constexpr bool IsConfigLocation(uint32_t location) {
+  return location >= kConfigWindowStart && location - kConfigWindowStart < kConfigWindowSize;
+}
+constexpr bool IsRunDataLocation(uint32_t location) {
+  return location >= kRunDataWindowStart && location - kRunDataWindowStart < kRunDataWindowSize;
+}
 
 // Data types of the value field.
 enum DataType : uint8_t {
@@ -35,6 +41,18 @@ enum DataType : uint8_t {
   kTypeFlag = 9,
 };
 inline constexpr int kDataTypeCount = 10;
+
+// Bytes of one value of a number type; 0 for text (its length is the item's maximum plus the
+// terminator) and for unknown types.
+constexpr unsigned DataTypeSize(unsigned type) {
+  switch (type) {
+    case kTypeU8Unused: case kTypeByte: case kTypeFlag: return 1;
+    case kType16Unused: case kTypeU16: return 2;
+    case kTypeI32Unused: case kTypeFloat: case kTypeU32: return 4;
+    case kTypeDouble: return 8;
+    default: return 0;
+  }
+}
 inline constexpr int kDirectoryCount = 36;
 
 struct DataItemDef {
@@ -88,5 +106,13 @@ extern const int FolderInstanceCount[kFolderCount];
 // offset 0-7 (0 for an item without instances, else 1 to the instance count).
 using DataItemId = uint32_t;
 
+// The record at the id's position in its (type, directory) run, or null for an id that names no
+// record (ids come from stored files, so any 32-bit value may arrive). The instance offset is ignored.
 const DataItemDef* FindDataItemDef(DataItemId id);
+// type << 24 | directory << 16 | the record's own index field << 8, plus the instance offset
+// (0 for an item without instances, else 1 to the instance count).
 DataItemId MakeDataItemId(const DataItemDef& def, unsigned instance_offset);
+
+// The program code number of a long name: its leading decimal digits ("011 ..." is 11), 0 when it
+// does not begin with a digit or is null.
+int ParseCodeNumber(const char* long_name);
