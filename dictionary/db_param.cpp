@@ -4,17 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "dictionary/c_format.h"
+#include "dictionary/c_locale.h"
 
 namespace {
-
-// The decimal number that starts a long name ("011 ..." is 11); 0 without one.
-int CodeNumberOf(const char* name) {
-  int n = 0;
-  if (!name) return 0;
-  for (; *name >= '0' && *name <= '9' && n < 100000000; ++name) n = n * 10 + (*name - '0');
-  return n;
-}
 
 // The conversions a catalogue format may hold. Formatting never passes the catalogue's
 // text to printf: it picks one of our own literals by the conversion found here.
@@ -115,7 +107,7 @@ std::size_t NumberSizeOf(uint8_t type) {
   }
 }
 
-DBParam::DBParam(const DataItemDef& def) : m_pDef(&def), m_nCode(CodeNumberOf(def.long_name)) {}
+DBParam::DBParam(const DataItemDef& def) : m_pDef(&def), m_nCode(ParseCodeNumber(def.long_name)) {}
 
 uint8_t* DBParam::GetValueAddress(ValueImage& image) const {
   const auto offset = ImageOffsetOf(m_pDef->value_location);
@@ -134,6 +126,10 @@ std::optional<std::size_t> DBParam::ValueOffset() const {
       *first + static_cast<std::size_t>(m_pDef->instance_stride) * static_cast<std::size_t>(m_nInstance);
   if (offset >= kValueImageSize) return std::nullopt;
   return offset;
+}
+
+std::optional<std::size_t> DBParam::SecurityOffset() const {
+  return ImageOffsetOf(m_pDef->security_location);
 }
 
 std::string DBParam::FormatValue(const ValueImage& image) const {

@@ -42,6 +42,9 @@ class DBParam {
   // image.
   std::optional<std::size_t> ValueOffset() const;
 
+  // Image offset of the item's security byte (shared by its instances), or nothing.
+  std::optional<std::size_t> SecurityOffset() const;
+
   // The value of this record's instance as text: numbers padded with zeros to their width,
   // text left-aligned in its width. Empty when the record has no value.
   std::string FormatValue(const ValueImage& image) const;

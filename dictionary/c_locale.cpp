@@ -1,8 +1,9 @@
-#include "dictionary/c_format.h"
+#include "dictionary/c_locale.h"
 
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 
 namespace {
@@ -42,4 +43,10 @@ std::string FormatC(const char* format, ...) {
   }
   va_end(again);
   return out;
+}
+
+double StrToDoubleC(const char* text, char** end) {
+  const locale_t c = CLocale();
+  if (!c) return std::strtod(text, end);  // only when the C library could not make "C"
+  return strtod_l(text, end, c);
 }

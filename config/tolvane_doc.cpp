@@ -1,0 +1,235 @@
+#include "config/tolvane_doc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/archive.h"
+#include "app/file_io.h"
+#include "config/config_data_file.h"
+#include "config/value_text.h"
+#include "dictionary/c_locale.h"
+
+namespace {
+
+// Little-endian, byte by byte: values in the image are often unaligned.
+void StoreLittleEndian(uint8_t* p, uint64_t v, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+}
+
+// The configuration definitions of one folder group, sorted by code number; equal
+// numbers keep the catalogue's order.
+std::vector<const DataItemDef*> CollectFolderGroup(int slot) {
+  const auto from = static_cast<int32_t>(FolderKeyRanges[slot][0]);
+  const auto to = static_cast<int32_t>(FolderKeyRanges[slot][1]);
+  std::vector<const DataItemDef*> defs;
+  for (int dir = 0; dir < kDirectoryCount; ++dir) {
+    if (DirectoryAttributes[dir] != 0) continue;
+    for (int type = 0; type < kDataTypeCount; ++type) {
+      const DirectoryEntry* runs = DataTypeTable[type];
+      if (!runs || !runs[dir].first) continue;
+      for (int i = 0; i < runs[dir].count; ++i) {
+        // The three level access codes open the security directory and get no record.
+        if (dir == 4 && i < 3) continue;
+        const DataItemDef& def = runs[dir].first[i];
+        const auto key = static_cast<int32_t>(def.folder_key);
+        if (key < from || key > to) continue;
+        const int code = ParseCodeNumber(def.long_name);
+        const auto at = std::find_if(defs.begin(), defs.end(),
+                                     [code](const DataItemDef* d) { return ParseCodeNumber(d->long_name) > code; });
+        defs.insert(at, &def);
+      }
+    }
+  }
+  return defs;
+}
+
+uint32_t FlagsFromLongName(const char* name) {
+  uint32_t flags = 0;
+  for (const char* p = name ? std::strchr(name, '{') : nullptr; p; p = std::strchr(p + 1, '{')) {
+    if (p[1] == 'O') flags |= DBParam::kFlagReadOnly;
+    if (p[1] == 'U') flags |= DBParam::kFlagU;
+  }
+  return flags;
+}
+
+}  // namespace
+
+std::string GetCommandPrefix(const DBParam& param) {
+  if (param.m_nFolder >= 0 && param.m_nFolder <= 4) return "CF";
+  if (param.m_nFolder >= 5 && param.m_nFolder <= 12) return "SY";
+  return FormatC("%.2d", param.m_nInstance + 1);
+}
+
+CTolvaneDoc::CTolvaneDoc() {
+  std::fill(std::begin(m_pFolderHead), std::end(m_pFolderHead), nullptr);
+  BuildRecords();
+}
+
+CTolvaneDoc::~CTolvaneDoc() = default;
+
+void CTolvaneDoc::BuildRecords() {
+  struct Group {
+    int slot;
+    int instances;
+    std::vector<const DataItemDef*> defs;
+  };
+  std::vector<Group> groups;
+  std::size_t total = 0;
+  for (int g = 0; g < kFirstRecipeFolder + 1;) {
+    const int instances = std::max(1, FolderInstanceCount[g]);
+    groups.push_back({g, instances, CollectFolderGroup(g)});
+    total += groups.back().defs.size() * static_cast<std::size_t>(instances);
+    g += instances;
+  }
+  // Every record is made before any is linked: the chain points into the vector.
+  records_.reserve(total);
+  for (const Group& group : groups) {
+    const int count = static_cast<int>(group.defs.size());
+    for (int i = 0; i < group.instances; ++i) {
+      for (int p = 0; p < count; ++p) {
+        DBParam& r = records_.emplace_back(*group.defs[p]);
+        r.m_nFolder = group.slot;
+        r.m_nIndex = p;
+        r.m_nInstance = i;
+        r.m_nCount = count;
+        r.m_nFlags = FlagsFromLongName(group.defs[p]->long_name);
+        if (p == 0) m_pFolderHead[group.slot + i] = &r;
+      }
+    }
+  }
+  for (std::size_t i = 0; i + 1 < records_.size(); ++i) records_[i].m_pNext = &records_[i + 1];
+  m_nParamCount = static_cast<int>(records_.size());
+  m_pFolderHead[0] = nullptr;
+  m_pFolderHead[kFolderCount] = nullptr;
+}
+
+bool CTolvaneDoc::OnNewDocument() {
+  m_Image.fill(0);
+  m_nSelectedFolder = -1;
+  for (DBParam& r : records_) r.m_bValid = 0;
+  m_dwAddress = 1;
+  m_nCommPort = 1;
+  UpdateAllViews();
+  CheckConnection(false);
+  return true;
+}
+
+uint8_t CTolvaneDoc::GetSecurityLevel(const DBParam& param) const {
+  const auto at = param.SecurityOffset();
+  return at ? m_Image[*at] : 0;
+}
+
+void CTolvaneDoc::SetSecurityLevel(const DBParam& param, uint8_t level) {
+  if (const auto at = param.SecurityOffset()) m_Image[*at] = level;
+}
+
+uint8_t CTolvaneDoc::GetByteValue(const DBParam& param) const {
+  const auto at = param.ValueOffset();
+  return at ? m_Image[*at] : 0;
+}
+
+bool CTolvaneDoc::SetValueFromText(const DBParam& param, std::string_view text) {
+  const uint8_t type = param.m_pDef->type;
+  if (type >= kDataTypeCount) return false;
+  const auto at = param.ValueOffset();
+  if (!at) return false;
+  uint8_t* p = m_Image.data() + *at;
+  const std::size_t room = kValueImageSize - *at;
+  text = text.substr(0, text.find('\0'));
+
+  if (type == kTypeText) {
+    // At most the item's maximum characters, and the terminator still inside the image.
+    const double maximum = param.m_pDef->maximum;
+    std::size_t n = std::min(text.size(), room - 1);
+    if (!(maximum >= 0)) n = 0;
+    else if (maximum < static_cast<double>(n)) n = static_cast<std::size_t>(maximum);
+    std::memcpy(p, text.data(), n);
+    p[n] = 0;
+    return true;
+  }
+  const std::size_t size = NumberSizeOf(type);
+  if (size > room) return false;
+  switch (type) {
+    case 1: case 6: case 9: case 2: case 7:
+      StoreLittleEndian(p, static_cast<uint32_t>(ValueTextToInt(text)), size);
+      break;
+    case 3: case 8:
+      StoreLittleEndian(p, ValueTextToUnsigned(text), size);
+      break;
+    case kTypeFloat: {
+      const float f = NarrowToFloat(ValueTextToDouble(text));
+      uint32_t bits;
+      std::memcpy(&bits, &f, sizeof bits);
+      StoreLittleEndian(p, bits, size);
+      break;
+    }
+    case kTypeDouble: {
+      const double d = ValueTextToDouble(text);
+      uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      StoreLittleEndian(p, bits, size);
+      break;
+    }
+  }
+  return true;
+}
+
+int CTolvaneDoc::GetFolderCategory(const DBParam& param) {
+  if (param.m_nFolder >= 0 && param.m_nFolder <= 4) return 0;
+  if (param.m_nFolder >= 5 && param.m_nFolder <= 12) return 1;
+  return 5;
+}
+
+std::string CTolvaneDoc::PortText() const {
+  return m_nCommPort == 0 ? std::string("TCP/IP") : FormatC("Com%d", m_nCommPort);
+}
+
+int CTolvaneDoc::CheckConnection(bool) { return ConnectionState; }
+
+bool CTolvaneDoc::SendLoCommand() { return false; }
+
+void CTolvaneDoc::OnDataFileLoaded() {
+  DeleteProtocol();
+  CheckConnection(false);
+}
+
+void CTolvaneDoc::Serialize(Archive& ar) {
+  if (ar.IsStoring())
+    StoreConfigData(*this, ar);
+  else
+    LoadConfigData(*this, ar);
+}
+
+bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, &bytes, &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  try {
+    Archive ar(bytes);
+    Serialize(ar);
+  } catch (const ArchiveException&) {
+    if (error) *error = kUnexpectedFileFormat;
+    return false;
+  }
+  SetModifiedFlag(false);
+  OnDataFileLoaded();
+  return true;
+}
+
+bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
+  Archive ar;
+  Serialize(ar);
+  std::string reason;
+  if (!WriteFileAtomically(path, ar.Buffer(), &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  SetModifiedFlag(false);
+  // Saving a program-mode session ends program mode, once the file is safely written.
+  if (ConnectionState == 4) SendLoCommand();
+  return true;
+}

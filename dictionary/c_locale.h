@@ -1,0 +1,12 @@
+// Number conversions in the C locale. The process locale may come from the environment
+// (Qt sets it), and a value, a command or a file must not change with it.
+#pragma once
+
+#include <string>
+
+// printf-style formatting into a string sized for the result. The format is always a
+// literal of ours: the compiler checks each call's arguments against it.
+std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// strtod with the C locale's decimal point.
+double StrToDoubleC(const char* text, char** end);

@@ -1,0 +1,33 @@
+// Helpers shared by the configuration document tests.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "config/tolvane_doc.h"
+
+// The record of `long_name` (and instance) in the document's chain, or null.
+inline DBParam* FindRecord(CTolvaneDoc& doc, const char* long_name, int instance = 0) {
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
+    if (r->m_nInstance == instance && std::strcmp(r->m_pDef->long_name, long_name) == 0) return r;
+  return nullptr;
+}
+
+inline std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
+  std::vector<uint8_t> v;
+  for (int b : list) v.push_back(static_cast<uint8_t>(b));
+  return v;
+}
+
+inline void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
+
+inline void AppendText(std::vector<uint8_t>& out, const std::string& text, std::size_t field) {
+  std::vector<uint8_t> bytes(field, 0);
+  std::memcpy(bytes.data(), text.data(), std::min(text.size(), field));
+  Append(out, bytes);
+}
