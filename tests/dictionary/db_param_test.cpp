@@ -209,4 +209,50 @@ TEST(DBParam, NumbersIgnoreTheProcessLocale) {
   EXPECT_EQ(DBParam(amount).GetRangePrompt(), "(0.00 - 999.99)");
 }
 
+// The value record over the real catalogue.
+
+const DataItemDef& Item(const char* long_name) {
+  for (std::size_t i = 0; i < kDataItemDefCount; ++i)
+    if (std::strcmp(DataItemDefs[i].long_name, long_name) == 0) return DataItemDefs[i];
+  ADD_FAILURE() << long_name;
+  return DataItemDefs[0];
+}
+
+TEST(DBParamCatalogue, Prompts) {
+  EXPECT_EQ(DBParam(Item("102 Pulse Out 1 Pulses/Amount")).GetRangePrompt(), "(0.00 - 999.99)");
+  EXPECT_EQ(DBParam(Item("161 Level 1 Access Code")).GetRangePrompt(), "(0 - 9999)");
+  EXPECT_EQ(DBParam(Item("002 Recipe Name")).GetRangePrompt(), "Enter up to 9 characters of text");
+  EXPECT_EQ(DBParam(Item("201 Input 1 (DC)")).GetRangePrompt(), "Select desired option from list");
+}
+
+TEST(DBParamCatalogue, ReadOnlyText) {
+  const DBParam date(Item("101 Date{O}"));
+  EXPECT_EQ(date.m_nCode, 101);
+  EXPECT_EQ(date.GetReadOnlyText(), "Read Only");
+  EXPECT_EQ(DBParam(Item("112 Flow Rate Descriptor")).GetReadOnlyText(), " ");
+}
+
+TEST(DBParamCatalogue, BatchPresettingHasNoValue) {
+  ValueImage image{};
+  const DBParam batch(Item("Batch Presetting in Progress"));
+  EXPECT_EQ(batch.GetValueAddress(image), nullptr);
+  EXPECT_EQ(batch.FormatValue(image), "");
+}
+
+// Every record with a value formats it through one of the known conversions: a format
+// that the whitelist refuses, or one that does not suit its type, would show nothing.
+TEST(DBParamCatalogue, EveryValueFormats) {
+  ValueImage image{};
+  for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
+    const DataItemDef& def = DataItemDefs[i];
+    if (!ImageOffsetOf(def.value_location) || def.width == 0) continue;
+    DBParam p(def);
+    for (int instance = 0; instance < std::max<int>(1, def.instance_count); ++instance) {
+      p.m_nInstance = instance;
+      EXPECT_FALSE(p.FormatValue(image).empty()) << def.long_name << " instance " << instance;
+    }
+    EXPECT_FALSE(p.GetRangePrompt().empty());
+  }
+}
+
 }  // namespace
