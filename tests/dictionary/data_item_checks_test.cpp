@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -88,6 +89,28 @@ TEST(DataItemChecks, FormatsSuitTypes) {
       EXPECT_GT(def.maximum, 0.0f);
     }
     EXPECT_NE(def.width, 0);
+  }
+}
+
+// A program code's limits print within its field, so the code list lines up and a typed
+// width or limit that disagrees with its neighbour shows.
+TEST(DataItemChecks, ConfigurationLimitsFitTheirWidth) {
+  for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
+    const DataItemDef& def = DataItemDefs[i];
+    if (!IsConfigurationRecord(def)) continue;
+    SCOPED_TRACE(def.long_name);
+    if (def.type == kTypeText) {
+      EXPECT_EQ(def.width, def.precision);
+      EXPECT_LE(def.width, def.maximum);
+      continue;
+    }
+    if (std::strcmp(def.format, "%*.*e") == 0) continue;
+    const int precision = std::strcmp(def.format, "%*.*f") == 0 ? def.precision : 0;
+    for (float limit : {def.minimum, def.maximum}) {
+      char text[64];
+      const int length = std::snprintf(text, sizeof text, "%.*f", precision, static_cast<double>(limit));
+      EXPECT_LE(length, def.width) << text;
+    }
   }
 }
 
