@@ -46,13 +46,24 @@ inline constexpr int kDataTypeCount = 10;
 // terminator) and for unknown types.
 constexpr unsigned DataTypeSize(unsigned type) {
   switch (type) {
-    case kTypeU8Unused: case kTypeByte: case kTypeFlag: return 1;
-    case kType16Unused: case kTypeU16: return 2;
-    case kTypeI32Unused: case kTypeFloat: case kTypeU32: return 4;
-    case kTypeDouble: return 8;
-    default: return 0;
+    case kTypeU8Unused:
+    case kTypeByte:
+    case kTypeFlag:
+      return 1;
+    case kType16Unused:
+    case kTypeU16:
+      return 2;
+    case kTypeI32Unused:
+    case kTypeFloat:
+    case kTypeU32:
+      return 4;
+    case kTypeDouble:
+      return 8;
+    default:
+      return 0;
   }
 }
+
 inline constexpr int kDirectoryCount = 36;
 
 struct DataItemDef {
@@ -87,7 +98,8 @@ struct DirectoryEntry {
 // Indexed by type; null for types without an index, else 36 entries by directory.
 extern const DirectoryEntry* const DataTypeTable[kDataTypeCount];
 
-// Every record, in catalogue order (runs by type, then directory).
+// Every record, its runs ordered by type and then directory. (The configuration document walks
+// the records directory by directory, types in index order, through DataTypeTable.)
 extern const DataItemDef DataItemDefs[];
 extern const std::size_t kDataItemDefCount;
 

@@ -156,7 +156,7 @@ constinit const DataItemDef DataItemDefs[] = {
     {ConfigLocation(626), nullptr, 18822u, T(1032), T(1037), nullptr, ConfigLocation(1795), 0.0f, 999999.0f, 4, 3, 8, "%*.*f", 6, 0, 0, 0, "822 Add Injector Stop Amount"},
     {ConfigLocation(634), nullptr, 18823u, T(1033), T(1038), nullptr, ConfigLocation(1796), 0.0f, 999.9f, 4, 3, 9, "%*.*f", 5, 1, 0, 0, "823 Clean Line Additive"},
     // type 4, directory 9 "Injector Configuration"
-    {ConfigLocation(652), nullptr, 18831u, T(1046), T(1051), nullptr, ConfigLocation(1799), 0.0f, 99999.999f, 4, 9, 0, "%*.*f", 9, 3, 0, 0, "831 Metered Inj K Factor"},
+    {ConfigLocation(652), nullptr, 18831u, T(1046), T(1051), nullptr, ConfigLocation(1799), 0.0f, 99999.99f, 4, 9, 0, "%*.*f", 8, 2, 0, 0, "831 Metered Inj K Factor"},
     {ConfigLocation(656), nullptr, 18832u, T(1047), T(1052), nullptr, ConfigLocation(1800), 0.0f, 9.99999f, 4, 9, 1, "%*.*f", 7, 5, 0, 0, "832 Metered Inj Meter Fac"},
     {ConfigLocation(660), nullptr, 18833u, T(1048), T(1053), nullptr, ConfigLocation(1801), 0.0f, 100.0f, 4, 9, 2, "%*.*f", 5, 1, 0, 0, "833 Metered Inj High Tol"},
     {ConfigLocation(664), nullptr, 18834u, T(1049), T(1054), nullptr, ConfigLocation(1802), 0.0f, 100.0f, 4, 9, 3, "%*.*f", 5, 1, 0, 0, "834 Metered Inj Low Tol"},
@@ -169,7 +169,7 @@ constinit const DataItemDef DataItemDefs[] = {
     {ConfigLocation(2660), nullptr, 12243u, T(382), T(391), nullptr, ConfigLocation(1593), 0.0f, 99.99f, 4, 10, 5, "%*.*f", 5, 2, 0, 0, "243 BS&W Maint Val"},
     {ConfigLocation(2664), nullptr, 12244u, T(383), T(392), nullptr, ConfigLocation(1594), 0.0f, 99.99f, 4, 10, 6, "%*.*f", 5, 2, 0, 0, "244 BS&W Limit"},
     // type 4, directory 11 "Meter Configuration"
-    {ConfigLocation(2122), nullptr, 13301u, T(403), T(412), nullptr, ConfigLocation(1600), 0.0f, 99999.999f, 4, 11, 0, "%*.*f", 9, 3, 66, 1, "301 K Factor"},
+    {ConfigLocation(2122), nullptr, 13301u, T(403), T(412), nullptr, ConfigLocation(1600), 0.0f, 99999.99f, 4, 11, 0, "%*.*f", 8, 2, 66, 1, "301 K Factor"},
     {ConfigLocation(2126), nullptr, 13306u, T(408), T(417), nullptr, ConfigLocation(1605), 0.0f, 99999.9f, 4, 11, 1, "%*.*f", 7, 1, 66, 1, "306 DP Flow Rate Cutoff"},
     {ConfigLocation(2152), nullptr, 13363u, T(485), T(507), nullptr, ConfigLocation(1632), -99999.0f, 99999.0f, 4, 11, 2, "%*.*e", 11, 4, 66, 1, "363 HALCYTE Coefficient Ka"},
     {ConfigLocation(2156), nullptr, 13364u, T(486), T(508), nullptr, ConfigLocation(1633), -99999.0f, 99999.0f, 4, 11, 3, "%*.*e", 11, 4, 66, 1, "364 HALCYTE Coefficient Kb"},
@@ -219,9 +219,9 @@ constinit const DataItemDef DataItemDefs[] = {
     {ConfigLocation(2398), nullptr, 14416u, T(535), T(548), nullptr, ConfigLocation(1651), 0.0f, 99.99f, 4, 12, 41, "%*.*f", 5, 2, 342, 1, "416 % Weight H2O"},
     {ConfigLocation(2488), nullptr, 15506u, T(625), T(631), nullptr, ConfigLocation(1664), 0.0f, 9999.9f, 4, 12, 42, "%*.*f", 6, 1, 342, 1, "506 Ambient Pressure"},
     {ConfigLocation(2402), nullptr, 14417u, T(536), T(549), nullptr, ConfigLocation(1652), -999.9f, 999.9f, 4, 12, 43, "%*.*f", 6, 1, 342, 1, "417 Reference Density's Temperature"},
-    {ConfigLocation(2410), nullptr, 14418u, T(537), T(550), nullptr, ConfigLocation(1653), -99.999999f, 99.999999f, 4, 12, 44, "%*.*f", 10, 6, 342, 1, "418 Ethanol A1 Coefficient"},
-    {ConfigLocation(2414), nullptr, 14419u, T(538), T(550), nullptr, ConfigLocation(1654), -99.999999f, 99.999999f, 4, 12, 45, "%*.*f", 10, 6, 342, 1, "419 Ethanol A2 Coefficient"},
-    {ConfigLocation(2418), nullptr, 14420u, T(539), T(550), nullptr, ConfigLocation(1655), -99.999999f, 99.999999f, 4, 12, 46, "%*.*f", 10, 6, 342, 1, "420 Ethanol A3 Coefficient"},
+    {ConfigLocation(2410), nullptr, 14418u, T(537), T(550), nullptr, ConfigLocation(1653), -9.999999f, 9.999999f, 4, 12, 44, "%*.*f", 9, 6, 342, 1, "418 Ethanol A1 Coefficient"},
+    {ConfigLocation(2414), nullptr, 14419u, T(538), T(550), nullptr, ConfigLocation(1654), -9.999999f, 9.999999f, 4, 12, 45, "%*.*f", 9, 6, 342, 1, "419 Ethanol A2 Coefficient"},
+    {ConfigLocation(2418), nullptr, 14420u, T(539), T(550), nullptr, ConfigLocation(1655), -9.999999f, 9.999999f, 4, 12, 46, "%*.*f", 9, 6, 342, 1, "420 Ethanol A3 Coefficient"},
     {ConfigLocation(2422), nullptr, 14422u, T(541), T(552), nullptr, ConfigLocation(1657), 0.0f, 9999.9f, 4, 12, 47, "%*.*f", 6, 1, 342, 1, "422 Aromatic Hydrocarbon Ref Density"},
     {ConfigLocation(2406), nullptr, 14423u, T(542), T(553), nullptr, ConfigLocation(1658), 0.0f, 9999.9f, 4, 12, 48, "%*.*f", 6, 1, 342, 1, "423 Reference Density for C Tables"},
     // type 4, directory 13 "Recipe Configuration"

@@ -4,15 +4,9 @@
 #include <string>
 
 #include "dictionary/data_item.h"
+#include "dictionary/data_item_test_support.h"
 
 namespace {
-
-const DataItemDef* FindByName(const char* long_name) {
-  for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
-    if (std::strcmp(DataItemDefs[i].long_name, long_name) == 0) return &DataItemDefs[i];
-  }
-  return nullptr;
-}
 
 TEST(DataItemLookup, MakeAndFindPulseOutput) {
   const DataItemDef* def = FindByName("102 Pulse Out 1 Pulses/Amount");
@@ -38,6 +32,54 @@ TEST(DataItemLookup, IdsThatNameNoRecordGiveNull) {
   };
   for (DataItemId id : ids) EXPECT_EQ(FindDataItemDef(id), nullptr) << std::hex << id;
   EXPECT_NE(FindDataItemDef(0x040A0600u), nullptr);  // the last record of that run
+}
+
+// Five arm commands repeat a neighbour's index field; the lookup goes by position, the id by
+// the field, so their ids resolve to the neighbour.
+TEST(DataItemLookup, RepeatedIndexesOfArmCommands) {
+  struct Case {
+    const char* name;
+    uint32_t position_id;  // the id of the record's position in its run
+    DataItemId made;       // what MakeDataItemId writes
+    const char* found;     // what FindDataItemDef(made) returns
+  };
+  const Case cases[] = {
+      {"Archived Transaction Retrieval - Number Back (0=current)", 0x07230B00u, 0x07230B00u,
+       "Archived Transaction Retrieval - Number Back (0=current)"},
+      {"Batch index to read (0=current batch)", 0x07230C00u, 0x07230B00u,
+       "Archived Transaction Retrieval - Number Back (0=current)"},
+      {"Recipe Index to Read/Write (1-12)", 0x07230D00u, 0x07230B00u,
+       "Archived Transaction Retrieval - Number Back (0=current)"},
+      {"SB - Set Batch Amount", 0x08230100u, 0x08230100u, "SB - Set Batch Amount"},
+      {"Additive Mask for AU/AP/SB/SF (0-15)", 0x08230200u, 0x08230400u, "Reserved - future"},
+      {"AB - Recipe Mask (0-4095)", 0x08230300u, 0x08230200u, "Additive Mask for AU/AP/SB/SF (0-15)"},
+      {"Reserved - future", 0x08230400u, 0x08230300u, "AB - Recipe Mask (0-4095)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataItemDef* def = FindByName(c.name);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(FindDataItemDef(c.position_id), def);
+    EXPECT_EQ(MakeDataItemId(*def, 0), c.made);
+    EXPECT_EQ(FindDataItemDef(c.made), FindByName(c.found));
+  }
+  EXPECT_EQ(FindDataItemDef(0x07230E00u), nullptr);  // the run holds 14
+  EXPECT_EQ(FindDataItemDef(0x08230500u), nullptr);  // and 5
+}
+
+// Every other record's id leads back to it, with any instance offset.
+TEST(DataItemLookup, EveryOtherRecordRoundTrips) {
+  int repeated = 0;
+  for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
+    const DataItemDef& def = DataItemDefs[i];
+    if (FindDataItemDef(MakeDataItemId(def, 0)) != &def) {
+      ++repeated;
+      EXPECT_EQ(def.directory, 35) << def.long_name;
+      continue;
+    }
+    EXPECT_EQ(FindDataItemDef(MakeDataItemId(def, def.instance_count)), &def) << def.long_name;
+  }
+  EXPECT_EQ(repeated, 5);
 }
 
 TEST(DataItemLookup, ParseCodeNumberIsDecimal) {
