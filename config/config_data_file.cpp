@@ -13,7 +13,7 @@
 
 namespace {
 
-std::size_t FileValueSize(uint8_t type) { return type == kTypeText ? kTextValueFileSize : NumberSizeOf(type); }
+std::size_t FileValueSize(uint8_t type) { return type == kTypeText ? kTextValueFileSize : DataTypeSize(type); }
 
 // The value bytes of a record as the file keeps them. A text keeps 25 bytes from its
 // address; what would lie past the image is written as zeros.

@@ -148,7 +148,7 @@ bool CTolvaneDoc::SetValueFromText(const DBParam& param, std::string_view text) 
     p[n] = 0;
     return true;
   }
-  const std::size_t size = NumberSizeOf(type);
+  const std::size_t size = DataTypeSize(type);
   if (size > room) return false;
   switch (type) {
     case 1: case 6: case 9: case 2: case 7:

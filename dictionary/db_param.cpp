@@ -85,26 +85,9 @@ std::string FormatWholeNumber(Conversion conversion, int width, int precision, u
 }  // namespace
 
 std::optional<std::size_t> ImageOffsetOf(uint32_t location) {
-  if (location >= kConfigWindowStart && location - kConfigWindowStart < kConfigWindowSize)
-    return location - kConfigWindowStart;
-  if (location >= kRunDataWindowStart && location - kRunDataWindowStart < kRunDataWindowSize)
-    return kConfigAreaSize + (location - kRunDataWindowStart);
+  if (IsConfigLocation(location)) return location - kConfigWindowStart;
+  if (IsRunDataLocation(location)) return kConfigAreaSize + (location - kRunDataWindowStart);
   return std::nullopt;
-}
-
-std::size_t NumberSizeOf(uint8_t type) {
-  switch (type) {
-    case 1: case 6: case 9:
-      return 1;
-    case 2: case 7:
-      return 2;
-    case 3: case 8: case kTypeFloat:
-      return 4;
-    case kTypeDouble:
-      return 8;
-    default:
-      return 0;
-  }
 }
 
 DBParam::DBParam(const DataItemDef& def) : m_pDef(&def), m_nCode(ParseCodeNumber(def.long_name)) {}
@@ -143,14 +126,14 @@ std::string DBParam::FormatValue(const ValueImage& image) const {
   const int precision = m_pDef->precision;
 
   if (IsWholeNumberType(type)) {
-    const std::size_t n = NumberSizeOf(type);
+    const std::size_t n = DataTypeSize(type);
     if (n > room) return std::string();
     // The precision gives the zeros: at least width digits unless the record says otherwise.
     return FormatWholeNumber(conversion, width, precision ? precision : width,
                              static_cast<uint32_t>(ReadLittleEndian(p, n)));
   }
   if (IsFloatType(type)) {
-    if (NumberSizeOf(type) > room) return std::string();
+    if (DataTypeSize(type) > room) return std::string();
     const double v = ReadFloat(p, type);
     if (conversion == Conversion::kFixed) return FormatC("%0*.*f", width, precision, v);
     if (conversion == Conversion::kExponent) return FormatC("%0*.*e", width, precision, v);

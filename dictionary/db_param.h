@@ -22,9 +22,6 @@ using ValueImage = std::array<uint8_t, kValueImageSize>;
 // neither.
 std::optional<std::size_t> ImageOffsetOf(uint32_t location);
 
-// Bytes a number of this data type takes in the image; 0 for text and unknown types.
-std::size_t NumberSizeOf(uint8_t type);
-
 class DBParam {
  public:
   // Marks taken from the long name.

@@ -100,7 +100,7 @@ TEST(TolvaneDoc, PortText) {
 uint64_t Stored(const CTolvaneDoc& doc, const DBParam& r) {
   const std::size_t at = *r.ValueOffset();
   uint64_t v = 0;
-  for (std::size_t i = NumberSizeOf(r.m_pDef->type); i-- > 0;) v = (v << 8) | doc.m_Image[at + i];
+  for (std::size_t i = DataTypeSize(r.m_pDef->type); i-- > 0;) v = (v << 8) | doc.m_Image[at + i];
   return v;
 }
 
