@@ -199,7 +199,7 @@ TEST_F(SerialPortTest, LateReplyIsPurgedBeforeTheNextCommand) {
     pty_.ReadAll(10ms);
     // The answer to the first command arrives late.
     pty_.Write(mini ? std::string("\x02" "01OLD\x03\x45\x7F") : std::string("*01OLD\r\n"));
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(WaitForSerialInput(p->Stream()));
     ASSERT_TRUE(p->SendCommand("PV SY 112"));
     pty_.ReadAll(10ms);
     pty_.Write(mini ? std::string("\x02" "01NEW\x03\x5E\x7F") : std::string("*01NEW\r\n"));

@@ -108,8 +108,11 @@ TEST_F(TcpPortTest, ReceiveTimesOutAndThePortStaysOpen) {
 }
 
 TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
+  LinkTimeouts patient = ShortTimeouts();
+  patient.receive = 3s;
+  ScopedLinkTimeouts timeouts(patient);
   Sim sim;
-  sim.AddFault(Sim::LateReply(100ms));
+  sim.AddFault(Sim::LateReply(400ms));
   auto p = MakeTcpProtocol(false, sim.StartTcp());
   ComStream& port = *p->Stream();
   ASSERT_TRUE(p->SendCommand("GP"));
@@ -173,8 +176,7 @@ TEST_F(TcpPortTest, CloseNoticedBeforeTheNextCommand) {
   sim.AddFault(Sim::DropConnection());
   std::string reply;
   ASSERT_TRUE(p->SendCommand("LO"));
-  ASSERT_TRUE(sim.WaitForCommands(1, 2s));
-  std::this_thread::sleep_for(30ms);
+  ASSERT_TRUE(sim.WaitForClosedConnections(1, 2s));
   // The purge before the next command finds the connection gone.
   EXPECT_FALSE(p->SendCommand("GP"));
   EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTimeout);
