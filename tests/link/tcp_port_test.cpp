@@ -117,6 +117,7 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
   ComStream& port = *p->Stream();
   ASSERT_TRUE(p->SendCommand("GP"));
 
+  bool nestedCommandSent = true;
   int pumped = 0, nestedWrite = -1, writeStatus = -1, writeError = -1, nestedRead = -1, readStatus = -1;
   EventPump saved = SetEventPump([&] {
     if (pumped++) return;
@@ -127,6 +128,7 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
     nestedRead = port.Read(buf, 8, '\n');
     readStatus = port.m_nStatus;
     port.PurgeInput();
+    nestedCommandSent = p->SendCommand("PV SY 112").has_value();
   });
   std::string reply;
   int result = p->ReadResponse(reply);
@@ -138,6 +140,7 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
   EXPECT_EQ(writeError, EINPROGRESS);
   EXPECT_EQ(nestedRead, 0);
   EXPECT_EQ(readStatus, port_status::kTimeout);
+  EXPECT_FALSE(nestedCommandSent);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(reply, "GP C2041A43");
   EXPECT_TRUE(port.IsOpen());
