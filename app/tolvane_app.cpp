@@ -514,6 +514,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
+  if (config) frame.AddCommand(help, 168, QStringLiteral("Corrant on the &Web"));  // the document opens it
   help->addSeparator();
   frame.AddCommand(help, cmd::kAppAbout, QStringLiteral("&About Tolvane for Corrant.net..."));
 

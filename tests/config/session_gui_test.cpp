@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include <QApplication>
 #include <QLabel>
@@ -92,19 +93,59 @@ TEST_F(SessionWindows, CompleteTransferWaitsForClose) {
 TEST_F(SessionWindows, CancelStopsTheTransfer) {
   for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
     controller.SetCode(GetCommandPrefix(*r), r->m_nCode, doc.FormatValue(*r));
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext) r->m_bValid = 1;
+  // Writes take a while, so that Cancel comes in the middle of the walk.
+  controller.SetHandler("PC", [](const std::string& command) -> std::optional<std::string> {
+    std::this_thread::sleep_for(1ms);
+    return command;
+  });
   ASSERT_EQ(doc.CheckConnection(false), 4);
   controller.ClearCommands();
   QTimer timer;
   timer.setInterval(1);
+  bool clicked = false;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (CProgressWnd* p = OpenProgress(); p && p->Position() > 0) p->CancelButton()->click();
+    CProgressWnd* p = OpenProgress();
+    if (!p) return;
+    clicked = p->TextLine()->text() != QStringLiteral("Transfer Complete!");
+    p->CancelButton()->click();
   });
   timer.start();
   EXPECT_TRUE(doc.OnCommand(153));
   timer.stop();
+  ASSERT_TRUE(clicked);
   const auto sent = controller.Commands();
+  EXPECT_LT(sent.size(), 406u);
   EXPECT_TRUE(std::find(sent.begin(), sent.end(), "LO") == sent.end());
   EXPECT_EQ(OpenProgress(), nullptr);
+}
+
+}  // namespace
+
+// The device commands in the program's own frame follow the document's connection state.
+#include "app/app_fixture.h"
+#include "app/doc_template.h"
+#include "app/main_frame.h"
+
+namespace {
+
+using SessionFrame = AppFixture;
+
+TEST_F(SessionFrame, DeviceCommandsFollowTheConnectionState) {
+  ASSERT_TRUE(Start());
+  auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CDocFrame* frame = QtSessionUi::FrameOf(*doc);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(doc->ConnectionState, 0);  // the fixture's COM1 names no protocol
+  for (int id : {150, 151, 152, 153, 145, 167}) EXPECT_FALSE(frame->RouteUpdate(id).enabled) << id;
+  for (int id : {143, 144, 168}) EXPECT_TRUE(frame->RouteUpdate(id).enabled) << id;
+
+  doc->ConnectionState = 4;
+  for (int id : {150, 151, 152, 153, 145, 167}) EXPECT_TRUE(frame->RouteUpdate(id).enabled) << id;
+  EXPECT_TRUE(frame->RouteCommand(145));  // Go Offline
+  EXPECT_EQ(doc->ConnectionState, 1);
+  EXPECT_FALSE(frame->Action(151)->isEnabled());  // the frame's commands were refreshed
+  EXPECT_FALSE(frame->Action(153)->isEnabled());
 }
 
 }  // namespace
