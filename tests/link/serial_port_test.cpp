@@ -156,6 +156,19 @@ TEST_F(SerialPortTest, DescribeShowsTheLineAndAddress) {
   EXPECT_FALSE(port.IsNetwork());
 }
 
+TEST_F(SerialPortTest, DeviceAndByteTimeOutComeFromTheSettings) {
+  EXPECT_EQ(SerialDevicePath(5), "/dev/ttyS4");
+  EXPECT_EQ(SerialDevicePath(3), pty_.slavePath());
+  LinkTimeouts rateTimeouts = ShortTimeouts();
+  rateTimeouts.serialByte = 0ms;
+  ScopedLinkTimeouts byRate(rateTimeouts);
+  LineSettings slow;
+  ASSERT_TRUE(BuildLineSettings("600,N,8,1", slow));
+  SerialPort port(3, slow);
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.ReadTimeout(), 3000ms);
+}
+
 TEST_F(SerialPortTest, TimeOutMessageNamesTheComPort) {
   ScriptedMessages boxes;
   auto p = MakeSerialProtocol(false, 3);
