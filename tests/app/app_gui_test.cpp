@@ -112,6 +112,17 @@ TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
   EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 }
 
+TEST_F(AppStart, PrintingFromTheCommandLineEndsTheProgram) {
+  std::string path = WriteConfigFile("print.cr");
+  EXPECT_FALSE(Start({QStringLiteral("/p"), QString::fromStdString(path)}));
+  EXPECT_EQ(app->ExitCode(), 0);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);  // opened, printed and closed
+  app.reset();
+  EXPECT_FALSE(Start({QStringLiteral("/pt"), QString::fromStdString(dir.File("missing.cr")), QStringLiteral("lp")}));
+  EXPECT_EQ(app->ExitCode(), 1);
+  EXPECT_EQ(messages.shown().size(), 1u);  // the reason the file could not be read
+}
+
 TEST_F(AppStart, ShellOpenAndPrintCommands) {
   ASSERT_TRUE(Start());
   std::string a = WriteConfigFile("a.cr");
