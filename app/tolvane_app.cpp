@@ -394,8 +394,9 @@ bool CTolvaneApp::OnCommand(int id) {
     case cmd::kHelpFinder: OnHelp(); return true;
     case cmd::kAppExit: {
       for (const auto& t : templates_) {
+        // A busy document refuses, as does one whose changes the user will not let go.
         for (Document* d : std::vector<Document*>(t->Documents()))
-          if (!d->SaveModified()) return true;
+          if (!d->CanCloseFrame()) return true;
       }
       CloseAllDocumentsAndExit();
       return true;
