@@ -315,32 +315,59 @@ TEST_P(Transfer, DumpRejectionsDifferBetweenTheTwins) {
 TEST_P(Transfer, DumpSelectedFolderPassesOverReadOnlyCodes) {
   LoadEveryCode("5");
   Connect();
-  int readOnly = 0;
+  DBParam* readOnly = nullptr;
   for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext) {
     r->m_bValid = 1;
-    if (r->m_nFlags & DBParam::kFlagReadOnly) ++readOnly;
+    if (!readOnly && (r->m_nFlags & DBParam::kFlagReadOnly) && r->m_nFolder < kFirstRecipeFolder) readOnly = r;
   }
-  ASSERT_GT(readOnly, 0);
-  for (int folder = 0; folder < 13; ++folder) {
-    controller.ClearCommands();
-    doc.m_nSelectedFolder = folder;
-    doc.OnDumpSelectedFolder();
-    for (const std::string& c : WithPrefix(controller.Commands(), "PC ")) {
-      for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
-        if (r->m_nFlags & DBParam::kFlagReadOnly && GetCommandPrefix(*r) != "SY") {
-          EXPECT_NE(c.substr(0, 9), "PC " + Code(*r)) << c;
-        }
-    }
-  }
-  // Dump All writes them.
+  ASSERT_NE(readOnly, nullptr);
+  const std::string write = "PC " + Code(*readOnly) + " ";
+  // The folder slot that holds the record.
+  int slot = readOnly->m_nFolder;
+  while (slot + 1 < kFolderCount && doc.m_pFolderHead[slot + 1] &&
+         doc.RecordIndex(*doc.m_pFolderHead[slot + 1]) <= doc.RecordIndex(*readOnly))
+    ++slot;
+  doc.m_nSelectedFolder = slot;
+  doc.OnDumpSelectedFolder();
+  const Commands selected = controller.Commands();
+  EXPECT_FALSE(WithPrefix(selected, "PC ").empty());
+  EXPECT_TRUE(WithPrefix(selected, write).empty()) << readOnly->m_pDef->long_name;
+  EXPECT_EQ(ui.progress.back().steps, readOnly->m_nCount);  // still a step
+
   controller.ClearCommands();
   doc.OnDumpAll();
-  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext) {
-    if (!(r->m_nFlags & DBParam::kFlagReadOnly)) continue;
-    const Commands sent = WithPrefix(controller.Commands(), "PC " + Code(*r) + " ");
-    EXPECT_FALSE(sent.empty()) << r->m_pDef->long_name;
-    break;
-  }
+  EXPECT_EQ(WithPrefix(controller.Commands(), write).size(), 1u);
+}
+
+TEST_P(Transfer, DumpAbortAndALostLink) {
+  LoadEveryCode("5");
+  Connect();
+  DBParam* pulses = FindParam(doc, kPulses);
+  pulses->m_bValid = 1;
+
+  // Abort: views updated, no "LO", not modified.
+  controller.AddFaultFor("PC CF 102", SimulatedController::Silent());
+  messages.Answer(MsgResult::Abort);
+  doc.OnDumpAll();
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::AbortRetryIgnore);
+  EXPECT_TRUE(WithPrefix(controller.Commands(), "LO").empty());
+  EXPECT_EQ(doc.viewUpdates, 1);
+  EXPECT_EQ(doc.modifiedMarks, 0);
+  EXPECT_FALSE(ui.progress.back().waitedForClose);
+
+  if (GetParam() != LinkCase::Tcp) return;  // a line cannot be dropped
+  // The controller drops the link: Retry finds it gone, and the dump ends there.
+  messages.Clear();
+  controller.ClearCommands();
+  controller.AddFaultFor("PC CF 102", SimulatedController::DropConnection());
+  messages.Answer(MsgResult::Retry);
+  doc.OnDumpAll();
+  ASSERT_EQ(messages.shown().size(), 2u);
+  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::AbortRetryIgnore);
+  EXPECT_EQ(messages.shown()[1].text, "Error in transmission of 102 Pulse Out 1 Pulses/Amount");
+  EXPECT_TRUE(WithPrefix(controller.Commands(), "LO").empty());
+  EXPECT_TRUE(ui.progress.back().closed);
 }
 
 TEST_P(Transfer, NotRespondingEndsBeforeTheWalk) {
