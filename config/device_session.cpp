@@ -114,8 +114,8 @@ float DeviceSession::GetDeviceRevision() {
   const std::optional<uint32_t> crc = ParseRevisionReply(reply);
   const std::optional<float> revision = crc ? LookupRevision(*crc) : std::nullopt;
   if (!revision) return -1.0f;
-  OnValuesChanged();
   m_fDeviceRevision = *revision;
+  OnValuesChanged();  // the views show the revision
   return *revision;
 }
 

@@ -8,10 +8,17 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "app/context_help.h"
 #include "app/profile.h"
 #include "link/comm_settings.h"
 #include "link/port_settings_dlg.h"
 #include "link/serial_port.h"
+
+namespace {
+
+constexpr int kCommSetupHelpId = 140;
+
+}  // namespace
 
 CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Corrant.net Communications Setup"));
@@ -59,6 +66,7 @@ void CCommSetupDialog::OnInitDialog() {
   for (int i = 0; i < 4; ++i) octets_[i]->setValue(static_cast<int>(m_dwAddress >> (24 - 8 * i) & 0xFF));
   port_->setCurrentIndex(m_nPort >= 0 && m_nPort <= kMaxComPort ? m_nPort : 0);
   settings_->setEnabled(m_nPort != 0);
+  SetContextHelpId(this, kCommSetupHelpId);
 }
 
 void CCommSetupDialog::TakeControls() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "app/context_help.h"
 #include "app/profile.h"
 #include "link/comm_setup_dlg.h"
 #include "link/port_settings_dlg.h"
@@ -31,6 +32,7 @@ TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
   EXPECT_EQ(dlg.Octet(0)->value(), 192);
   EXPECT_EQ(dlg.Octet(3)->value(), 1);
   EXPECT_FALSE(dlg.PortSettingsButton()->isEnabled());
+  EXPECT_EQ(GetContextHelpId(&dlg), 140);
   dlg.PortCombo()->setCurrentIndex(7);
   EXPECT_TRUE(dlg.PortSettingsButton()->isEnabled());
   dlg.PortCombo()->setCurrentIndex(0);
