@@ -1,0 +1,70 @@
+// Small helpers shared by the link tests.
+#pragma once
+
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/profile.h"
+#include "link/com_protocol.h"
+#include "link/link_timeouts.h"
+#include "link/mini_protocol.h"
+#include "link/serial_port.h"
+#include "link/tcp_port.h"
+#include "link/terminal_protocol.h"
+
+using namespace std::chrono_literals;
+
+// A fresh in-memory profile for one test, mapping COM numbers to devices.
+class ScopedProfile {
+ public:
+  ScopedProfile() { SetProfile(&profile_); }
+  ~ScopedProfile() { SetProfile(nullptr); }
+  void MapCom(int com, const std::string& device) {
+    profile_.WriteString("Comm", "COM" + std::to_string(com) + "_Device", device);
+  }
+
+ private:
+  MemoryProfile profile_;
+};
+
+// Time-outs short enough that silence costs a quarter of a second, long enough for a
+// loaded machine to answer.
+inline LinkTimeouts ShortTimeouts() {
+  LinkTimeouts t;
+  t.connect = 300ms;
+  t.receive = 250ms;
+  t.serialByte = 250ms;
+  return t;
+}
+
+// Waits until bytes sent to a serial port have reached its input queue, so that a purge
+// that follows sees them.
+inline bool WaitForSerialInput(ComStream* stream) {
+  auto* serial = dynamic_cast<SerialPort*>(stream);
+  if (!serial) return false;
+  for (int i = 0; i < 400; ++i) {
+    int pending = 0;
+    if (ioctl(serial->m_hPort, FIONREAD, &pending) == 0 && pending > 0) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+inline std::unique_ptr<ComProtocol> MakeTcpProtocol(bool mini, int port, int address = 1) {
+  auto stream = std::make_unique<TCPPort>("127.0.0.1", port);
+  if (mini) return std::make_unique<MiniProtocol>(std::move(stream), address);
+  return std::make_unique<TerminalProtocol>(std::move(stream), kTerminalProtocolType, address);
+}
+
+inline std::unique_ptr<ComProtocol> MakeSerialProtocol(bool mini, int com, int address = 1) {
+  LineSettings settings;
+  std::unique_ptr<TerminalProtocol> p;
+  if (mini) p = std::make_unique<MiniProtocol>(com, settings);
+  else p = std::make_unique<TerminalProtocol>(com, settings, kTerminalProtocolType);
+  p->m_nAddress = address;
+  return p;
+}
