@@ -9,7 +9,9 @@
 #include <QSpinBox>
 
 #include "app/context_help.h"
+#include "app/message_service.h"
 #include "app/profile.h"
+#include "link/com_protocol.h"
 #include "link/comm_settings.h"
 #include "link/port_settings_dlg.h"
 #include "link/serial_port.h"
@@ -78,6 +80,12 @@ void CCommSetupDialog::TakeControls() {
 
 void CCommSetupDialog::accept() {
   TakeControls();
+  // A serial frame carries the unit address in two digits.
+  if (m_nPort != 0 && (m_dwAddress & 0xFF) > kMaxUnitAddress) {
+    ShowMessage("For a serial connection the last octet of the address is the unit address, 0 to 99.");
+    octets_[3]->setFocus();
+    return;
+  }
   QDialog::accept();
 }
 

@@ -8,6 +8,7 @@
 #include "app/context_help.h"
 #include "app/profile.h"
 #include "link/comm_setup_dlg.h"
+#include "support/scripted_messages.h"
 #include "link/port_settings_dlg.h"
 
 namespace {
@@ -17,6 +18,7 @@ class CommSetup : public ::testing::Test {
   CommSetup() { SetProfile(&profile); }
   ~CommSetup() override { SetProfile(nullptr); }
   MemoryProfile profile;
+  ScriptedMessages messages;
 };
 
 TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
@@ -40,10 +42,21 @@ TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
 
   dlg.PortCombo()->setCurrentIndex(12);
   dlg.Octet(0)->setValue(10);
+  dlg.Octet(3)->setValue(105);
+  dlg.accept();  // a unit address a serial frame cannot carry
+  EXPECT_EQ(messages.texts().size(), 1u);
+  EXPECT_EQ(dlg.result(), 0);
   dlg.Octet(3)->setValue(5);
   dlg.accept();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.m_nPort, 12);
   EXPECT_EQ(dlg.m_dwAddress, 0x0AA80005u);
+  // Over TCP/IP every octet is the address's own.
+  dlg.PortCombo()->setCurrentIndex(0);
+  dlg.Octet(3)->setValue(200);
+  dlg.accept();
+  EXPECT_EQ(dlg.m_dwAddress, 0x0AA800C8u);
+  EXPECT_EQ(messages.texts().size(), 1u);
 }
 
 TEST_F(CommSetup, PortSettingsOfAPortWithoutEntryAndSavingOnOk) {
