@@ -1,23 +1,38 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
+#include <QWidget>
 
+#include "app/main_window.h"
 #include "app/message_box_service.h"
-#include "dictionary/literals.h"
+#include "app/tolvane_app.h"
 
 int main(int argc, char* argv[]) {
-  // The text table is checked before any window exists; a bad one ends the program.
-  if (!InitLiterals()) return 3;
-
-  QApplication app(argc, argv);
+  QApplication qt(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tolvane"));
+  // Closing frames is the application object's business, not Qt's.
+  QApplication::setQuitOnLastWindowClosed(false);
   MessageBoxService messages;
   SetMessageService(&messages);
 
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Tolvane"));
-  window.resize(800, 600);
-  window.show();
-  // Used by the start-up test and the start-up benchmark: quit once the window is up.
-  if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) QTimer::singleShot(0, &app, &QApplication::quit);
-  return app.exec();
+  CTolvaneApp app;
+  QObject::connect(&app, &CTolvaneApp::exitRequested, &qt, &QApplication::exit, Qt::QueuedConnection);
+  QStringList args = QApplication::arguments();
+  args.removeFirst();
+  int code = 0;
+  if (app.InitInstance(args)) {
+    // Used by the start-up test and benchmark: quit once the first frame is up.
+    if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) QTimer::singleShot(0, &qt, &QApplication::quit);
+    // Used to make the README's picture: the first frame, grabbed to a PNG file.
+    QString shot = qEnvironmentVariable("TOLVANE_SCREENSHOT");
+    if (!shot.isEmpty()) {
+      QTimer::singleShot(100, &qt, [shot] {
+        if (QWidget* w = MainWindowWidget()) w->grab().save(shot, "PNG");
+        QApplication::quit();
+      });
+    }
+    code = QApplication::exec();
+  }
+  int exit_code = app.ExitInstance();
+  SetMessageService(nullptr);
+  return code != 0 ? code : exit_code;
 }

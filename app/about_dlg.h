@@ -1,0 +1,16 @@
+// The About box: the program's revision and the maker's notice.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class CAboutDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CAboutDlg(QWidget* parent = nullptr);
+  // "Tolvane Revision 0.24"
+  QString m_strRevision;
+};
+
+// The revision text, formatted in the C locale.
+QString RevisionText();

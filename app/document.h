@@ -1,0 +1,99 @@
+// The document/view layer: a document holds the data of one window family and tells its
+// views when it changes; views show it. Plain C++ so that the models can derive from it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Document;
+class CMultiDocTemplate;
+
+// What a command's update handler says about it. `handled` is set by the first handler
+// on the route that knows the command; a command nobody handles stays disabled.
+struct CmdUI {
+  int id = 0;
+  bool handled = false;
+  bool enabled = false;
+  bool checked = false;
+  bool radio = false;
+
+  void Enable(bool on = true) { enabled = on; handled = true; }
+  void SetCheck(bool on = true) { checked = on; }
+  void SetRadio(bool on = true) { checked = on; radio = true; }
+};
+
+class View {
+ public:
+  virtual ~View();
+  Document* GetDocument() const { return document_; }
+  // Called once when the frame that holds the view is complete.
+  virtual void OnInitialUpdate() { OnUpdate(nullptr, 0); }
+  // The document changed; `sender` is the view that made the change (or none).
+  virtual void OnUpdate(View* sender, long hint) {}
+  // Command routing: the view is asked first.
+  virtual bool OnCommand(int id) { return false; }
+  virtual bool OnUpdateCommand(CmdUI& ui) { return false; }
+
+ private:
+  friend class Document;
+  Document* document_ = nullptr;
+};
+
+class Document {
+ public:
+  Document() = default;
+  virtual ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const std::string& GetTitle() const { return title_; }
+  virtual void SetTitle(const std::string& title) { title_ = title; }
+  const std::string& GetPathName() const { return path_; }
+  // Also makes the title the file's name.
+  void SetPathName(const std::string& path);
+
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  void AddView(View* view);
+  void RemoveView(View* view);
+  const std::vector<View*>& GetViews() const { return views_; }
+  void UpdateAllViews(View* sender, long hint = 0);
+
+  CMultiDocTemplate* GetDocTemplate() const { return template_; }
+  void SetDocTemplate(CMultiDocTemplate* t) { template_ = t; }
+
+  // A fresh document without file; false refuses it.
+  virtual bool OnNewDocument();
+  // Loads the file; on failure leaves the document as it was and puts the reason in *error.
+  virtual bool OnOpenDocument(const std::string& path, std::string* error);
+  virtual bool OnSaveDocument(const std::string& path, std::string* error);
+
+  // Asks to save changes: Yes saves (a failed save refuses), No drops them, Cancel refuses.
+  virtual bool SaveModified();
+  // Whether the frame of this document may close; a document that is busy refuses.
+  virtual bool CanCloseFrame() { return SaveModified(); }
+  // Saves under the current path, asking for one when there is none.
+  bool DoFileSave();
+  bool DoSave(const std::string& path);
+  // Asks for a path and saves there.
+  bool DoSaveAs();
+
+  virtual bool OnCommand(int id) { return false; }
+  virtual bool OnUpdateCommand(CmdUI& ui) { return false; }
+
+ private:
+  std::string title_;
+  std::string path_;
+  bool modified_ = false;
+  std::vector<View*> views_;
+  CMultiDocTemplate* template_ = nullptr;
+};
+
+// Asks the user where to save a document; empty means cancelled. The UI sets it.
+using SavePathChooser = std::function<std::string(Document&)>;
+void SetSavePathChooser(SavePathChooser chooser);
+
+// Called after every UpdateAllViews, so that the frames refresh their commands.
+void SetDocumentChangedHook(std::function<void(Document&)> hook);

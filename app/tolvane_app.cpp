@@ -1,0 +1,513 @@
+#include "app/tolvane_app.h"
+
+#include <csignal>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+#include "app/about_dlg.h"
+#include "app/app_options_dlg.h"
+#include "app/commands.h"
+#include "app/context_help.h"
+#include "app/device_choice.h"
+#include "app/doc_template.h"
+#include "app/internet_session.h"
+#include "app/main_frame.h"
+#include "app/main_window.h"
+#include "app/message_service.h"
+#include "app/settings_profile.h"
+#include "app/single_instance.h"
+#include "app/string_array_dialog.h"
+#include "app/tolvane_doc.h"
+#include "dictionary/literals.h"
+
+namespace {
+
+constexpr int kConfigTypeId = 4;
+constexpr char kConfigDocString[] =
+    "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
+    "Tolvane.Document";
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
+
+std::string AbsolutePath(const std::string& path) {
+  return QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath().toLocal8Bit().toStdString();
+}
+
+// The file dialog filter of a template: "Tolvane Files (*.cr)".
+QString FilterOf(const CMultiDocTemplate& t) { return Latin1(t.Strings().filter_name); }
+
+}  // namespace
+
+CTolvaneApp* CTolvaneApp::current_ = nullptr;
+
+CTolvaneApp::CTolvaneApp() { current_ = this; }
+
+CTolvaneApp::~CTolvaneApp() {
+  if (initialised_) ExitInstance();
+  if (current_ == this) current_ = nullptr;
+}
+
+CTolvaneApp* CTolvaneApp::Current() { return current_; }
+
+Profile& CTolvaneApp::AppProfile() { return profile_ ? *profile_ : GetProfile(); }
+
+bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& options) {
+  std::vector<std::string> plain;
+  for (const QString& a : args) plain.push_back(a.toLocal8Bit().toStdString());
+  cmd_info_ = ParseCommandLine(plain);
+
+  // A second start hands its file to the first and ends.
+  single_instance_ = new SingleInstance(
+      options.instance_socket.isEmpty() ? SingleInstance::DefaultServerName() : options.instance_socket, this);
+  QString hand_off = cmd_info_.file_name.empty() ? QString()
+                                                 : QFileInfo(QFile::decodeName(cmd_info_.file_name.c_str()))
+                                                       .absoluteFilePath();
+  if (single_instance_->HandOff(hand_off)) {
+    exit_code_ = 0;
+    return false;
+  }
+  single_instance_->Listen();
+  connect(single_instance_, &SingleInstance::fileHandedOff, this, &CTolvaneApp::OnOpenFileHandOff);
+
+  // A peer that closes a socket must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  if (!InitLiterals()) {
+    exit_code_ = 3;
+    return false;
+  }
+  fonts_.Add(options.font_folder.isEmpty() ? QCoreApplication::applicationDirPath() : options.font_folder);
+
+  profile_ = options.settings_file.isEmpty() ? std::make_unique<SettingsProfile>()
+                                             : std::make_unique<SettingsProfile>(options.settings_file.toStdString());
+  SetProfile(profile_.get());
+  recent_files_.Load(*profile_);
+
+  auto config = std::make_unique<CPowerDocTemplate>(
+      kConfigTypeId, kConfigDocString, [] { return std::make_unique<CTolvaneDoc>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
+  m_pConfigTemplate = config.get();
+  AddDocTemplate(std::move(config));
+
+  SetFrameHost(this);
+  SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
+  SetSavePathChooser([](Document& doc) {
+    QString filter;
+    if (CMultiDocTemplate* t = doc.GetDocTemplate()) filter = FilterOf(*t);
+    QString path = QFileDialog::getSaveFileName(MainWindowWidget(), QString(), Latin1(doc.GetTitle()), filter);
+    return path.toLocal8Bit().toStdString();
+  });
+  qApp->installEventFilter(this);
+  initialised_ = true;
+
+  m_pOptionsDlg = std::make_unique<CAppOptionsDlg>(*profile_);
+
+  // Embedding and automation have no meaning here: the program ends at once.
+  if (cmd_info_.run_embedded || cmd_info_.run_automated) return false;
+
+  if (!ProcessShellCommand()) return false;
+
+  if (!MainWindowWidget()) return false;  // nothing to show and no one to serve
+  ShowMainWindow();
+  m_bUpdateCheck = false;
+
+  InternetSessionSettings net;
+  net.connect_timeout_ms = m_nNetTimeout;
+  net.receive_timeout_ms = m_nNetTimeout;
+  std::string error;
+  m_pInternetSession = InternetSession::Create(net, &error);
+  if (!m_pInternetSession) ShowMessage("Error initializing network connection", MsgButtons::Ok, MsgIcon::Error);
+  return true;
+}
+
+int CTolvaneApp::ExitInstance() {
+  if (!initialised_) return exit_code_;
+  initialised_ = false;
+  qApp->removeEventFilter(this);
+  // Frames first: they refer to the documents the templates own.
+  for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
+  templates_.clear();
+  m_pConfigTemplate = nullptr;
+  m_pInternetSession.reset();
+  fonts_.Remove();
+  m_pOptionsDlg.reset();
+  SetDocumentChangedHook(nullptr);
+  SetSavePathChooser(nullptr);
+  if (GetFrameHost() == this) SetFrameHost(nullptr);
+  if (&GetProfile() == profile_.get()) SetProfile(nullptr);
+  return exit_code_;
+}
+
+void CTolvaneApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template) {
+  templates_.push_back(std::move(doc_template));
+}
+
+bool CTolvaneApp::ProcessShellCommand() {
+  using Shell = CommandLineInfo::Shell;
+  switch (cmd_info_.shell_command) {
+    case Shell::FileNew:
+      return OnFileNew() != nullptr;
+    case Shell::FileOpen:
+      return OpenDocumentFile(cmd_info_.file_name) != nullptr;
+    case Shell::FilePrintTo:
+      print_target_.printer_name = cmd_info_.printer_name;
+      print_target_.driver_name = cmd_info_.driver_name;
+      print_target_.port_name = cmd_info_.port_name;
+      [[fallthrough]];
+    case Shell::FilePrint:
+      PrintFile(cmd_info_.file_name);
+      return false;  // printed from the command line: the program ends
+    case Shell::FileDDE:
+    case Shell::AppRegister:
+    case Shell::AppUnregister:
+    case Shell::FileNothing:
+      // No shell registration or DDE conversation exists on this platform.
+      return false;
+  }
+  return false;
+}
+
+bool CTolvaneApp::PrintFile(const std::string& path) {
+  int before = GetOpenDocumentCount();
+  Document* doc = OpenDocumentFile(path, false);
+  if (!doc) return false;
+  for (CDocFrame* f : CDocFrame::AllFrames()) {
+    if (f->GetActiveDocument() == doc) {
+      f->RouteCommand(cmd::kFilePrintDirect);
+      break;
+    }
+  }
+  if (GetOpenDocumentCount() > before) {
+    if (CMultiDocTemplate* t = doc->GetDocTemplate()) t->CloseDocument(doc);
+  }
+  return true;
+}
+
+void CTolvaneApp::ShowMainWindow() {
+  if (QWidget* w = MainWindowWidget()) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void CTolvaneApp::UpdateAllFrames() {
+  for (CDocFrame* f : CDocFrame::AllFrames()) f->UpdateCommands();
+}
+
+int CTolvaneApp::GetOpenDocumentCount() {
+  int n = 0;
+  for (const auto& t : templates_)
+    if (t->Counted()) n += static_cast<int>(t->Documents().size());
+  return n;
+}
+
+int CTolvaneApp::DeviceDocumentCount() {
+  return m_pConfigTemplate ? static_cast<int>(m_pConfigTemplate->Documents().size()) : 0;
+}
+
+void CTolvaneApp::CloseAllDocumentsAndExit() {
+  for (const auto& t : templates_) {
+    std::vector<Document*> docs = t->Documents();
+    for (Document* d : docs) t->CloseDocument(d);
+  }
+  emit exitRequested(0);
+}
+
+Document* CTolvaneApp::OpenDocumentFile(const std::string& path, bool make_visible) {
+  std::string absolute = AbsolutePath(path);
+  for (const auto& t : templates_) {
+    for (Document* d : t->Documents()) {
+      if (d->GetPathName() == absolute) {
+        for (CDocFrame* f : CDocFrame::AllFrames()) {
+          if (f->GetActiveDocument() == d && make_visible) {
+            f->show();
+            f->raise();
+            f->activateWindow();
+            SetMainWindowWidget(f);
+          }
+        }
+        return d;
+      }
+    }
+  }
+  CMultiDocTemplate* chosen = m_pConfigTemplate;
+  for (const auto& t : templates_)
+    if (t->MatchesExtension(absolute)) {
+      chosen = t.get();
+      break;
+    }
+  if (!chosen) return nullptr;
+  Document* doc = chosen->OpenDocumentFile(absolute, make_visible);
+  if (doc) AddToRecentFiles(absolute);
+  UpdateAllFrames();
+  return doc;
+}
+
+void CTolvaneApp::AddToRecentFiles(const std::string& path) {
+  recent_files_.Add(path);
+  recent_files_.Save(AppProfile());
+}
+
+Document* CTolvaneApp::OnFileNew() {
+  if (!m_pConfigTemplate) return nullptr;
+  Document* doc = m_pConfigTemplate->OpenDocumentFile(std::string());
+  UpdateAllFrames();
+  return doc;
+}
+
+void CTolvaneApp::OnFileOpen() {
+  QStringList filters;
+  for (const auto& t : templates_)
+    if (!t->Strings().filter_name.empty()) filters << FilterOf(*t);
+  filters << QStringLiteral("All Files (*)");
+  QString path = QFileDialog::getOpenFileName(MainWindowWidget(), QStringLiteral("Open"), QString(),
+                                              filters.join(QStringLiteral(";;")));
+  if (!path.isEmpty()) OpenDocumentFile(path.toLocal8Bit().toStdString());
+}
+
+void CTolvaneApp::OnAppOptions() {
+  if (!m_pOptionsDlg) return;
+  if (m_pOptionsDlg->exec() == QDialog::Accepted && m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
+}
+
+void CTolvaneApp::OnAppAbout() {
+  CAboutDlg about(MainWindowWidget());
+  about.exec();
+}
+
+void CTolvaneApp::OnHelp() { ShowContextHelp(FindContextHelpId(QApplication::focusWidget())); }
+
+bool CTolvaneApp::OnDDECommand(const std::string& command) {
+  std::optional<ShellCommand> parsed = ParseDdeCommand(command);
+  if (!parsed) return false;
+  switch (parsed->verb) {
+    case ShellCommand::Verb::Open:
+      OpenDocumentFile(parsed->file_name);
+      ShowMainWindow();
+      user_control_ = true;
+      break;
+    case ShellCommand::Verb::PrintTo:
+      print_target_ = *parsed;
+      [[fallthrough]];
+    case ShellCommand::Verb::Print:
+      PrintFile(parsed->file_name);
+      if (!user_control_) {
+        if (auto* main = qobject_cast<CDocFrame*>(MainWindowWidget())) main->OnClose();
+        else if (GetOpenDocumentCount() == 0) emit exitRequested(0);
+      }
+      break;
+  }
+  return true;
+}
+
+void CTolvaneApp::OnOpenFileHandOff(const QString& absolute_path) {
+  if (absolute_path.isEmpty()) OnFileNew();
+  else OpenDocumentFile(absolute_path.toLocal8Bit().toStdString());
+  ShowMainWindow();
+}
+
+CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {
+  if (!m_pConfigTemplate) return nullptr;
+  const std::vector<Document*>& docs = m_pConfigTemplate->Documents();
+  if (docs.empty()) return nullptr;
+  if (docs.size() == 1) return static_cast<CTolvaneDoc*>(docs.front());
+  std::vector<std::string> rows;
+  for (Document* d : docs) {
+    auto* doc = static_cast<CTolvaneDoc*>(d);
+    FormatPortText(doc->m_nCommPort, doc->m_szPortText);
+    rows.push_back(FormatDeviceChoiceRow(doc->GetTitle(), doc->m_szPortText, doc->m_dwAddress));
+  }
+  int selected = -1;
+  if (row_chooser) {
+    selected = row_chooser(rows);
+  } else {
+    CStringArrayDialog dialog(&rows, MainWindowWidget());
+    if (dialog.exec() == QDialog::Accepted) selected = dialog.m_nSelected;
+  }
+  if (selected < 0 || selected >= static_cast<int>(docs.size())) return nullptr;
+  return static_cast<CTolvaneDoc*>(docs[static_cast<std::size_t>(selected)]);
+}
+
+bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
+  int id = ui.id;
+  if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + 8) {
+    ui.Enable(static_cast<std::size_t>(id - cmd::kFileMru1) < recent_files_.Entries().size());
+    return true;
+  }
+  switch (id) {
+    case cmd::kFileNew:
+    case cmd::kFileOpen:
+    case cmd::kFilePrintSetup:
+    case cmd::kAppOptions:
+    case cmd::kAppAbout:
+    case cmd::kAppExit:
+    case cmd::kHelp:
+    case cmd::kHelpFinder:
+      ui.Enable();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTolvaneApp::OnCommand(int id) {
+  if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + 8) {
+    std::size_t index = static_cast<std::size_t>(id - cmd::kFileMru1);
+    if (index >= recent_files_.Entries().size()) return true;
+    std::string path = recent_files_.Entries()[index];
+    if (!OpenDocumentFile(path)) {
+      recent_files_.Remove(index);
+      recent_files_.Save(AppProfile());
+      UpdateAllFrames();
+    }
+    return true;
+  }
+  switch (id) {
+    case cmd::kFileNew: OnFileNew(); return true;
+    case cmd::kFileOpen: OnFileOpen(); return true;
+    case cmd::kFilePrintSetup: {
+      if (!printer_) printer_ = std::make_unique<QPrinter>();
+      QPageSetupDialog dialog(printer_.get(), MainWindowWidget());
+      dialog.exec();
+      return true;
+    }
+    case cmd::kAppOptions: OnAppOptions(); return true;
+    case cmd::kAppAbout: OnAppAbout(); return true;
+    case cmd::kHelp:
+    case cmd::kHelpFinder: OnHelp(); return true;
+    case cmd::kAppExit: {
+      for (const auto& t : templates_) {
+        for (Document* d : std::vector<Document*>(t->Documents()))
+          if (!d->SaveModified()) return true;
+      }
+      CloseAllDocumentsAndExit();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CTolvaneApp::eventFilter(QObject* watched, QEvent* event) {
+  // F1 anywhere, dialogs included, shows the help of the focused window.
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+      OnHelp();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void CTolvaneApp::BuildMenus(CDocFrame& frame) {
+  QMenuBar* bar = frame.menuBar();
+  bool config = &frame.Template() == m_pConfigTemplate;
+
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QMenu* file_new = file->addMenu(QStringLiteral("&New"));
+  frame.AddCommand(file_new, cmd::kFileNew, QStringLiteral("&Corrant.net Data File "),
+                   QKeySequence(Qt::CTRL | Qt::Key_N));
+  // The designers' New commands join when their templates are registered.
+  struct NewCommand {
+    int id;
+    int template_id;
+    const char* text;
+  };
+  static constexpr NewCommand kNew[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
+                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                        {cmd::kFileNewTranslation, 9, "&Translation "},
+                                        {cmd::kFileNewDatabase, 11, "&Driver Database"},
+                                        {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
+  for (const NewCommand& n : kNew) {
+    for (const auto& t : templates_)
+      if (t->ResourceId() == n.template_id) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
+  }
+  frame.AddCommand(file, cmd::kFileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  frame.AddCommand(file, cmd::kFileClose, QStringLiteral("&Close"));
+  frame.AddCommand(file, cmd::kFileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  frame.AddCommand(file, cmd::kFileSaveAs, QStringLiteral("Save &As..."));
+  file->addSeparator();
+  frame.AddCommand(file, cmd::kFilePrint, QStringLiteral("&Print..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+  frame.AddCommand(file, cmd::kFilePrintPreview, QStringLiteral("Print Pre&view"));
+  frame.AddCommand(file, cmd::kFilePrintSetup, QStringLiteral("P&rint Setup..."));
+  file->addSeparator();
+  std::vector<QAction*> recent;
+  for (int i = 0; i < 8; ++i) recent.push_back(frame.AddCommand(file, cmd::kFileMru1 + i, QString()));
+  file->addSeparator();
+  frame.AddCommand(file, cmd::kAppExit, QStringLiteral("E&xit"));
+  connect(&frame, &CDocFrame::commandsUpdated, &frame, [this, recent] {
+    const auto& entries = recent_files_.Entries();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+      bool used = i < entries.size();
+      recent[i]->setVisible(used);
+      if (used)
+        recent[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(QFile::decodeName(entries[i].c_str())).fileName()));
+    }
+  });
+
+  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+  frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+
+  if (config) {
+    // The configuration document's own commands; each is enabled by the document.
+    QMenu* device = bar->addMenu(QStringLiteral("&Corrant"));
+    struct DeviceCommand {
+      int id;
+      const char* text;
+    };
+    static constexpr DeviceCommand kDevice[] = {{150, "&Read Selected Folder"}, {151, "Read &All"},
+                                                {0, nullptr},
+                                                {152, "&Dump Selected Folder"}, {153, "D&ump All"},
+                                                {0, nullptr},
+                                                {162, "&Event Log to File..."}, {163, "&Audit Log to File..."},
+                                                {164, "&Transaction Log to File..."},
+                                                {0, nullptr},
+                                                {144, "&Retry Communications"}, {145, "Go &Offline"},
+                                                {143, "Options for this Corrant..."},
+                                                {0, nullptr},
+                                                {167, "&Browse Corrant..."}, {148, "&Upgrade Firmware..."},
+                                                {32771, "&Terminal Emulator"}};
+    for (const DeviceCommand& c : kDevice) {
+      if (c.id == 0) device->addSeparator();
+      else frame.AddCommand(device, c.id, QString::fromLatin1(c.text),
+                            c.id == 32771 ? QKeySequence(Qt::ALT | Qt::Key_F10) : QKeySequence());
+    }
+  }
+
+  QMenu* view = bar->addMenu(QStringLiteral("&View"));
+  frame.AddCommand(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"))->setCheckable(true);
+  frame.AddCommand(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"))->setCheckable(true);
+  if (config) {
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kViewLargeIcons, QStringLiteral("Lar&ge Icons"));
+    frame.AddCommand(view, cmd::kViewSmallIcons, QStringLiteral("S&mall Icons"));
+    frame.AddCommand(view, cmd::kViewList, QStringLiteral("&List"));
+    frame.AddCommand(view, cmd::kViewDetails, QStringLiteral("&Details"));
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
+    frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
+  }
+  view->addSeparator();
+  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+  frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
+  help->addSeparator();
+  frame.AddCommand(help, cmd::kAppAbout, QStringLiteral("&About Tolvane for Corrant.net..."));
+
+  for (QMenu* m : bar->findChildren<QMenu*>())
+    connect(m, &QMenu::aboutToShow, &frame, &CDocFrame::UpdateCommands);
+}
