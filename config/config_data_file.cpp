@@ -8,7 +8,7 @@
 #include "app/archive.h"
 #include "app/file_header.h"
 #include "app/message_service.h"
-#include "config/tolvane_doc.h"
+#include "config/config_document.h"
 #include "dictionary/c_locale.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::size_t FileValueSize(uint8_t type) { return type == kTypeText ? kTextValueF
 
 // The value bytes of a record as the file keeps them. A text keeps 25 bytes from its
 // address; what would lie past the image is written as zeros.
-void WriteValue(const CTolvaneDoc& doc, const DBParam& r, Archive& ar) {
+void WriteValue(const ConfigDocument& doc, const DBParam& r, Archive& ar) {
   uint8_t bytes[kTextValueFileSize] = {};
   const std::size_t n = FileValueSize(r.m_pDef->type);
   if (const auto at = r.ValueOffset()) {
@@ -30,7 +30,7 @@ void WriteValue(const CTolvaneDoc& doc, const DBParam& r, Archive& ar) {
 // The record a file record names. Current files name it as the controller does: folder
 // code ("CF", "SY" or the recipe), code number and instance; older files by its position
 // in its folder list, which only holds while the list has the file's length.
-const DBParam* FindFileRecord(const CTolvaneDoc& doc, int32_t signature, int32_t folder, int32_t code,
+const DBParam* FindFileRecord(const ConfigDocument& doc, int32_t signature, int32_t folder, int32_t code,
                               int32_t instance, int32_t count) {
   int slot;
   if (folder >= 1 && folder <= 12 && instance == 0) {
@@ -41,7 +41,7 @@ const DBParam* FindFileRecord(const CTolvaneDoc& doc, int32_t signature, int32_t
     return nullptr;
   }
   const DBParam* head = doc.m_pFolderHead[slot];
-  if (!head || count < 1 || count > CTolvaneDoc::kMaxFolderItems) return nullptr;
+  if (!head || count < 1 || count > ConfigDocument::kMaxFolderItems) return nullptr;
 
   if (signature == FILE_SIG_DATA_OLD) {
     if (count != head->m_nCount || code < 0 || code >= head->m_nCount) return nullptr;
@@ -49,9 +49,9 @@ const DBParam* FindFileRecord(const CTolvaneDoc& doc, int32_t signature, int32_t
     for (int32_t i = 0; i < code; ++i) r = r->m_pNext;
     return r;
   }
-  const int category = CTolvaneDoc::GetFolderCategory(*head);
+  const int category = ConfigDocument::GetFolderCategory(*head);
   for (const DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
-    if (r->m_nCode == code && r->m_nInstance == instance && CTolvaneDoc::GetFolderCategory(*r) == category)
+    if (r->m_nCode == code && r->m_nInstance == instance && ConfigDocument::GetFolderCategory(*r) == category)
       return r;
   return nullptr;
 }
@@ -81,7 +81,7 @@ std::string RevisionMessage(int32_t signature, float revision) {
   return std::string();
 }
 
-void StoreConfigData(const CTolvaneDoc& doc, Archive& ar) {
+void StoreConfigData(const ConfigDocument& doc, Archive& ar) {
   CFileHeader header(FILE_SIG_DATA, PROGRAM_VERSION_WORD, kConfigDataTitle, kFileNotice);
   header.Serialize(ar);
   ar.WriteI32(doc.m_nCommPort);
@@ -101,7 +101,7 @@ void StoreConfigData(const CTolvaneDoc& doc, Archive& ar) {
   ar.WriteI32(kConfigDataEndMarker);
 }
 
-void LoadConfigData(CTolvaneDoc& doc, Archive& ar) {
+void LoadConfigData(ConfigDocument& doc, Archive& ar) {
   const CFileHeader header = ReadFileHeader(ar, {FILE_SIG_DATA, FILE_SIG_DATA_OLD});
   const std::string message = RevisionMessage(header.signature, VersionWordToRevision(header.version));
   if (!message.empty()) ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);

@@ -13,20 +13,20 @@
 #include <string>
 
 class Archive;
-class CTolvaneDoc;
+class ConfigDocument;
 
 inline constexpr int32_t kConfigDataEndMarker = 53713;
 inline constexpr std::size_t kTextValueFileSize = 25;
 inline constexpr char kConfigDataTitle[] = "Corrant.net Data File (.cr) ";
 
 // Writes the whole file: header, link fields, every record holding a value, end marker.
-void StoreConfigData(const CTolvaneDoc& doc, Archive& ar);
+void StoreConfigData(const ConfigDocument& doc, Archive& ar);
 
 // Reads a whole file and only then takes its link settings and values over, replacing
 // every value of the document. Shows the message for a file of another revision and goes
 // on. A foreign signature or a file that ends early throws ArchiveException, and the
 // document is left as it was.
-void LoadConfigData(CTolvaneDoc& doc, Archive& ar);
+void LoadConfigData(ConfigDocument& doc, Archive& ar);
 
 // The message for a file written by another revision; empty for the program's own.
 std::string RevisionMessage(int32_t signature, float revision);

@@ -7,7 +7,7 @@
 
 #include "app/archive.h"
 #include "app/file_io.h"
-#include "config/tolvane_doc.h"
+#include "config/config_document.h"
 #include "config_test_util.h"
 #include "support/comma_locale.h"
 #include "support/scripted_messages.h"
@@ -16,7 +16,7 @@
 namespace {
 
 // A document whose device session steps are recorded.
-class SessionDoc : public CTolvaneDoc {
+class SessionDoc : public ConfigDocument {
  public:
   int CheckConnection(bool skip) override {
     steps.push_back(skip ? "check, no program-mode test" : "check");
@@ -30,13 +30,13 @@ class SessionDoc : public CTolvaneDoc {
   std::vector<std::string> steps;
 };
 
-std::vector<uint8_t> Store(const CTolvaneDoc& doc) {
+std::vector<uint8_t> Store(const ConfigDocument& doc) {
   Archive ar;
   StoreConfigData(doc, ar);
   return ar.Buffer();
 }
 
-void Load(CTolvaneDoc& doc, const std::vector<uint8_t>& bytes) {
+void Load(ConfigDocument& doc, const std::vector<uint8_t>& bytes) {
   Archive ar(bytes);
   LoadConfigData(doc, ar);
 }
@@ -75,7 +75,7 @@ std::vector<uint8_t> File(const std::vector<uint8_t>& header, std::initializer_l
 
 TEST(ConfigDataFile, NewDocumentIs114Bytes) {
   SessionDoc doc;
-  doc.OnNewDocument();
+  doc.NewDocument();
   std::vector<uint8_t> expected = Header(kSig30521, kRev024);
   Append(expected, Bytes({0x01, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   Append(expected, kEndMarker);
@@ -84,7 +84,7 @@ TEST(ConfigDataFile, NewDocumentIs114Bytes) {
 }
 
 TEST(ConfigDataFile, OneSixteenBitCodeAddsTwentyBytes) {
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   doc.m_nCommPort = 7;
   doc.m_dwAddress = 0x0A000105u;
   doc.m_nReserved = 0x55;
@@ -100,7 +100,7 @@ TEST(ConfigDataFile, OneSixteenBitCodeAddsTwentyBytes) {
   EXPECT_EQ(Store(doc), expected);
 
   // Loading it back sets that code and no other, and the link fields.
-  CTolvaneDoc loaded;
+  ConfigDocument loaded;
   Load(loaded, expected);
   EXPECT_EQ(loaded.m_nCommPort, 7);
   EXPECT_EQ(loaded.m_dwAddress, 0x0A000105u);
@@ -111,7 +111,7 @@ TEST(ConfigDataFile, OneSixteenBitCodeAddsTwentyBytes) {
 }
 
 TEST(ConfigDataFile, RecipeRecordCarriesFolder14AndItsInstance) {
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   DBParam* name = FindRecord(doc, "002 Recipe Name", 2);
   doc.SetValueFromText(*name, "Diesel");
   doc.SetSecurityLevel(*name, 1);
@@ -122,7 +122,7 @@ TEST(ConfigDataFile, RecipeRecordCarriesFolder14AndItsInstance) {
   ASSERT_EQ(bytes.size(), 94u + 16u + record.size() + 4u);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 110, bytes.end() - 4), record);
 
-  CTolvaneDoc loaded;
+  ConfigDocument loaded;
   Load(loaded, bytes);
   EXPECT_EQ(loaded.FormatValue(*FindRecord(loaded, "002 Recipe Name", 2)), "Diesel   ");
   EXPECT_EQ(FindRecord(loaded, "002 Recipe Name", 2)->m_bValid, 1);
@@ -131,7 +131,7 @@ TEST(ConfigDataFile, RecipeRecordCarriesFolder14AndItsInstance) {
 }
 
 // Every record holds a value: numbers from its position, texts of its own, levels 1-3.
-void FillEveryRecord(CTolvaneDoc& doc) {
+void FillEveryRecord(ConfigDocument& doc) {
   for (std::size_t i = 0; i < doc.RecordCount(); ++i) {
     DBParam& r = doc.Record(i);
     const std::string text = r.m_pDef->type == kTypeText ? "T" + std::to_string(i) + "-" + std::to_string(r.m_nInstance)
@@ -146,10 +146,10 @@ void FillEveryRecord(CTolvaneDoc& doc) {
 }
 
 TEST(ConfigDataFile, SaveLoadSaveOfAFullDocumentIsIdentical) {
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   FillEveryRecord(doc);
   const std::vector<uint8_t> first = Store(doc);
-  CTolvaneDoc loaded;
+  ConfigDocument loaded;
   Load(loaded, first);
   EXPECT_EQ(loaded.m_Image, doc.m_Image);
   for (std::size_t i = 0; i < loaded.RecordCount(); ++i) {
@@ -161,7 +161,7 @@ TEST(ConfigDataFile, SaveLoadSaveOfAFullDocumentIsIdentical) {
 }
 
 TEST(ConfigDataFile, TextAtTheImageEndIsPaddedOnSaveAndCutOnLoad) {
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   DBParam* mac = FindRecord(doc, "103 Unit MAC Address{O}");
   ASSERT_NE(mac, nullptr);
   ASSERT_EQ(*mac->ValueOffset(), kValueImageSize - 22);
@@ -179,7 +179,7 @@ TEST(ConfigDataFile, TextAtTheImageEndIsPaddedOnSaveAndCutOnLoad) {
   // 25 bytes of text from a file: the 22 that fit are kept, the stream stays in step.
   std::vector<uint8_t> crafted = Bytes({0x05, 0, 0, 0, 0x67, 0, 0, 0, 0, 0, 0, 0, 0x1F, 0, 0, 0, 0x00, 0x00});
   Append(crafted, std::vector<uint8_t>(25, 'M'));
-  CTolvaneDoc loaded;
+  ConfigDocument loaded;
   Load(loaded, File(Header(kSig30521, kRev024), {crafted, kDelayRecord}));
   EXPECT_EQ(std::vector<uint8_t>(loaded.m_Image.end() - 22, loaded.m_Image.end()), std::vector<uint8_t>(22, 'M'));
   EXPECT_EQ(loaded.FormatValue(*FindRecord(loaded, "232 Start after Stop Delay")), "300");
@@ -190,7 +190,7 @@ TEST(ConfigDataFile, RecordOfAnotherTypeIsReadAndDropped) {
   // 232 with type 8 and four value bytes, then 101 of the pulse outputs (type 6) = 1.
   const auto wide = Bytes({0x06, 0, 0, 0, 0xE8, 0, 0, 0, 0, 0, 0, 0, 0x1E, 0, 0, 0, 0x08, 0x02, 0x2C, 0x01, 0, 0});
   const auto pulse = Bytes({0x01, 0, 0, 0, 0x65, 0, 0, 0, 0, 0, 0, 0, 0x04, 0, 0, 0, 0x06, 0x01, 0x01});
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   Load(doc, File(Header(kSig30521, kRev024), {wide, pulse}));
   DBParam* delay = FindRecord(doc, "232 Start after Stop Delay");
   EXPECT_EQ(delay->m_bValid, 0);
@@ -209,7 +209,7 @@ TEST(ConfigDataFile, RecordsAreFoundByFolderCodeCodeNumberAndInstance) {
   const auto cf232 = Bytes({0x03, 0, 0, 0, 0xE8, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0, 0, 0x07, 0x02, 0x2C, 0x01});
   // A recipe code of recipe 3: folder 14, instance 2, "001 Recipe Used" = 1.
   const auto recipe3 = Bytes({0x0E, 0, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 0x0A, 0, 0, 0, 0x06, 0x01, 0x01});
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   Load(doc, File(Header(kSig30521, kRev024), {cf101, cf232, recipe3}));
   EXPECT_EQ(FindRecord(doc, "101 Pulse Output Function")->m_bValid, 1);
   EXPECT_EQ(doc.GetByteValue(*FindRecord(doc, "101 Pulse Output Function")), 1);
@@ -229,7 +229,7 @@ TEST(ConfigDataFile, OutOfRangeRecordsAreDropped) {
                   instance & 0xFF, (instance >> 8) & 0xFF, (instance >> 16) & 0xFF, (instance >> 24) & 0xFF,
                   count & 0xFF, 0, 0, 0, 0x06, 0x01, 0x01});
   };
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   Load(doc, File(Header(kSig30521, kRev024),
                  {record(0, 0, 10), record(13, 0, 10), record(15, 0, 10), record(26, 0, 10), record(-1, 0, 10),
                   record(14, 12, 10), record(14, -1, 10), record(14, 0x7FFFFFFF, 10), record(14, 0, 0),
@@ -245,7 +245,7 @@ TEST(ConfigDataFile, OlderFilesNameRecordsByPosition) {
   const auto other = Bytes({0x06, 0, 0, 0, 0x00, 0, 0, 0, 0, 0, 0, 0, 0x1D, 0, 0, 0, 0x06, 0x01, 0x01});
   const auto past = Bytes({0x06, 0, 0, 0, 0x1E, 0, 0, 0, 0, 0, 0, 0, 0x1E, 0, 0, 0, 0x06, 0x01, 0x01});
   ScriptedMessages messages;
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   Load(doc, File(Header(kSig30520, kRev007), {second, other, past}));
   EXPECT_EQ(doc.FormatValue(*FindRecord(doc, "202 Low Flow Start Rate")), "00002.5");
   for (std::size_t i = 0; i < doc.RecordCount(); ++i)
@@ -276,7 +276,7 @@ TEST(ConfigDataFile, RevisionMessagesAndTheLoadGoesOn) {
   };
   for (const Case& c : cases) {
     ScriptedMessages messages;
-    CTolvaneDoc doc;
+    ConfigDocument doc;
     Load(doc, File(Header(kSig30521, c.version), {kDelayRecord}));
     EXPECT_EQ(doc.FormatValue(*FindRecord(doc, "232 Start after Stop Delay")), "300");
     if (!c.message) {
@@ -299,9 +299,8 @@ void ExpectUnchangedByFailedOpen(const std::vector<uint8_t>& bytes) {
   FillEveryRecord(doc);
   FindRecord(doc, "232 Start after Stop Delay")->m_bValid = 0;
   const ValueImage image = doc.m_Image;
-  doc.SetModifiedFlag(true);
   std::string error;
-  EXPECT_FALSE(doc.OnOpenDocument(path, &error));
+  EXPECT_FALSE(doc.LoadDataFile(path, &error));
   EXPECT_EQ(error, "Unexpected file format.");
   EXPECT_EQ(doc.m_Image, image);
   EXPECT_EQ(doc.m_nCommPort, 0);
@@ -309,7 +308,6 @@ void ExpectUnchangedByFailedOpen(const std::vector<uint8_t>& bytes) {
   EXPECT_EQ(doc.m_nReserved, -2);
   for (std::size_t i = 0; i < doc.RecordCount(); ++i)
     ASSERT_EQ(doc.Record(i).m_bValid, &doc.Record(i) != FindRecord(doc, "232 Start after Stop Delay")) << i;
-  EXPECT_TRUE(doc.IsModified());
   EXPECT_TRUE(doc.steps.empty());
 }
 
@@ -334,10 +332,8 @@ TEST(ConfigDataFile, OpenTakesTheFileAndChecksTheNewLink) {
   ASSERT_TRUE(WriteFileAtomically(path, File(Header(kSig30521, kRev024), {kDelayRecord}), nullptr));
   SessionDoc doc;
   FillEveryRecord(doc);
-  doc.SetModifiedFlag(true);
   std::string error;
-  ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
-  EXPECT_FALSE(doc.IsModified());
+  ASSERT_TRUE(doc.LoadDataFile(path, &error)) << error;
   EXPECT_EQ(doc.steps, (std::vector<std::string>{"delete protocol", "check"}));
   EXPECT_EQ(doc.m_nCommPort, 7);
   EXPECT_EQ(doc.m_dwAddress, 0x0A000105u);
@@ -346,7 +342,7 @@ TEST(ConfigDataFile, OpenTakesTheFileAndChecksTheNewLink) {
     ASSERT_EQ(doc.Record(i).m_bValid, &doc.Record(i) == FindRecord(doc, "232 Start after Stop Delay")) << i;
   EXPECT_EQ(doc.FormatValue(*FindRecord(doc, "002 Recipe Name", 0)), "         ");
 
-  EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.cr"), &error));
+  EXPECT_FALSE(doc.LoadDataFile(dir.File("missing.cr"), &error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -355,24 +351,20 @@ TEST(ConfigDataFile, SaveEndsProgramModeOnlyInState4) {
   for (int state : {-1, 0, 1, 2, 4}) {
     SessionDoc doc;
     doc.ConnectionState = state;
-    doc.SetModifiedFlag(true);
-    std::string error;
-    ASSERT_TRUE(doc.OnSaveDocument(dir.File("site.cr"), &error)) << error;
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(doc.steps, state == 4 ? std::vector<std::string>{"LO"} : std::vector<std::string>{}) << state;
+      std::string error;
+    ASSERT_TRUE(doc.SaveDataFile(dir.File("site.cr"), &error)) << error;
+      EXPECT_EQ(doc.steps, state == 4 ? std::vector<std::string>{"LO"} : std::vector<std::string>{}) << state;
   }
   std::vector<uint8_t> bytes;
   ASSERT_TRUE(ReadWholeFile(dir.File("site.cr"), &bytes, nullptr));
   EXPECT_EQ(bytes.size(), 114u);
 
-  // A save that cannot write sends nothing and keeps the document modified.
+  // A save that cannot write sends nothing.
   SessionDoc doc;
   doc.ConnectionState = 4;
-  doc.SetModifiedFlag(true);
   std::string error;
-  EXPECT_FALSE(doc.OnSaveDocument(dir.File("no-such-folder/site.cr"), &error));
+  EXPECT_FALSE(doc.SaveDataFile(dir.File("no-such-folder/site.cr"), &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(doc.IsModified());
   EXPECT_TRUE(doc.steps.empty());
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "config/tolvane_doc.h"
+#include "config/config_document.h"
 
 // The record of `long_name` (and instance) in the document's chain, or null.
-inline DBParam* FindRecord(CTolvaneDoc& doc, const char* long_name, int instance = 0) {
+inline DBParam* FindRecord(ConfigDocument& doc, const char* long_name, int instance = 0) {
   for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
     if (r->m_nInstance == instance && std::strcmp(r->m_pDef->long_name, long_name) == 0) return r;
   return nullptr;

@@ -1,8 +1,10 @@
 // The configuration document of one controller, as a model without any user interface:
 // a value record for every configuration item in every folder and instance, the value
 // image that holds their raw values in the controller's own layout, and the link
-// settings and state. The user interface wraps it; the device session fills in the
-// steps that need the controller (see "Device session steps" below).
+// settings and state. The program's CTolvaneDoc is this model joined with the
+// document/view layer's Document; the device session fills in the steps that need the
+// controller (see "Device session steps" below). No name here is one of Document's, so a
+// class can derive from both.
 #pragma once
 
 #include <cstddef>
@@ -19,29 +21,31 @@ class Archive;
 // 5 to 12, else the recipe number "01" to "12" (instance + 1).
 std::string GetCommandPrefix(const DBParam& param);
 
-class CTolvaneDoc {
+class ConfigDocument {
  public:
   // A folder list never holds more definitions than this.
   static constexpr int kMaxFolderItems = 100;
 
   // Builds every record from the catalogue; the image is zero and no record holds a value.
-  CTolvaneDoc();
-  virtual ~CTolvaneDoc();
-  CTolvaneDoc(const CTolvaneDoc&) = delete;
-  CTolvaneDoc& operator=(const CTolvaneDoc&) = delete;
+  ConfigDocument();
+  virtual ~ConfigDocument();
+  ConfigDocument(const ConfigDocument&) = delete;
+  ConfigDocument& operator=(const ConfigDocument&) = delete;
 
-  // The new-document step: clears every value, selects no folder, sets COM1 and address 1,
-  // updates the views and checks the connection.
-  bool OnNewDocument();
+  // The model's part of a new document: clears every value, selects no folder, sets COM1
+  // and address 1, tells the views and checks the connection.
+  void NewDocument();
 
   // The ".cr" data file (config_data_file.cpp). Loading reads the whole file first and
   // takes its values over only when all of it was read; a bad file throws
   // ArchiveException and leaves the document as it was.
   void Serialize(Archive& ar);
   // Reads or writes the file at `path` (saving through a temporary file renamed over the
-  // old one). On failure returns false with the text to show in *error.
-  bool OnOpenDocument(const std::string& path, std::string* error);
-  bool OnSaveDocument(const std::string& path, std::string* error);
+  // old one), then runs the session step that follows: a new link after a load, the end
+  // of program mode after a save in state 4. On failure returns false with the text to
+  // show in *error, and nothing changed.
+  bool LoadDataFile(const std::string& path, std::string* error);
+  bool SaveDataFile(const std::string& path, std::string* error);
 
   // The security byte of the record's item, shared by its instances; 0 without one.
   uint8_t GetSecurityLevel(const DBParam& param) const;
@@ -57,9 +61,6 @@ class CTolvaneDoc {
   // 0 for the "CF" folders, 1 for "SY", 5 for recipes: part of a code's help context.
   static int GetFolderCategory(const DBParam& param);
 
-  // "Com<n>" for a serial link, "TCP/IP" for port 0.
-  std::string PortText() const;
-
   // The chain of every record in construction order, and the records by position in it.
   DBParam* FirstRecord() { return m_pFolderHead[1]; }
   const DBParam* FirstRecord() const { return m_pFolderHead[1]; }
@@ -68,10 +69,8 @@ class CTolvaneDoc {
   const DBParam& Record(std::size_t i) const { return records_.at(i); }
   std::size_t RecordIndex(const DBParam& param) const { return static_cast<std::size_t>(&param - records_.data()); }
 
-  bool IsModified() const { return modified_; }
-
   // Device session steps. A bare model has no link: the session overrides these, and the
-  // user interface overrides the view and modified-flag notices.
+  // document overrides OnValuesChanged to update its views.
   // The connection check; returns the new connection state. Here: the state stays.
   virtual int CheckConnection(bool skipProgramModeTest);
   // Ends program mode ("LO"); true when the controller accepted it. Here: false.
@@ -80,8 +79,7 @@ class CTolvaneDoc {
   virtual void DeleteProtocol() {}
   // After a data file was loaded: a new link from the loaded settings, and a check.
   virtual void OnDataFileLoaded();
-  virtual void UpdateAllViews() {}
-  virtual void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+  virtual void OnValuesChanged() {}
 
   int m_nSelectedFolder = -1;                // folder slot selected in the tree, -1 for none
   DBParam* m_pFolderHead[kFolderCount + 1];  // first record of each slot; null without records
@@ -97,5 +95,4 @@ class CTolvaneDoc {
   void BuildRecords();
 
   std::vector<DBParam> records_;  // the chain, in order; never resized after construction
-  bool modified_ = false;
 };

@@ -1,4 +1,4 @@
-#include "config/tolvane_doc.h"
+#include "config/config_document.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 namespace {
 
-TEST(TolvaneDoc, RecordsByFolder) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, RecordsByFolder) {
+  ConfigDocument doc;
   EXPECT_EQ(doc.m_nParamCount, 406);
   EXPECT_EQ(doc.RecordCount(), 406u);
   const int counts[kFolderCount] = {0, 4, 3, 6, 5, 31, 30, 40, 18, 19, 51, 57, 22, 0,
@@ -52,8 +52,8 @@ TEST(TolvaneDoc, RecordsByFolder) {
     EXPECT_STREQ(doc.m_pFolderHead[slot]->m_pDef->long_name, "001 Recipe Used") << slot;
 }
 
-TEST(TolvaneDoc, LevelAccessCodesHaveNoRecord) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, LevelAccessCodesHaveNoRecord) {
+  ConfigDocument doc;
   EXPECT_EQ(FindRecord(doc, "161 Level 1 Access Code"), nullptr);
   EXPECT_EQ(FindRecord(doc, "162 Level 2 Access Code"), nullptr);
   EXPECT_EQ(FindRecord(doc, "163 Level 3 Access Code"), nullptr);
@@ -61,8 +61,8 @@ TEST(TolvaneDoc, LevelAccessCodesHaveNoRecord) {
   EXPECT_NE(FindRecord(doc, "165 Level for Diagnostics Dir."), nullptr);
 }
 
-TEST(TolvaneDoc, ReadOnlyMarkAndInitialState) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, ReadOnlyMarkAndInitialState) {
+  ConfigDocument doc;
   EXPECT_EQ(FindRecord(doc, "101 Date{O}")->m_nFlags, DBParam::kFlagReadOnly);
   EXPECT_EQ(FindRecord(doc, "232 Start after Stop Delay")->m_nFlags, 0u);
   EXPECT_EQ(doc.ConnectionState, -1);
@@ -73,8 +73,8 @@ TEST(TolvaneDoc, ReadOnlyMarkAndInitialState) {
   for (std::size_t i = 0; i < doc.RecordCount(); ++i) ASSERT_EQ(doc.Record(i).m_bValid, 0);
 }
 
-TEST(TolvaneDoc, CommandPrefixAndCategory) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, CommandPrefixAndCategory) {
+  ConfigDocument doc;
   struct Case {
     int slot;
     const char* prefix;
@@ -84,27 +84,19 @@ TEST(TolvaneDoc, CommandPrefixAndCategory) {
                         {12, "SY", 1}, {14, "01", 5}, {16, "03", 5}, {25, "12", 5}};
   for (const Case& c : cases) {
     EXPECT_EQ(GetCommandPrefix(*doc.m_pFolderHead[c.slot]), c.prefix) << c.slot;
-    EXPECT_EQ(CTolvaneDoc::GetFolderCategory(*doc.m_pFolderHead[c.slot]), c.category) << c.slot;
+    EXPECT_EQ(ConfigDocument::GetFolderCategory(*doc.m_pFolderHead[c.slot]), c.category) << c.slot;
   }
 }
 
-TEST(TolvaneDoc, PortText) {
-  CTolvaneDoc doc;
-  doc.m_nCommPort = 0;
-  EXPECT_EQ(doc.PortText(), "TCP/IP");
-  doc.m_nCommPort = 99;
-  EXPECT_EQ(doc.PortText(), "Com99");
-}
-
 // A value as the image holds it, little-endian.
-uint64_t Stored(const CTolvaneDoc& doc, const DBParam& r) {
+uint64_t Stored(const ConfigDocument& doc, const DBParam& r) {
   const std::size_t at = *r.ValueOffset();
   uint64_t v = 0;
   for (std::size_t i = DataTypeSize(r.m_pDef->type); i-- > 0;) v = (v << 8) | doc.m_Image[at + i];
   return v;
 }
 
-TEST(TolvaneDoc, SetValueFromTextByType) {
+TEST(ConfigDocument, SetValueFromTextByType) {
   struct Case {
     const char* item;
     const char* text;
@@ -133,7 +125,7 @@ TEST(TolvaneDoc, SetValueFromTextByType) {
       {"102 Pulse Out 1 Pulses/Amount", "1e300", 0x7F800000u},  // past the float range
   };
   for (const Case& c : cases) {
-    CTolvaneDoc doc;
+    ConfigDocument doc;
     DBParam* r = FindRecord(doc, c.item);
     ASSERT_NE(r, nullptr) << c.item;
     EXPECT_TRUE(doc.SetValueFromText(*r, c.text));
@@ -141,10 +133,10 @@ TEST(TolvaneDoc, SetValueFromTextByType) {
   }
 }
 
-TEST(TolvaneDoc, SetValueFromTextOfADoubleAndInTheCommaLocale) {
+TEST(ConfigDocument, SetValueFromTextOfADoubleAndInTheCommaLocale) {
   CommaLocale comma;
   if (!comma.active()) GTEST_SKIP() << "localedef could not build a locale";
-  CTolvaneDoc doc;
+  ConfigDocument doc;
   DataItemDef total{};
   total.value_location = RunDataLocation(1320);
   total.type = kTypeDouble;
@@ -157,8 +149,8 @@ TEST(TolvaneDoc, SetValueFromTextOfADoubleAndInTheCommaLocale) {
   EXPECT_EQ(doc.FormatValue(*amount), "012.50");
 }
 
-TEST(TolvaneDoc, TextValuesStayInsideTheirRoomAndTheImage) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, TextValuesStayInsideTheirRoomAndTheImage) {
+  ConfigDocument doc;
   // A recipe name holds at most 9 characters; recipe 4's lies 3 strides in.
   DBParam* name = FindRecord(doc, "002 Recipe Name", 3);
   ASSERT_NE(name, nullptr);
@@ -184,8 +176,8 @@ TEST(TolvaneDoc, TextValuesStayInsideTheirRoomAndTheImage) {
   EXPECT_EQ(doc.m_nCommPort, port);
 }
 
-TEST(TolvaneDoc, SetValueFromTextRefusesWhatItCannotStore) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, SetValueFromTextRefusesWhatItCannotStore) {
+  ConfigDocument doc;
   DataItemDef odd{};
   odd.value_location = ConfigLocation(10);
   odd.type = 10;
@@ -197,8 +189,8 @@ TEST(TolvaneDoc, SetValueFromTextRefusesWhatItCannotStore) {
   for (uint8_t b : doc.m_Image) ASSERT_EQ(b, 0);
 }
 
-TEST(TolvaneDoc, SecurityLevelAndByteValue) {
-  CTolvaneDoc doc;
+TEST(ConfigDocument, SecurityLevelAndByteValue) {
+  ConfigDocument doc;
   DBParam* delay = FindRecord(doc, "232 Start after Stop Delay");
   EXPECT_EQ(doc.GetSecurityLevel(*delay), 0);
   doc.SetSecurityLevel(*delay, 3);
@@ -222,18 +214,18 @@ TEST(TolvaneDoc, SecurityLevelAndByteValue) {
 }
 
 // A document whose session steps are counted.
-class CountingDoc : public CTolvaneDoc {
+class CountingDoc : public ConfigDocument {
  public:
   int CheckConnection(bool skip) override {
     checks.push_back(skip);
     return ConnectionState;
   }
-  void UpdateAllViews() override { ++updates; }
+  void OnValuesChanged() override { ++updates; }
   std::vector<bool> checks;
   int updates = 0;
 };
 
-TEST(TolvaneDoc, NewDocumentClearsValuesSetsCom1AndChecksTheLink) {
+TEST(ConfigDocument, NewDocumentClearsValuesSetsCom1AndChecksTheLink) {
   CountingDoc doc;
   DBParam* delay = FindRecord(doc, "232 Start after Stop Delay");
   doc.SetValueFromText(*delay, "300");
@@ -241,7 +233,7 @@ TEST(TolvaneDoc, NewDocumentClearsValuesSetsCom1AndChecksTheLink) {
   doc.m_nSelectedFolder = 6;
   doc.m_nCommPort = 0;
   doc.m_dwAddress = 0x0A000105u;
-  EXPECT_TRUE(doc.OnNewDocument());
+  doc.NewDocument();
   EXPECT_EQ(doc.m_nCommPort, 1);
   EXPECT_EQ(doc.m_dwAddress, 1u);
   EXPECT_EQ(doc.m_nSelectedFolder, -1);

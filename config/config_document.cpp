@@ -1,4 +1,4 @@
-#include "config/tolvane_doc.h"
+#include "config/config_document.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +61,14 @@ std::string GetCommandPrefix(const DBParam& param) {
   return FormatC("%.2d", param.m_nInstance + 1);
 }
 
-CTolvaneDoc::CTolvaneDoc() {
+ConfigDocument::ConfigDocument() {
   std::fill(std::begin(m_pFolderHead), std::end(m_pFolderHead), nullptr);
   BuildRecords();
 }
 
-CTolvaneDoc::~CTolvaneDoc() = default;
+ConfigDocument::~ConfigDocument() = default;
 
-void CTolvaneDoc::BuildRecords() {
+void ConfigDocument::BuildRecords() {
   struct Group {
     int slot;
     int instances;
@@ -104,32 +104,31 @@ void CTolvaneDoc::BuildRecords() {
   m_pFolderHead[kFolderCount] = nullptr;
 }
 
-bool CTolvaneDoc::OnNewDocument() {
+void ConfigDocument::NewDocument() {
   m_Image.fill(0);
   m_nSelectedFolder = -1;
   for (DBParam& r : records_) r.m_bValid = 0;
   m_dwAddress = 1;
   m_nCommPort = 1;
-  UpdateAllViews();
+  OnValuesChanged();
   CheckConnection(false);
-  return true;
 }
 
-uint8_t CTolvaneDoc::GetSecurityLevel(const DBParam& param) const {
+uint8_t ConfigDocument::GetSecurityLevel(const DBParam& param) const {
   const auto at = param.SecurityOffset();
   return at ? m_Image[*at] : 0;
 }
 
-void CTolvaneDoc::SetSecurityLevel(const DBParam& param, uint8_t level) {
+void ConfigDocument::SetSecurityLevel(const DBParam& param, uint8_t level) {
   if (const auto at = param.SecurityOffset()) m_Image[*at] = level;
 }
 
-uint8_t CTolvaneDoc::GetByteValue(const DBParam& param) const {
+uint8_t ConfigDocument::GetByteValue(const DBParam& param) const {
   const auto at = param.ValueOffset();
   return at ? m_Image[*at] : 0;
 }
 
-bool CTolvaneDoc::SetValueFromText(const DBParam& param, std::string_view text) {
+bool ConfigDocument::SetValueFromText(const DBParam& param, std::string_view text) {
   const uint8_t type = param.m_pDef->type;
   if (type >= kDataTypeCount) return false;
   const auto at = param.ValueOffset();
@@ -175,33 +174,29 @@ bool CTolvaneDoc::SetValueFromText(const DBParam& param, std::string_view text) 
   return true;
 }
 
-int CTolvaneDoc::GetFolderCategory(const DBParam& param) {
+int ConfigDocument::GetFolderCategory(const DBParam& param) {
   if (param.m_nFolder >= 0 && param.m_nFolder <= 4) return 0;
   if (param.m_nFolder >= 5 && param.m_nFolder <= 12) return 1;
   return 5;
 }
 
-std::string CTolvaneDoc::PortText() const {
-  return m_nCommPort == 0 ? std::string("TCP/IP") : FormatC("Com%d", m_nCommPort);
-}
+int ConfigDocument::CheckConnection(bool) { return ConnectionState; }
 
-int CTolvaneDoc::CheckConnection(bool) { return ConnectionState; }
+bool ConfigDocument::SendLoCommand() { return false; }
 
-bool CTolvaneDoc::SendLoCommand() { return false; }
-
-void CTolvaneDoc::OnDataFileLoaded() {
+void ConfigDocument::OnDataFileLoaded() {
   DeleteProtocol();
   CheckConnection(false);
 }
 
-void CTolvaneDoc::Serialize(Archive& ar) {
+void ConfigDocument::Serialize(Archive& ar) {
   if (ar.IsStoring())
     StoreConfigData(*this, ar);
   else
     LoadConfigData(*this, ar);
 }
 
-bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
+bool ConfigDocument::LoadDataFile(const std::string& path, std::string* error) {
   std::vector<uint8_t> bytes;
   std::string reason;
   if (!ReadWholeFile(path, &bytes, &reason)) {
@@ -215,12 +210,11 @@ bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
     if (error) *error = kUnexpectedFileFormat;
     return false;
   }
-  SetModifiedFlag(false);
   OnDataFileLoaded();
   return true;
 }
 
-bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
+bool ConfigDocument::SaveDataFile(const std::string& path, std::string* error) {
   Archive ar;
   Serialize(ar);
   std::string reason;
@@ -228,7 +222,6 @@ bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
     if (error) *error = reason;
     return false;
   }
-  SetModifiedFlag(false);
   // Saving a program-mode session ends program mode, once the file is safely written.
   if (ConnectionState == 4) SendLoCommand();
   return true;
