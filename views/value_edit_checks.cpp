@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "config/code_text.h"
 #include "config/config_document.h"
 #include "config/value_text.h"
 #include "dictionary/c_locale.h"
@@ -81,13 +82,6 @@ std::array<bool, 3> AlarmBitsFromValueText(std::string_view text) {
 
 std::string AlarmValueText(const std::array<bool, 3>& bits) {
   return FormatC("%d", (bits[0] ? 1 : 0) + (bits[1] ? 2 : 0) + (bits[2] ? 4 : 0));
-}
-
-const char* OptionText(const DataItemDef& def, int value) {
-  if (def.first_option == nullptr || value < 0 || static_cast<double>(value) > def.maximum) return nullptr;
-  const std::ptrdiff_t slot = def.first_option - LiteralTable;
-  if (slot < 0 || slot + value >= static_cast<std::ptrdiff_t>(kLiteralCount)) return nullptr;
-  return LiteralTable[slot + value];
 }
 
 std::vector<std::string> OptionRows(const DataItemDef& def) {

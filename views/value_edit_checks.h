@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/code_text.h"
 #include "dictionary/data_item.h"
 
 class DBParam;
@@ -49,9 +50,6 @@ std::array<bool, 3> AlarmBitsFromValueText(std::string_view text);
 // Bits 0 to 2 only, as "%d".
 std::string AlarmValueText(const std::array<bool, 3>& bits);
 
-// The text of option `value` of an option code, or null when the code has no options or
-// `value` lies outside 0 to the code's maximum (or outside the text table).
-const char* OptionText(const DataItemDef& def, int value);
 // The drop-down rows of an option code: "%0*d %s" with the code's width, for values 0 to
 // the maximum ("00 NA", "01 Security"). The row index is the value.
 std::vector<std::string> OptionRows(const DataItemDef& def);
