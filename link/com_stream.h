@@ -1,0 +1,65 @@
+// The byte port under a command protocol: a serial line or a TCP connection. A port is
+// opened by its constructor and never reopened; one that failed stays not open and every
+// operation on it returns 0, so the owner builds a new one to retry.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/message_service.h"
+
+// Read's terminator for "exactly this many bytes".
+inline constexpr int kReadCount = -1;
+
+class ComStream {
+ public:
+  virtual ~ComStream() = default;
+  ComStream(const ComStream&) = delete;
+  ComStream& operator=(const ComStream&) = delete;
+
+  // Sends all of data. Returns the count sent, or 0: on failure (status 6) or when the
+  // port is not open (status unchanged).
+  virtual int Write(std::string_view data) = 0;
+
+  // Reads into buffer[0, length). terminator kReadCount asks for a count of bytes (a
+  // network port returns what arrived first); 0-127 asks for bytes up to and including
+  // that byte. Returns the number stored, or 0 with m_nStatus set (unchanged when the
+  // port is not open). The buffer is not NUL-terminated.
+  virtual int Read(char* buffer, int length, int terminator) = 0;
+
+  // Flushes written data; discards received data not yet read.
+  virtual void Flush() = 0;
+  virtual void PurgeInput() = 0;
+
+  // One line for the status bar, with the unit address a serial line shows.
+  virtual std::string Describe(int address) const = 0;
+  virtual bool IsNetwork() const = 0;
+
+  // The wait for one byte (serial) or one receive (network).
+  virtual std::chrono::milliseconds ReadTimeout() const = 0;
+  virtual void SetReadTimeout(std::chrono::milliseconds timeout) = 0;
+
+  // Shows the last status in a message box and returns the button pressed. Without a
+  // prefix the box names the port. Status 6 shows the system's text for the error saved
+  // at the failure in a box of its own and answers Abort.
+  MsgResult ReportError(std::optional<std::string_view> prefix, MsgButtons buttons,
+                        MsgIcon icon = MsgIcon::None);
+
+  bool IsOpen() const { return m_nState == 1; }
+
+  int m_nStatus = 0;       // row of PortStatusText
+  int m_nState = 0;        // 0 not open, 1 open
+  int m_nPort = 0;         // COM number (serial) or TCP port number (network)
+  int m_nSystemError = 0;  // errno of the last status-6 failure
+
+ protected:
+  ComStream() = default;
+
+  // Records a failure: the status, and for status 6 the system error behind it.
+  void Fail(int status, int systemError = 0);
+};
+
+// The "%1 - %2" message of a failed command: prefix, a dash, the reason.
+std::string JoinErrorText(std::string_view prefix, std::string_view reason);

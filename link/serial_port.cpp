@@ -1,0 +1,253 @@
+#include "link/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include "app/profile.h"
+#include "link/link_timeouts.h"
+#include "link/port_status.h"
+
+namespace {
+
+// One device per COM number, shared by every port of that number.
+std::mutex g_tableMutex;
+std::array<int, kMaxComPort + 1> ComPortHandles = [] {
+  std::array<int, kMaxComPort + 1> a;
+  a.fill(-1);
+  return a;
+}();
+std::array<int, kMaxComPort + 1> ComPortUsers{};
+
+bool SpeedOf(int rate, speed_t& speed) {
+  static constexpr std::pair<int, speed_t> kSpeeds[] = {
+      {50, B50},       {75, B75},       {110, B110},     {134, B134},       {150, B150},
+      {200, B200},     {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
+      {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
+      {57600, B57600}, {115200, B115200}, {230400, B230400}, {460800, B460800}, {921600, B921600},
+  };
+  for (const auto& [r, s] : kSpeeds) {
+    if (r == rate) {
+      speed = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CloseDevice(int fd) {
+  ioctl(fd, TIOCNXCL);  // let the next opener in; pseudo-terminals keep the mark otherwise
+  close(fd);
+}
+
+int RemainingMs(std::chrono::steady_clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+}  // namespace
+
+int BaudIndexOf(int baudRate) {
+  static constexpr int kRates[] = {600, 1200, 2400, 4800, 9600, 19200};
+  for (int i = 0; i < 6; ++i) {
+    if (kRates[i] == baudRate) return i;
+  }
+  return 6;
+}
+
+std::chrono::milliseconds SerialByteTimeout(int baudIndex) {
+  return std::chrono::milliseconds(1000 / (baudIndex + 1) + 2000);
+}
+
+std::string SerialDevicePath(int comNumber) {
+  std::string path = GetProfile().GetString("Comm", "COM" + std::to_string(comNumber) + "_Device", "");
+  if (!path.empty()) return path;
+  return "/dev/ttyS" + std::to_string(comNumber - 1);
+}
+
+SerialPort::SerialPort(int comNumber, const LineSettings& settings) {
+  m_nPort = comNumber;
+  m_nBaudIndex = BaudIndexOf(settings.BaudRate);
+  const LinkTimeouts& timeouts = GetLinkTimeouts();
+  byteTimeout_ = timeouts.serialByte.count() > 0 ? timeouts.serialByte : SerialByteTimeout(m_nBaudIndex);
+
+  if (comNumber < 1 || comNumber > kMaxComPort) {
+    m_nStatus = port_status::kCannotOpen;
+    return;
+  }
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  if (ComPortHandles[comNumber] >= 0) {
+    // A later port uses the line exactly as the first opener set it.
+    m_hPort = ComPortHandles[comNumber];
+  } else if (!OpenDevice(settings)) {
+    m_nStatus = port_status::kCannotOpen;
+    return;
+  }
+  ++ComPortUsers[comNumber];
+  m_nDataBits = static_cast<std::uint8_t>(settings.ByteSize);
+  m_nStopBits = settings.StopBits != kOneStopBit ? 2 : 1;
+  m_nParity = static_cast<std::uint8_t>(settings.Parity);
+  m_nState = 1;
+  m_nStatus = port_status::kOk;
+}
+
+bool SerialPort::OpenDevice(const LineSettings& settings) {
+  speed_t speed;
+  if (!SpeedOf(settings.BaudRate, speed)) return false;
+  int fd = open(SerialDevicePath(m_nPort).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
+    close(fd);
+    return false;
+  }
+  tcflush(fd, TCIOFLUSH);
+
+  termios tio{};
+  if (tcgetattr(fd, &tio) != 0) {
+    CloseDevice(fd);
+    return false;
+  }
+  cfmakeraw(&tio);
+  tio.c_cflag |= CLOCAL | CREAD;
+  tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+  switch (settings.ByteSize) {
+    case 5: tio.c_cflag |= CS5; break;
+    case 6: tio.c_cflag |= CS6; break;
+    case 7: tio.c_cflag |= CS7; break;
+    default: tio.c_cflag |= CS8; break;
+  }
+  switch (settings.Parity) {
+    case kParityOdd: tio.c_cflag |= PARENB | PARODD; break;
+    case kParityEven: tio.c_cflag |= PARENB; break;
+    case kParityMark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case kParitySpace: tio.c_cflag |= PARENB | CMSPAR; break;
+    default: break;
+  }
+  if (settings.StopBits != kOneStopBit) tio.c_cflag |= CSTOPB;
+  tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+  // With MIN 1 a read of an empty line fails with EAGAIN (MIN 0 would return 0, which
+  // reads as a hang-up); the wait itself is the poll in ReadByte.
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = 0;
+  cfsetispeed(&tio, speed);
+  cfsetospeed(&tio, speed);
+  if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+    CloseDevice(fd);
+    return false;
+  }
+  tcflush(fd, TCIOFLUSH);
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ioctl(fd, TIOCMBIS, &lines);  // pseudo-terminals refuse modem lines; that is fine
+
+  m_hPort = fd;
+  ComPortHandles[m_nPort] = fd;
+  return true;
+}
+
+SerialPort::~SerialPort() {
+  if (!IsOpen()) return;
+  std::lock_guard<std::mutex> lock(g_tableMutex);
+  if (--ComPortUsers[m_nPort] == 0) {
+    CloseDevice(ComPortHandles[m_nPort]);
+    ComPortHandles[m_nPort] = -1;
+  }
+}
+
+int SerialPort::Write(std::string_view data) {
+  if (!IsOpen()) return 0;
+  auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
+  size_t sent = 0;
+  while (sent < data.size()) {
+    ssize_t n = write(m_hPort, data.data() + sent, data.size() - sent);
+    if (n > 0) {
+      sent += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      Fail(port_status::kReceive, errno);
+      return 0;
+    }
+    int left = RemainingMs(deadline);
+    if (left == 0) {
+      Fail(port_status::kReceive, ETIMEDOUT);
+      return 0;
+    }
+    pollfd p{m_hPort, POLLOUT, 0};
+    poll(&p, 1, left);
+  }
+  return static_cast<int>(data.size());
+}
+
+int SerialPort::ReadByte(char& byte) {
+  auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
+  while (true) {
+    ssize_t n = read(m_hPort, &byte, 1);
+    if (n == 1) return 1;
+    if (n == 0) {
+      errno = EIO;  // the other end hung up
+      return -1;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return -1;
+    int left = RemainingMs(deadline);
+    if (left == 0) return 0;
+    pollfd p{m_hPort, POLLIN, 0};
+    if (poll(&p, 1, left) < 0 && errno != EINTR) return -1;
+  }
+}
+
+int SerialPort::Read(char* buffer, int length, int terminator) {
+  if (!IsOpen()) return 0;
+  if (!buffer || length < 1) {
+    Fail(port_status::kProtocol);
+    return 0;
+  }
+  int count = 0;
+  while (count < length) {
+    char byte;
+    int r = ReadByte(byte);
+    if (r < 0) {
+      Fail(port_status::kReceive, errno);
+      return 0;
+    }
+    if (r == 0) {
+      Fail(port_status::kTimeout);
+      return 0;
+    }
+    buffer[count++] = byte;
+    if (terminator != kReadCount && static_cast<unsigned char>(byte) == terminator) {
+      m_nStatus = port_status::kOk;
+      return count;
+    }
+  }
+  if (terminator != kReadCount) {
+    Fail(port_status::kProtocol);
+    return 0;
+  }
+  m_nStatus = port_status::kOk;
+  return count;
+}
+
+void SerialPort::Flush() {
+  if (IsOpen()) tcdrain(m_hPort);
+}
+
+void SerialPort::PurgeInput() {
+  if (IsOpen()) tcflush(m_hPort, TCIFLUSH);
+}
+
+std::string SerialPort::Describe(int address) const {
+  if (!IsOpen()) return "Comm Not Enabled";
+  char text[96];
+  std::snprintf(text, sizeof text, "Com%d:%s,%c,%d,%d   Address:%d", m_nPort, BaudRateText(m_nBaudIndex),
+                ParityLetter(m_nParity), m_nDataBits, m_nStopBits, address & 0xFF);
+  return text;
+}

@@ -1,0 +1,55 @@
+// A controller link over a serial line (COM1 to COM99), a termios device in raw mode.
+// Every port of one COM number shares the device that the first one opened, with the
+// line settings that the first one gave; the last one to go closes it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "link/com_stream.h"
+#include "link/line_settings.h"
+
+inline constexpr int kMaxComPort = 99;
+
+// Baud index 0-6 of a rate: 600, 1200, 2400, 4800, 9600, 19200, and 6 for any other.
+int BaudIndexOf(int baudRate);
+
+// The wait for each byte of a reply at a baud index: 1000 / (index + 1) + 2000 ms.
+std::chrono::milliseconds SerialByteTimeout(int baudIndex);
+
+// The device of COMn: the profile's "Comm"/"COM<n>_Device" when set, else /dev/ttyS<n-1>.
+std::string SerialDevicePath(int comNumber);
+
+// The line options that Describe shows.
+struct s_com_opts {
+  int m_nBaudIndex = 6;
+  std::uint8_t m_nParity = 0;
+  std::uint8_t m_nDataBits = 8;
+  std::uint8_t m_nStopBits = 1;
+};
+
+class SerialPort : public ComStream, public s_com_opts {
+ public:
+  // A COM number outside 1-99 gives a port that is not open, status 1.
+  SerialPort(int comNumber, const LineSettings& settings);
+  ~SerialPort() override;
+
+  int Write(std::string_view data) override;
+  int Read(char* buffer, int length, int terminator) override;
+  void Flush() override;
+  void PurgeInput() override;
+  std::string Describe(int address) const override;
+  bool IsNetwork() const override { return false; }
+  std::chrono::milliseconds ReadTimeout() const override { return byteTimeout_; }
+  void SetReadTimeout(std::chrono::milliseconds timeout) override { byteTimeout_ = timeout; }
+
+  int m_hPort = -1;  // the shared device's descriptor while open
+
+ private:
+  bool OpenDevice(const LineSettings& settings);
+  // 1 when a byte was read, 0 when none came in time, -1 on a failure (errno set).
+  int ReadByte(char& byte);
+
+  std::chrono::milliseconds byteTimeout_;
+};

@@ -1,0 +1,97 @@
+#include "link/tcp_port.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "link/link_timeouts.h"
+#include "link/port_status.h"
+
+TCPPort::TCPPort(const std::string& host, int port) : m_strHost(host), input_(4096) {
+  m_nPort = port;
+  const LinkTimeouts& timeouts = GetLinkTimeouts();
+  m_pSocket = std::make_unique<TimeoutSocket>(timeouts.connect, timeouts.receive);
+  int error = m_pSocket->Connect(host, port);
+  if (error == 0) {
+    m_nState = 1;
+    m_nStatus = port_status::kOk;
+  } else {
+    m_nStatus = port_status::kCannotOpen;
+    m_nSystemError = error;
+  }
+}
+
+TCPPort::~TCPPort() = default;
+
+void TCPPort::MarkClosed() {
+  m_nState = 0;
+  m_pSocket->Close();
+  inputPos_ = inputEnd_ = 0;
+}
+
+int TCPPort::Write(std::string_view data) {
+  if (!IsOpen()) return 0;
+  if (data.empty()) return 0;
+  int n = m_pSocket->Send(data.data(), static_cast<int>(data.size()));
+  if (n < 0) {
+    int error = m_pSocket->LastError();
+    Fail(port_status::kReceive, error);
+    // A refused nested call leaves the connection as it was; after any other failure the
+    // stream may hold part of a frame, so the link is rebuilt.
+    if (error != EINPROGRESS) MarkClosed();
+    return 0;
+  }
+  return n;
+}
+
+bool TCPPort::Fill() {
+  int n = m_pSocket->Receive(input_.data(), static_cast<int>(input_.size()));
+  if (n > 0) {
+    inputPos_ = 0;
+    inputEnd_ = static_cast<size_t>(n);
+    return true;
+  }
+  Fail(port_status::kTimeout);
+  int error = n == 0 ? 0 : m_pSocket->LastError();
+  if (n == 0 || (error != ETIMEDOUT && error != EINPROGRESS)) MarkClosed();
+  return false;
+}
+
+int TCPPort::Read(char* buffer, int length, int terminator) {
+  if (!IsOpen()) return 0;
+  if (!buffer || length < 1) {
+    Fail(port_status::kProtocol);
+    return 0;
+  }
+  if (terminator == kReadCount) {
+    // Whatever arrived first, up to the length.
+    if (inputPos_ == inputEnd_ && !Fill()) return 0;
+    size_t n = std::min(static_cast<size_t>(length), inputEnd_ - inputPos_);
+    std::memcpy(buffer, input_.data() + inputPos_, n);
+    inputPos_ += n;
+    return static_cast<int>(n);
+  }
+  for (int count = 0; count < length;) {
+    if (inputPos_ == inputEnd_ && !Fill()) return 0;
+    char byte = input_[inputPos_++];
+    buffer[count++] = byte;
+    if (static_cast<unsigned char>(byte) == terminator) return count;
+  }
+  Fail(port_status::kProtocol);
+  return 0;
+}
+
+void TCPPort::PurgeInput() {
+  // Inside a nested call the bytes belong to the wait that is under way.
+  if (!IsOpen() || m_pSocket->IsBusy()) return;
+  inputPos_ = inputEnd_ = 0;
+  if (!m_pSocket->Discard()) {
+    Fail(port_status::kTimeout);
+    MarkClosed();
+  }
+}
+
+std::string TCPPort::Describe(int) const {
+  if (!IsOpen()) return "Comm Not Enabled";
+  return "TCP/IP: " + m_strHost + " : " + std::to_string(static_cast<unsigned>(m_nPort));
+}

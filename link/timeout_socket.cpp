@@ -1,0 +1,171 @@
+#include "link/timeout_socket.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "link/event_pump.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Marks the socket busy for the length of one blocking call.
+class BusyMark {
+ public:
+  explicit BusyMark(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyMark() { busy_ = false; }
+
+ private:
+  bool& busy_;
+};
+
+}  // namespace
+
+TimeoutSocket::~TimeoutSocket() { Close(); }
+
+void TimeoutSocket::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+int TimeoutSocket::Refuse() {
+  lastError_ = EINPROGRESS;
+  return -1;
+}
+
+TimeoutSocket::Wait TimeoutSocket::WaitFor(short events, Clock::time_point deadline) {
+  while (true) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return Wait::kTimedOut;
+    pollfd p{fd_, events, 0};
+    int r = poll(&p, 1, static_cast<int>(std::min(left, kPollSlice).count()));
+    if (r > 0) return Wait::kReady;  // errors and hang-ups show on the next call
+    if (r < 0 && errno != EINTR) {
+      lastError_ = errno;
+      return Wait::kFailed;
+    }
+    RunEventPump();
+    if (fd_ < 0) {
+      lastError_ = EBADF;
+      return Wait::kFailed;
+    }
+  }
+}
+
+int TimeoutSocket::Connect(const std::string& host, int port) {
+  if (busy_) {
+    Refuse();
+    return lastError_;
+  }
+  BusyMark mark(busy_);
+  Close();
+
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  std::string service = std::to_string(port);
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) {
+    lastError_ = EHOSTUNREACH;
+    return lastError_;
+  }
+  fd_ = socket(found->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd_ < 0) {
+    lastError_ = errno;
+    freeaddrinfo(found);
+    return lastError_;
+  }
+  int one = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // frames go out in one or two small writes
+  int r = connect(fd_, found->ai_addr, found->ai_addrlen);
+  freeaddrinfo(found);
+  if (r == 0) return lastError_ = 0;
+  if (errno != EINPROGRESS) {
+    lastError_ = errno;
+    Close();
+    return lastError_;
+  }
+  switch (WaitFor(POLLOUT, Clock::now() + m_nConnectTimeout)) {
+    case Wait::kTimedOut: lastError_ = ETIMEDOUT; break;
+    case Wait::kFailed: break;
+    case Wait::kReady: {
+      int error = 0;
+      socklen_t size = sizeof error;
+      lastError_ = getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0 ? errno : error;
+      break;
+    }
+  }
+  if (lastError_ != 0) Close();
+  return lastError_;
+}
+
+int TimeoutSocket::Send(const char* data, int length) {
+  if (busy_) return Refuse();
+  BusyMark mark(busy_);
+  if (fd_ < 0) {
+    lastError_ = ENOTCONN;
+    return -1;
+  }
+  auto deadline = Clock::now() + m_nReceiveTimeout;
+  int sent = 0;
+  while (sent < length) {
+    ssize_t n = send(fd_, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+    if (n >= 0) {
+      sent += static_cast<int>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      lastError_ = errno;
+      return -1;
+    }
+    Wait w = WaitFor(POLLOUT, deadline);
+    if (w == Wait::kTimedOut) lastError_ = ETIMEDOUT;
+    if (w != Wait::kReady) return -1;
+  }
+  return sent;
+}
+
+int TimeoutSocket::Receive(char* buffer, int length) {
+  if (busy_) return Refuse();
+  BusyMark mark(busy_);
+  if (fd_ < 0) {
+    lastError_ = ENOTCONN;
+    return -1;
+  }
+  auto deadline = Clock::now() + m_nReceiveTimeout;
+  while (true) {
+    ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), 0);
+    if (n >= 0) return static_cast<int>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      lastError_ = errno;
+      return -1;
+    }
+    Wait w = WaitFor(POLLIN, deadline);
+    if (w == Wait::kTimedOut) lastError_ = ETIMEDOUT;
+    if (w != Wait::kReady) return -1;
+  }
+}
+
+bool TimeoutSocket::Discard() {
+  if (fd_ < 0) return false;
+  char scratch[1024];
+  while (true) {
+    ssize_t n = recv(fd_, scratch, sizeof scratch, MSG_DONTWAIT);
+    if (n > 0) continue;
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return true;
+    lastError_ = errno;
+    return false;
+  }
+}

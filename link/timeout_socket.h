@@ -1,0 +1,49 @@
+// A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
+// The socket is non-blocking; waits poll it in slices of at most 50 ms and run the event
+// pump between slices, so the user interface stays alive. A call made from inside the
+// pump while another is waiting on the same socket fails with EINPROGRESS.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+class TimeoutSocket {
+ public:
+  static constexpr std::chrono::milliseconds kPollSlice{50};
+
+  TimeoutSocket(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout)
+      : m_nConnectTimeout(connectTimeout), m_nReceiveTimeout(receiveTimeout) {}
+  ~TimeoutSocket();
+  TimeoutSocket(const TimeoutSocket&) = delete;
+  TimeoutSocket& operator=(const TimeoutSocket&) = delete;
+
+  // Resolves host (a dotted address or a name) and connects. Returns 0 or an errno value
+  // (ETIMEDOUT when the deadline passed).
+  int Connect(const std::string& host, int port);
+
+  // Sends all of the data within the receive time-out. Returns the count, or -1.
+  int Send(const char* data, int length);
+
+  // One receive of up to length bytes: the count, 0 when the peer closed, -1 on a failure
+  // or a time-out (LastError says which).
+  int Receive(char* buffer, int length);
+
+  // Drops every byte that has arrived. False when the peer has closed or the socket failed.
+  bool Discard();
+
+  void Close();
+  bool IsBusy() const { return busy_; }
+  int LastError() const { return lastError_; }
+
+  std::chrono::milliseconds m_nConnectTimeout;
+  std::chrono::milliseconds m_nReceiveTimeout;
+
+ private:
+  enum class Wait { kReady, kTimedOut, kFailed };
+  Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline);
+  int Refuse();
+
+  int fd_ = -1;
+  bool busy_ = false;
+  int lastError_ = 0;
+};

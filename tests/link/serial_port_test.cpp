@@ -1,0 +1,211 @@
+// Serial ports and both framings on a pseudo-terminal: the bytes on the wire, reads to a
+// terminator, the shared device per COM number, and ports that cannot open.
+#include <fcntl.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+
+#include "link/port_status.h"
+#include "link/serial_port.h"
+#include "link_fixtures.h"
+#include "support/pseudo_terminal.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+class SerialPortTest : public ::testing::Test {
+ protected:
+  SerialPortTest() : timeouts_(ShortTimeouts()) { profile_.MapCom(3, pty_.slavePath()); }
+
+  PseudoTerminal pty_;
+  ScopedProfile profile_;
+  ScopedLinkTimeouts timeouts_;
+};
+
+TEST_F(SerialPortTest, TerminalFrameOnTheWire) {
+  auto p = MakeSerialProtocol(false, 3, 1);
+  ASSERT_TRUE(p->SendCommand("PV SY 111"));
+  EXPECT_EQ(pty_.ReadAll(), std::string("\x2A\x30\x31PV SY 111\x0D\x0A", 14));
+  p->m_nAddress = 7;
+  ASSERT_TRUE(p->SendCommand("GP"));
+  EXPECT_EQ(pty_.ReadAll(), "*07GP\r\n");
+}
+
+TEST_F(SerialPortTest, MinicomputerFrameOnTheWire) {
+  auto p = MakeSerialProtocol(true, 3, 1);
+  auto frame = p->SendCommand("PV SY 111");
+  ASSERT_TRUE(frame);
+  const std::string expected("\x02\x30\x31PV SY 111\x03\x3F\x7F\x00", 16);
+  EXPECT_EQ(*frame, expected);
+  EXPECT_EQ(pty_.ReadAll(), expected);
+  // A block check of 0 still goes out with its two companions.
+  p->m_nAddress = 0;
+  ASSERT_TRUE(p->SendCommand("LO"));
+  EXPECT_EQ(pty_.ReadAll(), std::string("\x02\x30\x30LO\x03\x00\x7F\x00", 9));
+}
+
+TEST_F(SerialPortTest, FramesThatDoNotFitAreRefusedNotCut) {
+  for (bool mini : {false, true}) {
+    auto p = MakeSerialProtocol(mini, 3, 100);
+    EXPECT_FALSE(p->SendCommand("PV SY 111"));
+    EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTransmission);
+    p->m_nAddress = 99;
+    EXPECT_FALSE(p->SendCommand(std::string(kMaxCommandLength + 1, 'A')));
+    EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTransmission);
+    EXPECT_EQ(pty_.ReadAll(30ms), "");
+    // The longest command goes out whole.
+    ASSERT_TRUE(p->SendCommand(std::string(kMaxCommandLength, 'A')));
+    EXPECT_EQ(pty_.ReadAll().size(), static_cast<size_t>(kMaxCommandLength + (mini ? 7 : 5)));
+  }
+}
+
+TEST_F(SerialPortTest, ReadsToTheTerminatorWithinTheLength) {
+  SerialPort port(3, LineSettings{});
+  ASSERT_TRUE(port.IsOpen());
+  char buf[8];
+  pty_.Write("1234567\n");
+  EXPECT_EQ(port.Read(buf, 8, '\n'), 8);
+  EXPECT_EQ(port.m_nStatus, port_status::kOk);
+  EXPECT_EQ(std::string(buf, 8), "1234567\n");
+
+  pty_.Write("12345678\n");
+  EXPECT_EQ(port.Read(buf, 8, '\n'), 0);
+  EXPECT_EQ(port.m_nStatus, port_status::kProtocol);
+
+  // A count read takes exactly the count.
+  port.PurgeInput();
+  pty_.Write("abc");
+  EXPECT_EQ(port.Read(buf, 3, kReadCount), 3);
+  EXPECT_EQ(std::string(buf, 3), "abc");
+}
+
+TEST_F(SerialPortTest, TimeOutAfterSomeBytesIsStatus7) {
+  SerialPort port(3, LineSettings{});
+  ASSERT_TRUE(port.IsOpen());
+  char buf[8] = {'x', 'x', '\n', 'x', 'x', 'x', 'x', 'x'};  // a terminator left by an earlier reply
+  pty_.Write("ab");
+  EXPECT_EQ(port.Read(buf, 8, '\n'), 0);
+  EXPECT_EQ(port.m_nStatus, port_status::kTimeout);
+}
+
+TEST_F(SerialPortTest, PortsOfOneComNumberShareTheFirstOnesLine) {
+  LineSettings first;
+  ASSERT_TRUE(BuildLineSettings("600,E,7,1", first));
+  auto a = std::make_unique<SerialPort>(3, first);
+  ASSERT_TRUE(a->IsOpen());
+  LineSettings second;
+  auto b = std::make_unique<SerialPort>(3, second);
+  ASSERT_TRUE(b->IsOpen());
+  EXPECT_EQ(a->m_hPort, b->m_hPort);
+  EXPECT_EQ(b->Describe(1), "Com3:38400,N,8,1   Address:1");
+
+  termios tio{};
+  int fd = a->m_hPort;
+  ASSERT_EQ(tcgetattr(fd, &tio), 0);
+  EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B600));  // the first opener's line
+
+  a.reset();
+  EXPECT_EQ(b->Write("still"), 5);
+  EXPECT_EQ(pty_.ReadAll(), "still");
+  b.reset();
+  EXPECT_EQ(fcntl(fd, F_GETFD), -1);  // the last user closed the device
+  EXPECT_EQ(errno, EBADF);
+
+  SerialPort again(3, second);  // opens it afresh, with its own settings
+  ASSERT_TRUE(again.IsOpen());
+  ASSERT_EQ(tcgetattr(again.m_hPort, &tio), 0);
+  EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
+}
+
+TEST_F(SerialPortTest, MissingDeviceLeavesPortClosedAndALaterPortRetries) {
+  profile_.MapCom(4, "/nonexistent/tolvane-tty");
+  SerialPort missing(4, LineSettings{});
+  EXPECT_FALSE(missing.IsOpen());
+  EXPECT_EQ(missing.m_nStatus, port_status::kCannotOpen);
+  EXPECT_EQ(missing.Describe(5), "Comm Not Enabled");
+  char buf[4];
+  EXPECT_EQ(missing.Write("PV"), 0);
+  EXPECT_EQ(missing.Read(buf, 4, '\n'), 0);
+  EXPECT_EQ(missing.m_nStatus, port_status::kCannotOpen);
+
+  profile_.MapCom(4, pty_.slavePath());
+  SerialPort later(4, LineSettings{});
+  EXPECT_TRUE(later.IsOpen());
+}
+
+TEST_F(SerialPortTest, ComNumbersOutsideTheTableDoNotOpen) {
+  for (int com : {0, -1, 100, 256 + 3}) {
+    SerialPort port(com, LineSettings{});
+    EXPECT_FALSE(port.IsOpen()) << com;
+    EXPECT_EQ(port.m_nStatus, port_status::kCannotOpen) << com;
+  }
+}
+
+TEST_F(SerialPortTest, DescribeShowsTheLineAndAddress) {
+  profile_.MapCom(2, pty_.slavePath());
+  LineSettings s;
+  ASSERT_TRUE(BuildLineSettings("600,E,7,1", s));
+  SerialPort port(2, s);
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.Describe(5), "Com2:600,E,7,1   Address:5");
+  EXPECT_EQ(port.Describe(256 + 5), "Com2:600,E,7,1   Address:5");
+  EXPECT_FALSE(port.IsNetwork());
+}
+
+TEST_F(SerialPortTest, TimeOutMessageNamesTheComPort) {
+  ScriptedMessages boxes;
+  auto p = MakeSerialProtocol(false, 3);
+  ASSERT_TRUE(p->SendCommand("PV SY 111"));
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  auto* brenmoor = static_cast<BrenmoorProtocol*>(p.get());
+  EXPECT_EQ(brenmoor->ReportError(std::nullopt, MsgButtons::AbortRetryIgnore), MsgResult::Abort);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, "Error on serial device at port 3: - Timeout waiting for response");
+  EXPECT_EQ(boxes.shown()[0].caption, "Tolvane");
+  EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::AbortRetryIgnore);
+}
+
+TEST_F(SerialPortTest, Status6ShowsTheErrorSavedAtTheFailure) {
+  ScriptedMessages boxes;
+  SerialPort port(3, LineSettings{});
+  ASSERT_TRUE(port.IsOpen());
+  pty_.CloseMaster();
+  char buf[4];
+  EXPECT_EQ(port.Read(buf, 4, '\n'), 0);
+  ASSERT_EQ(port.m_nStatus, port_status::kReceive);
+  const int saved = port.m_nSystemError;
+  EXPECT_NE(saved, 0);
+  errno = ENOENT;  // whatever happened since must not change the message
+  boxes.Answer(MsgResult::Ok);
+  EXPECT_EQ(port.ReportError("ignored prefix", MsgButtons::AbortRetryIgnore), MsgResult::Abort);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, std::system_category().message(saved));
+  EXPECT_EQ(boxes.shown()[0].caption, "Communications Error");
+  EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Information);
+  EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
+}
+
+TEST_F(SerialPortTest, LateReplyIsPurgedBeforeTheNextCommand) {
+  for (bool mini : {false, true}) {
+    auto p = MakeSerialProtocol(mini, 3);
+    ASSERT_TRUE(p->SendCommand("PV SY 111"));
+    std::string reply;
+    EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+    pty_.ReadAll(10ms);
+    // The answer to the first command arrives late.
+    pty_.Write(mini ? std::string("\x02" "01OLD\x03\x45\x7F") : std::string("*01OLD\r\n"));
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(p->SendCommand("PV SY 112"));
+    pty_.ReadAll(10ms);
+    pty_.Write(mini ? std::string("\x02" "01NEW\x03\x5E\x7F") : std::string("*01NEW\r\n"));
+    EXPECT_EQ(p->ReadResponse(reply), 0) << mini;
+    EXPECT_EQ(reply, "NEW");
+  }
+}
+
+}  // namespace
