@@ -77,7 +77,7 @@ void ConfigDocument::BuildRecords() {
   std::vector<Group> groups;
   std::size_t total = 0;
   for (int g = 0; g < kFirstRecipeFolder + 1;) {
-    const int instances = std::max(1, FolderInstanceCount[g]);
+    const int instances = std::clamp(FolderInstanceCount[g], 1, kFolderCount - g);
     groups.push_back({g, instances, CollectFolderGroup(g)});
     total += groups.back().defs.size() * static_cast<std::size_t>(instances);
     g += instances;
