@@ -114,7 +114,12 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   // Embedding and automation have no meaning here: the program ends at once.
   if (cmd_info_.run_embedded || cmd_info_.run_automated) return false;
 
-  if (!ProcessShellCommand()) return false;
+  if (!ProcessShellCommand()) {
+    // A file named on the command line that cannot be opened ends the program.
+    using Shell = CommandLineInfo::Shell;
+    if (cmd_info_.shell_command == Shell::FileNew || cmd_info_.shell_command == Shell::FileOpen) exit_code_ = 1;
+    return false;
+  }
 
   if (!MainWindowWidget()) return false;  // nothing to show and no one to serve
   ShowMainWindow();
@@ -403,7 +408,8 @@ bool CTolvaneApp::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-      OnHelp();
+      // The key goes to the focused window, whose help is wanted.
+      ShowContextHelp(FindContextHelpId(static_cast<QWidget*>(watched)));
       return true;
     }
   }

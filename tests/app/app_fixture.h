@@ -1,0 +1,71 @@
+// A running application object with its settings, its instance socket and its font
+// folder in a temporary folder, and scripted message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <thread>
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "app/archive.h"
+#include "app/file_header.h"
+#include "app/file_io.h"
+#include "app/tolvane_app.h"
+#include "support/scripted_messages.h"
+#include "support/temp_dir.h"
+
+class AppFixture : public ::testing::Test {
+ public:
+  // Public: the helpers of the tests read them.
+  AppFixture() {
+    options.settings_file = QString::fromStdString(dir.File("Tolvane.ini"));
+    options.instance_socket = QString::fromStdString(dir.File("instance"));
+    options.font_folder = QString::fromStdString(dir.path());
+  }
+  ~AppFixture() override {
+    app.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  bool Start(const QStringList& args = {}) {
+    app = std::make_unique<CTolvaneApp>();
+    QObject::connect(app.get(), &CTolvaneApp::exitRequested, [this](int) { ++exits; });
+    return app->InitInstance(args, options);
+  }
+
+  // A configuration data file: the header is all the shell reads of it.
+  std::string WriteConfigFile(const std::string& name) {
+    Archive ar;
+    CFileHeader header(FILE_SIG_DATA, PROGRAM_VERSION_WORD, "Tolvane", kFileNotice);
+    header.Serialize(ar);
+    std::string path = dir.File(name);
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(path, ar.Buffer(), &error)) << error;
+    return path;
+  }
+
+  // Runs events until `done` or the deadline; false on the deadline.
+  static bool ProcessUntil(const std::function<bool()>& done,
+                           std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  TempDir dir;
+  ScriptedMessages messages;
+  AppStartOptions options;
+  std::unique_ptr<CTolvaneApp> app;
+  int exits = 0;
+};

@@ -1,0 +1,269 @@
+// Start-up, the shell's commands, the device chooser, the options command and the hand-off
+// of a second start (the real program, started as a second process).
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTimer>
+
+#include "app/app_options_dlg.h"
+#include "app/commands.h"
+#include "app/doc_template.h"
+#include "app/profile.h"
+#include "app/internet_session.h"
+#include "app/main_frame.h"
+#include "app/main_window.h"
+#include "app/progress_wnd.h"
+#include "app/tolvane_doc.h"
+#include "app_fixture.h"
+
+namespace {
+
+std::vector<Document*> ConfigDocs(CTolvaneApp& app) { return app.m_pConfigTemplate->Documents(); }
+
+Document* FindByPath(CTolvaneApp& app, const std::string& path) {
+  for (Document* d : ConfigDocs(app))
+    if (d->GetPathName() == path) return d;
+  return nullptr;
+}
+
+// The program itself, started as a second instance on this test's socket.
+class SecondStart {
+ public:
+  SecondStart(const AppFixture& f, const std::string& cwd) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANE_INSTANCE_SOCKET"), f.options.instance_socket);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(f.dir.File("config")));
+    // Should the hand-off fail, the program must not stay up.
+    env.insert(QStringLiteral("TOLVANE_QUIT_AFTER_SHOW"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(cwd));
+  }
+  void Start(const QStringList& args) { process.start(QStringLiteral(TOLVANE_EXE), args); }
+  bool Finished() const { return process.state() == QProcess::NotRunning; }
+  QProcess process;
+};
+
+}  // namespace
+
+using AppStart = AppFixture;
+
+TEST_F(AppStart, OpensANewConfigurationDocumentInTheMainFrame) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  auto* frame = qobject_cast<CMainFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isVisible());
+  auto* doc = dynamic_cast<CTolvaneDoc*>(frame->GetActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->GetTitle(), "Corrant.net Config1");
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Corrant.net Config1 - Tolvane"));
+  EXPECT_EQ(doc->m_nCommPort, 1);
+  EXPECT_EQ(doc->m_dwAddress, 1u);
+  ASSERT_NE(app->m_pInternetSession, nullptr);
+  const InternetSessionSettings& net = app->m_pInternetSession->Settings();
+  EXPECT_EQ(net.agent, "Tolvane");
+  EXPECT_EQ(net.connect_timeout_ms, 3000);
+  EXPECT_EQ(net.receive_timeout_ms, 3000);
+  EXPECT_EQ(net.send_timeout_ms, 500);
+  ASSERT_NE(app->m_pOptionsDlg, nullptr);
+  EXPECT_EQ(app->m_pOptionsDlg->m_options, AppOptions{});
+  EXPECT_TRUE(messages.shown().empty());  // missing font files do not stop start-up
+}
+
+TEST_F(AppStart, EmbeddingAutomationAndRegistrationEndAtOnce) {
+  for (const char* sw : {"/Embedding", "-Automation", "/Register", "/Unregserver", "-UnregserverPerUser"}) {
+    ASSERT_FALSE(Start({QString::fromLatin1(sw)})) << sw;
+    EXPECT_EQ(app->ExitCode(), 0) << sw;
+    EXPECT_EQ(MainWindowWidget(), nullptr) << sw;
+    EXPECT_EQ(app->GetOpenDocumentCount(), 0) << sw;
+    EXPECT_EQ(app->m_pInternetSession, nullptr) << sw;
+    app.reset();
+  }
+}
+
+TEST_F(AppStart, OpensTheCommandLineFileAndRemembersIt) {
+  std::string path = WriteConfigFile("site.cr");
+  ASSERT_TRUE(Start({QString::fromStdString(path)}));
+  ASSERT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_EQ(ConfigDocs(*app).front()->GetTitle(), "site.cr");
+  EXPECT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{path});
+  EXPECT_EQ(app->AppProfile().GetString("Recent File List", "File1", ""), path);
+}
+
+TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
+  std::string path = dir.File("foreign.cr");
+  std::string error;
+  const uint8_t junk[] = {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(WriteFileAtomically(path, junk, &error));
+  EXPECT_FALSE(Start({QString::fromStdString(path)}));
+  EXPECT_EQ(app->ExitCode(), 1);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unexpected file format."});
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(AppStart, ShellOpenAndPrintCommands) {
+  ASSERT_TRUE(Start());
+  std::string a = WriteConfigFile("a.cr");
+  std::string b = WriteConfigFile("b.cr");
+  EXPECT_FALSE(app->OnDDECommand("[open(\"" + a));
+  EXPECT_TRUE(app->OnDDECommand("[open(\"" + a + "\")]"));
+  EXPECT_NE(FindByPath(*app, a), nullptr);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+  // Printing a file that was not open opens it and closes it again.
+  EXPECT_TRUE(app->OnDDECommand("[printto(\"" + b + "\",\"Office\",\"ps\",\"lp0\")]"));
+  EXPECT_EQ(FindByPath(*app, b), nullptr);
+  EXPECT_EQ(app->PrintTarget().printer_name, "Office");
+  // One that was open stays open.
+  EXPECT_TRUE(app->OnDDECommand("[print(\"" + a + "\")]"));
+  EXPECT_NE(FindByPath(*app, a), nullptr);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+  EXPECT_EQ(exits, 0);
+}
+
+TEST_F(AppStart, ChooseDeviceDocument) {
+  ASSERT_TRUE(Start());
+  int asked = 0;
+  std::vector<std::string> rows;
+  int answer = -1;
+  app->row_chooser = [&](const std::vector<std::string>& r) {
+    ++asked;
+    rows = r;
+    return answer;
+  };
+  // One configuration document is returned without asking.
+  auto* first = static_cast<CTolvaneDoc*>(ConfigDocs(*app).front());
+  EXPECT_EQ(app->ChooseDeviceDocument(), first);
+  EXPECT_EQ(asked, 0);
+
+  first->SetTitle("Untitled-config");
+  first->m_nCommPort = 3;
+  first->m_dwAddress = 5;
+  auto* second = static_cast<CTolvaneDoc*>(app->OnFileNew());
+  second->m_nCommPort = 0;
+  second->m_dwAddress = 0x0A000105;
+  answer = 1;
+  EXPECT_EQ(app->ChooseDeviceDocument(), second);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Untitled-con \t\t(Com3,  Address 5)",
+                                            "Corrant.net  \t\t(TCP/IP,  Address 5)"}));
+  EXPECT_STREQ(second->m_szPortText, "TCP/IP");
+  answer = -1;
+  EXPECT_EQ(app->ChooseDeviceDocument(), nullptr);
+
+  // The real list: OK with no row picked chooses nothing.
+  app->row_chooser = nullptr;
+  QTimer::singleShot(0, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) static_cast<QDialog*>(w)->accept();
+  });
+  EXPECT_EQ(app->ChooseDeviceDocument(), nullptr);
+
+  for (Document* d : ConfigDocs(*app)) app->m_pConfigTemplate->CloseDocument(d);
+  EXPECT_EQ(app->ChooseDeviceDocument(), nullptr);
+}
+
+namespace {
+// A folder tree that counts its updates.
+class CountingTree : public QWidget, public View {
+ public:
+  static int updates;
+  void OnUpdate(View*, long) override { ++updates; }
+};
+int CountingTree::updates = 0;
+}  // namespace
+
+TEST_F(AppStart, OptionsOkRedrawsConfigurationViewsAndCancelDoesNot) {
+  CMainFrame::SetPaneFactories([](CMainFrame&) { return new CountingTree; }, nullptr);
+  ASSERT_TRUE(Start());
+  app->OnFileNew();
+  CMainFrame::SetPaneFactories(nullptr, nullptr);
+  CountingTree::updates = 0;
+  QTimer::singleShot(0, [this] { app->m_pOptionsDlg->reject(); });
+  app->OnAppOptions();
+  EXPECT_EQ(CountingTree::updates, 0);
+  QTimer::singleShot(0, [this] {
+    app->m_pOptionsDlg->Check(101)->setChecked(true);
+    app->m_pOptionsDlg->accept();
+  });
+  app->OnAppOptions();
+  EXPECT_EQ(CountingTree::updates, 2);  // both documents' trees
+  EXPECT_EQ(app->AppProfile().GetInt("ParamView", "ShowSecLvl", -1), 1);
+  EXPECT_EQ(app->m_pOptionsDlg->m_options.view_show_sec_lvl, 1);
+}
+
+TEST_F(AppStart, F1InADialogShowsItsHelpTopic) {
+  ASSERT_TRUE(Start());
+  QTimer::singleShot(0, [this] {
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(app->m_pOptionsDlg->Check(101), &f1);
+    app->m_pOptionsDlg->reject();
+  });
+  app->OnAppOptions();
+  ASSERT_EQ(messages.texts().size(), 1u);
+  EXPECT_NE(messages.texts()[0].find("topic 1140"), std::string::npos) << messages.texts()[0];
+}
+
+using SecondInstance = AppFixture;
+
+TEST_F(SecondInstance, HandsItsFileToTheFirstAndEnds) {
+  ASSERT_TRUE(Start());
+  std::string path = WriteConfigFile("site.cr");
+  SecondStart second(*this, dir.path());
+  second.Start({QStringLiteral("site.cr")});  // relative to the second start's folder
+  ASSERT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.process.exitCode(), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return FindByPath(*app, path) != nullptr; }));
+  EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+}
+
+TEST_F(SecondInstance, WithoutAFileTheFirstOpensANewDocument) {
+  ASSERT_TRUE(Start());
+  SecondStart second(*this, dir.path());
+  second.Start({});
+  ASSERT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  EXPECT_EQ(second.process.exitCode(), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return app->GetOpenDocumentCount() == 2; }));
+  EXPECT_EQ(ConfigDocs(*app).back()->GetTitle(), "Corrant.net Config2");
+}
+
+TEST_F(SecondInstance, TheHandOffGetsThroughAModalProgressPump) {
+  ASSERT_TRUE(Start());
+  std::string path = WriteConfigFile("during.cr");
+  SecondStart second(*this, dir.path());
+  second.Start({QString::fromStdString(path)});
+  {
+    CProgressWnd progress(nullptr, QStringLiteral("Reading Corrant.net..."));
+    ASSERT_TRUE(ProcessUntil([&] {
+      progress.PeekAndPump(true, true);  // the only pump while the operation runs
+      return second.Finished() && FindByPath(*app, path) != nullptr;
+    }));
+  }
+  EXPECT_EQ(second.process.exitCode(), 0);
+}
+
+TEST_F(SecondInstance, AStaleSocketIsReplaced) {
+  // A socket file left by a program that died: bound, never listening.
+  std::string socket_path = options.instance_socket.toStdString();
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, socket_path.c_str(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+
+  ASSERT_TRUE(Start());
+  QLocalSocket probe;
+  probe.connectToServer(options.instance_socket);
+  EXPECT_TRUE(probe.waitForConnected(2000));
+}

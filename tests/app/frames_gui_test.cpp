@@ -1,0 +1,135 @@
+// The frames: the close rules, the main-window rule, the enable rules of the commands and
+// the status panes.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+
+#include "app/commands.h"
+#include "app/doc_template.h"
+#include "app/main_frame.h"
+#include "app/main_window.h"
+#include "app/tolvane_doc.h"
+#include "app_fixture.h"
+
+namespace {
+
+CMainFrame* FrameOf(Document* doc) {
+  for (CDocFrame* f : CDocFrame::AllFrames())
+    if (f->GetActiveDocument() == doc) return qobject_cast<CMainFrame*>(f);
+  return nullptr;
+}
+
+class DesignerView : public QWidget, public View {};
+
+}  // namespace
+
+using Frames = AppFixture;
+
+TEST_F(Frames, ClosingTheOnlyFrameAsksToSaveAndEndsTheProgram) {
+  ASSERT_TRUE(Start());
+  Document* doc = app->m_pConfigTemplate->Documents().front();
+  doc->SetModifiedFlag();
+  messages.Answer(MsgResult::No);
+  FrameOf(doc)->close();
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Save changes to Corrant.net Config1?"});
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(Frames, AFrameWhoseDocumentRefusesStaysAndTheOthersToo) {
+  ASSERT_TRUE(Start());
+  Document* second = app->OnFileNew();
+  EXPECT_EQ(MainWindowWidget(), FrameOf(second));  // the newest frame is the main window
+  second->SetModifiedFlag();
+  messages.Answer(MsgResult::Cancel);
+  FrameOf(second)->close();
+  EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+  EXPECT_TRUE(FrameOf(second)->isVisible());
+  EXPECT_EQ(exits, 0);
+}
+
+TEST_F(Frames, ClosingOneOfTwoClosesOnlyThatDocument) {
+  ASSERT_TRUE(Start());
+  Document* first = app->m_pConfigTemplate->Documents().front();
+  Document* second = app->OnFileNew();
+  FrameOf(second)->close();
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_EQ(app->m_pConfigTemplate->Documents().front(), first);
+  EXPECT_EQ(MainWindowWidget(), nullptr);  // until a frame gains the focus
+  EXPECT_TRUE(FrameOf(first)->isVisible());
+  EXPECT_EQ(exits, 0);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(Frames, DeviceTransfersNeedAnOpenConfigurationDocument) {
+  ASSERT_TRUE(Start());
+  auto designer = std::make_unique<CPowerDocTemplate>(
+      7, "\nReport\nCorrant.net Report Definition File\nCorrant.net Report Definition File (*.RPT)\n.RPT\n",
+      [] { return std::make_unique<Document>(); },
+      [](CMultiDocTemplate& t, Document& d) {
+        auto* f = new CDocFrame(t, d);
+        f->SetClientFactory([](CDocFrame&) { return new DesignerView; });
+        return f;
+      });
+  CPowerDocTemplate* reports = designer.get();
+  app->AddDocTemplate(std::move(designer));
+  Document* report = reports->OpenDocumentFile("");
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->GetTitle(), "Report1");
+  CDocFrame* report_frame = nullptr;
+  for (CDocFrame* f : CDocFrame::AllFrames())
+    if (f->GetActiveDocument() == report) report_frame = f;
+  ASSERT_NE(report_frame, nullptr);
+
+  report_frame->UpdateCommands();
+  EXPECT_TRUE(report_frame->Action(cmd::kReadAll)->isEnabled());
+  app->m_pConfigTemplate->CloseDocument(app->m_pConfigTemplate->Documents().front());
+  report_frame->UpdateCommands();
+  EXPECT_FALSE(report_frame->Action(cmd::kReadAll)->isEnabled());
+  EXPECT_FALSE(report_frame->Action(cmd::kDumpAll)->isEnabled());
+  app->OnFileNew();
+  EXPECT_TRUE(report_frame->Action(cmd::kReadAll)->isEnabled());
+  EXPECT_TRUE(report_frame->Action(cmd::kDumpAll)->isEnabled());
+}
+
+TEST_F(Frames, ListStyleCommands) {
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = FrameOf(app->m_pConfigTemplate->Documents().front());
+  ASSERT_NE(frame->GetListView(), nullptr);
+  struct Case {
+    int command;
+    bool line_up;
+  };
+  // Line up only for the icon styles; the style's own command carries the mark.
+  const Case cases[] = {{cmd::kViewDetails, false},
+                        {cmd::kViewSmallIcons, true},
+                        {cmd::kViewList, false},
+                        {cmd::kViewLargeIcons, true}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(frame->RouteCommand(c.command));
+    EXPECT_EQ(frame->RouteUpdate(cmd::kViewLineUp).enabled, c.line_up) << c.command;
+    for (int id = cmd::kViewSmallIcons; id <= cmd::kViewDetails; ++id) {
+      CmdUI ui = frame->RouteUpdate(id);
+      EXPECT_TRUE(ui.enabled);
+      EXPECT_EQ(ui.checked, id == c.command) << c.command << " " << id;
+    }
+    CmdUI by_name = frame->RouteUpdate(cmd::kViewByName);
+    EXPECT_TRUE(by_name.enabled);
+    EXPECT_FALSE(by_name.checked);
+  }
+}
+
+TEST_F(Frames, StatusPanesShowTheConnection) {
+  ASSERT_TRUE(Start());
+  auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CMainFrame* frame = FrameOf(doc);
+  EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral("   "));  // not yet determined
+  const char* const expected[] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ", " *ONLINE* "};
+  for (int state = 0; state <= 4; ++state) {
+    doc->ConnectionState = state;
+    doc->UpdateAllViews(nullptr);
+    EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QString::fromLatin1(expected[state]));
+    EXPECT_EQ(frame->Pane(ID_INDICATOR_PORT)->text(), QString());  // no link yet
+  }
+}

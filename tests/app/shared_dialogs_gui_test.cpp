@@ -1,0 +1,241 @@
+// The find dialog with its search box, the access-code and list dialogs, the options
+// and About dialogs, and context help ids.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "app/about_dlg.h"
+#include "app/app_options_dlg.h"
+#include "app/context_help.h"
+#include "app/find_dialog.h"
+#include "app/password_dialog.h"
+#include "app/search_box.h"
+#include "app/settings_profile.h"
+#include "app/string_array_dialog.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A window that records the find codes posted to it.
+class FindOwner : public QWidget {
+ public:
+  std::vector<int> codes;
+  bool event(QEvent* e) override {
+    if (e->type() == kFindDialogEvent) {
+      auto* f = static_cast<FindDialogEvent*>(e);
+      codes.push_back(f->code);
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+void PressKey(QWidget* target, int key, bool repeat = false, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, repeat);
+  QApplication::sendEvent(target, &press);
+}
+
+void TypeText(QLineEdit* edit, const QString& text) {
+  for (QChar c : text) PressKey(edit, c.unicode(), false, QString(c));
+}
+
+// Runs `dialog` modally and calls `act` once it is up.
+template <typename D, typename F>
+int RunModal(D& dialog, F act) {
+  QTimer::singleShot(0, &dialog, [&] { act(); });
+  return dialog.exec();
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(FindDialog, PostsItsCodes) {
+  FindOwner owner;
+  CFindDialog dlg(&owner);
+  EXPECT_EQ(dlg.m_nLastCode, 1);
+  EXPECT_TRUE(owner.codes.empty());  // posted, not sent
+  QCoreApplication::processEvents();
+  EXPECT_EQ(owner.codes, (std::vector<int>{1}));
+
+  dlg.show();
+  dlg.SearchBox()->setEditText(QStringLiteral("Arm"));
+  EXPECT_FALSE(dlg.FindNextButton()->isEnabled());
+  dlg.FindButton()->click();
+  EXPECT_TRUE(dlg.FindNextButton()->isEnabled());
+  dlg.FindNextButton()->click();
+  dlg.FromCursorCheck()->setChecked(true);
+  dlg.FindButton()->click();
+  EXPECT_EQ(dlg.m_nLastCode, 4);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(owner.codes, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(dlg.m_strText, "Arm");
+  EXPECT_EQ(dlg.m_strUpperText, "ARM");
+}
+
+TEST(FindDialog, EditingDisablesFindNextAndAnEmptyTextDisablesFind) {
+  FindOwner owner;
+  CFindDialog dlg(&owner);
+  dlg.show();
+  QLineEdit* edit = dlg.SearchBox()->lineEdit();
+  TypeText(edit, QStringLiteral("ab"));
+  dlg.FindButton()->click();
+  ASSERT_TRUE(dlg.FindNextButton()->isEnabled());
+  TypeText(edit, QStringLiteral("c"));
+  EXPECT_FALSE(dlg.FindNextButton()->isEnabled());
+  EXPECT_TRUE(dlg.FindButton()->isEnabled());
+  for (int i = 0; i < 3; ++i) PressKey(edit, Qt::Key_Backspace);
+  EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_FALSE(dlg.FindButton()->isEnabled());
+}
+
+TEST(FindDialog, MatchesAsTypedOrIgnoringCase) {
+  FindOwner owner;
+  CFindDialog dlg(&owner);
+  dlg.SearchBox()->setEditText(QStringLiteral("mEtEr"));
+  dlg.FindButton()->click();
+  EXPECT_FALSE(dlg.Matches("Meter 1 Factor"));
+  EXPECT_TRUE(dlg.Matches("a mEtEr b"));
+  dlg.IgnoreCaseCheck()->setChecked(true);
+  dlg.FindButton()->click();
+  EXPECT_TRUE(dlg.Matches("Meter 1 Factor"));
+  EXPECT_FALSE(dlg.Matches("Mete"));
+}
+
+TEST(SearchBox, EnterKeepsTheFifteenNewestAndNeverPressesFind) {
+  FindOwner owner;
+  CFindDialog dlg(&owner);
+  dlg.show();
+  QCoreApplication::processEvents();
+  owner.codes.clear();
+  CSearchBox* box = dlg.SearchBox();
+  for (int i = 1; i <= 16; ++i) {
+    box->setEditText(QStringLiteral("t%1").arg(i));
+    PressKey(box->lineEdit(), Qt::Key_Return);
+  }
+  ASSERT_EQ(box->count(), 15);
+  EXPECT_EQ(box->itemText(0), QStringLiteral("t16"));
+  EXPECT_EQ(box->itemText(14), QStringLiteral("t2"));
+  EXPECT_EQ(box->currentIndex(), 0);
+
+  // A text already there goes to the top once more; a repeated Enter adds nothing.
+  box->setEditText(QStringLiteral("t10"));
+  PressKey(box->lineEdit(), Qt::Key_Enter);
+  PressKey(box->lineEdit(), Qt::Key_Enter, /*repeat=*/true);
+  EXPECT_EQ(box->itemText(0), QStringLiteral("t10"));
+  EXPECT_EQ(box->findText(QStringLiteral("t10"), Qt::MatchExactly), 0);
+  EXPECT_EQ(box->count(), 15);
+  EXPECT_EQ(box->itemText(14), QStringLiteral("t3"));
+  int copies = 0;
+  for (int i = 0; i < box->count(); ++i) copies += box->itemText(i) == QStringLiteral("t10");
+  EXPECT_EQ(copies, 2);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(owner.codes.empty());
+}
+
+TEST(PasswordDialog, DigitsOnlyAndNeverShown) {
+  CPasswordDialog dlg;
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Enter Access Code"));
+  EXPECT_EQ(dlg.CodeEdit()->echoMode(), QLineEdit::Password);
+  int result = RunModal(dlg, [&] {
+    TypeText(dlg.CodeEdit(), QStringLiteral("12a3-4"));
+    dlg.accept();
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(dlg.m_strPassword, "1234");
+}
+
+TEST(StringArrayDialog, ReportsTheRowOrMinusOne) {
+  std::vector<std::string> rows = {"first \t\t(Com1,  Address 1)", "second", "third"};
+  {
+    CStringArrayDialog dlg(&rows);
+    ASSERT_EQ(dlg.List()->count(), 3);
+    EXPECT_EQ(dlg.List()->item(1)->text(), QStringLiteral("second"));
+    RunModal(dlg, [&] { dlg.accept(); });
+    EXPECT_EQ(dlg.m_nSelected, -1);
+  }
+  {
+    CStringArrayDialog dlg(&rows);
+    RunModal(dlg, [&] {
+      dlg.List()->setCurrentRow(2);
+      dlg.accept();
+    });
+    EXPECT_EQ(dlg.m_nSelected, 2);
+  }
+}
+
+TEST(AboutDlg, ShowsTheRevision) {
+  CAboutDlg dlg;
+  EXPECT_EQ(dlg.m_strRevision, QStringLiteral("Tolvane Revision 0.24"));
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About Tolvane"));
+}
+
+TEST(AppOptionsDlg, OkWritesEveryValueAndCancelWritesNothing) {
+  TempDir dir;
+  std::string file = dir.File("Tolvane.ini");
+  SettingsProfile profile(file);
+  CAppOptionsDlg dlg(profile);
+  EXPECT_EQ(dlg.m_options, AppOptions{});
+  EXPECT_EQ(GetContextHelpId(&dlg), 1140);
+
+  RunModal(dlg, [&] {
+    EXPECT_EQ(dlg.Combo(108)->count(), 3);
+    EXPECT_TRUE(dlg.Check(1025)->isChecked());
+    EXPECT_EQ(dlg.CutoffEdit()->value(), 90);
+    EXPECT_FALSE(dlg.Check(1033)->isEnabled());
+    EXPECT_FALSE(dlg.Combo(1038)->isEnabled());
+    dlg.Combo(108)->setCurrentIndex(2);
+    dlg.Check(101)->setChecked(true);
+    dlg.reject();
+  });
+  EXPECT_EQ(dlg.m_options, AppOptions{});
+  EXPECT_EQ(ReadText(file), "");
+
+  int result = RunModal(dlg, [&] {
+    EXPECT_EQ(dlg.Combo(108)->currentIndex(), 0);  // Cancel kept nothing
+    dlg.Combo(108)->setCurrentText(QStringLiteral("Level 3 only"));
+    dlg.Combo(1037)->setCurrentIndex(3);
+    dlg.Check(101)->setChecked(true);
+    dlg.Check(1025)->setChecked(false);
+    dlg.accept();
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(dlg.m_options.print_suppress_below_lvl, 2);
+  SettingsProfile reread(file);
+  AppOptions stored = LoadAppOptions(reread);
+  EXPECT_EQ(stored, dlg.m_options);
+  EXPECT_EQ(stored.view_show_sec_lvl, 1);
+  EXPECT_EQ(stored.trans_log_mode, 3);
+  EXPECT_EQ(stored.display_after_retrieval, 0);
+  std::string text = ReadText(file);
+  for (const auto& k : kAppOptionKeys) EXPECT_NE(text.find(std::string(k.key) + "="), std::string::npos) << k.key;
+}
+
+TEST(ContextHelp, NearestIdOrTheDefault) {
+  QWidget dialog;
+  SetContextHelpId(&dialog, 1140);
+  auto* inner = new QWidget(&dialog);
+  auto* leaf = new QCheckBox(inner);
+  EXPECT_EQ(FindContextHelpId(leaf), 1140);
+  SetContextHelpId(inner, 130);
+  EXPECT_EQ(FindContextHelpId(leaf), 130);
+  QWidget lone;
+  EXPECT_EQ(FindContextHelpId(&lone), kDefaultHelpId);
+  EXPECT_EQ(FindContextHelpId(nullptr), kDefaultHelpId);
+}
