@@ -167,7 +167,9 @@ int SerialPort::Write(std::string_view data) {
   while (sent < data.size()) {
     ssize_t n = write(m_hPort, data.data() + sent, data.size() - sent);
     if (n > 0) {
+      // A slow line may take long over a long frame; only a line that takes nothing fails.
       sent += static_cast<size_t>(n);
+      deadline = std::chrono::steady_clock::now() + byteTimeout_;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

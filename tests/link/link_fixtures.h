@@ -1,14 +1,18 @@
 // Small helpers shared by the link tests.
 #pragma once
 
+#include <sys/ioctl.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/profile.h"
 #include "link/com_protocol.h"
 #include "link/link_timeouts.h"
 #include "link/mini_protocol.h"
+#include "link/serial_port.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"
 
@@ -27,13 +31,27 @@ class ScopedProfile {
   MemoryProfile profile_;
 };
 
-// Time-outs short enough that silence costs a tenth of a second.
+// Time-outs short enough that silence costs a quarter of a second, long enough for a
+// loaded machine to answer.
 inline LinkTimeouts ShortTimeouts() {
   LinkTimeouts t;
   t.connect = 300ms;
-  t.receive = 150ms;
-  t.serialByte = 150ms;
+  t.receive = 250ms;
+  t.serialByte = 250ms;
   return t;
+}
+
+// Waits until bytes sent to a serial port have reached its input queue, so that a purge
+// that follows sees them.
+inline bool WaitForSerialInput(ComStream* stream) {
+  auto* serial = dynamic_cast<SerialPort*>(stream);
+  if (!serial) return false;
+  for (int i = 0; i < 400; ++i) {
+    int pending = 0;
+    if (ioctl(serial->m_hPort, FIONREAD, &pending) == 0 && pending > 0) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
 }
 
 inline std::unique_ptr<ComProtocol> MakeTcpProtocol(bool mini, int port, int address = 1) {

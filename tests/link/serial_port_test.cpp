@@ -156,6 +156,19 @@ TEST_F(SerialPortTest, DescribeShowsTheLineAndAddress) {
   EXPECT_FALSE(port.IsNetwork());
 }
 
+TEST_F(SerialPortTest, DeviceAndByteTimeOutComeFromTheSettings) {
+  EXPECT_EQ(SerialDevicePath(5), "/dev/ttyS4");
+  EXPECT_EQ(SerialDevicePath(3), pty_.slavePath());
+  LinkTimeouts rateTimeouts = ShortTimeouts();
+  rateTimeouts.serialByte = 0ms;
+  ScopedLinkTimeouts byRate(rateTimeouts);
+  LineSettings slow;
+  ASSERT_TRUE(BuildLineSettings("600,N,8,1", slow));
+  SerialPort port(3, slow);
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.ReadTimeout(), 3000ms);
+}
+
 TEST_F(SerialPortTest, TimeOutMessageNamesTheComPort) {
   ScriptedMessages boxes;
   auto p = MakeSerialProtocol(false, 3);
@@ -199,7 +212,7 @@ TEST_F(SerialPortTest, LateReplyIsPurgedBeforeTheNextCommand) {
     pty_.ReadAll(10ms);
     // The answer to the first command arrives late.
     pty_.Write(mini ? std::string("\x02" "01OLD\x03\x45\x7F") : std::string("*01OLD\r\n"));
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(WaitForSerialInput(p->Stream()));
     ASSERT_TRUE(p->SendCommand("PV SY 112"));
     pty_.ReadAll(10ms);
     pty_.Write(mini ? std::string("\x02" "01NEW\x03\x5E\x7F") : std::string("*01NEW\r\n"));

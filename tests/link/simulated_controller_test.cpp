@@ -99,10 +99,12 @@ TEST_P(SimulatedControllerLink, ScriptedFaultsApplyOnceToTheirCommand) {
 }
 
 TEST_P(SimulatedControllerLink, LateReplyDoesNotAnswerTheNextCommand) {
-  sim_.AddFault(Sim::LateReply(250ms));
+  sim_.AddFault(Sim::LateReply(500ms));
   EXPECT_EQ(Ask("PV SY 111"), port_status::kTimeout);
   ASSERT_TRUE(sim_.WaitForReplies(1, 2s));
-  std::this_thread::sleep_for(30ms);  // let the late bytes reach the port
+  // Let the late bytes reach the port.
+  if (GetParam().tcp) std::this_thread::sleep_for(30ms);
+  else ASSERT_TRUE(WaitForSerialInput(protocol_->Stream()));
   EXPECT_EQ(Ask("GP"), 0);
   EXPECT_EQ(reply_, "GP 02BE7CEE");
 }

@@ -108,12 +108,16 @@ TEST_F(TcpPortTest, ReceiveTimesOutAndThePortStaysOpen) {
 }
 
 TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
+  LinkTimeouts patient = ShortTimeouts();
+  patient.receive = 3s;
+  ScopedLinkTimeouts timeouts(patient);
   Sim sim;
-  sim.AddFault(Sim::LateReply(100ms));
+  sim.AddFault(Sim::LateReply(400ms));
   auto p = MakeTcpProtocol(false, sim.StartTcp());
   ComStream& port = *p->Stream();
   ASSERT_TRUE(p->SendCommand("GP"));
 
+  bool nestedCommandSent = true;
   int pumped = 0, nestedWrite = -1, writeStatus = -1, writeError = -1, nestedRead = -1, readStatus = -1;
   EventPump saved = SetEventPump([&] {
     if (pumped++) return;
@@ -124,6 +128,7 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
     nestedRead = port.Read(buf, 8, '\n');
     readStatus = port.m_nStatus;
     port.PurgeInput();
+    nestedCommandSent = p->SendCommand("PV SY 112").has_value();
   });
   std::string reply;
   int result = p->ReadResponse(reply);
@@ -135,6 +140,7 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
   EXPECT_EQ(writeError, EINPROGRESS);
   EXPECT_EQ(nestedRead, 0);
   EXPECT_EQ(readStatus, port_status::kTimeout);
+  EXPECT_FALSE(nestedCommandSent);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(reply, "GP C2041A43");
   EXPECT_TRUE(port.IsOpen());
@@ -173,8 +179,7 @@ TEST_F(TcpPortTest, CloseNoticedBeforeTheNextCommand) {
   sim.AddFault(Sim::DropConnection());
   std::string reply;
   ASSERT_TRUE(p->SendCommand("LO"));
-  ASSERT_TRUE(sim.WaitForCommands(1, 2s));
-  std::this_thread::sleep_for(30ms);
+  ASSERT_TRUE(sim.WaitForClosedConnections(1, 2s));
   // The purge before the next command finds the connection gone.
   EXPECT_FALSE(p->SendCommand("GP"));
   EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTimeout);

@@ -196,6 +196,11 @@ bool SimulatedController::WaitForReplies(int count, std::chrono::milliseconds ti
   return changed_.wait_for(lock, timeout, [&] { return repliesSent_ >= count; });
 }
 
+bool SimulatedController::WaitForClosedConnections(int count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] { return closed_ >= count; });
+}
+
 int SimulatedController::Connections() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return connections_;
@@ -253,10 +258,17 @@ void SimulatedController::ReadFrom(Connection& c) {
     return;
   }
   if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
-  if (c.socket) {
-    close(c.fd);
-    c.fd = -1;
+  if (c.socket) CloseConnection(c);
+}
+
+void SimulatedController::CloseConnection(Connection& c) {
+  close(c.fd);
+  c.fd = -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++closed_;
   }
+  changed_.notify_all();
 }
 
 void SimulatedController::Feed(Connection& c, char byte) {
@@ -330,10 +342,7 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
   std::string bytes;
   if (fault && kind == FaultKind::kSilent) return;
   if (fault && kind == FaultKind::kDropConnection) {
-    if (c.socket) {
-      close(c.fd);
-      c.fd = -1;
-    }
+    if (c.socket) CloseConnection(c);
     return;
   }
   if (fault && kind == FaultKind::kLateReply && !SleepUnlessStopped(fault->delay)) return;

@@ -115,6 +115,8 @@ class SimulatedController {
   int RepliesSent() const;
   bool WaitForReplies(int count, std::chrono::milliseconds timeout) const;
   int Connections() const;
+  // Connections closed so far, by a scripted drop or by the peer.
+  bool WaitForClosedConnections(int count, std::chrono::milliseconds timeout) const;
 
  private:
   struct Connection;
@@ -132,6 +134,7 @@ class SimulatedController {
   std::optional<std::string> BuiltIn(const std::string& command);
   bool Send(Connection& c, const std::string& bytes);
   bool SleepUnlessStopped(std::chrono::milliseconds delay);
+  void CloseConnection(Connection& c);
   void Wake();
 
   mutable std::mutex mutex_;
@@ -146,6 +149,7 @@ class SimulatedController {
   int programModeError_ = 24;
   int repliesSent_ = 0;
   int connections_ = 0;
+  int closed_ = 0;
 
   // Owned by the controller's thread once it runs.
   std::vector<std::unique_ptr<Connection>> links_;
