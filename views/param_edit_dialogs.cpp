@@ -263,10 +263,14 @@ const char* DeviceFontFace(int text_char_set) {
   }
 }
 
+std::optional<QFont> ParamEditDeviceFont(const ParamEditFields& fields) {
+  if (!fields.device_font) return std::nullopt;
+  return DeviceFont(QString::fromLatin1(DeviceFontFace(LoadAppOptions(GetProfile()).text_char_set)));
+}
+
 bool ParamEditDialogRunner::Run(const DBParam& item, ParamEditFields& fields) {
   std::unique_ptr<CGenParamEdit> dialog(MakeParamEditDialog(parent_, item, fields));
-  if (fields.device_font)
-    dialog->m_DeviceFont = DeviceFont(QString::fromLatin1(DeviceFontFace(LoadAppOptions(GetProfile()).text_char_set)));
+  dialog->m_DeviceFont = ParamEditDeviceFont(fields);
   if (dialog->exec() != QDialog::Accepted) return false;
   fields = dialog->m_Fields;
   return true;

@@ -96,6 +96,10 @@ CGenParamEdit* MakeParamEditDialog(QWidget* parent, const DBParam& item, const P
 // The face of the controller's font for the "TextCharSet" setting.
 const char* DeviceFontFace(int text_char_set);
 
+// The controller's font for the value of a text code in the general dialog, by the
+// "TextCharSet" setting; none for other codes.
+std::optional<QFont> ParamEditDeviceFont(const ParamEditFields& fields);
+
 // The dialogs as the edit flow runs them: modal, owned by `parent`.
 class ParamEditDialogRunner : public ParamEditDialogs {
  public:

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 
 #include "app/context_help.h"
+#include "app/profile.h"
 #include "support/scripted_messages.h"
 #include "views/value_edit_checks.h"
 #include "views/views_test_support.h"
@@ -133,6 +134,17 @@ TEST_F(ValueEditDialogs, IpAddress) {
   d->accept();
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(d->m_Fields.new_value, "167772165");
+}
+
+TEST_F(ValueEditDialogs, DeviceFontOnlyForTextCodes) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  profile.WriteInt("ParamView", "TextCharSet", 2);
+  EXPECT_TRUE(ParamEditDeviceFont(FillParamEditFields(doc, *FindRecord(doc, "121 Position ID", 5))).has_value());
+  EXPECT_FALSE(ParamEditDeviceFont(FillParamEditFields(doc, *FindRecord(doc, "113 Volume Units", 5))).has_value());
+  auto d = Open("121 Position ID", "BAY 4", 5);
+  EXPECT_EQ(Control<QLineEdit>(*d, 1012)->text(), "BAY 4                ");
+  SetProfile(nullptr);
 }
 
 TEST(DeviceFontFaces, ByCharacterSet) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "link/link_timeouts.h"
+#include "link/mini_protocol.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"
 #include "support/scripted_messages.h"
@@ -139,26 +140,30 @@ TEST_F(ProgramCodeEdit, OfflineStoresValueAndLevel) {
 }
 
 // Online: the document's link is a terminal protocol to the simulated controller.
-class ProgramCodeEditOnline : public ProgramCodeEdit {
+// Both framings: the parameter says minicomputer framing.
+class ProgramCodeEditOnline : public ProgramCodeEdit, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     ProgramCodeEdit::SetUp();
     controller.SetCode("CF", 102, "001.00", 1);
     controller.SetCode("03", 1, "0", 0);
     const int port = controller.StartTcp();
-    protocol = std::make_unique<TerminalProtocol>(std::make_unique<TCPPort>("127.0.0.1", port),
-                                                  kTerminalProtocolType, 1);
+    auto stream = std::make_unique<TCPPort>("127.0.0.1", port);
+    if (GetParam())
+      protocol = std::make_unique<MiniProtocol>(std::move(stream), 1);
+    else
+      protocol = std::make_unique<TerminalProtocol>(std::move(stream), kTerminalProtocolType, 1);
     doc.ConnectionState = 4;
     pulses = &Code("102 Pulse Out 1 Pulses/Amount");
     doc.SetSecurityLevel(*pulses, 1);
   }
   ScopedLinkTimeouts timeouts{LinkTimeouts{300ms, 300ms, 150ms}};
   SimulatedController controller;
-  std::unique_ptr<TerminalProtocol> protocol;
+  std::unique_ptr<BrenmoorProtocol> protocol;
   DBParam* pulses = nullptr;
 };
 
-TEST_F(ProgramCodeEditOnline, SendsValueThenChangedLevel) {
+TEST_P(ProgramCodeEditOnline, SendsValueThenChangedLevel) {
   dialogs.change = [](ParamEditFields& f) {
     f.new_value = "12.5";
     f.security_index = 2;
@@ -173,14 +178,14 @@ TEST_F(ProgramCodeEditOnline, SendsValueThenChangedLevel) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
-TEST_F(ProgramCodeEditOnline, UnchangedLevelSendsOnlyTheValue) {
+TEST_P(ProgramCodeEditOnline, UnchangedLevelSendsOnlyTheValue) {
   DBParam& recipe = *doc.m_pFolderHead[16];  // "001 Recipe Used" of recipe 3
   dialogs.change = [](ParamEditFields& f) { f.option_index = 1; };
   EXPECT_TRUE(EditProgramCode(doc, recipe, dialogs, protocol.get()));
   EXPECT_EQ(controller.Commands(), std::vector<std::string>{"PC 03 001 1"});
 }
 
-TEST_F(ProgramCodeEditOnline, RejectedValueStoresNothing) {
+TEST_P(ProgramCodeEditOnline, RejectedValueStoresNothing) {
   controller.AddFaultFor("PC", SimulatedController::Reject(24));
   const ValueImage before = doc.m_Image;
   dialogs.change = [](ParamEditFields& f) {
@@ -197,7 +202,7 @@ TEST_F(ProgramCodeEditOnline, RejectedValueStoresNothing) {
   EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OkCancel);
 }
 
-TEST_F(ProgramCodeEditOnline, RejectedLevelKeepsTheStoredLevel) {
+TEST_P(ProgramCodeEditOnline, RejectedLevelKeepsTheStoredLevel) {
   controller.AddFaultFor("XC", SimulatedController::Reject(3));
   dialogs.change = [](ParamEditFields& f) {
     f.new_value = "7";
@@ -210,7 +215,7 @@ TEST_F(ProgramCodeEditOnline, RejectedLevelKeepsTheStoredLevel) {
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unable to set security level 2 for Pulse Outputs 102 Pulses/Amt\n"});
 }
 
-TEST_F(ProgramCodeEditOnline, SilentControllerIsALinkFailure) {
+TEST_P(ProgramCodeEditOnline, SilentControllerIsALinkFailure) {
   controller.AddFaultFor("PC", SimulatedController::Silent());
   dialogs.change = [](ParamEditFields& f) { f.new_value = "7"; };
   EXPECT_TRUE(EditProgramCode(doc, *pulses, dialogs, protocol.get()));
@@ -219,5 +224,10 @@ TEST_F(ProgramCodeEditOnline, SilentControllerIsALinkFailure) {
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OkCancel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Framings, ProgramCodeEditOnline, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Mini" : "Terminal");
+                         });
 
 }  // namespace
