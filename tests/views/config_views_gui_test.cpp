@@ -9,6 +9,9 @@
 #include <QSplitter>
 
 #include "app/commands.h"
+#include "app/doc_frame.h"
+#include "app/doc_template.h"
+#include "app/main_frame.h"
 #include "app/document.h"
 #include "app/profile.h"
 #include "link/link_timeouts.h"
@@ -31,6 +34,11 @@ using namespace std::chrono_literals;
 class TestConfigDoc : public Document, public ConfigDocument {
  public:
   void OnValuesChanged() override { UpdateAllViews(nullptr); }
+  bool OnNewDocument() override {
+    if (!Document::OnNewDocument()) return false;
+    NewDocument();
+    return true;
+  }
 };
 
 class ScriptedDialogs : public ParamEditDialogs {
@@ -230,6 +238,33 @@ TEST_F(ConfigViews, PrintCommandsAreEnabled) {
   ui = CmdUI{};
   ui.id = cmd::kFileSave;
   EXPECT_FALSE(tree->OnUpdateCommand(ui));
+}
+
+TEST(ConfigFrame, NewDocumentWindowShowsBothPanes) {
+  EnsureLiterals();
+  ScriptedMessages messages;
+  RegisterConfigurationPanes();
+  CMultiDocTemplate config_template(
+      128, "\nCorrant\nCorrant\nCorrant Files (*.cr)\n.cr\nTolvane.Document\nCorrant Document",
+      [] { return std::make_unique<TestConfigDoc>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
+  Document* doc = config_template.OpenDocumentFile("", false);
+  ASSERT_NE(doc, nullptr);
+  CMainFrame* frame = nullptr;
+  for (CDocFrame* f : CDocFrame::AllFrames())
+    if (f->GetActiveDocument() == doc) frame = qobject_cast<CMainFrame*>(f);
+  ASSERT_NE(frame, nullptr);
+  auto* tree = qobject_cast<CDirectoryTreeView*>(frame->Splitter()->widget(0));
+  auto* list = qobject_cast<CParamListView*>(frame->Splitter()->widget(1));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(tree->currentItem()->text(0), "Pulse Outputs");
+  EXPECT_EQ(ConfigModelOf(doc)->m_nSelectedFolder, 1);
+  EXPECT_EQ(list->topLevelItemCount(), 4);
+  EXPECT_EQ(frame->GetListView(), list);
+  config_template.CloseDocument(doc);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  CMainFrame::SetPaneFactories(nullptr, nullptr);
 }
 
 }  // namespace
