@@ -51,7 +51,10 @@ void CDirectoryTreeView::OnInitialUpdate() {
 
 void CDirectoryTreeView::OnUpdate(View*, long) {
   ConfigDocument* model = ConfigModelOf(GetDocument());
-  if (model != nullptr && model->m_nSelectedFolder == -1) Rebuild();
+  if (model == nullptr) return;
+  // A further window on a document whose folder is chosen builds its tree too, showing
+  // that folder.
+  if (model->m_nSelectedFolder == -1 || topLevelItemCount() == 0) Rebuild(model->m_nSelectedFolder);
 }
 
 int CDirectoryTreeView::FolderOf(const QTreeWidgetItem* item) {
@@ -64,7 +67,7 @@ QTreeWidgetItem* CDirectoryTreeView::ItemOfFolder(int folder) const {
   return nullptr;
 }
 
-void CDirectoryTreeView::Rebuild() {
+void CDirectoryTreeView::Rebuild(int folder) {
   setUpdatesEnabled(false);
   rebuilding_ = true;
   clear();
@@ -85,7 +88,14 @@ void CDirectoryTreeView::Rebuild() {
   scrollToItem(configuration);
   setEnabled(true);
   configuration->setExpanded(true);
-  setCurrentItem(itemBelow(configuration));  // "Pulse Outputs": selects folder 1
+  if (QTreeWidgetItem* chosen = folder >= 0 ? ItemOfFolder(folder) : nullptr) {
+    if (chosen->parent()) chosen->parent()->setExpanded(true);
+    rebuilding_ = true;  // the document already has this folder
+    setCurrentItem(chosen);
+    rebuilding_ = false;
+  } else {
+    setCurrentItem(itemBelow(configuration));  // "Pulse Outputs": selects folder 1
+  }
   setUpdatesEnabled(true);
 }
 

@@ -15,7 +15,8 @@ class CDirectoryTreeView : public QTreeWidget, public View {
   explicit CDirectoryTreeView(QWidget* parent = nullptr);
 
   void OnInitialUpdate() override;
-  // Rebuilds the tree only while the document has no folder selected.
+  // Rebuilds the tree only while the document has no folder selected (or the tree is
+  // still empty).
   void OnUpdate(View* sender, long hint) override;
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CmdUI& ui) override;
@@ -38,7 +39,8 @@ class CDirectoryTreeView : public QTreeWidget, public View {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void Rebuild();
+  // Fills the tree and selects `folder`, or "Pulse Outputs" for -1.
+  void Rebuild(int folder);
   void OnSelChanged(QTreeWidgetItem* current);
   void SetDropTarget(QTreeWidgetItem* item);
   void ActivateListPane();

@@ -116,6 +116,17 @@ TEST_F(ConfigViews, NewWindowShowsPulseOutputs) {
   EXPECT_EQ(tree->currentItem()->text(0), "Volume Accuracy");
 }
 
+TEST_F(ConfigViews, SecondWindowShowsTheChosenFolder) {
+  SelectFolder(16);
+  CDirectoryTreeView second;
+  doc.AddView(&second);
+  second.OnInitialUpdate();
+  EXPECT_EQ(second.topLevelItemCount(), 10);
+  EXPECT_EQ(second.currentItem()->text(0), "Recipe 3");
+  EXPECT_EQ(doc.m_nSelectedFolder, 16);
+  doc.RemoveView(&second);
+}
+
 TEST_F(ConfigViews, SelectionIsBroadcast) {
   SelectFolder(16);
   EXPECT_EQ(doc.m_nSelectedFolder, 16);
