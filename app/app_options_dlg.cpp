@@ -47,7 +47,8 @@ CAppOptionsDlg::CAppOptionsDlg(Profile& profile, QWidget* parent)
     : QDialog(parent), m_options(LoadAppOptions(profile)), profile_(profile) {
   setWindowTitle(QStringLiteral("Tolvane General Options"));
   SetContextHelpId(this, kHelpId);
-  BuildControls();
+  // The controls are made on the first showing: the object itself lives from start-up
+  // and should cost nothing until then.
 }
 
 void CAppOptionsDlg::BuildControls() {
@@ -113,6 +114,7 @@ void CAppOptionsDlg::BuildControls() {
 }
 
 void CAppOptionsDlg::OnInitDialog() {
+  if (!check101_) BuildControls();
   const AppOptions& o = m_options;
   check101_->setChecked(o.view_show_sec_lvl != 0);
   check106_->setChecked(o.view_show_unused != 0);

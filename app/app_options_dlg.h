@@ -22,7 +22,7 @@ class CAppOptionsDlg : public QDialog {
 
   AppOptions m_options;
 
-  // Moves the options into fresh controls; run before each showing.
+  // Makes the controls on first use and moves the options into them; run before each showing.
   void OnInitDialog();
   int exec() override;
 

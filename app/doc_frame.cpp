@@ -9,12 +9,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 #include "app/commands.h"
 #include "app/doc_template.h"
 #include "app/main_window.h"
+#include "app/toolbar_icons.h"
 
 namespace {
 
@@ -65,26 +65,15 @@ void CDocFrame::CreateBars() {
   toolbar_ = addToolBar(tr("Standard"));
   toolbar_->setObjectName(QStringLiteral("toolbar"));
   toolbar_->setMovable(true);
-  QStyle* s = style();
   struct Button {
     int id;
-    QStyle::StandardPixmap icon;
     const char* tip;
   };
   static constexpr Button kButtons[] = {
-      {cmd::kFileNew, QStyle::SP_FileIcon, "New"},
-      {cmd::kFileOpen, QStyle::SP_DialogOpenButton, "Open"},
-      {cmd::kFileSave, QStyle::SP_DialogSaveButton, "Save"},
-      {0, QStyle::SP_CustomBase, nullptr},
-      {cmd::kEditCut, QStyle::SP_TrashIcon, "Cut"},
-      {cmd::kEditCopy, QStyle::SP_FileDialogDetailedView, "Copy"},
-      {cmd::kEditPaste, QStyle::SP_FileDialogContentsView, "Paste"},
-      {0, QStyle::SP_CustomBase, nullptr},
-      {cmd::kReadAll, QStyle::SP_ArrowDown, "Read All"},
-      {cmd::kDumpAll, QStyle::SP_ArrowUp, "Dump All"},
-      {0, QStyle::SP_CustomBase, nullptr},
-      {cmd::kFilePrint, QStyle::SP_FileDialogListView, "Print"},
-      {cmd::kAppAbout, QStyle::SP_MessageBoxInformation, "About"},
+      {cmd::kFileNew, "New"},      {cmd::kFileOpen, "Open"},  {cmd::kFileSave, "Save"},  {0, nullptr},
+      {cmd::kEditCut, "Cut"},      {cmd::kEditCopy, "Copy"},  {cmd::kEditPaste, "Paste"}, {0, nullptr},
+      {cmd::kReadAll, "Read All"}, {cmd::kDumpAll, "Dump All"}, {0, nullptr},
+      {cmd::kFilePrint, "Print"},  {cmd::kAppAbout, "About"},
   };
   for (const Button& b : kButtons) {
     if (b.id == 0) {
@@ -93,7 +82,7 @@ void CDocFrame::CreateBars() {
     }
     QAction* a = Action(b.id);
     if (a->text().isEmpty()) a->setText(tr(b.tip));
-    a->setIcon(s->standardIcon(b.icon));
+    a->setIcon(ToolbarIcon(b.id));
     a->setToolTip(tr(b.tip));
     toolbar_->addAction(a);
   }

@@ -75,9 +75,11 @@ class ProgressInputFilter : public QObject {
 };
 
 CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
-    : QWidget(parent ? parent : MainWindowWidget(),
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       title_(title) {
+  // The owner only places the window and keeps it above itself: the object lives on the
+  // caller's stack, so no window may own it.
+  QWidget* owner = parent ? parent->window() : MainWindowWidget();
   setAttribute(Qt::WA_ShowWithoutActivating);
   setCursor(Qt::BusyCursor);
   setWindowTitle(title_);
@@ -97,9 +99,13 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
 
   SetWindowSize(text_lines_, 390);
   // Centre on the owner, or on the screen without one.
-  QRect area = parentWidget() && parentWidget()->isVisible() ? parentWidget()->frameGeometry()
-                                                               : (screen() ? screen()->availableGeometry() : QRect());
+  QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                                           : (screen() ? screen()->availableGeometry() : QRect());
   if (area.isValid()) move(area.center() - rect().center());
+  if (owner && owner->windowHandle()) {
+    create();
+    windowHandle()->setTransientParent(owner->windowHandle());
+  }
   Show();
 }
 

@@ -169,7 +169,7 @@ bool CTolvaneApp::ProcessShellCommand() {
       print_target_.port_name = cmd_info_.port_name;
       [[fallthrough]];
     case Shell::FilePrint:
-      PrintFile(cmd_info_.file_name);
+      if (!PrintFile(cmd_info_.file_name)) exit_code_ = 1;
       return false;  // printed from the command line: the program ends
     case Shell::FileDDE:
     case Shell::AppRegister:
@@ -307,7 +307,9 @@ bool CTolvaneApp::OnDDECommand(const std::string& command) {
     case ShellCommand::Verb::Print:
       PrintFile(parsed->file_name);
       if (!user_control_) {
-        if (auto* main = qobject_cast<CDocFrame*>(MainWindowWidget())) main->OnClose();
+        // Started only to print: close the main window once this command is done.
+        if (auto* main = qobject_cast<CDocFrame*>(MainWindowWidget()))
+          QMetaObject::invokeMethod(main, &CDocFrame::close, Qt::QueuedConnection);
         else if (GetOpenDocumentCount() == 0) emit exitRequested(0);
       }
       break;
@@ -392,8 +394,9 @@ bool CTolvaneApp::OnCommand(int id) {
     case cmd::kHelpFinder: OnHelp(); return true;
     case cmd::kAppExit: {
       for (const auto& t : templates_) {
+        // A busy document refuses, as does one whose changes the user will not let go.
         for (Document* d : std::vector<Document*>(t->Documents()))
-          if (!d->SaveModified()) return true;
+          if (!d->CanCloseFrame()) return true;
       }
       CloseAllDocumentsAndExit();
       return true;

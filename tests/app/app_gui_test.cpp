@@ -6,8 +6,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -101,6 +103,28 @@ TEST_F(AppStart, OpensTheCommandLineFileAndRemembersIt) {
   EXPECT_EQ(app->AppProfile().GetString("Recent File List", "File1", ""), path);
 }
 
+TEST_F(AppStart, RecentFilesInTheFileMenu) {
+  ASSERT_TRUE(Start());
+  std::string path = WriteConfigFile("site.cr");
+  ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+  auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  QAction* first = frame->Action(cmd::kFileMru1);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_TRUE(first->isEnabled());
+  EXPECT_EQ(first->text(), QStringLiteral("&1 site.cr"));
+  EXPECT_FALSE(frame->Action(cmd::kFileMru1 + 1)->isVisible());
+
+  // A recent file that has gone is reported and dropped from the list.
+  app->m_pConfigTemplate->CloseDocument(app->m_pConfigTemplate->Documents().back());
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  frame = qobject_cast<CDocFrame*>(CDocFrame::AllFrames().front());
+  EXPECT_TRUE(frame->RouteCommand(cmd::kFileMru1));
+  EXPECT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(app->RecentFiles().Entries().empty());
+  EXPECT_EQ(app->AppProfile().GetString("Recent File List", "File1", "?"), "");
+}
+
 TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
   std::string path = dir.File("foreign.cr");
   std::string error;
@@ -110,6 +134,17 @@ TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
   EXPECT_EQ(app->ExitCode(), 1);
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unexpected file format."});
   EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+}
+
+TEST_F(AppStart, PrintingFromTheCommandLineEndsTheProgram) {
+  std::string path = WriteConfigFile("print.cr");
+  EXPECT_FALSE(Start({QStringLiteral("/p"), QString::fromStdString(path)}));
+  EXPECT_EQ(app->ExitCode(), 0);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);  // opened, printed and closed
+  app.reset();
+  EXPECT_FALSE(Start({QStringLiteral("/pt"), QString::fromStdString(dir.File("missing.cr")), QStringLiteral("lp")}));
+  EXPECT_EQ(app->ExitCode(), 1);
+  EXPECT_EQ(messages.shown().size(), 1u);  // the reason the file could not be read
 }
 
 TEST_F(AppStart, ShellOpenAndPrintCommands) {

@@ -58,6 +58,8 @@ TEST_F(Frames, ClosingOneOfTwoClosesOnlyThatDocument) {
   EXPECT_EQ(app->m_pConfigTemplate->Documents().front(), first);
   EXPECT_EQ(MainWindowWidget(), nullptr);  // until a frame gains the focus
   EXPECT_TRUE(FrameOf(first)->isVisible());
+  FrameOf(first)->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return MainWindowWidget() == FrameOf(first); }, std::chrono::seconds(5)));
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(messages.shown().empty());
 }
