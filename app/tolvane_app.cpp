@@ -27,6 +27,7 @@
 #include "app/single_instance.h"
 #include "app/string_array_dialog.h"
 #include "app/tolvane_doc.h"
+#include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
 
 namespace {
@@ -106,6 +107,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
     QString path = QFileDialog::getSaveFileName(MainWindowWidget(), QString(), Latin1(doc.GetTitle()), filter);
     return path.toLocal8Bit().toStdString();
   });
+  InstallQtSessionUi();  // the device session's windows
   qApp->installEventFilter(this);
   initialised_ = true;
 
@@ -147,6 +149,7 @@ int CTolvaneApp::ExitInstance() {
   m_pOptionsDlg.reset();
   SetDocumentChangedHook(nullptr);
   SetSavePathChooser(nullptr);
+  SetSessionUi(nullptr);
   if (GetFrameHost() == this) SetFrameHost(nullptr);
   if (&GetProfile() == profile_.get()) SetProfile(nullptr);
   return exit_code_;

@@ -1,34 +1,38 @@
 #include "app/tolvane_doc.h"
 
-#include <cstdint>
-#include <vector>
-
-#include "app/archive.h"
-#include "app/file_header.h"
-#include "app/file_io.h"
-
-const char* const ConnectionStateText[5] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ",
-                                            " *ONLINE* "};
+CTolvaneDoc::CTolvaneDoc() {
+  m_nCommPort = 1;
+  m_dwAddress = 1;
+}
 
 bool CTolvaneDoc::OnNewDocument() {
   if (!Document::OnNewDocument()) return false;
-  m_dwAddress = 1;
-  m_nCommPort = 1;
-  UpdateAllViews(nullptr);
+  NewDocument();
   return true;
 }
 
 bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes, error)) return false;
-  try {
-    Archive ar(bytes);
-    ReadFileHeader(ar, {FILE_SIG_DATA, FILE_SIG_DATA_OLD});
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
-    return false;
-  }
+  if (!LoadDataFile(path, error)) return false;
   SetModifiedFlag(false);
+  return true;
+}
+
+bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
+  if (!SaveDataFile(path, error)) return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTolvaneDoc::SaveModified() {
+  if (IsDeviceBusy()) return false;
+  return Document::SaveModified();
+}
+
+bool CTolvaneDoc::OnCommand(int id) { return RunDeviceCommand(id); }
+
+bool CTolvaneDoc::OnUpdateCommand(CmdUI& ui) {
+  if (!HandlesDeviceCommand(ui.id)) return false;
+  ui.Enable(DeviceCommandAllowed(ui.id));
   return true;
 }
 

@@ -50,3 +50,11 @@ int ParseCodeNumber(const char* long_name) {
   }
   return code;
 }
+
+double ItemMinimum(const DataItemDef& def) { return def.minimum; }
+
+double ItemMaximum(const DataItemDef& def) {
+  const double hi = def.maximum;
+  if (def.type == kTypeU32 && hi > 4294967295.0) return 4294967295.0;
+  return hi;
+}

@@ -128,3 +128,8 @@ DataItemId MakeDataItemId(const DataItemDef& def, unsigned instance_offset);
 // The program code number of a long name: its leading decimal digits ("011 ..." is 11), 0 when it
 // does not begin with a digit or is null.
 int ParseCodeNumber(const char* long_name);
+
+// The item's limits as the program checks and shows them. A 32-bit float cannot hold
+// 4294967295, so the largest value of a 32-bit item is clamped to what the item can store.
+double ItemMinimum(const DataItemDef& def);
+double ItemMaximum(const DataItemDef& def);

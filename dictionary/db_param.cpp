@@ -152,8 +152,8 @@ std::string DBParam::GetRangePrompt() const {
     return FormatC("Enter up to %-1.0f characters of text", static_cast<double>(def.maximum));
   if (def.first_option) return "Select desired option from list";
   const int precision = IsFloatType(def.type) ? def.precision : 0;
-  const double lo = def.minimum;
-  const double hi = def.maximum;
+  const double lo = ItemMinimum(def);
+  const double hi = ItemMaximum(def);
   if (FormatField(def).find_first_of("eEgG") != std::string_view::npos)
     return FormatC("(%*.*g - %*.*g)", 0, precision, lo, 0, precision, hi);
   return FormatC("(%*.*f - %*.*f)", 0, precision, lo, 0, precision, hi);

@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib
-  poppler-utils
+  poppler-utils locales
 )
 
 missing=()

@@ -18,6 +18,7 @@
 #include "app/file_header.h"
 #include "app/file_io.h"
 #include "app/tolvane_app.h"
+#include "config/config_document.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -28,6 +29,12 @@ class AppFixture : public ::testing::Test {
     options.settings_file = QString::fromStdString(dir.File("Tolvane.ini"));
     options.instance_socket = QString::fromStdString(dir.File("instance"));
     options.font_folder = QString::fromStdString(dir.path());
+    // New documents check their link: COM1 with no protocol keeps them off real ports.
+    std::string error;
+    const std::string ini = "[Comm]\nCOM1_Protocol=2\n";
+    EXPECT_TRUE(WriteFileAtomically(options.settings_file.toStdString(),
+                                    std::vector<uint8_t>(ini.begin(), ini.end()), &error))
+        << error;
   }
   ~AppFixture() override {
     app.reset();
@@ -40,14 +47,13 @@ class AppFixture : public ::testing::Test {
     return app->InitInstance(args, options);
   }
 
-  // A configuration data file: the header is all the shell reads of it.
+  // A configuration data file of an empty document on COM1.
   std::string WriteConfigFile(const std::string& name) {
-    Archive ar;
-    CFileHeader header(FILE_SIG_DATA, PROGRAM_VERSION_WORD, "Tolvane", kFileNotice);
-    header.Serialize(ar);
+    ConfigDocument doc;
+    doc.m_nCommPort = 1;
     std::string path = dir.File(name);
     std::string error;
-    EXPECT_TRUE(WriteFileAtomically(path, ar.Buffer(), &error)) << error;
+    EXPECT_TRUE(doc.SaveDataFile(path, &error)) << error;
     return path;
   }
 

@@ -126,7 +126,8 @@ TEST_F(Frames, StatusPanesShowTheConnection) {
   ASSERT_TRUE(Start());
   auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
   CMainFrame* frame = FrameOf(doc);
-  EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral("   "));  // not yet determined
+  // The new document's check found no protocol for its port.
+  EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral(" ? Comm "));
   const char* const expected[] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ", " *ONLINE* "};
   for (int state = 0; state <= 4; ++state) {
     doc->ConnectionState = state;

@@ -223,6 +223,9 @@ TEST(DBParamCatalogue, Prompts) {
   EXPECT_EQ(DBParam(Item("161 Level 1 Access Code")).GetRangePrompt(), "(0 - 9999)");
   EXPECT_EQ(DBParam(Item("002 Recipe Name")).GetRangePrompt(), "Enter up to 9 characters of text");
   EXPECT_EQ(DBParam(Item("201 Input 1 (DC)")).GetRangePrompt(), "Select desired option from list");
+  // The float limit rounds up to 2^32; the prompt shows the largest address the item holds.
+  EXPECT_EQ(DBParam(Item("721 IP Address")).GetRangePrompt(), "(0 - 4294967295)");
+  EXPECT_EQ(ItemMaximum(Item("721 IP Address")), 4294967295.0);
 }
 
 TEST(DBParamCatalogue, ReadOnlyText) {

@@ -1,0 +1,34 @@
+// How a configuration document reaches its controller: from the port number and the
+// address, TCP/IP to the controller's command port with unit address 1, or a COM port
+// with the line settings and framing the communications set-up keeps for it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "link/line_settings.h"
+
+class BrenmoorProtocol;
+class Profile;
+
+struct CommLinkPlan {
+  enum class Kind { None, Tcp, Serial };
+  Kind kind = Kind::None;
+  std::string host;      // TCP/IP
+  int tcpPort = 0;
+  int comNumber = 0;     // serial
+  LineSettings settings;
+  int protocol = 0;      // 0 terminal framing, 1 minicomputer framing
+  int unitAddress = 1;
+};
+
+// "a.b.c.d" of an address, most significant byte first.
+std::string DottedAddress(uint32_t address);
+
+// The link the settings name. A serial port whose protocol choice is neither 0 nor 1
+// names none.
+CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile);
+
+// Builds the protocol object of a plan (its port opens as it is built); null for none.
+std::unique_ptr<BrenmoorProtocol> BuildCommLink(const CommLinkPlan& plan);

@@ -1,0 +1,200 @@
+#include "config/device_session.h"
+
+#include <cmath>
+
+#include "app/message_service.h"
+#include "app/profile.h"
+#include "config/comm_link.h"
+#include "config/device_commands.h"
+#include "config/device_revision.h"
+#include "config/reply_text.h"
+#include "config/session_ui.h"
+#include "dictionary/c_locale.h"
+#include "link/com_protocol.h"
+#include "link/port_status.h"
+
+const char* const ConnectionStateText[5] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ",
+                                            " *ONLINE* "};
+
+namespace {
+
+// The connection probe reads program code 111 of the system folder, a one-digit option.
+constexpr char kProbeCommand[] = "PV SY 111";
+constexpr std::size_t kProbeReplyBuffer = 40;
+constexpr std::size_t kRevisionReplyBuffer = 60;
+constexpr std::size_t kLogoutReplyBuffer = 32;
+constexpr char kReady[] = "Ready";
+
+}  // namespace
+
+int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t bufferSize) {
+  reply.clear();
+  const int status = protocol.ReadResponse(reply);
+  if (status != port_status::kOk) reply.clear();
+  else if (bufferSize > 0 && reply.size() >= bufferSize) reply.resize(bufferSize - 1);
+  return status;
+}
+
+// Marks the document busy with a device command for the life of the object.
+class DeviceBusyScope {
+ public:
+  explicit DeviceBusyScope(DeviceSession& s) : s_(s) { ++s_.busy_; }
+  ~DeviceBusyScope() { --s_.busy_; }
+  DeviceBusyScope(const DeviceBusyScope&) = delete;
+  DeviceBusyScope& operator=(const DeviceBusyScope&) = delete;
+
+ private:
+  DeviceSession& s_;
+};
+
+DeviceSession::DeviceSession() = default;
+
+DeviceSession::~DeviceSession() = default;
+
+void DeviceSession::OpenCommLink() {
+  WaitCursor wait;
+  // The old link goes first: a serial port is shared by COM number.
+  m_pProtocol.reset();
+  m_pProtocol = BuildCommLink(PlanCommLink(m_nCommPort, m_dwAddress, GetProfile()));
+}
+
+void DeviceSession::DeleteProtocol() { m_pProtocol.reset(); }
+
+int DeviceSession::CheckConnection(bool skipProgramModeTest) {
+  WaitCursor wait;
+  SessionUi& ui = GetSessionUi();
+  ui.SetStatusText(*this, "Attempting to contact Corrant.net...");
+  if (!m_pProtocol || !m_pProtocol->Stream() || m_pProtocol->Stream()->m_nState < 1) OpenCommLink();
+  auto settle = [&](int state) {
+    ui.SetStatusText(*this, kReady);
+    ConnectionState = state;
+    return state;
+  };
+  if (!m_pProtocol) return settle(0);
+  if (!m_pProtocol->SendCommand(kProbeCommand)) return settle(1);
+  ui.SetStatusText(*this, "Attempting to contact Corrant.net - waiting for reply...");
+  std::string reply;
+  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk) return settle(1);
+  ui.SetStatusText(*this, kReady);
+
+  if (ConnectionState < 2) {
+    ConnectionState = 2;
+    const float r = GetDeviceRevision();
+    if (r < 0) {
+      ShowMessage("Tolvane does not recognize the Corrant.net revision. \n"
+                  "Verify Tolvane is the correct version (Check Help|About)");
+    } else if (std::fabs(r - PROGRAM_REVISION) > 0.001f) {
+      ShowMessage(FormatC("The Corrant.net online is an older revision (Rev %.2f). \n"
+                          "Not all Rev %.2f program codes may be supported.",
+                          static_cast<double>(r), static_cast<double>(PROGRAM_REVISION)));
+    }
+  }
+
+  // Program-mode access: write code 111 back with its own value. The reply repeats the
+  // probe before the value; without a value there is nothing to write back.
+  const std::string_view value = ReplyPayload(reply, kValueReplyOffset);
+  if (!skipProgramModeTest && !value.empty()) {
+    ui.SetStatusText(*this, "Testing for Program mode access...");
+    std::string test = reply.substr(0, kValueReplyOffset);
+    test[1] = 'C';
+    test += value;
+    std::string answer;
+    if (m_pProtocol->SendCommand(test) &&
+        ReadBoundedReply(*m_pProtocol, answer, kProbeReplyBuffer) == port_status::kOk)
+      ConnectionState = 4;
+    ui.SetStatusText(*this, kReady);
+  }
+  return ConnectionState;
+}
+
+float DeviceSession::GetDeviceRevision() {
+  if (!m_pProtocol || !m_pProtocol->SendCommand("GP")) return -1.0f;
+  std::string reply;
+  if (ReadBoundedReply(*m_pProtocol, reply, kRevisionReplyBuffer) != port_status::kOk) return -1.0f;
+  const std::optional<uint32_t> crc = ParseRevisionReply(reply);
+  const std::optional<float> revision = crc ? LookupRevision(*crc) : std::nullopt;
+  if (!revision) return -1.0f;
+  OnValuesChanged();
+  m_fDeviceRevision = *revision;
+  return *revision;
+}
+
+bool DeviceSession::SendLoCommand() {
+  CheckConnection(false);
+  if (!m_pProtocol) return false;
+  // A read after a failed send would only wait for its time-out.
+  if (!m_pProtocol->SendCommand("LO")) return false;
+  std::string reply;
+  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk;
+}
+
+void DeviceSession::OnGoOffline() { ConnectionState = 1; }
+
+void DeviceSession::OnRetryCommunications() {
+  ConnectionState = 1;
+  CheckConnection(false);
+}
+
+void DeviceSession::OnDeviceOptions() {
+  int port = m_nCommPort;
+  uint32_t address = m_dwAddress;
+  if (!GetSessionUi().EditCommSettings(*this, port, address)) return;
+  m_nCommPort = port;
+  m_dwAddress = address;
+  DeleteProtocol();
+  CheckConnection(false);
+  MarkModified();
+}
+
+void DeviceSession::OnBrowseDevice() { GetSessionUi().OpenUrl(*this, "http://" + DottedAddress(m_dwAddress)); }
+
+void DeviceSession::OnVisitWebSite() { GetSessionUi().OpenUrl(*this, kMakerWebSite); }
+
+bool DeviceSession::HandlesDeviceCommand(int id) {
+  using namespace device_cmd;
+  switch (id) {
+    case kDeviceOptions:
+    case kRetryCommunications:
+    case kGoOffline:
+    case kReadSelectedFolder:
+    case kReadAll:
+    case kDumpSelectedFolder:
+    case kDumpAll:
+    case kBrowseDevice:
+    case kVisitWebSite:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool DeviceSession::DeviceCommandAllowed(int id) const {
+  return !IsDeviceBusy() && DeviceCommandEnabled(id, ConnectionState, m_nCommPort);
+}
+
+bool DeviceSession::RunDeviceCommand(int id) {
+  using namespace device_cmd;
+  if (!HandlesDeviceCommand(id)) return false;
+  // A command started from inside another one's event pump is refused.
+  if (!DeviceCommandAllowed(id)) return true;
+  DeviceBusyScope busy(*this);
+  switch (id) {
+    case kDeviceOptions: OnDeviceOptions(); break;
+    case kRetryCommunications: OnRetryCommunications(); break;
+    case kGoOffline: OnGoOffline(); break;
+    case kReadSelectedFolder: OnReadSelectedFolder(); break;
+    case kReadAll: OnReadAll(); break;
+    case kDumpSelectedFolder: OnDumpSelectedFolder(); break;
+    case kDumpAll: OnDumpAll(); break;
+    case kBrowseDevice: OnBrowseDevice(); break;
+    case kVisitWebSite: OnVisitWebSite(); break;
+    default: break;
+  }
+  GetSessionUi().RefreshCommands(*this);
+  return true;
+}
+
+std::string DeviceSession::LinkDescription() const {
+  if (!m_pProtocol || !m_pProtocol->Stream()) return {};
+  return m_pProtocol->Stream()->Describe(m_pProtocol->m_nAddress);
+}

@@ -1,0 +1,83 @@
+// The configuration document's link to its controller: building the link from the port
+// number and address, checking whether the controller answers and accepts changes,
+// its firmware revision, leaving program mode, the session commands, and reading and
+// writing program codes (program_code_transfer.cpp). Everything runs on the user
+// interface thread; while a device command runs, its progress window pumps events, so
+// the document refuses a second device command and refuses to close until it ends.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "config/config_document.h"
+
+class BrenmoorProtocol;
+class ComProtocol;
+class ProgressSink;
+
+// Status bar texts of the connection states 0 to 4.
+extern const char* const ConnectionStateText[5];
+
+// The maker's web site, opened by its command.
+inline constexpr char kMakerWebSite[] = "http://www.corrant.net";
+
+// Reads a reply into a buffer of `bufferSize` characters: a longer text is cut to
+// bufferSize - 1, and a failed read leaves it empty. Returns ReadResponse's status.
+int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t bufferSize);
+
+class DeviceSession : public ConfigDocument {
+ public:
+  DeviceSession();
+  ~DeviceSession() override;
+
+  // Replaces the protocol object by one built from m_nCommPort and m_dwAddress; none
+  // when the settings name no usable protocol.
+  void OpenCommLink();
+  int CheckConnection(bool skipProgramModeTest) override;
+  // The controller's firmware revision, or -1 when it cannot be had or is unknown.
+  float GetDeviceRevision();
+  bool SendLoCommand() override;
+  void DeleteProtocol() override;
+
+  // Session commands.
+  void OnGoOffline();
+  void OnRetryCommunications();
+  void OnDeviceOptions();
+  void OnBrowseDevice();
+  void OnVisitWebSite();
+  // Reading and writing program codes.
+  void OnReadSelectedFolder();
+  void OnReadAll();
+  void OnDumpSelectedFolder();
+  void OnDumpAll();
+
+  // Command routing: RunDeviceCommand runs a command this class handles (true) and
+  // refuses it while another runs or its rule disables it; UpdateDeviceCommand says
+  // whether a handled command is enabled.
+  static bool HandlesDeviceCommand(int id);
+  bool RunDeviceCommand(int id);
+  bool DeviceCommandAllowed(int id) const;
+
+  bool IsDeviceBusy() const { return busy_ > 0; }
+  // The port's line for the status bar; empty without a link.
+  std::string LinkDescription() const;
+
+  std::unique_ptr<BrenmoorProtocol> m_pProtocol;
+
+ protected:
+  // The program's document marks itself modified and names itself here.
+  virtual void MarkModified() {}
+  virtual std::string SessionTitle() const { return {}; }
+
+ private:
+  enum class Transfer { ReadSelectedFolder, ReadAll, DumpSelectedFolder, DumpAll };
+  enum class WalkEnd { Complete, Stopped };
+  struct Span;
+
+  void RunTransfer(Transfer kind);
+  WalkEnd ReadRecords(Transfer kind, const Span& span, ProgressSink& progress);
+  WalkEnd DumpRecords(Transfer kind, const Span& span, ProgressSink& progress);
+
+  int busy_ = 0;
+  friend class DeviceBusyScope;
+};

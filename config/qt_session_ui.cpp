@@ -1,0 +1,95 @@
+#include "config/qt_session_ui.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+#include <QUrl>
+
+#include "app/doc_frame.h"
+#include "app/document.h"
+#include "app/progress_wnd.h"
+#include "config/config_document.h"
+#include "link/comm_setup_dlg.h"
+
+namespace {
+
+class ProgressWndSink : public ProgressSink {
+ public:
+  ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text)
+      : wnd_(owner, QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), true) {
+    wnd_.SetText(text);
+  }
+  void SetRange(int lower, int upper) override { wnd_.SetRange(lower, upper, 1); }
+  void StepIt() override { wnd_.StepIt(); }
+  void SetText(const std::string& text) override { wnd_.SetText(text); }
+  void Pump(bool modal) override { wnd_.PeekAndPump(true, modal); }
+  bool Cancelled() const override { return wnd_.Cancelled; }
+  void WaitForClose() override {
+    QPushButton* close = wnd_.CancelButton();
+    close->setText(QStringLiteral("&Close"));
+    close->setDefault(true);
+    close->setAutoDefault(true);
+    QApplication::beep();
+    // Close or Esc ends the wait; pump without spinning.
+    while (!wnd_.Cancelled) {
+      wnd_.PeekAndPump(true, false);
+      if (!wnd_.Cancelled) QThread::msleep(10);
+    }
+  }
+  CProgressWnd& Window() { return wnd_; }
+
+ private:
+  CProgressWnd wnd_;
+};
+
+}  // namespace
+
+CDocFrame* QtSessionUi::FrameOf(ConfigDocument& doc) {
+  auto* document = dynamic_cast<Document*>(&doc);
+  if (!document) return nullptr;
+  for (CDocFrame* frame : CDocFrame::AllFrames())
+    if (frame->GetActiveDocument() == document) return frame;
+  return nullptr;
+}
+
+void QtSessionUi::SetStatusText(ConfigDocument& doc, const std::string& text) {
+  CDocFrame* frame = FrameOf(doc);
+  if (!frame) return;
+  frame->statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  frame->statusBar()->repaint();  // the check blocks until its reply comes
+}
+
+void QtSessionUi::SetWaitCursor(bool on) {
+  if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+std::unique_ptr<ProgressSink> QtSessionUi::CreateProgress(ConfigDocument& doc, const std::string& title,
+                                                          const std::string& text) {
+  return std::make_unique<ProgressWndSink>(FrameOf(doc), title, text);
+}
+
+void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
+  QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))));
+}
+
+bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) {
+  CCommSetupDialog dlg(FrameOf(doc));
+  dlg.m_nPort = commPort;
+  dlg.m_dwAddress = address;
+  if (dlg.exec() != QDialog::Accepted) return false;
+  commPort = dlg.m_nPort;
+  address = dlg.m_dwAddress;
+  return true;
+}
+
+void QtSessionUi::RefreshCommands(ConfigDocument& doc) {
+  if (CDocFrame* frame = FrameOf(doc)) frame->UpdateCommands();
+}
+
+void InstallQtSessionUi() {
+  static QtSessionUi ui;
+  SetSessionUi(&ui);
+}

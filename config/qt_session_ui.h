@@ -1,0 +1,25 @@
+// The device session's windows: the status line and commands of the document's frames,
+// the wait cursor, a CProgressWnd for each transfer, the shell's open action and the
+// communications set-up dialog.
+#pragma once
+
+#include "config/session_ui.h"
+
+class CDocFrame;
+
+class QtSessionUi : public SessionUi {
+ public:
+  void SetStatusText(ConfigDocument& doc, const std::string& text) override;
+  void SetWaitCursor(bool on) override;
+  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument& doc, const std::string& title,
+                                               const std::string& text) override;
+  void OpenUrl(ConfigDocument& doc, const std::string& url) override;
+  bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) override;
+  void RefreshCommands(ConfigDocument& doc) override;
+
+  // The frame that holds the document's first view, or none.
+  static CDocFrame* FrameOf(ConfigDocument& doc);
+};
+
+// Installs the session's windows for the life of the program.
+void InstallQtSessionUi();

@@ -1,0 +1,33 @@
+#include "config/session_ui.h"
+
+namespace {
+
+class SilentProgress : public ProgressSink {
+ public:
+  void SetRange(int, int) override {}
+  void StepIt() override {}
+  void SetText(const std::string&) override {}
+  void Pump(bool) override {}
+  bool Cancelled() const override { return false; }
+  void WaitForClose() override {}
+};
+
+class SilentSessionUi : public SessionUi {
+ public:
+  void SetStatusText(ConfigDocument&, const std::string&) override {}
+  void SetWaitCursor(bool) override {}
+  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string&, const std::string&) override {
+    return std::make_unique<SilentProgress>();
+  }
+  void OpenUrl(ConfigDocument&, const std::string&) override {}
+  bool EditCommSettings(ConfigDocument&, int&, uint32_t&) override { return false; }
+};
+
+SilentSessionUi g_silent;
+SessionUi* g_ui = &g_silent;
+
+}  // namespace
+
+SessionUi& GetSessionUi() { return *g_ui; }
+
+void SetSessionUi(SessionUi* ui) { g_ui = ui ? ui : &g_silent; }

@@ -1,0 +1,59 @@
+// What the device session needs from the user interface besides message boxes: the
+// status line of the document's frame, the wait cursor, the progress window of a
+// transfer, the shell's open action and the communications set-up dialog. The program
+// installs its windows; tests install a scripted one. Until one is set nothing shows
+// and a progress window never cancels.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ConfigDocument;
+
+// A progress window: a text, a bar and Cancel. Destroying it closes the window.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void SetRange(int lower, int upper) = 0;
+  virtual void StepIt() = 0;
+  virtual void SetText(const std::string& text) = 0;
+  // Dispatches pending events; Esc cancels. Modal: input aimed at other windows is
+  // swallowed.
+  virtual void Pump(bool modal) = 0;
+  virtual bool Cancelled() const = 0;
+  // The end of a complete transfer: Cancel becomes the default "&Close" button, a beep,
+  // and events are dispatched until the user closes the window.
+  virtual void WaitForClose() = 0;
+};
+
+class SessionUi {
+ public:
+  virtual ~SessionUi() = default;
+  // The status line of the frame that holds the document's first view.
+  virtual void SetStatusText(ConfigDocument& doc, const std::string& text) = 0;
+  virtual void SetWaitCursor(bool on) = 0;
+  // A progress window owned by the document's frame, with a smooth bar.
+  virtual std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument& doc, const std::string& title,
+                                                       const std::string& text) = 0;
+  // The shell's open action on a URL.
+  virtual void OpenUrl(ConfigDocument& doc, const std::string& url) = 0;
+  // The communications set-up dialog on the port and address; false when cancelled.
+  virtual bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) = 0;
+  // A device command ended: the frames of the document show its state and commands anew
+  // (without refreshing its views).
+  virtual void RefreshCommands(ConfigDocument& doc) {}
+};
+
+SessionUi& GetSessionUi();
+// Null restores the silent one.
+void SetSessionUi(SessionUi* ui);
+
+// The wait cursor for the life of the object.
+class WaitCursor {
+ public:
+  WaitCursor() { GetSessionUi().SetWaitCursor(true); }
+  ~WaitCursor() { GetSessionUi().SetWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};

@@ -1,0 +1,44 @@
+// The communications set-up dialog: the port (TCP/IP or COM1 to COM99) and the
+// controller's address; from it, the port settings of a COM port, which are kept in the
+// profile per port and saved when that dialog ends with OK.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QDialog>
+
+class CPortSettings;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+
+class CCommSetupDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CCommSetupDialog(QWidget* parent = nullptr);
+
+  int m_nPort = 0;          // 0 TCP/IP, n COM n
+  uint32_t m_dwAddress = 0; // first octet in the high byte
+
+  // Runs the port settings dialog; true on OK. Tests replace it.
+  std::function<bool(CPortSettings&)> runPortSettings;
+
+  int exec() override;
+  void accept() override;
+  // Moves the members into the controls and enables the port settings button.
+  void OnInitDialog();
+  // The port settings of the chosen COM port.
+  void OnPortSettings();
+
+  QComboBox* PortCombo() const { return port_; }
+  QPushButton* PortSettingsButton() const { return settings_; }
+  QSpinBox* Octet(int i) const { return octets_[i]; }
+
+ private:
+  void TakeControls();
+
+  QSpinBox* octets_[4];
+  QComboBox* port_;
+  QPushButton* settings_;
+};

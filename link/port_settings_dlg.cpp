@@ -1,0 +1,53 @@
+#include "link/port_settings_dlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "link/comm_settings.h"
+
+namespace {
+
+QComboBox* MakeList(QWidget* parent, const char* const* rows, int count) {
+  auto* combo = new QComboBox(parent);
+  for (int i = 0; i < count; ++i) combo->addItem(QString::fromLatin1(rows[i]));
+  return combo;
+}
+
+}  // namespace
+
+CPortSettings::CPortSettings(int comNumber, LineSettings* record, QWidget* parent)
+    : QDialog(parent), m_nPort(comNumber), m_pDCB(record) {
+  setWindowTitle(QStringLiteral("Port Settings - Com"));
+  baud_ = MakeList(this, kBaudRowTexts, kBaudRowCount);
+  dataParity_ = MakeList(this, kDataParityRowTexts, kDataParityRowCount);
+  protocol_ = MakeList(this, kProtocolRowTexts, kProtocolRowCount);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Baud Rate:"), baud_);
+  form->addRow(QStringLiteral("Data/Parity:"), dataParity_);
+  form->addRow(QStringLiteral("Protocol:"), protocol_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CPortSettings::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CPortSettings::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+}
+
+void CPortSettings::OnInitDialog() {
+  const PortSettingsRows rows = RowsFromLineSettings(*m_pDCB);
+  m_nBaud = rows.baud;
+  m_nDataParity = rows.dataParity;
+  baud_->setCurrentIndex(m_nBaud);
+  dataParity_->setCurrentIndex(m_nDataParity);
+  protocol_->setCurrentIndex(m_nProtocol >= 0 && m_nProtocol < kProtocolRowCount ? m_nProtocol : 0);
+}
+
+void CPortSettings::accept() {
+  m_nBaud = baud_->currentIndex();
+  m_nDataParity = dataParity_->currentIndex();
+  m_nProtocol = protocol_->currentIndex();
+  ApplyPortSettingsRows({m_nBaud, m_nDataParity}, *m_pDCB);
+  QDialog::accept();
+}

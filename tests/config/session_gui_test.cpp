@@ -1,0 +1,110 @@
+// The session's windows: a transfer under a real progress window, closed by its Close
+// button once the transfer is complete.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/profile.h"
+#include "app/progress_wnd.h"
+#include "app/tolvane_doc.h"
+#include "config/qt_session_ui.h"
+#include "link/link_timeouts.h"
+#include "support/scripted_messages.h"
+#include "support/simulated_controller.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+CProgressWnd* OpenProgress() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+class SessionWindows : public ::testing::Test {
+ protected:
+  SessionWindows() {
+    SetProfile(&profile);
+    InstallQtSessionUi();
+    controller.SetCode("SY", 111, "1");
+    setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
+    doc.m_nCommPort = 0;
+    doc.m_dwAddress = 0x7F000001;
+  }
+  ~SessionWindows() override {
+    doc.DeleteProtocol();
+    controller.Stop();
+    unsetenv("TOLVANE_CONTROLLER_PORT");
+    SetSessionUi(nullptr);
+    SetProfile(nullptr);
+  }
+  MemoryProfile profile;
+  ScopedLinkTimeouts timeouts{LinkTimeouts{300ms, 250ms, 250ms}};
+  SimulatedController controller;
+  ScriptedMessages messages;
+  CTolvaneDoc doc;
+};
+
+TEST_F(SessionWindows, CompleteTransferWaitsForClose) {
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
+    controller.SetCode(GetCommandPrefix(*r), r->m_nCode, doc.FormatValue(*r));
+  ASSERT_EQ(doc.CheckConnection(false), 4);
+  doc.SetTitle("site.cr");
+  doc.m_nSelectedFolder = 16;
+
+  QString title, text, button;
+  bool wasDefault = false;
+  int maximum = 0, position = 0;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    CProgressWnd* p = OpenProgress();
+    if (!p || p->TextLine()->text() != QStringLiteral("Transfer Complete!")) return;
+    title = p->Title();
+    button = p->CancelButton()->text();
+    wasDefault = p->CancelButton()->isDefault();
+    maximum = p->Bar()->maximum();
+    position = p->Position();
+    p->CancelButton()->click();
+  });
+  timer.start();
+  EXPECT_TRUE(doc.OnCommand(150));
+  timer.stop();
+  EXPECT_EQ(title, QStringLiteral("Reading Corrant.net..."));
+  EXPECT_EQ(button, QStringLiteral("&Close"));
+  EXPECT_TRUE(wasDefault);
+  EXPECT_EQ(maximum, 10);
+  EXPECT_EQ(position, 10);
+  EXPECT_EQ(OpenProgress(), nullptr);  // closed with the command
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST_F(SessionWindows, CancelStopsTheTransfer) {
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
+    controller.SetCode(GetCommandPrefix(*r), r->m_nCode, doc.FormatValue(*r));
+  ASSERT_EQ(doc.CheckConnection(false), 4);
+  controller.ClearCommands();
+  QTimer timer;
+  timer.setInterval(1);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (CProgressWnd* p = OpenProgress(); p && p->Position() > 0) p->CancelButton()->click();
+  });
+  timer.start();
+  EXPECT_TRUE(doc.OnCommand(153));
+  timer.stop();
+  const auto sent = controller.Commands();
+  EXPECT_TRUE(std::find(sent.begin(), sent.end(), "LO") == sent.end());
+  EXPECT_EQ(OpenProgress(), nullptr);
+}
+
+}  // namespace

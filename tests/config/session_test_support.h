@@ -1,0 +1,185 @@
+// A device session against the simulated controller: a document that counts its view
+// updates and modified marks, a scripted progress window and status line, and a fixture
+// that runs each test over TCP/IP and over a pseudo-terminal in both framings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/profile.h"
+#include "config/device_session.h"
+#include "config/session_ui.h"
+#include "link/comm_settings.h"
+#include "link/link_timeouts.h"
+#include "support/scripted_messages.h"
+#include "support/simulated_controller.h"
+
+using namespace std::chrono_literals;
+
+class TestSessionDoc : public DeviceSession {
+ public:
+  int viewUpdates = 0;
+  int modifiedMarks = 0;
+
+ protected:
+  void OnValuesChanged() override { ++viewUpdates; }
+  void MarkModified() override { ++modifiedMarks; }
+  std::string SessionTitle() const override { return "site.cr"; }
+};
+
+class ScriptedProgress : public ProgressSink {
+ public:
+  struct Log {
+    std::string title;
+    std::vector<std::string> texts;
+    int lower = 0, upper = 0;
+    int ranges = 0;
+    int steps = 0;
+    std::vector<bool> pumps;  // modal flag of each pump
+    bool waitedForClose = false;
+    bool closed = false;
+  };
+  ScriptedProgress(Log& log, std::function<void(ScriptedProgress&)> onPump) : log_(log), onPump_(std::move(onPump)) {}
+  ~ScriptedProgress() override { log_.closed = true; }
+  void SetRange(int lower, int upper) override {
+    log_.lower = lower;
+    log_.upper = upper;
+    ++log_.ranges;
+  }
+  void StepIt() override { ++log_.steps; }
+  void SetText(const std::string& text) override { log_.texts.push_back(text); }
+  void Pump(bool modal) override {
+    log_.pumps.push_back(modal);
+    if (onPump_) onPump_(*this);
+  }
+  bool Cancelled() const override { return cancelled; }
+  void WaitForClose() override { log_.waitedForClose = true; }
+
+  bool cancelled = false;
+  const Log& log() const { return log_; }
+
+ private:
+  Log& log_;
+  std::function<void(ScriptedProgress&)> onPump_;
+};
+
+class ScriptedSessionUi : public SessionUi {
+ public:
+  ScriptedSessionUi() { SetSessionUi(this); }
+  ~ScriptedSessionUi() override { SetSessionUi(nullptr); }
+
+  void SetStatusText(ConfigDocument&, const std::string& text) override { status.push_back(text); }
+  void SetWaitCursor(bool on) override { waitDepth += on ? 1 : -1; }
+  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string& title,
+                                               const std::string& text) override {
+    progress.emplace_back();
+    progress.back().title = title;
+    progress.back().texts.push_back(text);
+    return std::make_unique<ScriptedProgress>(progress.back(), onPump);
+  }
+  void OpenUrl(ConfigDocument&, const std::string& url) override { urls.push_back(url); }
+  bool EditCommSettings(ConfigDocument&, int& port, uint32_t& address) override {
+    if (!acceptSettings) return false;
+    port = newPort;
+    address = newAddress;
+    return true;
+  }
+  void RefreshCommands(ConfigDocument&) override { ++refreshes; }
+
+  std::vector<std::string> status;
+  std::vector<std::string> urls;
+  std::deque<ScriptedProgress::Log> progress;  // stable addresses
+  std::function<void(ScriptedProgress&)> onPump;
+  int waitDepth = 0;
+  int refreshes = 0;
+  bool acceptSettings = false;
+  int newPort = 0;
+  uint32_t newAddress = 0;
+};
+
+// How the document reaches the controller.
+enum class LinkCase { Tcp, PtyTerminal, PtyMini };
+
+inline std::string LinkCaseName(const ::testing::TestParamInfo<LinkCase>& info) {
+  switch (info.param) {
+    case LinkCase::Tcp: return "Tcp";
+    case LinkCase::PtyTerminal: return "PtyTerminal";
+    case LinkCase::PtyMini: return "PtyMini";
+  }
+  return "Unknown";
+}
+
+inline LinkTimeouts ShortSessionTimeouts() {
+  LinkTimeouts t;
+  t.connect = 300ms;
+  t.receive = 250ms;
+  t.serialByte = 250ms;
+  return t;
+}
+
+class SessionFixture : public ::testing::TestWithParam<LinkCase> {
+ protected:
+  SessionFixture() : timeouts_(ShortSessionTimeouts()) {
+    SetProfile(&profile_);
+    // Program code 111 answers the connection probe.
+    controller.SetCode("SY", 111, "1");
+    if (GetParam() == LinkCase::Tcp) {
+      const int port = controller.StartTcp();
+      setenv("TOLVANE_CONTROLLER_PORT", std::to_string(port).c_str(), 1);
+      doc.m_nCommPort = 0;
+      doc.m_dwAddress = 0x7F000001;  // 127.0.0.1
+    } else {
+      const std::string path = controller.StartPty();
+      profile_.WriteString(kCommSection, "COM3_Device", path);
+      profile_.WriteString(kCommSection, CommPortKey(3), "38400,N,8,1");
+      profile_.WriteInt(kCommSection, CommProtocolKey(3), GetParam() == LinkCase::PtyMini ? 1 : 0);
+      doc.m_nCommPort = 3;
+      doc.m_dwAddress = 0x0A000107;  // unit 7
+      controller.SetAddress(7);
+    }
+  }
+  ~SessionFixture() override {
+    doc.DeleteProtocol();
+    controller.Stop();
+    unsetenv("TOLVANE_CONTROLLER_PORT");
+    SetProfile(nullptr);
+  }
+
+  // Gives the controller every program code of the document, with `value` for each
+  // and level 2 where the item has a level.
+  void LoadEveryCode(const std::string& value = "") {
+    for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
+      controller.SetCode(GetCommandPrefix(*r), r->m_nCode, value.empty() ? doc.FormatValue(*r) : value,
+                         r->m_pDef->security_location ? 2 : 0);
+  }
+
+  // Connects (state 4 unless the controller refuses changes) and forgets the commands.
+  void Connect() {
+    ASSERT_GE(doc.CheckConnection(false), 2);
+    controller.ClearCommands();
+    messages.Clear();
+    doc.viewUpdates = 0;
+    doc.modifiedMarks = 0;
+  }
+
+  MemoryProfile profile_;
+  ScopedLinkTimeouts timeouts_;
+  SimulatedController controller;
+  ScriptedMessages messages;
+  ScriptedSessionUi ui;
+  TestSessionDoc doc;
+};
+
+// The record of a long name and instance in the document's chain.
+inline DBParam* FindParam(ConfigDocument& doc, const char* longName, int instance = 0) {
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
+    if (r->m_nInstance == instance && std::string(r->m_pDef->long_name) == longName) return r;
+  return nullptr;
+}

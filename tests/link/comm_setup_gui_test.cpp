@@ -1,0 +1,95 @@
+// The communications set-up and port settings dialogs, offscreen.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "app/profile.h"
+#include "link/comm_setup_dlg.h"
+#include "link/port_settings_dlg.h"
+
+namespace {
+
+class CommSetup : public ::testing::Test {
+ protected:
+  CommSetup() { SetProfile(&profile); }
+  ~CommSetup() override { SetProfile(nullptr); }
+  MemoryProfile profile;
+};
+
+TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
+  CCommSetupDialog dlg;
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Corrant.net Communications Setup"));
+  dlg.m_nPort = 0;
+  dlg.m_dwAddress = 0xC0A80001;
+  dlg.OnInitDialog();
+  ASSERT_EQ(dlg.PortCombo()->count(), 100);
+  EXPECT_EQ(dlg.PortCombo()->itemText(0), QStringLiteral("TCP/IP"));
+  EXPECT_EQ(dlg.PortCombo()->itemText(3), QStringLiteral("Com 3"));
+  EXPECT_EQ(dlg.PortCombo()->itemText(99), QStringLiteral("Com 99"));
+  EXPECT_EQ(dlg.Octet(0)->value(), 192);
+  EXPECT_EQ(dlg.Octet(3)->value(), 1);
+  EXPECT_FALSE(dlg.PortSettingsButton()->isEnabled());
+  dlg.PortCombo()->setCurrentIndex(7);
+  EXPECT_TRUE(dlg.PortSettingsButton()->isEnabled());
+  dlg.PortCombo()->setCurrentIndex(0);
+  EXPECT_FALSE(dlg.PortSettingsButton()->isEnabled());
+
+  dlg.PortCombo()->setCurrentIndex(12);
+  dlg.Octet(0)->setValue(10);
+  dlg.Octet(3)->setValue(5);
+  dlg.accept();
+  EXPECT_EQ(dlg.m_nPort, 12);
+  EXPECT_EQ(dlg.m_dwAddress, 0x0AA80005u);
+}
+
+TEST_F(CommSetup, PortSettingsOfAPortWithoutEntryAndSavingOnOk) {
+  CCommSetupDialog dlg;
+  dlg.m_nPort = 4;
+  dlg.OnInitDialog();
+  int shown = 0;
+  dlg.runPortSettings = [&](CPortSettings& ps) {
+    ++shown;
+    EXPECT_EQ(ps.windowTitle(), QStringLiteral("Port Settings - Com"));
+    EXPECT_EQ(ps.BaudCombo()->currentText(), QStringLiteral("38400"));
+    EXPECT_EQ(ps.DataParityCombo()->currentText(), QStringLiteral("8/None"));
+    EXPECT_EQ(ps.ProtocolCombo()->currentText(), QStringLiteral("Minicomputer"));
+    ps.BaudCombo()->setCurrentIndex(3);        // 9600
+    ps.DataParityCombo()->setCurrentIndex(6);  // 8/None/2 Stop
+    ps.ProtocolCombo()->setCurrentIndex(0);
+    ps.accept();
+    return true;
+  };
+  dlg.OnPortSettings();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(profile.GetString("Comm", "COM4", ""), "9600,N,8,2");
+  EXPECT_EQ(profile.GetInt("Comm", "COM4_Protocol", -1), 0);
+
+  // Opened again, it shows what was saved; Cancel writes nothing.
+  dlg.runPortSettings = [&](CPortSettings& ps) {
+    EXPECT_EQ(ps.BaudCombo()->currentIndex(), 3);
+    EXPECT_EQ(ps.DataParityCombo()->currentIndex(), 6);
+    EXPECT_EQ(ps.ProtocolCombo()->currentIndex(), 0);
+    ps.BaudCombo()->setCurrentIndex(0);
+    ps.reject();
+    return false;
+  };
+  dlg.OnPortSettings();
+  EXPECT_EQ(profile.GetString("Comm", "COM4", ""), "9600,N,8,2");
+}
+
+TEST_F(CommSetup, PortSettingsRoundTrips) {
+  for (const char* mode : {"9600,N,8,2", "4800,E,7,1", "38400,N,8,1"}) {
+    LineSettings record;
+    ASSERT_TRUE(BuildLineSettings(mode, record));
+    CPortSettings ps(2, &record);
+    ps.m_nProtocol = 1;
+    ps.OnInitDialog();
+    ps.accept();
+    EXPECT_EQ(FormatLineSettings(record), mode);
+    EXPECT_EQ(ps.m_nProtocol, 1);
+  }
+}
+
+}  // namespace
