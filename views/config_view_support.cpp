@@ -7,15 +7,9 @@
 #include "views/directory_tree_view.h"
 #include "views/param_list_view.h"
 
-namespace {
-ProtocolAccessor g_protocol_accessor;
-}  // namespace
-
 ConfigDocument* ConfigModelOf(Document* doc) { return dynamic_cast<ConfigDocument*>(doc); }
 
-void SetDocumentProtocolAccessor(ProtocolAccessor accessor) { g_protocol_accessor = std::move(accessor); }
-
-BrenmoorProtocol* DocumentProtocol(Document& doc) { return g_protocol_accessor ? g_protocol_accessor(doc) : nullptr; }
+DeviceSession* DeviceSessionOf(Document* doc) { return dynamic_cast<DeviceSession*>(doc); }
 
 CodeListPrintJob MakeCodeListPrintJob(Document& doc) {
   CodeListPrintJob job;

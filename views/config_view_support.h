@@ -2,11 +2,9 @@
 // document, its command link, and the print commands.
 #pragma once
 
-#include <functional>
-
+#include "config/device_session.h"
 #include "views/code_list_printer.h"
 
-class BrenmoorProtocol;
 class ConfigDocument;
 class Document;
 class QWidget;
@@ -16,11 +14,26 @@ struct CmdUI;
 // Document and a ConfigDocument); null for any other document.
 ConfigDocument* ConfigModelOf(Document* doc);
 
-// How the code list finds a document's command link for online edits. The device session
-// sets it; until then there is none.
-using ProtocolAccessor = std::function<BrenmoorProtocol*(Document&)>;
-void SetDocumentProtocolAccessor(ProtocolAccessor accessor);
-BrenmoorProtocol* DocumentProtocol(Document& doc);
+// The device session of a document (the program's configuration document is one); null
+// for a document without a link.
+DeviceSession* DeviceSessionOf(Document* doc);
+
+// Holds the document's session busy with a device command for the life of the object,
+// so that no other device command starts and the document does not close meanwhile.
+class DeviceCommandScope {
+ public:
+  explicit DeviceCommandScope(DeviceSession* session) : session_(session) {
+    if (session_) session_->EnterDeviceCommand();
+  }
+  ~DeviceCommandScope() {
+    if (session_) session_->LeaveDeviceCommand();
+  }
+  DeviceCommandScope(const DeviceCommandScope&) = delete;
+  DeviceCommandScope& operator=(const DeviceCommandScope&) = delete;
+
+ private:
+  DeviceSession* session_;
+};
 
 // The print job of a document: named by its path, or its title without one; the options
 // from the settings.

@@ -103,9 +103,15 @@ DBParam* CParamListView::RecordOfRow(int row) const {
 bool CParamListView::EditRow(int row) {
   DBParam* param = RecordOfRow(row);
   if (param == nullptr) return false;
+  DeviceSession* session = DeviceSessionOf(GetDocument());
+  if (session && session->IsDeviceBusy()) return false;  // another device command is running
   if (!dialogs_) dialogs_ = std::make_unique<ParamEditDialogRunner>(this);
   ConfigDocument& model = *Model();
-  if (!EditProgramCode(model, *param, *dialogs_, DocumentProtocol(*GetDocument()))) return false;
+  {
+    // An online edit pumps events while it waits for the controller.
+    DeviceCommandScope busy(session);
+    if (!EditProgramCode(model, *param, *dialogs_, session ? session->m_pProtocol.get() : nullptr)) return false;
+  }
   QTreeWidgetItem* item = topLevelItem(row);
   const bool with_level = columnCount() > 3;
   item->setText(1, Text(ListValueText(model, *param)));

@@ -27,7 +27,7 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   // Rebuilds the rows from the document's selected folder.
   void RefillParamList();
   // Edits the code of `row`; redraws it and marks the document modified when the edit
-  // says so. False when nothing happened.
+  // says so. False when nothing happened, also while another device command runs.
   bool EditRow(int row);
   // The record shown in `row`, or null.
   DBParam* RecordOfRow(int row) const;

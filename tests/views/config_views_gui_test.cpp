@@ -72,7 +72,6 @@ class ConfigViews : public ::testing::Test {
     doc.RemoveView(tree);
     doc.RemoveView(list);
     SetProfile(nullptr);
-    SetDocumentProtocolAccessor(nullptr);
   }
   void SelectFolder(int folder) { tree->setCurrentItem(tree->ItemOfFolder(folder)); }
   QString Cell(int row, int column) { return list->topLevelItem(row)->text(column); }
@@ -204,21 +203,50 @@ TEST_F(ConfigViews, ReadOnlyCodeShowsTheMessage) {
   EXPECT_EQ(messages.texts(), std::vector<std::string>{kReadOnlyCodeMessage});
 }
 
-TEST_F(ConfigViews, OnlineEditThroughTheDocumentsLink) {
+// The program's document with its device session, whose link the test sets itself.
+class TestSessionDoc : public Document, public DeviceSession {
+ public:
+  void OnValuesChanged() override { UpdateAllViews(nullptr); }
+};
+
+TEST(ConfigViewsOnline, EditThroughTheDocumentsLink) {
+  EnsureLiterals();
+  MemoryProfile profile;
+  SetProfile(&profile);
+  ScriptedMessages messages;
   ScopedLinkTimeouts timeouts(LinkTimeouts{300ms, 300ms, 150ms});
   SimulatedController controller;
   controller.SetCode("CF", 102, "001.00", 0);
-  TerminalProtocol protocol(std::make_unique<TCPPort>("127.0.0.1", controller.StartTcp()), kTerminalProtocolType, 1);
-  SetDocumentProtocolAccessor([&](Document& d) { return &d == &doc ? &protocol : nullptr; });
+  TestSessionDoc doc;
+  doc.m_pProtocol = std::make_unique<TerminalProtocol>(std::make_unique<TCPPort>("127.0.0.1", controller.StartTcp()),
+                                                       kTerminalProtocolType, 1);
   doc.ConnectionState = 2;
-  dialogs->change = [](ParamEditFields& f) {
+  CParamListView list;
+  auto owned = std::make_unique<ScriptedDialogs>();
+  ScriptedDialogs* dialogs = owned.get();
+  list.SetEditDialogs(std::move(owned));
+  doc.AddView(&list);
+  list.OnInitialUpdate();
+  bool busy_meanwhile = false;
+  dialogs->change = [&](ParamEditFields& f) {
+    busy_meanwhile = doc.IsDeviceBusy();
     f.new_value = "3.25";
     f.security_index = 1;
   };
-  ASSERT_TRUE(list->EditRow(1));
+  ASSERT_TRUE(list.EditRow(1));
+  EXPECT_TRUE(busy_meanwhile);
+  EXPECT_FALSE(doc.IsDeviceBusy());
   EXPECT_EQ(controller.Commands(), (std::vector<std::string>{"PC CF 102 3.25", "XC CF 102 2"}));
-  EXPECT_EQ(Cell(1, 1), "003.25");
+  EXPECT_EQ(list.topLevelItem(1)->text(1), "003.25");
   EXPECT_TRUE(doc.IsModified());
+
+  // While another device command runs, an edit does not start.
+  doc.EnterDeviceCommand();
+  EXPECT_FALSE(list.EditRow(1));
+  doc.LeaveDeviceCommand();
+  EXPECT_EQ(dialogs->runs, 1);
+  doc.RemoveView(&list);
+  SetProfile(nullptr);
 }
 
 TEST_F(ConfigViews, TreeDragsFolderData) {
