@@ -49,7 +49,17 @@ void CParamListView::SetColumns(bool with_level) {
   setColumnCount(static_cast<int>(labels.size()));
   setHeaderLabels(labels);
   static const int kWidths[] = {180, 180, 100, 120};
-  for (int c = 0; c < labels.size(); ++c) setColumnWidth(c, kWidths[c]);
+  for (int c = 0; c < labels.size(); ++c) {
+    setColumnWidth(c, kWidths[c]);
+    setColumnHidden(c, c > 0 && style_ != Style::Details);
+  }
+}
+
+void CParamListView::SetListStyle(Style style) {
+  style_ = style;
+  const bool details = style == Style::Details;
+  header()->setVisible(details);
+  for (int c = 1; c < columnCount(); ++c) setColumnHidden(c, !details);
 }
 
 void CParamListView::OnInitialUpdate() {

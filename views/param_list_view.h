@@ -36,7 +36,8 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   void SetEditDialogs(std::unique_ptr<ParamEditDialogs> dialogs);
 
   Style GetListStyle() const override { return style_; }
-  void SetListStyle(Style style) override { style_ = style; }
+  // Details shows every column under its header; the other styles show the names alone.
+  void SetListStyle(Style style) override;
   void ArrangeIcons() override {}
 
  protected:

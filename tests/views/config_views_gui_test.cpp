@@ -269,6 +269,16 @@ TEST_F(ConfigViews, TabSwitchesPanes) {
   EXPECT_TRUE(list->hasFocus());
 }
 
+TEST_F(ConfigViews, ListStylesShowNamesAlone) {
+  list->SetListStyle(CodeListStyle::Style::List);
+  doc.UpdateAllViews(nullptr);
+  EXPECT_TRUE(list->isColumnHidden(1));
+  EXPECT_FALSE(list->isColumnHidden(0));
+  list->SetListStyle(CodeListStyle::Style::Details);
+  EXPECT_FALSE(list->isColumnHidden(1));
+  EXPECT_EQ(list->GetListStyle(), CodeListStyle::Style::Details);
+}
+
 TEST_F(ConfigViews, PrintCommandsAreEnabled) {
   CmdUI ui;
   ui.id = cmd::kFilePrintPreview;
