@@ -4,47 +4,15 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
 #include <QUrl>
 
 #include "app/doc_frame.h"
 #include "app/document.h"
 #include "app/progress_wnd.h"
 #include "config/config_document.h"
+#include "config/progress_wnd_sink.h"
 #include "link/comm_setup_dlg.h"
 
-namespace {
-
-class ProgressWndSink : public ProgressSink {
- public:
-  ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text)
-      : wnd_(owner, QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), true) {
-    wnd_.SetText(text);
-  }
-  void SetRange(int lower, int upper) override { wnd_.SetRange(lower, upper, 1); }
-  void StepIt() override { wnd_.StepIt(); }
-  void SetText(const std::string& text) override { wnd_.SetText(text); }
-  void Pump(bool modal) override { wnd_.PeekAndPump(true, modal); }
-  bool Cancelled() const override { return wnd_.Cancelled; }
-  void WaitForClose() override {
-    QPushButton* close = wnd_.CancelButton();
-    close->setText(QStringLiteral("&Close"));
-    close->setDefault(true);
-    close->setAutoDefault(true);
-    QApplication::beep();
-    // Close or Esc ends the wait; pump without spinning.
-    while (!wnd_.Cancelled) {
-      wnd_.PeekAndPump(true, false);
-      if (!wnd_.Cancelled) QThread::msleep(10);
-    }
-  }
-  CProgressWnd& Window() { return wnd_; }
-
- private:
-  CProgressWnd wnd_;
-};
-
-}  // namespace
 
 CDocFrame* QtSessionUi::FrameOf(ConfigDocument& doc) {
   auto* document = dynamic_cast<Document*>(&doc);

@@ -1,0 +1,166 @@
+// Read All of a full configuration document against the simulated controller over
+// loopback TCP, under a real progress window that steps and pumps events after each
+// record; then the same command sequence as bytes through a minimal blocking socket
+// client. Prints both times and their ratio.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "app/profile.h"
+#include "config/progress_wnd_sink.h"
+#include "app/tolvane_doc.h"
+#include "config/qt_session_ui.h"
+#include "support/scripted_messages.h"
+#include "support/simulated_controller.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 41;
+
+// The program's progress window, without the wait for the user's Close at the end.
+class BenchProgress : public ProgressWndSink {
+ public:
+  BenchProgress(const std::string& title, const std::string& text) : ProgressWndSink(nullptr, title, text) {}
+  void WaitForClose() override { Flush(); }
+};
+
+class NoProgress : public ProgressSink {
+ public:
+  void SetRange(int, int) override {}
+  void StepIt() override {}
+  void SetText(const std::string&) override {}
+  void Pump(bool) override {}
+  bool Cancelled() const override { return false; }
+  void WaitForClose() override {}
+};
+
+class BenchUi : public QtSessionUi {
+ public:
+  bool window = true;
+  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string& title,
+                                               const std::string& text) override {
+    if (!window) return std::make_unique<NoProgress>();
+    return std::make_unique<BenchProgress>(title, text);
+  }
+};
+
+double ReadAllRun(CTolvaneDoc& doc, SimulatedController& sim, std::vector<std::string>* commands) {
+  sim.ClearCommands();
+  auto start = Clock::now();
+  doc.OnReadAll();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (commands) *commands = sim.Commands();
+  return ms;
+}
+
+// Writes each frame, reads to the LF; nothing else.
+double BlockingRun(int port, const std::vector<std::string>& frames) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
+  char buf[512];
+  auto start = Clock::now();
+  for (const std::string& frame : frames) {
+    if (send(fd, frame.data(), frame.size(), 0) != static_cast<ssize_t>(frame.size())) return -1;
+    bool done = false;
+    while (!done) {
+      ssize_t n = recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) return -1;
+      done = std::find(buf, buf + n, '\n') != buf + n;
+    }
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  close(fd);
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  MemoryProfile profile;
+  SetProfile(&profile);
+  ScriptedMessages messages;
+  BenchUi ui;
+  SetSessionUi(&ui);
+
+  SimulatedController sim;
+  const int port = sim.StartTcp();
+  setenv("TOLVANE_CONTROLLER_PORT", std::to_string(port).c_str(), 1);
+
+  CTolvaneDoc doc;
+  doc.SetTitle("bench.cr");
+  doc.m_nCommPort = 0;
+  doc.m_dwAddress = 0x7F000001;
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
+    sim.SetCode(GetCommandPrefix(*r), r->m_nCode, doc.FormatValue(*r), r->m_pDef->security_location ? 1 : 0);
+  sim.SetCode("SY", 111, "1");
+  if (doc.CheckConnection(false) != 4) {
+    std::fprintf(stderr, "the controller does not answer\n");
+    return 1;
+  }
+
+  std::vector<std::string> commands;
+  ReadAllRun(doc, sim, &commands);  // warm-up; records the sequence
+  if (!messages.shown().empty()) {
+    std::fprintf(stderr, "Read All failed: %s\n", messages.shown().front().text.c_str());
+    return 1;
+  }
+  std::vector<std::string> frames;
+  for (const std::string& c : commands) frames.push_back("*01" + c + "\r\n");
+
+  std::vector<double> readAllMs, blockingMs, bareMs;
+  for (int run = 0; run < kRuns; ++run) {
+    // Alternate so that all three see the same machine load.
+    const double b = BlockingRun(port, frames);
+    ui.window = true;
+    const double r = ReadAllRun(doc, sim, nullptr);
+    ui.window = false;
+    const double n = ReadAllRun(doc, sim, nullptr);
+    if (b < 0) {
+      std::fprintf(stderr, "blocking client failed\n");
+      return 1;
+    }
+    readAllMs.push_back(r);
+    blockingMs.push_back(b);
+    bareMs.push_back(n);
+  }
+  const double r = Median(readAllMs), b = Median(blockingMs);
+  const double rBest = *std::min_element(readAllMs.begin(), readAllMs.end());
+  const double bBest = *std::min_element(blockingMs.begin(), blockingMs.end());
+  std::printf("Read All: %zu commands (%d records), %d runs each (median / best)\n", commands.size(),
+              doc.m_nParamCount, kRuns);
+  std::printf("  Read All with progress window:  %8.2f / %8.2f ms\n", r, rBest);
+  std::printf("  Read All without a window:      %8.2f / %8.2f ms\n", Median(bareMs),
+              *std::min_element(bareMs.begin(), bareMs.end()));
+  std::printf("  minimal blocking client:        %8.2f / %8.2f ms\n", b, bBest);
+  std::printf("  ratio: %.3f median, %.3f best (target <= 1.3)\n", r / b, rBest / bBest);
+  doc.DeleteProtocol();
+  sim.Stop();
+  SetSessionUi(nullptr);
+  SetProfile(nullptr);
+  return 0;
+}
