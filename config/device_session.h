@@ -59,6 +59,10 @@ class DeviceSession : public ConfigDocument {
   bool DeviceCommandAllowed(int id) const;
 
   bool IsDeviceBusy() const { return busy_ > 0; }
+  // A device command run from outside this class (the code list's single-code edit)
+  // holds the document busy between these two calls.
+  void EnterDeviceCommand() { ++busy_; }
+  void LeaveDeviceCommand() { --busy_; }
   // The port's line for the status bar; empty without a link.
   std::string LinkDescription() const;
 

@@ -1,0 +1,90 @@
+#include "views/code_list_printer.h"
+
+#include <ctime>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QString>
+
+#include "app/app_options.h"
+#include "app/profile.h"
+#include "config/config_document.h"
+
+namespace {
+
+// A fixed-pitch face, so that the value column lines up on paper.
+QFont ListingFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  font.setPointSize(10);
+  return font;
+}
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+CodeListPrintOptions LoadCodeListPrintOptions() {
+  const AppOptions options = LoadAppOptions(GetProfile());
+  return {options.print_show_sec_lvl != 0, options.print_suppress_below_lvl};
+}
+
+int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrintJob& job) {
+  if (job.doc == nullptr) return 0;
+  painter.setFont(ListingFont());
+  const QFontMetrics metrics = painter.fontMetrics();
+  const std::string heading = CodeListHeading(job.document_name, LocalNow());
+  const int h = metrics.height();
+  const int page_lines = h > 0 ? static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / h : 0;
+  const bool selection_only = printer.printRange() == QPrinter::Selection;
+  const std::vector<PrintedPage> pages = LayOutCodeList(*job.doc, heading, page_lines, job.options, selection_only);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) printer.newPage();
+    for (const PrintedLine& line : pages[p])
+      painter.drawText(QPoint(0, line.line * h + metrics.ascent()),
+                       QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
+  }
+  return static_cast<int>(pages.size());
+}
+
+bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  PrintParameterList(painter, printer, job);
+  return painter.end();
+}
+
+bool PreparePrinting(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void OnFilePrint(const CodeListPrintJob& job, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (PreparePrinting(printer, parent)) PrintParameterList(printer, job);
+}
+
+void OnFilePrintDirect(const CodeListPrintJob& job) {
+  QPrinter printer(QPrinter::HighResolution);
+  PrintParameterList(printer, job);
+}
+
+void OnFilePrintPreview(const CodeListPrintJob& job, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog preview(&printer, parent);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                   [&job](QPrinter* target) { PrintParameterList(*target, job); });
+  preview.exec();
+}

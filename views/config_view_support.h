@@ -1,0 +1,46 @@
+// What the folder tree and the code list share: the configuration model behind their
+// document, its command link, and the print commands.
+#pragma once
+
+#include "config/device_session.h"
+#include "views/code_list_printer.h"
+
+class ConfigDocument;
+class Document;
+class QWidget;
+struct CmdUI;
+
+// The configuration model of a document (the program's configuration document is both a
+// Document and a ConfigDocument); null for any other document.
+ConfigDocument* ConfigModelOf(Document* doc);
+
+// The device session of a document (the program's configuration document is one); null
+// for a document without a link.
+DeviceSession* DeviceSessionOf(Document* doc);
+
+// Holds the document's session busy with a device command for the life of the object,
+// so that no other device command starts and the document does not close meanwhile.
+class DeviceCommandScope {
+ public:
+  explicit DeviceCommandScope(DeviceSession* session) : session_(session) {
+    if (session_) session_->EnterDeviceCommand();
+  }
+  ~DeviceCommandScope() {
+    if (session_) session_->LeaveDeviceCommand();
+  }
+  DeviceCommandScope(const DeviceCommandScope&) = delete;
+  DeviceCommandScope& operator=(const DeviceCommandScope&) = delete;
+
+ private:
+  DeviceSession* session_;
+};
+
+// The print job of a document: named by its path, or its title without one; the options
+// from the settings.
+CodeListPrintJob MakeCodeListPrintJob(Document& doc);
+// Print, Print Direct and Print Preview of a view of the document; false for other ids.
+bool OnPrintCommand(int id, Document& doc, QWidget* parent);
+bool OnUpdatePrintCommand(CmdUI& ui);
+
+// Puts the folder tree and the code list into every configuration frame made after it.
+void RegisterConfigurationPanes();

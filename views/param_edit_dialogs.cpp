@@ -1,0 +1,277 @@
+#include "views/param_edit_dialogs.h"
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "app/app_options.h"
+#include "app/context_help.h"
+#include "app/device_fonts.h"
+#include "app/message_service.h"
+#include "app/profile.h"
+#include "dictionary/db_param.h"
+#include "views/value_edit_checks.h"
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+QString Id(int id) { return QString::number(id); }
+
+}  // namespace
+
+CGenParamEdit::CGenParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields, int dialog_id)
+    : QDialog(parent), m_Fields(fields), item_(item), dialog_id_(dialog_id) {
+  m_Fields.name = item.m_pDef->long_name;
+  setWindowTitle(QString::fromLatin1(kParamEditCaption));
+  setObjectName(Id(dialog_id));
+
+  auto* outer = new QVBoxLayout(this);
+  grid_ = new QGridLayout;
+  outer->addLayout(grid_);
+  int row = 0;
+  name_ = new QLabel(this);
+  name_->setObjectName(Id(1010));
+  grid_->addWidget(name_, row++, 0, 1, 2);
+  current_label_ = new QLabel(QStringLiteral("Current Value:"), this);
+  current_ = new QLabel(this);
+  current_->setObjectName(Id(1016));
+  grid_->addWidget(current_label_, row, 0);
+  grid_->addWidget(current_, row++, 1);
+  new_label_ = new QLabel(QStringLiteral("Enter New Value:"), this);
+  new_ = new QLineEdit(this);
+  new_->setObjectName(Id(1012));
+  grid_->addWidget(new_label_, row, 0);
+  grid_->addWidget(new_, row++, 1);
+  value_row_ = row++;
+  range_label_ = new QLabel(QStringLiteral("Valid Range:"), this);
+  prompt_ = new QLabel(this);
+  prompt_->setObjectName(Id(1015));
+  grid_->addWidget(range_label_, row, 0);
+  grid_->addWidget(prompt_, row++, 1);
+  grid_->addWidget(new QLabel(QStringLiteral("Select Security Level"), this), row, 0);
+  security_ = new QComboBox(this);
+  security_->setObjectName(Id(1011));
+  grid_->addWidget(security_, row++, 1);
+  help_ = new QLabel(this);
+  help_->setObjectName(Id(1013));
+  help_->setWordWrap(true);
+  grid_->addWidget(help_, row++, 0, 1, 2);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QPushButton* help_button = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
+  help_button->setObjectName(Id(1017));
+  connect(buttons, &QDialogButtonBox::accepted, this, &CGenParamEdit::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CGenParamEdit::reject);
+  connect(help_button, &QPushButton::clicked, this, [this] {
+    const QWidget* focus = focusWidget();
+    ShowContextHelp(FindContextHelpId(focus ? focus : this));
+  });
+  outer->addWidget(buttons);
+}
+
+void CGenParamEdit::HideValueRows() {
+  for (QWidget* w : {static_cast<QWidget*>(current_label_), static_cast<QWidget*>(current_),
+                     static_cast<QWidget*>(new_label_), static_cast<QWidget*>(new_)})
+    w->hide();
+}
+
+bool CGenParamEdit::DoDataExchange(bool save) {
+  if (!save) {
+    name_->setText(Text(m_Fields.name));
+    current_->setText(Text(m_Fields.current_value));
+    new_->setText(Text(m_Fields.new_value));
+    prompt_->setText(Text(m_Fields.prompt));
+    security_->setCurrentIndex(m_Fields.security_index < security_->count() ? m_Fields.security_index : -1);
+    help_->setText(Text(m_Fields.help));
+    return true;
+  }
+  std::string value = Bytes(new_->text());
+  if (std::optional<std::string> refusal = CheckNewValue(*item_.m_pDef, value)) {
+    ShowMessage(*refusal, MsgButtons::Ok, MsgIcon::Warning);
+    new_->setFocus();
+    new_->selectAll();
+    return false;
+  }
+  m_Fields.new_value = value;
+  m_Fields.security_index = security_->currentIndex();
+  return true;
+}
+
+void CGenParamEdit::OnInitDialog() {
+  m_Fields.new_value = m_Fields.current_value;
+  security_->clear();
+  if (m_Fields.has_security_level) {
+    for (const char* row : kSecurityLevelRows) security_->addItem(QString::fromLatin1(row));
+    security_->setEnabled(true);
+  } else {
+    security_->setEnabled(false);
+  }
+  if (m_DeviceFont) {
+    current_->setFont(*m_DeviceFont);
+    new_->setFont(*m_DeviceFont);
+  }
+  DoDataExchange(false);
+  SetContextHelpId(this, m_Fields.help_id);
+}
+
+int CGenParamEdit::exec() {
+  OnInitDialog();
+  return QDialog::exec();
+}
+
+void CGenParamEdit::accept() {
+  if (DoDataExchange(true)) QDialog::accept();
+}
+
+CListParamEdit::CListParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields)
+    : CGenParamEdit(parent, item, fields, 148) {
+  HideValueRows();
+  options_ = new QComboBox(this);
+  options_->setObjectName(Id(1022));
+  grid_->addWidget(options_, value_row_, 0, 1, 2);
+}
+
+void CListParamEdit::OnInitDialog() {
+  CGenParamEdit::OnInitDialog();
+  options_->clear();
+  for (const std::string& row : OptionRows(*item_.m_pDef)) options_->addItem(Text(row));
+  DoDataExchange(false);
+}
+
+bool CListParamEdit::DoDataExchange(bool save) {
+  if (!save) {
+    CGenParamEdit::DoDataExchange(false);
+    const int index = m_Fields.option_index;
+    options_->setCurrentIndex(index >= 0 && index < options_->count() ? index : -1);
+    return true;
+  }
+  const int index = options_->currentIndex();
+  const DataItemDef& def = *item_.m_pDef;
+  if (auto refusal = CheckNumberRange(std::to_string(index), def.minimum, def.maximum)) {
+    ShowMessage(*refusal, MsgButtons::Ok, MsgIcon::Warning);
+    options_->setFocus();
+    return false;
+  }
+  m_Fields.option_index = index;
+  m_Fields.security_index = security_->currentIndex();
+  return true;
+}
+
+CAlarmParamEdit::CAlarmParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields)
+    : CGenParamEdit(parent, item, fields, 149) {
+  HideValueRows();
+  static const char* const kTexts[3] = {"Allow clearing without passcode entry", "Energize Alarm Relay 1",
+                                        "Energize  Alarm Relay 2"};
+  auto* column = new QVBoxLayout;
+  for (int i = 0; i < 3; ++i) {
+    boxes_[i] = new QCheckBox(QString::fromLatin1(kTexts[i]), this);
+    boxes_[i]->setObjectName(Id(1023 + i));
+    column->addWidget(boxes_[i]);
+  }
+  grid_->addLayout(column, value_row_, 0, 1, 2);
+}
+
+bool CAlarmParamEdit::DoDataExchange(bool save) {
+  if (!save) {
+    CGenParamEdit::DoDataExchange(false);
+    for (int i = 0; i < 3; ++i) boxes_[i]->setChecked(m_Fields.alarm_bits[i]);
+    return true;
+  }
+  for (int i = 0; i < 3; ++i) m_Fields.alarm_bits[i] = boxes_[i]->isChecked();
+  m_Fields.security_index = security_->currentIndex();
+  return true;
+}
+
+CIPParamEdit::CIPParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields)
+    : CGenParamEdit(parent, item, fields, 2008) {
+  HideValueRows();
+  range_label_->hide();
+  prompt_->hide();
+  auto* row = new QHBoxLayout;
+  auto* control = new QWidget(this);
+  control->setObjectName(Id(1027));
+  control->setLayout(row);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 4; ++i) {
+    if (i > 0) row->addWidget(new QLabel(QStringLiteral("."), control));
+    octets_[i] = new QSpinBox(control);
+    octets_[i]->setRange(0, 255);
+    octets_[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    octets_[i]->setObjectName(QStringLiteral("octet%1").arg(i));
+    row->addWidget(octets_[i]);
+  }
+  grid_->addWidget(control, value_row_, 0, 1, 2);
+}
+
+bool CIPParamEdit::DoDataExchange(bool save) {
+  m_dwAddress = IpAddressFromValueText(m_Fields.current_value);
+  if (!save) {
+    CGenParamEdit::DoDataExchange(false);
+    for (int i = 0; i < 4; ++i) octets_[i]->setValue(static_cast<int>((m_dwAddress >> (24 - 8 * i)) & 0xFFu));
+    return true;
+  }
+  uint32_t address = 0;
+  for (QSpinBox* octet : octets_) address = (address << 8) | static_cast<uint32_t>(octet->value() & 0xFF);
+  m_dwAddress = address;
+  m_Fields.security_index = security_->currentIndex();
+  return true;
+}
+
+void CIPParamEdit::accept() {
+  if (!DoDataExchange(true)) return;
+  m_Fields.new_value = IpValueText(m_dwAddress);
+  QDialog::accept();
+}
+
+CGenParamEdit* MakeParamEditDialog(QWidget* parent, const DBParam& item, const ParamEditFields& fields) {
+  switch (fields.kind) {
+    case ParamDialogKind::Alarm:
+      return new CAlarmParamEdit(parent, item, fields);
+    case ParamDialogKind::List:
+      return new CListParamEdit(parent, item, fields);
+    case ParamDialogKind::IP:
+      return new CIPParamEdit(parent, item, fields);
+    case ParamDialogKind::General:
+      break;
+  }
+  return new CGenParamEdit(parent, item, fields);
+}
+
+const char* DeviceFontFace(int text_char_set) {
+  switch (text_char_set) {
+    case 1:
+      return "KTV 866 Bold (DOS Cyrillic)";
+    case 2:
+      return "KTV 1251 Bold (Cyrillic)";
+    case 3:
+      return "KTV 1250 Bold (Central Europe)";
+    case 4:
+      return "KTV 1253 Bold (Greek)";
+    default:
+      return "KTV Bold";
+  }
+}
+
+std::optional<QFont> ParamEditDeviceFont(const ParamEditFields& fields) {
+  if (!fields.device_font) return std::nullopt;
+  return DeviceFont(QString::fromLatin1(DeviceFontFace(LoadAppOptions(GetProfile()).text_char_set)));
+}
+
+bool ParamEditDialogRunner::Run(const DBParam& item, ParamEditFields& fields) {
+  std::unique_ptr<CGenParamEdit> dialog(MakeParamEditDialog(parent_, item, fields));
+  dialog->m_DeviceFont = ParamEditDeviceFont(fields);
+  if (dialog->exec() != QDialog::Accepted) return false;
+  fields = dialog->m_Fields;
+  return true;
+}

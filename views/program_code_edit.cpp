@@ -1,0 +1,111 @@
+#include "views/program_code_edit.h"
+
+#include <cstring>
+#include <optional>
+
+#include "app/message_service.h"
+#include "config/config_document.h"
+#include "config/value_text.h"
+#include "dictionary/c_locale.h"
+#include "dictionary/db_param.h"
+#include "link/com_protocol.h"
+#include "views/value_edit_checks.h"
+
+namespace {
+
+bool HasSecurityLevel(const DBParam& item) { return item.SecurityOffset().has_value(); }
+
+// Sends one command and reads its reply; false when either step failed (the protocol
+// and its port keep the reason for ReportError).
+bool Exchange(BrenmoorProtocol& protocol, const std::string& command) {
+  if (!protocol.SendCommand(command)) return false;
+  std::string reply;
+  return protocol.ReadResponse(reply) == 0;
+}
+
+int FolderSlot(const DBParam& item) {
+  return item.m_nFolder >= kFirstRecipeFolder ? kFirstRecipeFolder + item.m_nInstance : item.m_nFolder;
+}
+
+void StoreValue(ConfigDocument& doc, DBParam& item, const std::string& text) {
+  doc.SetValueFromText(item, text);
+  item.m_bValid = 1;
+}
+
+}  // namespace
+
+ParamDialogKind ChooseParamDialog(const DataItemDef& def) {
+  if (def.directory == 6 || def.directory == 7) return ParamDialogKind::Alarm;
+  if (def.first_option != nullptr) return ParamDialogKind::List;
+  if (def.directory == 3 && def.type == kTypeU32) return ParamDialogKind::IP;
+  return ParamDialogKind::General;
+}
+
+ParamEditFields FillParamEditFields(const ConfigDocument& doc, const DBParam& item) {
+  const DataItemDef& def = *item.m_pDef;
+  ParamEditFields f;
+  f.kind = ChooseParamDialog(def);
+  f.name = def.long_name;
+  f.device_font = f.kind == ParamDialogKind::General && def.type == kTypeText;
+  f.current_value = doc.FormatValue(item);
+  f.has_security_level = HasSecurityLevel(item);
+  if (f.has_security_level) f.security_index = doc.GetSecurityLevel(item) - 1;
+  if (f.kind == ParamDialogKind::Alarm) f.alarm_bits = AlarmBitsFromValueText(f.current_value);
+  if (f.kind == ParamDialogKind::List) f.option_index = ValueTextToInt(f.current_value);
+  if (const char* help = LiteralText(def.help_text)) f.help = help;
+  f.prompt = item.GetRangePrompt();
+  f.help_id = CodeHelpId(item);
+  f.new_value = f.current_value;
+  return f;
+}
+
+std::string NewValueText(const ParamEditFields& fields) {
+  switch (fields.kind) {
+    case ParamDialogKind::Alarm:
+      return AlarmValueText(fields.alarm_bits);
+    case ParamDialogKind::List:
+      return FormatC("%d", fields.option_index);
+    case ParamDialogKind::General:
+    case ParamDialogKind::IP:
+      break;
+  }
+  return fields.new_value;
+}
+
+bool EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs, BrenmoorProtocol* protocol) {
+  const DataItemDef& def = *item.m_pDef;
+  if (std::strstr(def.long_name, "{O}") != nullptr) {
+    ShowMessage(kReadOnlyCodeMessage);
+    return true;
+  }
+  ParamEditFields fields = FillParamEditFields(doc, item);
+  if (!dialogs.Run(item, fields)) return false;
+
+  const std::string value = NewValueText(fields);
+  const bool has_level = HasSecurityLevel(item);
+  const int level = fields.security_index + 1;
+  if (doc.ConnectionState < 2) {
+    StoreValue(doc, item, value);
+    if (has_level) doc.SetSecurityLevel(item, static_cast<uint8_t>(level));
+    return true;
+  }
+
+  if (protocol == nullptr) return true;  // online always has a link; nothing to send on
+  const std::string prefix = GetCommandPrefix(item);
+  const int code = ShortNameCode(def);
+  if (!Exchange(*protocol, FormatC("PC %s %03.3d %s", prefix.c_str(), code, value.c_str()))) {
+    protocol->ReportError(std::nullopt, MsgButtons::OkCancel);
+    return true;
+  }
+  StoreValue(doc, item, value);
+  if (has_level && level != doc.GetSecurityLevel(item)) {
+    if (Exchange(*protocol, FormatC("XC %s %03.3d %d", prefix.c_str(), code, level))) {
+      doc.SetSecurityLevel(item, static_cast<uint8_t>(level));
+    } else {
+      const char* short_name = LiteralText(def.short_name);
+      ShowMessage(FormatC("Unable to set security level %d for %s %s\n", level, FolderNames[FolderSlot(item)],
+                          short_name ? short_name : ""));
+    }
+  }
+  return true;
+}

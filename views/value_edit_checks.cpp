@@ -1,0 +1,102 @@
+#include "views/value_edit_checks.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+
+#include "config/code_text.h"
+#include "config/config_document.h"
+#include "config/value_text.h"
+#include "dictionary/c_locale.h"
+#include "dictionary/db_param.h"
+
+bool IsValidTimeString(std::string& text) {
+  if (text.size() < 6) return false;
+  const std::size_t letter = text.find_first_of("AaPpMm", 5);
+  if (letter == std::string::npos) return false;
+  if (text[letter] >= 'a') text[letter] = static_cast<char>(text[letter] - 'a' + 'A');
+  if (text[2] != ':') return false;
+  const int hour = ValueTextToInt(text);
+  const int minute = ValueTextToInt(std::string_view(text).substr(3));
+  // A negative hour ("-1:30A") reads as a number but is no time of day.
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return false;
+  return text[letter] == 'M' || hour <= 12;
+}
+
+bool NeedsTimeStringCheck(const DataItemDef& def) {
+  if (def.type != kTypeText) return false;
+  const int code = ParseCodeNumber(def.long_name);
+  return (def.directory == 11 && code == 732) || (def.directory == 10 && code == 737);
+}
+
+std::optional<std::string> CheckNumberRange(std::string_view text, float minimum, float maximum) {
+  const std::string t(text.substr(0, text.find('\0')));
+  // Compared as single precision, as the limits are stored: "999.99" is within 999.99f.
+  const float v = NarrowToFloat(StrToDoubleC(t.c_str(), nullptr));  // no number reads as 0
+  if (v >= minimum && v <= maximum) return std::nullopt;
+  return FormatC("Enter a number between %.*g and %.*g.", FLT_DIG, static_cast<double>(minimum), FLT_DIG,
+                 static_cast<double>(maximum));
+}
+
+std::optional<std::string> CheckTextLength(std::string_view text, int maximum) {
+  if (text.size() <= static_cast<std::size_t>(maximum < 0 ? 0 : maximum)) return std::nullopt;
+  return FormatC("Enter no more than %d characters.", maximum);
+}
+
+std::optional<std::string> CheckNewValue(const DataItemDef& def, std::string& text) {
+  if (def.type != kTypeText) return CheckNumberRange(text, def.minimum, def.maximum);
+  if (auto refusal = CheckTextLength(text, static_cast<int>(def.maximum))) return refusal;
+  if (NeedsTimeStringCheck(def) && !IsValidTimeString(text)) return std::string(kTimeStringMessage);
+  return std::nullopt;
+}
+
+uint32_t IpAddressFromValueText(std::string_view text) { return ValueTextToUnsigned(text); }
+
+std::string IpValueText(uint32_t address) { return FormatC("%lu", static_cast<unsigned long>(address)); }
+
+std::string IpDottedText(uint32_t address) {
+  return FormatC("%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFFu, (address >> 8) & 0xFFu, address & 0xFFu);
+}
+
+std::optional<uint32_t> ParseDottedIp(std::string_view text) {
+  uint32_t address = 0;
+  for (int octet = 0; octet < 4; ++octet) {
+    if (octet > 0) {
+      if (text.empty() || text.front() != '.') return std::nullopt;
+      text.remove_prefix(1);
+    }
+    unsigned v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end == text.data() || v > 255 || end - text.data() > 3) return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    address = (address << 8) | v;
+  }
+  if (!text.empty()) return std::nullopt;
+  return address;
+}
+
+std::array<bool, 3> AlarmBitsFromValueText(std::string_view text) {
+  const int32_t v = ValueTextToInt(text);
+  return {(v & 1) != 0, (v & 2) != 0, (v & 4) != 0};
+}
+
+std::string AlarmValueText(const std::array<bool, 3>& bits) {
+  return FormatC("%d", (bits[0] ? 1 : 0) + (bits[1] ? 2 : 0) + (bits[2] ? 4 : 0));
+}
+
+std::vector<std::string> OptionRows(const DataItemDef& def) {
+  std::vector<std::string> rows;
+  if (def.first_option == nullptr) return rows;
+  for (int v = 0; static_cast<double>(v) <= def.maximum; ++v) {
+    const char* text = OptionText(def, v);
+    if (text == nullptr) break;
+    rows.push_back(FormatC("%0*d %s", static_cast<int>(def.width), v, text));
+  }
+  return rows;
+}
+
+int ShortNameCode(const DataItemDef& def) { return ParseCodeNumber(LiteralText(def.short_name)); }
+
+int CodeHelpId(const DBParam& param) {
+  return ShortNameCode(*param.m_pDef) + 1000 * ConfigDocument::GetFolderCategory(param) + 10000;
+}
