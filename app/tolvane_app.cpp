@@ -29,6 +29,8 @@
 #include "app/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
+#include "link/event_pump.h"
+#include "link/message_pump.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
     return path.toLocal8Bit().toStdString();
   });
   InstallQtSessionUi();  // the device session's windows
+  SetEventPump(PumpMessages);  // network waits keep the windows alive
   qApp->installEventFilter(this);
   initialised_ = true;
 
@@ -150,6 +153,7 @@ int CTolvaneApp::ExitInstance() {
   SetDocumentChangedHook(nullptr);
   SetSavePathChooser(nullptr);
   SetSessionUi(nullptr);
+  SetEventPump(nullptr);
   if (GetFrameHost() == this) SetFrameHost(nullptr);
   if (&GetProfile() == profile_.get()) SetProfile(nullptr);
   return exit_code_;
