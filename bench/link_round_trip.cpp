@@ -1,18 +1,13 @@
 // 1000 "PV" round trips against the simulated controller over loopback TCP: once through
 // the terminal protocol and its port, once as the same bytes through a minimal blocking
 // socket client. Prints both times and their ratio.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/blocking_client.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"
 #include "support/simulated_controller.h"
@@ -34,38 +29,6 @@ double ProtocolRun(int port) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Writes the frame, reads to the LF; nothing else.
-double BlockingRun(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
-  const char frame[] = "*01PV SY 111\r\n";
-  char buf[256];
-  auto start = Clock::now();
-  for (int i = 0; i < kRoundTrips; ++i) {
-    if (send(fd, frame, sizeof frame - 1, 0) != static_cast<ssize_t>(sizeof frame - 1)) return -1;
-    bool done = false;
-    while (!done) {
-      ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return -1;
-      done = std::find(buf, buf + n, '\n') != buf + n;
-    }
-  }
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  close(fd);
-  return ms;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -73,10 +36,11 @@ int main() {
   sim.SetCode("SY", 111, "5", 0);
   const int port = sim.StartTcp();
 
+  const std::vector<std::string> frames(kRoundTrips, "*01PV SY 111\r\n");
   std::vector<double> protocolMs, blockingMs;
   for (int run = 0; run < kRuns; ++run) {
     // Alternate so that both see the same machine load.
-    double b = BlockingRun(port);
+    double b = BlockingRun(port, frames);
     double p = ProtocolRun(port);
     if (p < 0 || b < 0) {
       std::fprintf(stderr, "round trip failed\n");

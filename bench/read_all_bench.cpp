@@ -2,12 +2,6 @@
 // loopback TCP, under a real progress window that steps and pumps events after each
 // record; then the same command sequence as bytes through a minimal blocking socket
 // client. Prints both times and their ratio.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +12,7 @@
 #include <QApplication>
 
 #include "app/profile.h"
+#include "bench/blocking_client.h"
 #include "config/progress_wnd_sink.h"
 #include "app/tolvane_doc.h"
 #include "config/qt_session_ui.h"
@@ -36,22 +31,13 @@ class BenchProgress : public ProgressWndSink {
   void WaitForClose() override { Flush(); }
 };
 
-class NoProgress : public ProgressSink {
- public:
-  void SetRange(int, int) override {}
-  void StepIt() override {}
-  void SetText(const std::string&) override {}
-  void Pump(bool) override {}
-  bool Cancelled() const override { return false; }
-  void WaitForClose() override {}
-};
 
 class BenchUi : public QtSessionUi {
  public:
   bool window = true;
   std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string& title,
                                                const std::string& text) override {
-    if (!window) return std::make_unique<NoProgress>();
+    if (!window) return MakeSilentProgress();
     return std::make_unique<BenchProgress>(title, text);
   }
 };
@@ -63,37 +49,6 @@ double ReadAllRun(CTolvaneDoc& doc, SimulatedController& sim, std::vector<std::s
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (commands) *commands = sim.Commands();
   return ms;
-}
-
-// Writes each frame, reads to the LF; nothing else.
-double BlockingRun(int port, const std::vector<std::string>& frames) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return -1;
-  char buf[512];
-  auto start = Clock::now();
-  for (const std::string& frame : frames) {
-    if (send(fd, frame.data(), frame.size(), 0) != static_cast<ssize_t>(frame.size())) return -1;
-    bool done = false;
-    while (!done) {
-      ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return -1;
-      done = std::find(buf, buf + n, '\n') != buf + n;
-    }
-  }
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  close(fd);
-  return ms;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace

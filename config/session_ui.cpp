@@ -12,12 +12,18 @@ class SilentProgress : public ProgressSink {
   void WaitForClose() override {}
 };
 
+}  // namespace
+
+std::unique_ptr<ProgressSink> MakeSilentProgress() { return std::make_unique<SilentProgress>(); }
+
+namespace {
+
 class SilentSessionUi : public SessionUi {
  public:
   void SetStatusText(ConfigDocument&, const std::string&) override {}
   void SetWaitCursor(bool) override {}
   std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string&, const std::string&) override {
-    return std::make_unique<SilentProgress>();
+    return MakeSilentProgress();
   }
   void OpenUrl(ConfigDocument&, const std::string&) override {}
   bool EditCommSettings(ConfigDocument&, int&, uint32_t&) override { return false; }

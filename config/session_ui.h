@@ -27,6 +27,9 @@ class ProgressSink {
   virtual void WaitForClose() = 0;
 };
 
+// A progress window that shows nothing and never cancels.
+std::unique_ptr<ProgressSink> MakeSilentProgress();
+
 class SessionUi {
  public:
   virtual ~SessionUi() = default;
