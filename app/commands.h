@@ -2,6 +2,8 @@
 // used, so that help topics and the designers' command tables stay stable.
 #pragma once
 
+#include "config/device_commands.h"
+
 namespace cmd {
 // File
 inline constexpr int kFileNew = 57600;
@@ -24,9 +26,9 @@ inline constexpr int kFileNewDisplay = 155;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
-// Device transfers of every document kind
-inline constexpr int kReadAll = 151;
-inline constexpr int kDumpAll = 153;
+// Device transfers of every document kind: the configuration document's numbers
+inline constexpr int kReadAll = device_cmd::kReadAll;
+inline constexpr int kDumpAll = device_cmd::kDumpAll;
 // View
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;

@@ -2,23 +2,12 @@
 // of a temporary folder.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "app/app_options.h"
 #include "app/device_choice.h"
 #include "app/recent_file_list.h"
 #include "app/settings_profile.h"
 #include "support/temp_dir.h"
-
-namespace {
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-}  // namespace
 
 TEST(AppOptions, DefaultsWhenNothingIsStored) {
   TempDir dir;
@@ -42,7 +31,7 @@ TEST(AppOptions, SaveWritesAllFourteenUnderTheirSections) {
     o.trans_log_mode = 3;
     SaveAppOptions(o, profile);
   }
-  std::string text = ReadText(file);
+  std::string text = ReadTextFile(file);
   // (QSettings files the "General" section as "[%General]"; the key is what matters.)
   for (const char* line : {"MRUFileCount=8", "[ParamView]", "ShowSecLvl=0", "ShowUnused=0",
                            "TextCharSet=0", "[ParamPrint]", "SuppressUnused=0", "SuppressBelowLvl=2", "[Logging]",

@@ -57,12 +57,6 @@ int RunModal(D& dialog, F act) {
   return dialog.exec();
 }
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 }  // namespace
 
@@ -205,7 +199,7 @@ TEST(AppOptionsDlg, OkWritesEveryValueAndCancelWritesNothing) {
     dlg.reject();
   });
   EXPECT_EQ(dlg.m_options, AppOptions{});
-  EXPECT_EQ(ReadText(file), "");
+  EXPECT_EQ(ReadTextFile(file), "");
 
   int result = RunModal(dlg, [&] {
     EXPECT_EQ(dlg.Combo(108)->currentIndex(), 0);  // Cancel kept nothing
@@ -223,7 +217,7 @@ TEST(AppOptionsDlg, OkWritesEveryValueAndCancelWritesNothing) {
   EXPECT_EQ(stored.view_show_sec_lvl, 1);
   EXPECT_EQ(stored.trans_log_mode, 3);
   EXPECT_EQ(stored.display_after_retrieval, 0);
-  std::string text = ReadText(file);
+  std::string text = ReadTextFile(file);
   for (const auto& k : kAppOptionKeys) EXPECT_NE(text.find(std::string(k.key) + "="), std::string::npos) << k.key;
 }
 

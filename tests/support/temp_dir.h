@@ -16,3 +16,6 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The whole text of a file, empty when it cannot be read.
+std::string ReadTextFile(const std::string& path);
