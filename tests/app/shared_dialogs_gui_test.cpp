@@ -2,8 +2,6 @@
 // and About dialogs, and context help ids.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include <QApplication>
 #include <QCheckBox>
