@@ -3,13 +3,9 @@
 #include "app/profile.h"
 #include "link/comm_settings.h"
 #include "link/controller_port.h"
+#include "link/ip_address.h"
 #include "link/mini_protocol.h"
 #include "link/terminal_protocol.h"
-
-std::string DottedAddress(uint32_t address) {
-  return std::to_string(address >> 24 & 0xFF) + '.' + std::to_string(address >> 16 & 0xFF) + '.' +
-         std::to_string(address >> 8 & 0xFF) + '.' + std::to_string(address & 0xFF);
-}
 
 CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile) {
   CommLinkPlan plan;

@@ -23,9 +23,6 @@ struct CommLinkPlan {
   int unitAddress = 1;
 };
 
-// "a.b.c.d" of an address, most significant byte first.
-std::string DottedAddress(uint32_t address);
-
 // The link the settings name. A serial port whose protocol choice is neither 0 nor 1
 // names none.
 CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile);

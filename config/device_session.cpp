@@ -11,6 +11,7 @@
 #include "config/session_ui.h"
 #include "dictionary/c_locale.h"
 #include "link/com_protocol.h"
+#include "link/ip_address.h"
 #include "link/port_status.h"
 
 const char* const ConnectionStateText[5] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ",
@@ -34,18 +35,6 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
   else if (bufferSize > 0 && reply.size() >= bufferSize) reply.resize(bufferSize - 1);
   return status;
 }
-
-// Marks the document busy with a device command for the life of the object.
-class DeviceBusyScope {
- public:
-  explicit DeviceBusyScope(DeviceSession& s) : s_(s) { ++s_.busy_; }
-  ~DeviceBusyScope() { --s_.busy_; }
-  DeviceBusyScope(const DeviceBusyScope&) = delete;
-  DeviceBusyScope& operator=(const DeviceBusyScope&) = delete;
-
- private:
-  DeviceSession& s_;
-};
 
 DeviceSession::DeviceSession() = default;
 
@@ -177,7 +166,7 @@ bool DeviceSession::RunDeviceCommand(int id) {
   if (!HandlesDeviceCommand(id)) return false;
   // A command started from inside another one's event pump is refused.
   if (!DeviceCommandAllowed(id)) return true;
-  DeviceBusyScope busy(*this);
+  DeviceBusyScope busy(this);
   switch (id) {
     case kDeviceOptions: OnDeviceOptions(); break;
     case kRetryCommunications: OnRetryCommunications(); break;

@@ -59,10 +59,6 @@ class DeviceSession : public ConfigDocument {
   bool DeviceCommandAllowed(int id) const;
 
   bool IsDeviceBusy() const { return busy_ > 0; }
-  // A device command run from outside this class (the code list's single-code edit)
-  // holds the document busy between these two calls.
-  void EnterDeviceCommand() { ++busy_; }
-  void LeaveDeviceCommand() { --busy_; }
   // The port's line for the status bar; empty without a link.
   std::string LinkDescription() const;
 
@@ -84,4 +80,22 @@ class DeviceSession : public ConfigDocument {
 
   int busy_ = 0;
   friend class DeviceBusyScope;
+};
+
+// Holds a document busy with a device command for the life of the object, so that no
+// other device command starts and the document does not close while this one pumps
+// events. A null session holds nothing.
+class DeviceBusyScope {
+ public:
+  explicit DeviceBusyScope(DeviceSession* s) : s_(s) {
+    if (s_) ++s_->busy_;
+  }
+  ~DeviceBusyScope() {
+    if (s_) --s_->busy_;
+  }
+  DeviceBusyScope(const DeviceBusyScope&) = delete;
+  DeviceBusyScope& operator=(const DeviceBusyScope&) = delete;
+
+ private:
+  DeviceSession* s_;
 };

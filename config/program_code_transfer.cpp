@@ -6,6 +6,7 @@
 
 #include "app/message_service.h"
 #include "config/device_session.h"
+#include "config/program_code_commands.h"
 #include "config/reply_text.h"
 #include "config/session_ui.h"
 #include "dictionary/c_locale.h"
@@ -37,7 +38,7 @@ bool HasLevelToTransfer(const DBParam& r) {
 std::string LongName(const DBParam& r) { return r.m_pDef->long_name ? r.m_pDef->long_name : ""; }
 
 std::string ReadCommand(const DBParam& r) {
-  return FormatC("PV %s %.3d", GetCommandPrefix(r).c_str(), r.m_nCode);
+  return ReadValueCommand(GetCommandPrefix(r), r.m_nCode);
 }
 
 }  // namespace
@@ -174,7 +175,7 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
     const std::string prefix = GetCommandPrefix(*r);
     for (bool again = !skip; again;) {
       again = false;
-      const std::string command = FormatC("PC %s %.3d %s", prefix.c_str(), r->m_nCode, FormatValue(*r).c_str());
+      const std::string command = WriteValueCommand(prefix, r->m_nCode, FormatValue(*r));
       if (!m_pProtocol->SendCommand(command)) {
         ShowMessage("Error in transmission of " + name);
         return WalkEnd::Stopped;
@@ -198,13 +199,13 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       // Dump All sets the level only of a value the controller took.
       const int level = GetSecurityLevel(*r);
       if (HasLevelToTransfer(*r) && level != 0 && (!all || status == port_status::kOk)) {
-        const std::string levelCommand = FormatC("XC %s %.3d %d", prefix.c_str(), r->m_nCode, level);
+        const std::string levelCommand = WriteLevelCommand(prefix, r->m_nCode, level);
         std::string levelReply;
         // A read after a failed send would only wait for its time-out.
         if (m_pProtocol->SendCommand(levelCommand) &&
             ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) != port_status::kOk) {
           const int folder = r->m_nFolder >= 0 && r->m_nFolder < kFolderCount ? r->m_nFolder : 0;
-          ShowMessage(FormatC("Unable to set security level %d for %s %s\n", level, FolderNames[folder], name.c_str()));
+          ShowMessage(LevelRefusedText(level, FolderNames[folder], name));
         }
       }
     }

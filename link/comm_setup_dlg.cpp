@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "app/context_help.h"
+#include "app/ip_address_ctrl.h"
 #include "app/message_service.h"
 #include "app/profile.h"
 #include "link/com_protocol.h"
@@ -24,14 +24,7 @@ constexpr int kCommSetupHelpId = 140;
 
 CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Corrant.net Communications Setup"));
-  auto* address = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    octets_[i] = new QSpinBox(this);
-    octets_[i]->setRange(0, 255);
-    octets_[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    if (i) address->addWidget(new QLabel(QStringLiteral("."), this));
-    address->addWidget(octets_[i]);
-  }
+  address_ = new CIPAddressCtrl(this);
   port_ = new QComboBox(this);
   port_->addItem(QStringLiteral("TCP/IP"));
   for (int n = 1; n <= kMaxComPort; ++n) port_->addItem(QStringLiteral("Com %1").arg(n));  // row = COM number
@@ -40,7 +33,7 @@ CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Corrant Address:"), this), 0, 0);
-  grid->addLayout(address, 0, 1);
+  grid->addWidget(address_, 0, 1);
   grid->addWidget(
       new QLabel(QStringLiteral("(For a serial connection, only the last octet in the IP address is used)"), this), 1,
       0, 1, 2);
@@ -65,16 +58,16 @@ int CCommSetupDialog::exec() {
 }
 
 void CCommSetupDialog::OnInitDialog() {
-  for (int i = 0; i < 4; ++i) octets_[i]->setValue(static_cast<int>(m_dwAddress >> (24 - 8 * i) & 0xFF));
+  address_->SetAddress(m_dwAddress);
   port_->setCurrentIndex(m_nPort >= 0 && m_nPort <= kMaxComPort ? m_nPort : 0);
   settings_->setEnabled(m_nPort != 0);
   SetContextHelpId(this, kCommSetupHelpId);
 }
 
+QSpinBox* CCommSetupDialog::Octet(int i) const { return address_->Octet(i); }
+
 void CCommSetupDialog::TakeControls() {
-  uint32_t address = 0;
-  for (int i = 0; i < 4; ++i) address = address << 8 | static_cast<uint32_t>(octets_[i]->value());
-  m_dwAddress = address;
+  m_dwAddress = address_->GetAddress();
   m_nPort = port_->currentIndex();
 }
 
@@ -83,7 +76,7 @@ void CCommSetupDialog::accept() {
   // A serial frame carries the unit address in two digits.
   if (m_nPort != 0 && (m_dwAddress & 0xFF) > kMaxUnitAddress) {
     ShowMessage("For a serial connection the last octet of the address is the unit address, 0 to 99.");
-    octets_[3]->setFocus();
+    address_->Octet(3)->setFocus();
     return;
   }
   QDialog::accept();

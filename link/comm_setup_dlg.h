@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class CIPAddressCtrl;
 class CPortSettings;
 class QComboBox;
 class QPushButton;
@@ -33,12 +34,12 @@ class CCommSetupDialog : public QDialog {
 
   QComboBox* PortCombo() const { return port_; }
   QPushButton* PortSettingsButton() const { return settings_; }
-  QSpinBox* Octet(int i) const { return octets_[i]; }
+  QSpinBox* Octet(int i) const;
 
  private:
   void TakeControls();
 
-  QSpinBox* octets_[4];
+  CIPAddressCtrl* address_;
   QComboBox* port_;
   QPushButton* settings_;
 };

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "app/profile.h"
+#include "link/comm_settings.h"
 #include "link/link_timeouts.h"
 #include "link/port_status.h"
 
@@ -67,7 +68,7 @@ std::chrono::milliseconds SerialByteTimeout(int baudIndex) {
 }
 
 std::string SerialDevicePath(int comNumber) {
-  std::string path = GetProfile().GetString("Comm", "COM" + std::to_string(comNumber) + "_Device", "");
+  std::string path = GetProfile().GetString(kCommSection, CommPortKey(comNumber) + "_Device", "");
   if (!path.empty()) return path;
   return "/dev/ttyS" + std::to_string(comNumber - 1);
 }

@@ -18,23 +18,6 @@ ConfigDocument* ConfigModelOf(Document* doc);
 // for a document without a link.
 DeviceSession* DeviceSessionOf(Document* doc);
 
-// Holds the document's session busy with a device command for the life of the object,
-// so that no other device command starts and the document does not close meanwhile.
-class DeviceCommandScope {
- public:
-  explicit DeviceCommandScope(DeviceSession* session) : session_(session) {
-    if (session_) session_->EnterDeviceCommand();
-  }
-  ~DeviceCommandScope() {
-    if (session_) session_->LeaveDeviceCommand();
-  }
-  DeviceCommandScope(const DeviceCommandScope&) = delete;
-  DeviceCommandScope& operator=(const DeviceCommandScope&) = delete;
-
- private:
-  DeviceSession* session_;
-};
-
 // The print job of a document: named by its path, or its title without one; the options
 // from the settings.
 CodeListPrintJob MakeCodeListPrintJob(Document& doc);

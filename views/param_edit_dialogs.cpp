@@ -6,16 +6,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/app_options.h"
 #include "app/context_help.h"
 #include "app/device_fonts.h"
+#include "app/ip_address_ctrl.h"
 #include "app/message_service.h"
 #include "app/profile.h"
 #include "dictionary/db_param.h"
@@ -198,32 +197,19 @@ CIPParamEdit::CIPParamEdit(QWidget* parent, const DBParam& item, const ParamEdit
   HideValueRows();
   range_label_->hide();
   prompt_->hide();
-  auto* row = new QHBoxLayout;
-  auto* control = new QWidget(this);
-  control->setObjectName(Id(1027));
-  control->setLayout(row);
-  row->setContentsMargins(0, 0, 0, 0);
-  for (int i = 0; i < 4; ++i) {
-    if (i > 0) row->addWidget(new QLabel(QStringLiteral("."), control));
-    octets_[i] = new QSpinBox(control);
-    octets_[i]->setRange(0, 255);
-    octets_[i]->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    octets_[i]->setObjectName(QStringLiteral("octet%1").arg(i));
-    row->addWidget(octets_[i]);
-  }
-  grid_->addWidget(control, value_row_, 0, 1, 2);
+  address_ = new CIPAddressCtrl(this);
+  address_->setObjectName(Id(1027));
+  grid_->addWidget(address_, value_row_, 0, 1, 2);
 }
 
 bool CIPParamEdit::DoDataExchange(bool save) {
   m_dwAddress = IpAddressFromValueText(m_Fields.current_value);
   if (!save) {
     CGenParamEdit::DoDataExchange(false);
-    for (int i = 0; i < 4; ++i) octets_[i]->setValue(static_cast<int>((m_dwAddress >> (24 - 8 * i)) & 0xFFu));
+    address_->SetAddress(m_dwAddress);
     return true;
   }
-  uint32_t address = 0;
-  for (QSpinBox* octet : octets_) address = (address << 8) | static_cast<uint32_t>(octet->value() & 0xFF);
-  m_dwAddress = address;
+  m_dwAddress = address_->GetAddress();
   m_Fields.security_index = security_->currentIndex();
   return true;
 }

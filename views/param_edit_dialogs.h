@@ -16,7 +16,7 @@ class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QSpinBox;
+class CIPAddressCtrl;
 
 class CGenParamEdit : public QDialog {
   Q_OBJECT
@@ -87,7 +87,7 @@ class CIPParamEdit : public CGenParamEdit {
   uint32_t m_dwAddress = 0;
 
  private:
-  std::array<QSpinBox*, 4> octets_;  // 1027, first octet the most significant byte
+  CIPAddressCtrl* address_;  // 1027
 };
 
 // Builds the dialog that suits the fields' kind.

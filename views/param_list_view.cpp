@@ -119,7 +119,7 @@ bool CParamListView::EditRow(int row) {
   ConfigDocument& model = *Model();
   {
     // An online edit pumps events while it waits for the controller.
-    DeviceCommandScope busy(session);
+    DeviceBusyScope busy(session);
     if (!EditProgramCode(model, *param, *dialogs_, session ? session->m_pProtocol.get() : nullptr)) return false;
   }
   QTreeWidgetItem* item = topLevelItem(row);

@@ -5,6 +5,7 @@
 
 #include "app/message_service.h"
 #include "config/config_document.h"
+#include "config/program_code_commands.h"
 #include "config/value_text.h"
 #include "dictionary/c_locale.h"
 #include "dictionary/db_param.h"
@@ -93,18 +94,17 @@ bool EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialo
   if (protocol == nullptr) return true;  // online always has a link; nothing to send on
   const std::string prefix = GetCommandPrefix(item);
   const int code = ShortNameCode(def);
-  if (!Exchange(*protocol, FormatC("PC %s %03.3d %s", prefix.c_str(), code, value.c_str()))) {
+  if (!Exchange(*protocol, WriteValueCommand(prefix, code, value))) {
     protocol->ReportError(std::nullopt, MsgButtons::OkCancel);
     return true;
   }
   StoreValue(doc, item, value);
   if (has_level && level != doc.GetSecurityLevel(item)) {
-    if (Exchange(*protocol, FormatC("XC %s %03.3d %d", prefix.c_str(), code, level))) {
+    if (Exchange(*protocol, WriteLevelCommand(prefix, code, level))) {
       doc.SetSecurityLevel(item, static_cast<uint8_t>(level));
     } else {
       const char* short_name = LiteralText(def.short_name);
-      ShowMessage(FormatC("Unable to set security level %d for %s %s\n", level, FolderNames[FolderSlot(item)],
-                          short_name ? short_name : ""));
+      ShowMessage(LevelRefusedText(level, FolderNames[FolderSlot(item)], short_name ? short_name : ""));
     }
   }
   return true;

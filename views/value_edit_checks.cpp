@@ -54,27 +54,6 @@ uint32_t IpAddressFromValueText(std::string_view text) { return ValueTextToUnsig
 
 std::string IpValueText(uint32_t address) { return FormatC("%lu", static_cast<unsigned long>(address)); }
 
-std::string IpDottedText(uint32_t address) {
-  return FormatC("%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFFu, (address >> 8) & 0xFFu, address & 0xFFu);
-}
-
-std::optional<uint32_t> ParseDottedIp(std::string_view text) {
-  uint32_t address = 0;
-  for (int octet = 0; octet < 4; ++octet) {
-    if (octet > 0) {
-      if (text.empty() || text.front() != '.') return std::nullopt;
-      text.remove_prefix(1);
-    }
-    unsigned v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end == text.data() || v > 255 || end - text.data() > 3) return std::nullopt;
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    address = (address << 8) | v;
-  }
-  if (!text.empty()) return std::nullopt;
-  return address;
-}
-
 std::array<bool, 3> AlarmBitsFromValueText(std::string_view text) {
   const int32_t v = ValueTextToInt(text);
   return {(v & 1) != 0, (v & 2) != 0, (v & 4) != 0};

@@ -40,10 +40,6 @@ std::optional<std::string> CheckNewValue(const DataItemDef& def, std::string& te
 // The 32-bit address of an IP code from its value text (unsigned decimal), and back.
 uint32_t IpAddressFromValueText(std::string_view text);
 std::string IpValueText(uint32_t address);  // "%lu"
-// First octet = most significant byte: "192.168.1.1".
-std::string IpDottedText(uint32_t address);
-// "a.b.c.d", each a number 0 to 255; nothing for anything else.
-std::optional<uint32_t> ParseDottedIp(std::string_view text);
 
 // Bits 0, 1 and 2 of an alarm code's value text read as a decimal number.
 std::array<bool, 3> AlarmBitsFromValueText(std::string_view text);

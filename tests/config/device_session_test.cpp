@@ -7,6 +7,7 @@
 #include "config/device_commands.h"
 #include "config/device_revision.h"
 #include "link/com_protocol.h"
+#include "link/ip_address.h"
 #include "session_test_support.h"
 #include "support/temp_dir.h"
 

@@ -241,9 +241,10 @@ TEST(ConfigViewsOnline, EditThroughTheDocumentsLink) {
   EXPECT_TRUE(doc.IsModified());
 
   // While another device command runs, an edit does not start.
-  doc.EnterDeviceCommand();
-  EXPECT_FALSE(list.EditRow(1));
-  doc.LeaveDeviceCommand();
+  {
+    DeviceBusyScope other(&doc);
+    EXPECT_FALSE(list.EditRow(1));
+  }
   EXPECT_EQ(dialogs->runs, 1);
   doc.RemoveView(&list);
   SetProfile(nullptr);

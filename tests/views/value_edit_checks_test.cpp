@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "link/ip_address.h"
 #include "support/comma_locale.h"
 #include "views/views_test_support.h"
 
@@ -86,9 +87,9 @@ TEST_F(ValueEditChecks, NumbersReadAndShowInTheCLocale) {
 }
 
 TEST_F(ValueEditChecks, IpAddresses) {
-  EXPECT_EQ(IpDottedText(IpAddressFromValueText("3232235777")), "192.168.1.1");
-  EXPECT_EQ(IpDottedText(IpAddressFromValueText("0000000000")), "0.0.0.0");
-  EXPECT_EQ(IpDottedText(0xFFFFFFFFu), "255.255.255.255");
+  EXPECT_EQ(DottedAddress(IpAddressFromValueText("3232235777")), "192.168.1.1");
+  EXPECT_EQ(DottedAddress(IpAddressFromValueText("0000000000")), "0.0.0.0");
+  EXPECT_EQ(DottedAddress(0xFFFFFFFFu), "255.255.255.255");
   EXPECT_EQ(IpValueText(*ParseDottedIp("10.0.0.5")), "167772165");
   EXPECT_EQ(IpValueText(*ParseDottedIp("255.255.255.255")), "4294967295");
   EXPECT_EQ(ParseDottedIp("192.168.1.1"), 3232235777u);
