@@ -6,14 +6,9 @@
 #include <vector>
 
 #include "app/archive.h"
+#include "support/bytes.h"
 
 namespace {
-
-std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
-  std::vector<uint8_t> v;
-  for (int b : list) v.push_back(static_cast<uint8_t>(b));
-  return v;
-}
 
 TEST(FileHeader, ReportHeaderBytes) {
   CFileHeader header(FILE_SIG_REPORT, PROGRAM_VERSION_WORD, "Tolvane Report Def (.RPT)", "N");

@@ -8,18 +8,13 @@
 #include <vector>
 
 #include "config/config_document.h"
+#include "support/bytes.h"
 
 // The record of `long_name` (and instance) in the document's chain, or null.
 inline DBParam* FindRecord(ConfigDocument& doc, const char* long_name, int instance = 0) {
   for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
     if (r->m_nInstance == instance && std::strcmp(r->m_pDef->long_name, long_name) == 0) return r;
   return nullptr;
-}
-
-inline std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
-  std::vector<uint8_t> v;
-  for (int b : list) v.push_back(static_cast<uint8_t>(b));
-  return v;
 }
 
 inline void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& more) {

@@ -19,6 +19,7 @@
 #include "link/comm_settings.h"
 #include "link/link_timeouts.h"
 #include "support/scripted_messages.h"
+#include "support/short_timeouts.h"
 #include "support/simulated_controller.h"
 
 using namespace std::chrono_literals;
@@ -116,17 +117,9 @@ inline std::string LinkCaseName(const ::testing::TestParamInfo<LinkCase>& info) 
   return "Unknown";
 }
 
-inline LinkTimeouts ShortSessionTimeouts() {
-  LinkTimeouts t;
-  t.connect = 300ms;
-  t.receive = 250ms;
-  t.serialByte = 250ms;
-  return t;
-}
-
 class SessionFixture : public ::testing::TestWithParam<LinkCase> {
  protected:
-  SessionFixture() : timeouts_(ShortSessionTimeouts()) {
+  SessionFixture() : timeouts_(ShortTimeouts()) {
     SetProfile(&profile_);
     // Program code 111 answers the connection probe.
     controller.SetCode("SY", 111, "1");

@@ -27,7 +27,7 @@ struct Row {
 
 void ExpectRow(const Row& row) {
   SCOPED_TRACE(row.long_name);
-  const DataItemDef* def = FindByName(row.long_name);
+  const DataItemDef* def = FindDefByName(row.long_name);
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(def->type, row.type);
   EXPECT_EQ(def->directory, row.directory);
@@ -117,7 +117,7 @@ TEST(DataItemColumns, SecurityDirectory) {
 
 TEST(DataItemColumns, ReadOnlyCodesHaveNoHelp) {
   for (const char* name : {"101 Date{O}", "102 Time{O}", "103 Unit MAC Address{O}"}) {
-    const DataItemDef* def = FindByName(name);
+    const DataItemDef* def = FindDefByName(name);
     ASSERT_NE(def, nullptr) << name;
     EXPECT_EQ(def->help_text, nullptr) << name;
     EXPECT_EQ(def->first_option, nullptr) << name;
@@ -140,7 +140,7 @@ TEST(DataItemColumns, RunDataSpotChecks) {
   for (const Row& row : rows) {
     // The last row is one of the repeated command indexes: its id leads elsewhere.
     if (std::strcmp(row.long_name, "Recipe Index to Read/Write (1-12)") == 0) {
-      const DataItemDef* def = FindByName(row.long_name);
+      const DataItemDef* def = FindDefByName(row.long_name);
       ASSERT_NE(def, nullptr);
       EXPECT_EQ(def->index, 11);
       EXPECT_EQ(def, &DataTypeTable[7][35].first[13]);

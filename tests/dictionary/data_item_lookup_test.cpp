@@ -9,7 +9,7 @@
 namespace {
 
 TEST(DataItemLookup, MakeAndFindPulseOutput) {
-  const DataItemDef* def = FindByName("102 Pulse Out 1 Pulses/Amount");
+  const DataItemDef* def = FindDefByName("102 Pulse Out 1 Pulses/Amount");
   ASSERT_NE(def, nullptr);
   EXPECT_EQ(MakeDataItemId(*def, 0), 0x04030000u);
   EXPECT_EQ(FindDataItemDef(0x04030000u), def);
@@ -57,11 +57,11 @@ TEST(DataItemLookup, RepeatedIndexesOfArmCommands) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DataItemDef* def = FindByName(c.name);
+    const DataItemDef* def = FindDefByName(c.name);
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(FindDataItemDef(c.position_id), def);
     EXPECT_EQ(MakeDataItemId(*def, 0), c.made);
-    EXPECT_EQ(FindDataItemDef(c.made), FindByName(c.found));
+    EXPECT_EQ(FindDataItemDef(c.made), FindDefByName(c.found));
   }
   EXPECT_EQ(FindDataItemDef(0x07230E00u), nullptr);  // the run holds 14
   EXPECT_EQ(FindDataItemDef(0x08230500u), nullptr);  // and 5

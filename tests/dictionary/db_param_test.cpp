@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/catalogue_lookup.h"
 #include "support/comma_locale.h"
 
 namespace {
@@ -212,8 +213,7 @@ TEST(DBParam, NumbersIgnoreTheProcessLocale) {
 // The value record over the real catalogue.
 
 const DataItemDef& Item(const char* long_name) {
-  for (std::size_t i = 0; i < kDataItemDefCount; ++i)
-    if (std::strcmp(DataItemDefs[i].long_name, long_name) == 0) return DataItemDefs[i];
+  if (const DataItemDef* def = FindDefByName(long_name)) return *def;
   ADD_FAILURE() << long_name;
   return DataItemDefs[0];
 }

@@ -15,6 +15,7 @@
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"
+#include "support/short_timeouts.h"
 
 using namespace std::chrono_literals;
 
@@ -30,16 +31,6 @@ class ScopedProfile {
  private:
   MemoryProfile profile_;
 };
-
-// Time-outs short enough that silence costs a quarter of a second, long enough for a
-// loaded machine to answer.
-inline LinkTimeouts ShortTimeouts() {
-  LinkTimeouts t;
-  t.connect = 300ms;
-  t.receive = 250ms;
-  t.serialByte = 250ms;
-  return t;
-}
 
 // Waits until bytes sent to a serial port have reached its input queue, so that a purge
 // that follows sees them.

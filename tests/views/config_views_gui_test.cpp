@@ -41,18 +41,6 @@ class TestConfigDoc : public Document, public ConfigDocument {
   }
 };
 
-class ScriptedDialogs : public ParamEditDialogs {
- public:
-  std::function<void(ParamEditFields&)> change;
-  bool ok = true;
-  int runs = 0;
-  bool Run(const DBParam&, ParamEditFields& fields) override {
-    ++runs;
-    if (ok && change) change(fields);
-    return ok;
-  }
-};
-
 class ConfigViews : public ::testing::Test {
  protected:
   void SetUp() override {

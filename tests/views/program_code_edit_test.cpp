@@ -18,21 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Answers each dialog with a change made by the test, or Cancel.
-class ScriptedDialogs : public ParamEditDialogs {
- public:
-  std::function<void(ParamEditFields&)> change;
-  bool ok = true;
-  int runs = 0;
-  ParamEditFields shown;
-  bool Run(const DBParam&, ParamEditFields& fields) override {
-    ++runs;
-    shown = fields;
-    if (ok && change) change(fields);
-    return ok;
-  }
-};
-
 class ProgramCodeEdit : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,11 +32,11 @@ class ProgramCodeEdit : public ::testing::Test {
 };
 
 TEST_F(ProgramCodeEdit, DialogChoiceAndFields) {
-  EXPECT_EQ(ChooseParamDialog(*FindDef("611 Communications Alarm")), ParamDialogKind::Alarm);
-  EXPECT_EQ(ChooseParamDialog(*FindDef("201 Input 1 (DC)")), ParamDialogKind::List);
-  EXPECT_EQ(ChooseParamDialog(*FindDef("721 IP Address")), ParamDialogKind::IP);
-  EXPECT_EQ(ChooseParamDialog(*FindDef("102 Pulse Out 1 Pulses/Amount")), ParamDialogKind::General);
-  EXPECT_EQ(ChooseParamDialog(*FindDef("121 Position ID")), ParamDialogKind::General);
+  EXPECT_EQ(ChooseParamDialog(*FindDefByName("611 Communications Alarm")), ParamDialogKind::Alarm);
+  EXPECT_EQ(ChooseParamDialog(*FindDefByName("201 Input 1 (DC)")), ParamDialogKind::List);
+  EXPECT_EQ(ChooseParamDialog(*FindDefByName("721 IP Address")), ParamDialogKind::IP);
+  EXPECT_EQ(ChooseParamDialog(*FindDefByName("102 Pulse Out 1 Pulses/Amount")), ParamDialogKind::General);
+  EXPECT_EQ(ChooseParamDialog(*FindDefByName("121 Position ID")), ParamDialogKind::General);
 
   DBParam& pulses = Code("102 Pulse Out 1 Pulses/Amount");
   doc.SetValueFromText(pulses, "12.5");

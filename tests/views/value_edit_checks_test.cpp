@@ -38,11 +38,11 @@ TEST_F(ValueEditChecks, TimeStrings) {
 }
 
 TEST_F(ValueEditChecks, TimeCheckBelongsToThePrintTimeCode) {
-  EXPECT_TRUE(NeedsTimeStringCheck(*FindDef("737 Summary Report Print Time")));
-  EXPECT_FALSE(NeedsTimeStringCheck(*FindDef("732 Report Total Resolution")));  // not text
-  EXPECT_FALSE(NeedsTimeStringCheck(*FindDef("121 Position ID")));
+  EXPECT_TRUE(NeedsTimeStringCheck(*FindDefByName("737 Summary Report Print Time")));
+  EXPECT_FALSE(NeedsTimeStringCheck(*FindDefByName("732 Report Total Resolution")));  // not text
+  EXPECT_FALSE(NeedsTimeStringCheck(*FindDefByName("121 Position ID")));
 
-  const DataItemDef& time = *FindDef("737 Summary Report Print Time");
+  const DataItemDef& time = *FindDefByName("737 Summary Report Print Time");
   std::string t = "07:05p";
   EXPECT_EQ(CheckNewValue(time, t), std::nullopt);
   EXPECT_EQ(t, "07:05P");
@@ -53,9 +53,9 @@ TEST_F(ValueEditChecks, TimeCheckBelongsToThePrintTimeCode) {
 }
 
 TEST_F(ValueEditChecks, NumberRangeAndTextLength) {
-  const DataItemDef& pulses = *FindDef("102 Pulse Out 1 Pulses/Amount");  // 0 to 999.99
-  const DataItemDef& diag = *FindDef("165 Level for Diagnostics Dir.");   // 1 to 3
-  const DataItemDef& text = *FindDef("112 Flow Rate Descriptor");         // 3 characters
+  const DataItemDef& pulses = *FindDefByName("102 Pulse Out 1 Pulses/Amount");  // 0 to 999.99
+  const DataItemDef& diag = *FindDefByName("165 Level for Diagnostics Dir.");   // 1 to 3
+  const DataItemDef& text = *FindDefByName("112 Flow Rate Descriptor");         // 3 characters
   struct Case {
     const DataItemDef* def;
     const char* in;
@@ -112,7 +112,7 @@ TEST_F(ValueEditChecks, AlarmBits) {
 }
 
 TEST_F(ValueEditChecks, OptionRowsRunFromZeroToTheMaximum) {
-  const DataItemDef& input = *FindDef("201 Input 1 (DC)");  // maximum 17, width 2
+  const DataItemDef& input = *FindDefByName("201 Input 1 (DC)");  // maximum 17, width 2
   const std::vector<std::string> rows = OptionRows(input);
   ASSERT_EQ(rows.size(), 18u);
   EXPECT_EQ(rows[0], "00 NA");
@@ -121,8 +121,8 @@ TEST_F(ValueEditChecks, OptionRowsRunFromZeroToTheMaximum) {
   EXPECT_STREQ(OptionText(input, 1), "Security");
   EXPECT_EQ(OptionText(input, 18), nullptr);
   EXPECT_EQ(OptionText(input, -1), nullptr);
-  EXPECT_EQ(OptionText(*FindDef("102 Pulse Out 1 Pulses/Amount"), 0), nullptr);
-  EXPECT_TRUE(OptionRows(*FindDef("102 Pulse Out 1 Pulses/Amount")).empty());
+  EXPECT_EQ(OptionText(*FindDefByName("102 Pulse Out 1 Pulses/Amount"), 0), nullptr);
+  EXPECT_TRUE(OptionRows(*FindDefByName("102 Pulse Out 1 Pulses/Amount")).empty());
 }
 
 TEST_F(ValueEditChecks, HelpIdsByFolderCategory) {

@@ -1,17 +1,14 @@
-// Lookups by long name over the real catalogue and a document's records.
+// Helpers of the view tests: records by long name, and dialogs answered by the test.
 #pragma once
 
 #include <cstring>
+#include <functional>
 
 #include "config/config_document.h"
 #include "dictionary/data_item.h"
 #include "dictionary/literals.h"
-
-inline const DataItemDef* FindDef(const char* long_name) {
-  for (std::size_t i = 0; i < kDataItemDefCount; ++i)
-    if (std::strcmp(DataItemDefs[i].long_name, long_name) == 0) return &DataItemDefs[i];
-  return nullptr;
-}
+#include "support/catalogue_lookup.h"
+#include "views/program_code_edit.h"
 
 // The first record of the name at or after folder slot `slot`'s head.
 inline DBParam* FindRecord(ConfigDocument& doc, const char* long_name, int slot = 1) {
@@ -20,8 +17,17 @@ inline DBParam* FindRecord(ConfigDocument& doc, const char* long_name, int slot 
   return nullptr;
 }
 
-// Tests run without the program's start-up: fill the working text table once.
-inline void EnsureLiterals() {
-  static const bool done = InitLiterals();
-  (void)done;
-}
+// Answers each dialog with a change made by the test, or Cancel.
+class ScriptedDialogs : public ParamEditDialogs {
+ public:
+  std::function<void(ParamEditFields&)> change;
+  bool ok = true;
+  int runs = 0;
+  ParamEditFields shown;
+  bool Run(const DBParam&, ParamEditFields& fields) override {
+    ++runs;
+    shown = fields;
+    if (ok && change) change(fields);
+    return ok;
+  }
+};
