@@ -5,7 +5,6 @@
 #include "app/main_window.h"
 #include "app/message_box_service.h"
 #include "app/tolvane_app.h"
-#include "views/config_view_support.h"
 
 int main(int argc, char* argv[]) {
   QApplication qt(argc, argv);
@@ -15,8 +14,6 @@ int main(int argc, char* argv[]) {
   MessageBoxService messages;
   SetMessageService(&messages);
 
-  // The folder tree and the code list fill every configuration frame.
-  RegisterConfigurationPanes();
   CTolvaneApp app;
   QObject::connect(&app, &CTolvaneApp::exitRequested, &qt, &QApplication::exit, Qt::QueuedConnection);
   QStringList args = QApplication::arguments();

@@ -3,8 +3,9 @@
 #include <QSplitter>
 
 #include "app/commands.h"
-#include "app/config_placeholder_panes.h"
 #include "app/tolvane_doc.h"
+#include "views/directory_tree_view.h"
+#include "views/param_list_view.h"
 
 namespace {
 CMainFrame::PaneFactory g_tree_factory;
@@ -20,8 +21,8 @@ CMainFrame::CMainFrame(CMultiDocTemplate& doc_template, Document& doc) : CDocFra
 
 bool CMainFrame::OnCreateClient() {
   splitter_ = new QSplitter(Qt::Horizontal, this);
-  QWidget* tree = g_tree_factory ? g_tree_factory(*this) : new PlaceholderFolderTree;
-  QWidget* list = g_list_factory ? g_list_factory(*this) : new PlaceholderCodeList;
+  QWidget* tree = g_tree_factory ? g_tree_factory(*this) : new CDirectoryTreeView;
+  QWidget* list = g_list_factory ? g_list_factory(*this) : new CParamListView;
   View* tree_view = dynamic_cast<View*>(tree);
   View* list_view = dynamic_cast<View*>(list);
   if (!tree || !list || !tree_view || !list_view) {

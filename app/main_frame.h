@@ -21,8 +21,8 @@ class CodeListStyle {
 class CMainFrame : public CDocFrame {
   Q_OBJECT
  public:
-  // Makes a pane of the splitter; the result must also be a View. The folder tree and
-  // the code list plug in here; until they do, empty placeholder panes stand in.
+  // Makes a pane of the splitter in place of the folder tree or the code list (tests
+  // put their own in); the result must also be a View. Null makes the real view.
   using PaneFactory = std::function<QWidget*(CMainFrame&)>;
   static void SetPaneFactories(PaneFactory tree, PaneFactory list);
 

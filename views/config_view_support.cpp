@@ -40,8 +40,3 @@ bool OnUpdatePrintCommand(CmdUI& ui) {
   ui.Enable();
   return true;
 }
-
-void RegisterConfigurationPanes() {
-  CMainFrame::SetPaneFactories([](CMainFrame&) -> QWidget* { return new CDirectoryTreeView; },
-                               [](CMainFrame&) -> QWidget* { return new CParamListView; });
-}

@@ -25,5 +25,3 @@ CodeListPrintJob MakeCodeListPrintJob(Document& doc);
 bool OnPrintCommand(int id, Document& doc, QWidget* parent);
 bool OnUpdatePrintCommand(CmdUI& ui);
 
-// Puts the folder tree and the code list into every configuration frame made after it.
-void RegisterConfigurationPanes();

@@ -281,7 +281,6 @@ TEST_F(ConfigViews, PrintCommandsAreEnabled) {
 TEST(ConfigFrame, NewDocumentWindowShowsBothPanes) {
   EnsureLiterals();
   ScriptedMessages messages;
-  RegisterConfigurationPanes();
   CMultiDocTemplate config_template(
       128, "\nCorrant\nCorrant\nCorrant Files (*.cr)\n.cr\nTolvane.Document\nCorrant Document",
       [] { return std::make_unique<TestConfigDoc>(); },
@@ -302,7 +301,6 @@ TEST(ConfigFrame, NewDocumentWindowShowsBothPanes) {
   EXPECT_EQ(frame->GetListView(), list);
   config_template.CloseDocument(doc);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  CMainFrame::SetPaneFactories(nullptr, nullptr);
 }
 
 }  // namespace
