@@ -107,6 +107,17 @@ int TimeoutSocket::Connect(const std::string& host, int port) {
   return lastError_;
 }
 
+bool TimeoutSocket::RetryAfter(short events, Clock::time_point deadline) {
+  if (errno == EINTR) return true;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    lastError_ = errno;
+    return false;
+  }
+  const Wait w = WaitFor(events, deadline);
+  if (w == Wait::kTimedOut) lastError_ = ETIMEDOUT;
+  return w == Wait::kReady;
+}
+
 int TimeoutSocket::Send(const char* data, int length) {
   if (busy_) return Refuse();
   BusyMark mark(busy_);
@@ -122,14 +133,7 @@ int TimeoutSocket::Send(const char* data, int length) {
       sent += static_cast<int>(n);
       continue;
     }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      lastError_ = errno;
-      return -1;
-    }
-    Wait w = WaitFor(POLLOUT, deadline);
-    if (w == Wait::kTimedOut) lastError_ = ETIMEDOUT;
-    if (w != Wait::kReady) return -1;
+    if (!RetryAfter(POLLOUT, deadline)) return -1;
   }
   return sent;
 }
@@ -145,14 +149,7 @@ int TimeoutSocket::Receive(char* buffer, int length) {
   while (true) {
     ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), 0);
     if (n >= 0) return static_cast<int>(n);
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      lastError_ = errno;
-      return -1;
-    }
-    Wait w = WaitFor(POLLIN, deadline);
-    if (w == Wait::kTimedOut) lastError_ = ETIMEDOUT;
-    if (w != Wait::kReady) return -1;
+    if (!RetryAfter(POLLIN, deadline)) return -1;
   }
 }
 

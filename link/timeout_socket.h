@@ -41,6 +41,9 @@ class TimeoutSocket {
  private:
   enum class Wait { kReady, kTimedOut, kFailed };
   Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline);
+  // After a send or receive that failed with errno: true to try again (interrupted, or
+  // ready once the socket is), false with lastError_ set.
+  bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline);
   int Refuse();
 
   int fd_ = -1;
