@@ -1,7 +1,7 @@
 #include "carddb/card_data_image.h"
 
-#include "app/crc32.h"
 #include "carddb/card_database.h"
+#include "foundation/crc32.h"
 
 std::vector<uint8_t> BuildCardDataImage(const CardDatabase& db) {
   std::vector<uint8_t> image;

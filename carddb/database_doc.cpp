@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/archive.h"
-#include "app/file_io.h"
-#include "app/message_service.h"
 #include "carddb/card_database_file.h"
 #include "dictionary/c_locale.h"
+#include "foundation/archive.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
 
 std::string DroppedCardsMessage(int dropped) {
   return FormatC("The file holds more than %zu cards: the last %d of them were not loaded, and saving this "

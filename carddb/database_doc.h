@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/document.h"
 #include "carddb/card_database.h"
+#include "foundation/document.h"
 
 class CDatabase : public Document, public CardDatabase {
  public:

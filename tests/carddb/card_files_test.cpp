@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/archive.h"
-#include "app/crc32.h"
 #include "carddb/card_data_image.h"
 #include "carddb/card_database_file.h"
 #include "carddb/database_doc.h"
+#include "foundation/archive.h"
+#include "foundation/crc32.h"
 #include "support/bytes.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
