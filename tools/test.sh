@@ -8,6 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+echo "== include directions"
+python3 "$root/tools/check-includes.py"
+
 echo "== plain build"
 "$root/tools/build.sh" build
 (cd "$root/build" && ctest --output-on-failure --parallel "$jobs" --timeout 300)
