@@ -9,11 +9,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/archive.h"
-#include "app/file_header.h"
-#include "app/file_io.h"
-#include "app/message_service.h"
 #include "dictionary/literals.h"
+#include "foundation/archive.h"
+#include "foundation/file_header.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
 #include "translation/translation_image.h"
 #include "translation/translation_upgrade.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/document.h"
+#include "foundation/document.h"
 
 class Archive;
 struct TranslationImageContents;

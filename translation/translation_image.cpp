@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/crc32.h"
+#include "foundation/crc32.h"
 
 namespace {
 

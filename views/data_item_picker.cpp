@@ -10,8 +10,8 @@
 #include <QCheckBox>
 #include <QTreeWidget>
 
-#include "app/find_dialog.h"
-#include "app/message_service.h"
+#include "widgets/find_dialog.h"
+#include "foundation/message_service.h"
 #include "views/data_item_tree.h"
 #include "views/dialog_checks.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/archive.h"
-#include "app/file_io.h"
 #include "dictionary/literals.h"
+#include "foundation/archive.h"
+#include "foundation/file_io.h"
 #include "support/bytes.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"

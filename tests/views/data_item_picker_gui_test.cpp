@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/find_dialog.h"
-#include "app/search_box.h"
+#include "widgets/find_dialog.h"
+#include "widgets/search_box.h"
 #include "support/catalogue_lookup.h"
 #include "support/scripted_messages.h"
 #include "views/data_item_tree.h"
