@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/message_service.h"
+#include "foundation/message_service.h"
 #include "config/comm_link.h"
 #include "config/device_session.h"
 #include "config/session_ui.h"
