@@ -17,6 +17,7 @@
 #include "app/app_options_dlg.h"
 #include "app/commands.h"
 #include "app/context_help.h"
+#include "app/designer_transfer_host.h"
 #include "app/device_choice.h"
 #include "app/doc_template.h"
 #include "app/internet_session.h"
@@ -102,6 +103,8 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::move(config));
 
   SetFrameHost(this);
+  transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
+  SetDesignerTransferHost(transfer_host_.get());  // the designers reach a controller through it
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
   SetSavePathChooser([](Document& doc) {
     QString filter;
@@ -155,6 +158,8 @@ int CTolvaneApp::ExitInstance() {
   SetSessionUi(nullptr);
   SetEventPump(nullptr);
   if (GetFrameHost() == this) SetFrameHost(nullptr);
+  if (GetDesignerTransferHost() == transfer_host_.get()) SetDesignerTransferHost(nullptr);
+  transfer_host_.reset();
   if (&GetProfile() == profile_.get()) SetProfile(nullptr);
   return exit_code_;
 }
