@@ -1,8 +1,8 @@
 #include "app/designer_transfer_host.h"
 
-#include "app/password_dialog.h"
+#include "widgets/password_dialog.h"
 #include "app/tolvane_app.h"
-#include "app/tolvane_doc.h"
+#include "config/tolvane_doc.h"
 #include "link/com_protocol.h"
 #include "link/com_stream.h"
 

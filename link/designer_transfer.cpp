@@ -9,9 +9,9 @@
 #include <QStatusBar>
 #include <QWidget>
 
-#include "app/file_io.h"
-#include "app/message_service.h"
-#include "app/progress_wnd.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
+#include "widgets/progress_wnd.h"
 #include "link/ip_address.h"
 #include "link/transfer_thread.h"
 

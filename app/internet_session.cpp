@@ -1,5 +1,0 @@
-#include "app/internet_session.h"
-
-std::unique_ptr<InternetSession> InternetSession::Create(const InternetSessionSettings& settings, std::string*) {
-  return std::unique_ptr<InternetSession>(new InternetSession(settings));
-}
