@@ -38,6 +38,7 @@ class DeviceSession : public ConfigDocument {
   float GetDeviceRevision();
   bool SendLoCommand() override;
   void DeleteProtocol() override;
+  void OnDataFileLoaded() override;
 
   // Session commands.
   void OnGoOffline();
@@ -75,6 +76,8 @@ class DeviceSession : public ConfigDocument {
   struct Span;
 
   void RunTransfer(Transfer kind);
+  // Before a check on a new link: state 1 and no known revision.
+  void ForgetController();
   WalkEnd ReadRecords(Transfer kind, const Span& span, ProgressSink& progress);
   WalkEnd DumpRecords(Transfer kind, const Span& span, ProgressSink& progress);
 
