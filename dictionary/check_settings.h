@@ -108,7 +108,7 @@ int ApiTable(const ConfigImage& image, int arm, int meter);
 // without a meter list counts as its own single meter) until it returns true; true then.
 template <class Visit>
 bool AnyMeter(const ConfigImage& image, Visit visit) {
-  const DataItemDef& product = CatalogueItem("206 Minimum Flow Rate");
+  const DataItemDef& product = CatalogueItem("206 Minimum Flow Rate");  // any meter's product item
   const int meters = image.controller.meters_per_arm > 0 ? image.controller.meters_per_arm : 1;
   for (int arm = 0; arm < image.controller.load_arms; ++arm)
     for (int meter = 0; meter < meters; ++meter)

@@ -1,7 +1,8 @@
 // The configuration that the item checks read: the configuration area, each setting at its
 // item's value location, and the few counts and settings the controller keeps outside the
-// catalogue. The area holds one load arm's settings, with one meter and one product, and
-// the twelve recipes; a value it does not hold reads as unset (zero or empty).
+// catalogue. Like the controller's configuration window, the area holds the settings of one
+// load arm (whatever arm index a check is given), its one meter and product, and the twelve
+// recipes; a value it does not hold reads as unset (zero or empty).
 #pragma once
 
 #include <array>
@@ -26,8 +27,8 @@ struct ConfigImage {
   ControllerSettings controller;
 
   // Whether the area holds the item's value for these indexes: a recipe item's instance is
-  // the first index (0 to 11), a meter or product item's the second (0, the one the area
-  // holds); other items have one value whatever the indexes.
+  // the first index (0 to 11), a meter or product item's the second (only 0 is held); other
+  // items have one value whatever the indexes.
   bool Holds(const DataItemDef& def, int first = 0, int second = 0) const;
 
   // The value read by the item's type: whole numbers and flags, floats, or the text (at
