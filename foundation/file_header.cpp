@@ -32,6 +32,9 @@ void CFileHeader::Serialize(Archive& ar) {
   version = ar.ReadI32();
   ar.ReadBytes(title, sizeof title);
   ar.ReadBytes(notice, sizeof notice);
+  // A file's texts need not hold their terminator; readers of the fields rely on one.
+  title[sizeof title - 1] = '\0';
+  notice[sizeof notice - 1] = '\0';
 }
 
 float VersionWordToRevision(int32_t word) {

@@ -59,6 +59,16 @@ TEST(FileHeader, LoadReplacesFieldsAndChecksSignature) {
   }
 }
 
+TEST(FileHeader, LoadedTextsAreTerminatedWhateverTheFileHolds) {
+  std::vector<uint8_t> bytes = {0x58, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E};
+  bytes.insert(bytes.end(), 43, 'T');  // a title with no terminator
+  bytes.insert(bytes.end(), 43, 'N');  // and a notice with none
+  Archive in(bytes);
+  CFileHeader h = ReadFileHeader(in, {FILE_SIG_REPORT});
+  EXPECT_EQ(std::string(h.title), std::string(42, 'T'));
+  EXPECT_EQ(std::string(h.notice), std::string(42, 'N'));
+}
+
 TEST(FileHeader, ShortFiles) {
   // Cut inside the numbers: the load fails at the end of the file.
   const std::vector<uint8_t> six = {0x58, 0x77, 0, 0, 0x8F, 0xC2};
