@@ -31,6 +31,8 @@
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
+#include "translation/trans_view.h"
+#include "translation/translation_document.h"
 
 namespace {
 
@@ -38,6 +40,41 @@ constexpr int kConfigTypeId = 4;
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
+
+constexpr int kTranslationTypeId = 9;
+constexpr char kTranslationDocString[] =
+    "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
+    "Tolvane Translation File\n";
+
+// The New commands of the designers, each opening a document of its template.
+struct NewCommand {
+  int id;
+  int template_id;
+  const char* text;
+};
+constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
+                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
+                                       {cmd::kFileNewDatabase, 11, "&Driver Database"},
+                                       {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
+
+const NewCommand* FindNewCommand(int id) {
+  for (const NewCommand& n : kNewCommands)
+    if (n.id == id) return &n;
+  return nullptr;
+}
+
+// A designer's document kind: a plain frame whose client area is the designer's view.
+template <class Doc, class DesignerView>
+std::unique_ptr<CPowerDocTemplate> DesignerTemplate(int id, const char* doc_string) {
+  return std::make_unique<CPowerDocTemplate>(
+      id, doc_string, [] { return std::make_unique<Doc>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+        auto* frame = new CDocFrame(t, d);
+        frame->SetClientFactory([](CDocFrame&) -> QWidget* { return new DesignerView; });
+        return frame;
+      });
+}
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
 
@@ -100,6 +137,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
+  AddDocTemplate(DesignerTemplate<CTranslation, CTransView>(kTranslationTypeId, kTranslationDocString));
 
   SetFrameHost(this);
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
@@ -277,6 +315,20 @@ Document* CTolvaneApp::OnFileNew() {
   return doc;
 }
 
+CMultiDocTemplate* CTolvaneApp::FindTemplate(int resource_id) const {
+  for (const auto& t : templates_)
+    if (t->ResourceId() == resource_id) return t.get();
+  return nullptr;
+}
+
+Document* CTolvaneApp::OnFileNewOf(int template_id) {
+  CMultiDocTemplate* t = FindTemplate(template_id);
+  if (!t) return nullptr;
+  Document* doc = t->OpenDocumentFile(std::string());
+  UpdateAllFrames();
+  return doc;
+}
+
 void CTolvaneApp::OnFileOpen() {
   QStringList filters;
   for (const auto& t : templates_)
@@ -354,6 +406,10 @@ CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {
 
 bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
   int id = ui.id;
+  if (const NewCommand* n = FindNewCommand(id)) {
+    ui.Enable(FindTemplate(n->template_id) != nullptr);
+    return true;
+  }
   if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + 8) {
     ui.Enable(static_cast<std::size_t>(id - cmd::kFileMru1) < recent_files_.Entries().size());
     return true;
@@ -375,6 +431,10 @@ bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
 }
 
 bool CTolvaneApp::OnCommand(int id) {
+  if (const NewCommand* n = FindNewCommand(id)) {
+    OnFileNewOf(n->template_id);
+    return true;
+  }
   if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + 8) {
     std::size_t index = static_cast<std::size_t>(id - cmd::kFileMru1);
     if (index >= recent_files_.Entries().size()) return true;
@@ -429,25 +489,15 @@ bool CTolvaneApp::eventFilter(QObject* watched, QEvent* event) {
 void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
+  bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
   frame.AddCommand(file_new, cmd::kFileNew, QStringLiteral("&Corrant.net Data File "),
                    QKeySequence(Qt::CTRL | Qt::Key_N));
   // The designers' New commands join when their templates are registered.
-  struct NewCommand {
-    int id;
-    int template_id;
-    const char* text;
-  };
-  static constexpr NewCommand kNew[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
-                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
-                                        {cmd::kFileNewTranslation, 9, "&Translation "},
-                                        {cmd::kFileNewDatabase, 11, "&Driver Database"},
-                                        {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
-  for (const NewCommand& n : kNew) {
-    for (const auto& t : templates_)
-      if (t->ResourceId() == n.template_id) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
+  for (const NewCommand& n : kNewCommands) {
+    if (FindTemplate(n.template_id)) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
   }
   frame.AddCommand(file, cmd::kFileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   frame.AddCommand(file, cmd::kFileClose, QStringLiteral("&Close"));
@@ -476,6 +526,14 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
   frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
   frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  if (translation) {
+    // The translation's commands: its view runs them.
+    edit->addSeparator();
+    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."));
+    edit->addSeparator();
+    frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all translation entries from Corrant.net"));
+    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump translated text to Corrant.net"));
+  }
 
   if (config) {
     // The configuration document's own commands; each is enabled by the document.
@@ -516,8 +574,14 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  view->addSeparator();
-  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  if (translation) {
+    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
+    frame.AddCommand(options, cmd::kAppOptions, QStringLiteral("General..."));
+    frame.AddCommand(options, cmd::kTranslationOptions, QStringLiteral("&Options for this Translation.."));
+  } else {
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));

@@ -72,6 +72,9 @@ class CTolvaneApp : public QObject, public FrameHost {
   // matches); a file already open brings its window forward.
   Document* OpenDocumentFile(const std::string& path, bool make_visible = true);
   Document* OnFileNew();
+  // A new document of the template with this resource id (a designer's New command).
+  Document* OnFileNewOf(int template_id);
+  CMultiDocTemplate* FindTemplate(int resource_id) const;
   void OnFileOpen();
   void OnAppOptions();
   void OnAppAbout();
