@@ -20,12 +20,15 @@
 #include "foundation/device_choice.h"
 #include "widgets/doc_template.h"
 #include "platform/internet_session.h"
+#include "app/designer_transfer_host.h"
 #include "app/main_frame.h"
 #include "widgets/main_window.h"
 #include "foundation/message_service.h"
 #include "platform/settings_profile.h"
 #include "app/single_instance.h"
 #include "widgets/string_array_dialog.h"
+#include "carddb/database_doc.h"
+#include "carddb/database_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
@@ -46,7 +49,13 @@ constexpr char kTranslationDocString[] =
     "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
     "Tolvane Translation File\n";
 
-// The New commands of the designers, each opening a document of its template.
+constexpr int kDatabaseTypeId = 11;
+constexpr char kDatabaseDocString[] =
+    "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\nTolvane.Document.5\n"
+    "Tolvane Database File\n";
+
+// The designers' New commands, each with the resource id of its template; a command
+// joins the New menu when its template is registered.
 struct NewCommand {
   int id;
   int template_id;
@@ -55,7 +64,7 @@ struct NewCommand {
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
-                                       {cmd::kFileNewDatabase, 11, "&Driver Database"},
+                                       {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
 
 const NewCommand* FindNewCommand(int id) {
@@ -65,13 +74,13 @@ const NewCommand* FindNewCommand(int id) {
 }
 
 // A designer's document kind: a plain frame whose client area is the designer's view.
-template <class Doc, class DesignerView>
-std::unique_ptr<CPowerDocTemplate> DesignerTemplate(int id, const char* doc_string) {
+template <class Doc>
+std::unique_ptr<CPowerDocTemplate> DesignerTemplate(int id, const char* doc_string, CDocFrame::ClientFactory view) {
   return std::make_unique<CPowerDocTemplate>(
       id, doc_string, [] { return std::make_unique<Doc>(); },
-      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+      [view](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
         auto* frame = new CDocFrame(t, d);
-        frame->SetClientFactory([](CDocFrame&) -> QWidget* { return new DesignerView; });
+        frame->SetClientFactory(view);
         return frame;
       });
 }
@@ -137,9 +146,14 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
-  AddDocTemplate(DesignerTemplate<CTranslation, CTransView>(kTranslationTypeId, kTranslationDocString));
+  AddDocTemplate(DesignerTemplate<CTranslation>(kTranslationTypeId, kTranslationDocString,
+                                                [](CDocFrame&) -> QWidget* { return new CTransView; }));
+  AddDocTemplate(DesignerTemplate<CDatabase>(kDatabaseTypeId, kDatabaseDocString,
+                                             [](CDocFrame& f) -> QWidget* { return new CDatabaseView(&f); }));
 
   SetFrameHost(this);
+  transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
+  SetDesignerTransferHost(transfer_host_.get());  // the designers reach a controller through it
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
   SetSavePathChooser([](Document& doc) {
     QString filter;
@@ -193,12 +207,20 @@ int CTolvaneApp::ExitInstance() {
   SetSessionUi(nullptr);
   SetEventPump(nullptr);
   if (GetFrameHost() == this) SetFrameHost(nullptr);
+  if (GetDesignerTransferHost() == transfer_host_.get()) SetDesignerTransferHost(nullptr);
+  transfer_host_.reset();
   if (&GetProfile() == profile_.get()) SetProfile(nullptr);
   return exit_code_;
 }
 
 void CTolvaneApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template) {
   templates_.push_back(std::move(doc_template));
+}
+
+CMultiDocTemplate* CTolvaneApp::FindTemplate(int resource_id) const {
+  for (const auto& t : templates_)
+    if (t->ResourceId() == resource_id) return t.get();
+  return nullptr;
 }
 
 bool CTolvaneApp::ProcessShellCommand() {
@@ -315,20 +337,6 @@ Document* CTolvaneApp::OnFileNew() {
   return doc;
 }
 
-CMultiDocTemplate* CTolvaneApp::FindTemplate(int resource_id) const {
-  for (const auto& t : templates_)
-    if (t->ResourceId() == resource_id) return t.get();
-  return nullptr;
-}
-
-Document* CTolvaneApp::OnFileNewOf(int template_id) {
-  CMultiDocTemplate* t = FindTemplate(template_id);
-  if (!t) return nullptr;
-  Document* doc = t->OpenDocumentFile(std::string());
-  UpdateAllFrames();
-  return doc;
-}
-
 void CTolvaneApp::OnFileOpen() {
   QStringList filters;
   for (const auto& t : templates_)
@@ -406,12 +414,12 @@ CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {
 
 bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
   int id = ui.id;
-  if (const NewCommand* n = FindNewCommand(id)) {
-    ui.Enable(FindTemplate(n->template_id) != nullptr);
-    return true;
-  }
   if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + 8) {
     ui.Enable(static_cast<std::size_t>(id - cmd::kFileMru1) < recent_files_.Entries().size());
+    return true;
+  }
+  if (const NewCommand* n = FindNewCommand(id)) {
+    ui.Enable(FindTemplate(n->template_id) != nullptr);
     return true;
   }
   switch (id) {
@@ -431,10 +439,6 @@ bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
 }
 
 bool CTolvaneApp::OnCommand(int id) {
-  if (const NewCommand* n = FindNewCommand(id)) {
-    OnFileNewOf(n->template_id);
-    return true;
-  }
   if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + 8) {
     std::size_t index = static_cast<std::size_t>(id - cmd::kFileMru1);
     if (index >= recent_files_.Entries().size()) return true;
@@ -442,6 +446,13 @@ bool CTolvaneApp::OnCommand(int id) {
     if (!OpenDocumentFile(path)) {
       recent_files_.Remove(index);
       recent_files_.Save(AppProfile());
+      UpdateAllFrames();
+    }
+    return true;
+  }
+  if (const NewCommand* n = FindNewCommand(id)) {
+    if (CMultiDocTemplate* t = FindTemplate(n->template_id)) {
+      t->OpenDocumentFile(std::string());
       UpdateAllFrames();
     }
     return true;
@@ -489,16 +500,15 @@ bool CTolvaneApp::eventFilter(QObject* watched, QEvent* event) {
 void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
+  bool database = frame.Template().ResourceId() == kDatabaseTypeId;
   bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
   frame.AddCommand(file_new, cmd::kFileNew, QStringLiteral("&Corrant.net Data File "),
                    QKeySequence(Qt::CTRL | Qt::Key_N));
-  // The designers' New commands join when their templates are registered.
-  for (const NewCommand& n : kNewCommands) {
+  for (const NewCommand& n : kNewCommands)
     if (FindTemplate(n.template_id)) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
-  }
   frame.AddCommand(file, cmd::kFileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   frame.AddCommand(file, cmd::kFileClose, QStringLiteral("&Close"));
   frame.AddCommand(file, cmd::kFileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -523,13 +533,22 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  if (database) {
+    // The card list deletes with the full stop; its cut is the card's deletion.
+    frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("&Delete Card"));
+    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addSeparator();
+    frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
+    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else {
+    frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  }
   if (translation) {
     // The translation's commands: its view runs them.
     edit->addSeparator();
-    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."));
+    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all translation entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump translated text to Corrant.net"));

@@ -17,6 +17,7 @@
 #include "widgets/doc_frame.h"
 #include "foundation/recent_file_list.h"
 
+class AppDesignerTransferHost;
 class CAppOptionsDlg;
 class CMultiDocTemplate;
 class CPowerDocTemplate;
@@ -55,6 +56,8 @@ class CTolvaneApp : public QObject, public FrameHost {
 
   void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template);
   const std::vector<std::unique_ptr<CMultiDocTemplate>>& Templates() const { return templates_; }
+  // The template of a document kind by its resource id; null when it is not registered.
+  CMultiDocTemplate* FindTemplate(int resource_id) const;
   CommandLineInfo& CmdInfo() { return cmd_info_; }
   RecentFileList& RecentFiles() { return recent_files_; }
   Profile& AppProfile();
@@ -72,9 +75,6 @@ class CTolvaneApp : public QObject, public FrameHost {
   // matches); a file already open brings its window forward.
   Document* OpenDocumentFile(const std::string& path, bool make_visible = true);
   Document* OnFileNew();
-  // A new document of the template with this resource id (a designer's New command).
-  Document* OnFileNewOf(int template_id);
-  CMultiDocTemplate* FindTemplate(int resource_id) const;
   void OnFileOpen();
   void OnAppOptions();
   void OnAppAbout();
@@ -109,6 +109,7 @@ class CTolvaneApp : public QObject, public FrameHost {
   static CTolvaneApp* current_;
   std::vector<std::unique_ptr<CMultiDocTemplate>> templates_;
   std::unique_ptr<Profile> profile_;
+  std::unique_ptr<AppDesignerTransferHost> transfer_host_;
   RecentFileList recent_files_{8};
   CommandLineInfo cmd_info_;
   DeviceFonts fonts_;

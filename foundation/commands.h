@@ -22,6 +22,7 @@ inline constexpr int kFileNewTranslation = 11847;
 inline constexpr int kFileNewDatabase = 11866;
 inline constexpr int kFileNewDisplay = 155;
 // Edit
+inline constexpr int kEditClear = 57632;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
