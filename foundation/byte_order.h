@@ -1,4 +1,5 @@
-// Controller images carry big-endian fields; the host is little-endian.
+// Controller images carry big-endian fields; the host is little-endian. Memory images of
+// the controller's settings hold little-endian values, often unaligned.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,11 @@
 // Copies n bytes so that destination byte i is source byte n-1-i; returns n.
 // Source and destination must not overlap.
 std::size_t ReverseCopy(void* destination, const void* source, std::size_t n);
+
+// The n-byte (at most 8) little-endian number at p, byte by byte.
+uint64_t LoadLittleEndian(const uint8_t* p, std::size_t n);
+// Writes the low n bytes (at most 8) of v at p, least significant first.
+void StoreLittleEndian(uint8_t* p, uint64_t v, std::size_t n);
 
 // Big-endian fields of controller images, at a position the caller has checked.
 inline void StoreBigEndian16(uint8_t* p, uint16_t v) {
