@@ -121,7 +121,7 @@ TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {
   w.Command(report_cmd::kRead);
   ASSERT_TRUE(WaitForDesignerTransfers());
   const auto docs = ReadDocuments(w);
-  ASSERT_EQ(docs.size(), 2u);
+  ASSERT_EQ(docs.size(), 2u) << ::testing::PrintToString(messages.texts());
   for (CReport* d : docs) {
     ASSERT_EQ(d->Items().size(), 1u);
     EXPECT_EQ(d->Items()[0]->m_strText, "ABC");
