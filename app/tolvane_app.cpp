@@ -29,12 +29,18 @@
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "report/display_doc.h"
+#include "report/display_view.h"
+#include "report/report_doc.h"
+#include "report/report_menus.h"
+#include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
 #include "translation/trans_view.h"
+#include "translation/translation_menus.h"
 #include "translation/translation_document.h"
 
 namespace {
@@ -54,6 +60,24 @@ constexpr char kDatabaseDocString[] =
     "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\nTolvane.Document.5\n"
     "Tolvane Database File\n";
 
+constexpr int kReportTypeId = 7;
+constexpr char kReportDocString[] =
+    "\nReport\nCorrant.net Report Definition File\nCorrant.net Report Definition File (*.RPT)\n.RPT\n"
+    "Tolvane.Document.2\nTolvane Report Definition File\n";
+constexpr int kDisplayTypeId = 12;
+constexpr char kDisplayDocString[] =
+    "\nDisplay\nCorrant.net Display Definition File\nCorrant.net Display Definition File (*.DPT)\n.DPT\n"
+    "Tolvane.Document.6\nTolvane Display Definition File\n";
+
+// A frame whose client is one view made by `new_view`.
+CMultiDocTemplate::FrameFactory ViewFrame(QWidget* (*new_view)()) {
+  return [new_view](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+    auto* frame = new CDocFrame(t, d);
+    frame->SetClientFactory([new_view](CDocFrame&) { return new_view(); });
+    return frame;
+  };
+}
+
 // The designers' New commands, each with the resource id of its template; a command
 // joins the New menu when its template is registered.
 struct NewCommand {
@@ -61,28 +85,16 @@ struct NewCommand {
   int template_id;
   const char* text;
 };
-constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
+constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
-                                       {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
+                                       {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
 
 const NewCommand* FindNewCommand(int id) {
   for (const NewCommand& n : kNewCommands)
     if (n.id == id) return &n;
   return nullptr;
-}
-
-// A designer's document kind: a plain frame whose client area is the designer's view.
-template <class Doc>
-std::unique_ptr<CPowerDocTemplate> DesignerTemplate(int id, const char* doc_string, CDocFrame::ClientFactory view) {
-  return std::make_unique<CPowerDocTemplate>(
-      id, doc_string, [] { return std::make_unique<Doc>(); },
-      [view](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
-        auto* frame = new CDocFrame(t, d);
-        frame->SetClientFactory(view);
-        return frame;
-      });
 }
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
@@ -146,10 +158,20 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
-  AddDocTemplate(DesignerTemplate<CTranslation>(kTranslationTypeId, kTranslationDocString,
-                                                [](CDocFrame&) -> QWidget* { return new CTransView; }));
-  AddDocTemplate(DesignerTemplate<CDatabase>(kDatabaseTypeId, kDatabaseDocString,
-                                             [](CDocFrame& f) -> QWidget* { return new CDatabaseView(&f); }));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kReportTypeId, kReportDocString, [] { return std::make_unique<CReport>(); }, ViewFrame(NewReportView)));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
+      ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+        auto* frame = new CDocFrame(t, d);
+        frame->SetClientFactory([](CDocFrame& f) { return new CDatabaseView(&f); });
+        return frame;
+      }));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -501,6 +523,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool report = frame.Template().ResourceId() == kReportTypeId;
+  bool display = frame.Template().ResourceId() == kDisplayTypeId;
   bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
@@ -540,18 +564,14 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (report || display) {
+    AddReportMenus(frame, bar, edit, display);
+  } else if (translation) {
+    AddTranslationMenus(frame, bar, edit);
   } else {
     frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
     frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
     frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
-  }
-  if (translation) {
-    // The translation's commands: its view runs them.
-    edit->addSeparator();
-    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
-    edit->addSeparator();
-    frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all translation entries from Corrant.net"));
-    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump translated text to Corrant.net"));
   }
 
   if (config) {
@@ -593,11 +613,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  if (translation) {
-    QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-    frame.AddCommand(options, cmd::kAppOptions, QStringLiteral("General..."));
-    frame.AddCommand(options, cmd::kTranslationOptions, QStringLiteral("&Options for this Translation.."));
-  } else {
+  if (!translation) {  // a translation has them in its Options menu
     view->addSeparator();
     frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
   }
