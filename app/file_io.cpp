@@ -34,45 +34,69 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
-  std::string tmp = path + ".XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
+  ReplacingFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
+}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+bool ReplacingFile::Open(const std::string& path, std::string* error) {
+  Discard();
+  std::string name = path + ".XXXXXX";
   int fd = mkstemp(name.data());
   if (fd < 0) {
     if (error) *error = SystemText(errno);
     return false;
   }
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(name.data());
-    if (error) *error = SystemText(err);
-    return false;
-  };
+  path_ = path;
+  temp_ = std::move(name);
+  fd_ = fd;
+  error_ = 0;
+  return true;
+}
+
+void ReplacingFile::Write(std::span<const uint8_t> bytes) {
+  if (fd_ < 0) {
+    if (error_ == 0) error_ = EBADF;
+    return;
+  }
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (error_ == 0 && done < bytes.size()) {
+    ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (w < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
+      if (errno != EINTR) error_ = errno;
+      continue;
     }
     done += static_cast<std::size_t>(w);
   }
-  if (::fsync(fd) != 0) return fail(errno);
+}
+
+bool ReplacingFile::Commit(std::string* error) {
+  auto fail = [&](int err) {
+    Discard();
+    if (error) *error = SystemText(err);
+    return false;
+  };
+  if (fd_ < 0) return fail(EBADF);
+  if (error_ != 0) return fail(error_);
+  if (::fsync(fd_) != 0) return fail(errno);
   // mkstemp makes the file private; give it the usual permissions of a document.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    if (error) *error = SystemText(err);
-    return false;
-  }
-  if (std::rename(name.data(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(name.data());
-    if (error) *error = SystemText(err);
-    return false;
-  }
+  ::fchmod(fd_, 0666 & ~mask);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(errno);
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0) return fail(errno);
+  temp_.clear();
   return true;
+}
+
+void ReplacingFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }

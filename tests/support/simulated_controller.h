@@ -5,7 +5,8 @@
 //
 // It keeps program codes (value text and security level by folder code and code number),
 // the firmware checksum and the MAC address (program code SY 103), and answers "PV", "XV",
-// "PC", "XC", "GP" and "LO". Other commands are added with SetHandler. Faults are scripted
+// "PC", "XC", "GP" and "LO", and the log commands of its event, audit and transaction logs
+// (Logs(), simulated_logs.h). Other commands are added with SetHandler. Faults are scripted
 // per command; every decoded command is recorded so that tests assert exact sequences.
 #pragma once
 
@@ -22,6 +23,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/simulated_logs.h"
 
 class PseudoTerminal;
 
@@ -102,6 +105,9 @@ class SimulatedController {
   // Whether "PC" and "XC" are accepted; when not, they are rejected with rejectError.
   void SetProgramModeAccess(bool allowed, int rejectError = 24);
 
+  // The event, audit and transaction logs; safe to change while the controller runs.
+  SimulatedLogs& Logs() { return logs_; }
+
   // Replaces or adds the answer to commands of this two-letter name.
   void SetHandler(const std::string& name, Handler handler);
 
@@ -150,6 +156,7 @@ class SimulatedController {
   int repliesSent_ = 0;
   int connections_ = 0;
   int closed_ = 0;
+  SimulatedLogs logs_;
 
   // Owned by the controller's thread once it runs.
   std::vector<std::unique_ptr<Connection>> links_;
