@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/file_header.h"
+#include "foundation/file_header.h"
 
 QString RevisionText() {
   char number[32];

@@ -10,8 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "app/context_help.h"
-#include "app/profile.h"
+#include "widgets/context_help.h"
+#include "foundation/profile.h"
 
 namespace {
 

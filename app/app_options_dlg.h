@@ -5,7 +5,7 @@
 
 #include <QDialog>
 
-#include "app/app_options.h"
+#include "foundation/app_options.h"
 
 class Profile;
 class QCheckBox;

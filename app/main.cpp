@@ -2,8 +2,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/main_window.h"
-#include "app/message_box_service.h"
+#include "widgets/main_window.h"
+#include "widgets/message_box_service.h"
 #include "app/tolvane_app.h"
 
 int main(int argc, char* argv[]) {

@@ -2,8 +2,8 @@
 
 #include <QSplitter>
 
-#include "app/commands.h"
-#include "app/tolvane_doc.h"
+#include "foundation/commands.h"
+#include "config/tolvane_doc.h"
 #include "views/directory_tree_view.h"
 #include "views/param_list_view.h"
 

@@ -4,19 +4,10 @@
 
 #include <functional>
 
-#include "app/doc_frame.h"
+#include "views/code_list_style.h"
+#include "widgets/doc_frame.h"
 
 class QSplitter;
-
-// What the frame's View menu needs from the program-code list.
-class CodeListStyle {
- public:
-  enum class Style { SmallIcons, LargeIcons, List, Details };
-  virtual ~CodeListStyle() = default;
-  virtual Style GetListStyle() const = 0;
-  virtual void SetListStyle(Style style) = 0;
-  virtual void ArrangeIcons() = 0;
-};
 
 class CMainFrame : public CDocFrame {
   Q_OBJECT

@@ -12,10 +12,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/command_line.h"
-#include "app/device_fonts.h"
-#include "app/doc_frame.h"
-#include "app/recent_file_list.h"
+#include "foundation/command_line.h"
+#include "widgets/device_fonts.h"
+#include "widgets/doc_frame.h"
+#include "foundation/recent_file_list.h"
 
 class CAppOptionsDlg;
 class CMultiDocTemplate;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/archive.h"
+#include "foundation/archive.h"
 #include "config/config_data_file.h"
 #include "config/config_document.h"
 

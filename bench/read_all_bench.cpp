@@ -11,10 +11,10 @@
 
 #include <QApplication>
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 #include "bench/blocking_client.h"
 #include "config/progress_wnd_sink.h"
-#include "app/tolvane_doc.h"
+#include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "support/scripted_messages.h"
 #include "support/simulated_controller.h"

@@ -1,6 +1,6 @@
 #include "config/comm_link.h"
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 #include "link/comm_settings.h"
 #include "link/controller_port.h"
 #include "link/ip_address.h"

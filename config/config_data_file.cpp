@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/archive.h"
-#include "app/file_header.h"
-#include "app/message_service.h"
+#include "foundation/archive.h"
+#include "foundation/file_header.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
 #include "config/config_document.h"
 #include "dictionary/c_locale.h"
 
@@ -143,4 +144,43 @@ void LoadConfigData(ConfigDocument& doc, Archive& ar) {
   doc.m_nCommPort = port;
   doc.m_dwAddress = address;
   doc.m_nReserved = reserved;
+}
+
+// The document's own file commands: the data file owns the document's file job.
+void ConfigDocument::Serialize(Archive& ar) {
+  if (ar.IsStoring())
+    StoreConfigData(*this, ar);
+  else
+    LoadConfigData(*this, ar);
+}
+
+bool ConfigDocument::LoadDataFile(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, &bytes, &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  try {
+    Archive ar(bytes);
+    Serialize(ar);
+  } catch (const ArchiveException&) {
+    if (error) *error = kUnexpectedFileFormat;
+    return false;
+  }
+  OnDataFileLoaded();
+  return true;
+}
+
+bool ConfigDocument::SaveDataFile(const std::string& path, std::string* error) {
+  Archive ar;
+  Serialize(ar);
+  std::string reason;
+  if (!WriteFileAtomically(path, ar.Buffer(), &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  // Saving a program-mode session ends program mode, once the file is safely written.
+  if (ConnectionState == 4) SendLoCommand();
+  return true;
 }

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/archive.h"
-#include "app/file_io.h"
-#include "config/config_data_file.h"
+#include "foundation/archive.h"
+#include "foundation/file_io.h"
 #include "config/value_text.h"
 #include "dictionary/c_locale.h"
 
@@ -189,40 +188,3 @@ void ConfigDocument::OnDataFileLoaded() {
   CheckConnection(false);
 }
 
-void ConfigDocument::Serialize(Archive& ar) {
-  if (ar.IsStoring())
-    StoreConfigData(*this, ar);
-  else
-    LoadConfigData(*this, ar);
-}
-
-bool ConfigDocument::LoadDataFile(const std::string& path, std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::string reason;
-  if (!ReadWholeFile(path, &bytes, &reason)) {
-    if (error) *error = reason;
-    return false;
-  }
-  try {
-    Archive ar(bytes);
-    Serialize(ar);
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
-    return false;
-  }
-  OnDataFileLoaded();
-  return true;
-}
-
-bool ConfigDocument::SaveDataFile(const std::string& path, std::string* error) {
-  Archive ar;
-  Serialize(ar);
-  std::string reason;
-  if (!WriteFileAtomically(path, ar.Buffer(), &reason)) {
-    if (error) *error = reason;
-    return false;
-  }
-  // Saving a program-mode session ends program mode, once the file is safely written.
-  if (ConnectionState == 4) SendLoCommand();
-  return true;
-}

@@ -36,7 +36,7 @@ class ConfigDocument {
   // and address 1, tells the views and checks the connection.
   void NewDocument();
 
-  // The ".cr" data file (config_data_file.cpp). Loading reads the whole file first and
+  // The ".cr" data file, written and read by config_data_file.cpp. Loading reads the whole file first and
   // takes its values over only when all of it was read; a bad file throws
   // ArchiveException and leaves the document as it was.
   void Serialize(Archive& ar);

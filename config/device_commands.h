@@ -1,15 +1,17 @@
 // The configuration document's device commands and when each may run.
 #pragma once
 
+#include "foundation/commands.h"
+
 namespace device_cmd {
 inline constexpr int kDeviceOptions = 143;
 inline constexpr int kRetryCommunications = 144;
 inline constexpr int kGoOffline = 145;
 inline constexpr int kUpgradeFirmware = 148;
 inline constexpr int kReadSelectedFolder = 150;
-inline constexpr int kReadAll = 151;
+inline constexpr int kReadAll = cmd::kReadAll;
 inline constexpr int kDumpSelectedFolder = 152;
-inline constexpr int kDumpAll = 153;
+inline constexpr int kDumpAll = cmd::kDumpAll;
 inline constexpr int kEventLog = 162;
 inline constexpr int kAuditLog = 163;
 inline constexpr int kTransactionLog = 164;

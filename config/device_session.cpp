@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/message_service.h"
-#include "app/profile.h"
+#include "foundation/message_service.h"
+#include "foundation/profile.h"
 #include "config/comm_link.h"
 #include "config/device_commands.h"
 #include "config/device_revision.h"

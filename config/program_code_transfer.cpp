@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/message_service.h"
+#include "foundation/message_service.h"
 #include "config/device_session.h"
 #include "config/program_code_commands.h"
 #include "config/reply_text.h"

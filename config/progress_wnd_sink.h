@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/progress_wnd.h"
+#include "widgets/progress_wnd.h"
 #include "config/session_ui.h"
 
 class ProgressWndSink : public ProgressSink {

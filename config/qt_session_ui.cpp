@@ -9,9 +9,9 @@
 #include <QStatusBar>
 #include <QUrl>
 
-#include "app/doc_frame.h"
-#include "app/document.h"
-#include "app/progress_wnd.h"
+#include "widgets/doc_frame.h"
+#include "foundation/document.h"
+#include "widgets/progress_wnd.h"
 #include "config/config_document.h"
 #include "config/progress_wnd_sink.h"
 #include "link/comm_setup_dlg.h"

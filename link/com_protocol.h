@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/message_service.h"
+#include "foundation/message_service.h"
 #include "link/com_stream.h"
 #include "link/line_settings.h"
 

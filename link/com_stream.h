@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/message_service.h"
+#include "foundation/message_service.h"
 
 // Read's terminator for "exactly this many bytes".
 inline constexpr int kReadCount = -1;

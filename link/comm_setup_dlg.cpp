@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "app/context_help.h"
-#include "app/ip_address_ctrl.h"
-#include "app/message_service.h"
-#include "app/profile.h"
+#include "widgets/context_help.h"
+#include "widgets/ip_address_ctrl.h"
+#include "foundation/message_service.h"
+#include "foundation/profile.h"
 #include "link/com_protocol.h"
 #include "link/comm_settings.h"
 #include "link/port_settings_dlg.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 #include "link/comm_settings.h"
 #include "link/link_timeouts.h"
 #include "link/port_status.h"

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib
   poppler-utils locales
+  clang libclang-rt-14-dev ccache
 )
 
 missing=()

@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <QString>
 
-#include "app/app_options.h"
-#include "app/profile.h"
+#include "foundation/app_options.h"
+#include "foundation/profile.h"
 #include "config/config_document.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #include "views/config_view_support.h"
 
-#include "app/commands.h"
-#include "app/document.h"
-#include "app/main_frame.h"
+#include "foundation/commands.h"
+#include "foundation/document.h"
 #include "config/config_document.h"
 #include "views/directory_tree_view.h"
 #include "views/param_list_view.h"

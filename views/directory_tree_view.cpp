@@ -7,7 +7,7 @@
 #include <QSplitter>
 #include <QStyle>
 
-#include "app/image_drag_source.h"
+#include "widgets/image_drag_source.h"
 #include "config/config_document.h"
 #include "dictionary/data_item.h"
 #include "views/config_view_support.h"

@@ -5,7 +5,7 @@
 
 #include <QTreeWidget>
 
-#include "app/document.h"
+#include "foundation/document.h"
 
 class QMimeData;
 

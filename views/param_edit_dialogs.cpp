@@ -11,12 +11,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/app_options.h"
-#include "app/context_help.h"
-#include "app/device_fonts.h"
-#include "app/ip_address_ctrl.h"
-#include "app/message_service.h"
-#include "app/profile.h"
+#include "foundation/app_options.h"
+#include "widgets/context_help.h"
+#include "widgets/device_fonts.h"
+#include "widgets/ip_address_ctrl.h"
+#include "foundation/message_service.h"
+#include "foundation/profile.h"
 #include "dictionary/db_param.h"
 #include "views/value_edit_checks.h"
 

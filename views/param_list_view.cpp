@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QSplitter>
 
-#include "app/app_options.h"
-#include "app/profile.h"
+#include "foundation/app_options.h"
+#include "foundation/profile.h"
 #include "config/code_text.h"
 #include "config/config_document.h"
 #include "dictionary/db_param.h"

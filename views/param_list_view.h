@@ -6,8 +6,8 @@
 
 #include <QTreeWidget>
 
-#include "app/document.h"
-#include "app/main_frame.h"
+#include "foundation/document.h"
+#include "views/code_list_style.h"
 
 class DBParam;
 class ConfigDocument;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "app/message_service.h"
+#include "foundation/message_service.h"
 #include "config/config_document.h"
 #include "config/program_code_commands.h"
 #include "config/value_text.h"

@@ -14,9 +14,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "app/archive.h"
-#include "app/file_header.h"
-#include "app/file_io.h"
+#include "foundation/archive.h"
+#include "foundation/file_header.h"
+#include "foundation/file_io.h"
 #include "app/tolvane_app.h"
 #include "config/config_document.h"
 #include "support/scripted_messages.h"

@@ -18,14 +18,14 @@
 #include <QTimer>
 
 #include "app/app_options_dlg.h"
-#include "app/commands.h"
-#include "app/doc_template.h"
-#include "app/profile.h"
-#include "app/internet_session.h"
+#include "foundation/commands.h"
+#include "widgets/doc_template.h"
+#include "foundation/profile.h"
+#include "platform/internet_session.h"
 #include "app/main_frame.h"
-#include "app/main_window.h"
-#include "app/progress_wnd.h"
-#include "app/tolvane_doc.h"
+#include "widgets/main_window.h"
+#include "widgets/progress_wnd.h"
+#include "config/tolvane_doc.h"
 #include "app_fixture.h"
 
 namespace {

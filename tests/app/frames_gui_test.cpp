@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QLabel>
 
-#include "app/commands.h"
-#include "app/doc_template.h"
+#include "foundation/commands.h"
+#include "widgets/doc_template.h"
 #include "app/main_frame.h"
-#include "app/main_window.h"
-#include "app/tolvane_doc.h"
+#include "widgets/main_window.h"
+#include "config/tolvane_doc.h"
 #include "app_fixture.h"
 
 namespace {

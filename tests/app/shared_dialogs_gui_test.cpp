@@ -15,12 +15,12 @@
 
 #include "app/about_dlg.h"
 #include "app/app_options_dlg.h"
-#include "app/context_help.h"
-#include "app/find_dialog.h"
-#include "app/password_dialog.h"
-#include "app/search_box.h"
-#include "app/settings_profile.h"
-#include "app/string_array_dialog.h"
+#include "widgets/context_help.h"
+#include "widgets/find_dialog.h"
+#include "widgets/password_dialog.h"
+#include "widgets/search_box.h"
+#include "platform/settings_profile.h"
+#include "widgets/string_array_dialog.h"
 #include "support/temp_dir.h"
 
 namespace {

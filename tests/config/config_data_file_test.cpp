@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/archive.h"
-#include "app/file_io.h"
+#include "foundation/archive.h"
+#include "foundation/file_io.h"
 #include "config/config_document.h"
 #include "config_test_util.h"
 #include "support/comma_locale.h"

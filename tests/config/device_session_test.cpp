@@ -2,7 +2,7 @@
 // commands against the simulated controller.
 #include <gtest/gtest.h>
 
-#include "app/tolvane_doc.h"
+#include "config/tolvane_doc.h"
 #include "config/comm_link.h"
 #include "config/device_commands.h"
 #include "config/device_revision.h"

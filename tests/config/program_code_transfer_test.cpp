@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/tolvane_doc.h"
+#include "config/tolvane_doc.h"
 #include "config/device_commands.h"
 #include "dictionary/c_locale.h"
 #include "session_test_support.h"

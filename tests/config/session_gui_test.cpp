@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/profile.h"
-#include "app/progress_wnd.h"
-#include "app/tolvane_doc.h"
+#include "foundation/profile.h"
+#include "widgets/progress_wnd.h"
+#include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "link/link_timeouts.h"
 #include "support/scripted_messages.h"
@@ -124,7 +124,7 @@ TEST_F(SessionWindows, CancelStopsTheTransfer) {
 
 // The device commands in the program's own frame follow the document's connection state.
 #include "app/app_fixture.h"
-#include "app/doc_template.h"
+#include "widgets/doc_template.h"
 #include "app/main_frame.h"
 
 namespace {

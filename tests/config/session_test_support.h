@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 #include "config/device_session.h"
 #include "config/session_ui.h"
 #include "link/comm_settings.h"

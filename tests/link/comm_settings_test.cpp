@@ -2,7 +2,7 @@
 // and the rows of the port settings lists in both directions.
 #include <gtest/gtest.h>
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 #include "link/comm_settings.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "app/context_help.h"
-#include "app/profile.h"
+#include "widgets/context_help.h"
+#include "foundation/profile.h"
 #include "link/comm_setup_dlg.h"
 #include "support/scripted_messages.h"
 #include "link/port_settings_dlg.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 #include "link/com_protocol.h"
 #include "link/link_timeouts.h"
 #include "link/mini_protocol.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_service.h"
+#include "foundation/message_service.h"
 
 struct ShownMessage {
   std::string text;

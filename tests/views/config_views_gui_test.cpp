@@ -8,12 +8,12 @@
 #include <QMimeData>
 #include <QSplitter>
 
-#include "app/commands.h"
-#include "app/doc_frame.h"
-#include "app/doc_template.h"
+#include "foundation/commands.h"
+#include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
 #include "app/main_frame.h"
-#include "app/document.h"
-#include "app/profile.h"
+#include "foundation/document.h"
+#include "foundation/profile.h"
 #include "link/link_timeouts.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"

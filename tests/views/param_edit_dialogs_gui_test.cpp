@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include "app/context_help.h"
-#include "app/profile.h"
+#include "widgets/context_help.h"
+#include "foundation/profile.h"
 #include "support/scripted_messages.h"
 #include "views/value_edit_checks.h"
 #include "views/views_test_support.h"

@@ -1,0 +1,50 @@
+#include "carddb/database_doc.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "carddb/card_database_file.h"
+#include "dictionary/c_locale.h"
+#include "foundation/archive.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
+
+std::string DroppedCardsMessage(int dropped) {
+  return FormatC("The file holds more than %zu cards: the last %d of them were not loaded, and saving this "
+                 "database will not keep them.",
+                 kMaxCardRecords, dropped);
+}
+
+bool CDatabase::OnNewDocument() {
+  if (!Document::OnNewDocument()) return false;
+  RemoveAllCardRecords();
+  return true;
+}
+
+bool CDatabase::OnOpenDocument(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, &bytes, &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  const auto lines = ParseCardDatabaseFile(bytes);
+  if (!lines) {
+    if (error) *error = kUnexpectedFileFormat;
+    return false;
+  }
+  const int dropped = LoadCardRecords(*this, *lines);
+  SetModifiedFlag(false);
+  if (dropped > 0) ShowMessage(DroppedCardsMessage(dropped), MsgButtons::Ok, MsgIcon::Warning);
+  return true;
+}
+
+bool CDatabase::OnSaveDocument(const std::string& path, std::string* error) {
+  std::string reason;
+  if (!WriteFileAtomically(path, CardDatabaseFileBytes(*this), &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
+}

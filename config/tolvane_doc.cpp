@@ -1,0 +1,42 @@
+#include "config/tolvane_doc.h"
+
+CTolvaneDoc::CTolvaneDoc() {
+  m_nCommPort = 1;
+  m_dwAddress = 1;
+}
+
+bool CTolvaneDoc::OnNewDocument() {
+  if (!Document::OnNewDocument()) return false;
+  NewDocument();
+  return true;
+}
+
+bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
+  if (!LoadDataFile(path, error)) return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
+  if (!SaveDataFile(path, error)) return false;
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTolvaneDoc::SaveModified() {
+  if (IsDeviceBusy()) return false;
+  return Document::SaveModified();
+}
+
+bool CTolvaneDoc::OnCommand(int id) { return RunDeviceCommand(id); }
+
+bool CTolvaneDoc::OnUpdateCommand(CmdUI& ui) {
+  if (!HandlesDeviceCommand(ui.id)) return false;
+  ui.Enable(DeviceCommandAllowed(ui.id));
+  return true;
+}
+
+std::string CTolvaneDoc::ConnectionText() const {
+  if (ConnectionState < 0 || ConnectionState > 4) return "   ";
+  return ConnectionStateText[ConnectionState];
+}

@@ -1,0 +1,40 @@
+// The configuration document: the document/view layer's Document joined with the
+// configuration model and its device session (value records, data file, link, state).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/device_choice.h"
+#include "foundation/document.h"
+#include "config/device_session.h"
+
+class CTolvaneDoc : public Document, public DeviceSession {
+ public:
+  CTolvaneDoc();
+
+  char m_szPortText[kPortTextSize] = {};  // written by the device chooser
+
+  bool OnNewDocument() override;
+  // The ".cr" data file; a load builds the link anew and checks it, a save in program
+  // mode leaves program mode.
+  bool OnOpenDocument(const std::string& path, std::string* error) override;
+  bool OnSaveDocument(const std::string& path, std::string* error) override;
+  // A document refuses to close while a device command runs: every close asks here.
+  bool SaveModified() override;
+
+  bool OnCommand(int id) override;
+  bool OnUpdateCommand(CmdUI& ui) override;
+
+  bool IsNetworkLink() const { return m_nCommPort == 0; }
+  // The state's status bar text; three blanks while it is undetermined.
+  std::string ConnectionText() const;
+  // The port's one-line description for the status bar; empty while there is no link.
+  virtual std::string PortDescription() const { return LinkDescription(); }
+
+ protected:
+  void OnValuesChanged() override { UpdateAllViews(nullptr); }
+  void MarkModified() override { SetModifiedFlag(true); }
+  std::string SessionTitle() const override { return GetTitle(); }
+  std::string SessionPathName() const override { return GetPathName(); }
+};

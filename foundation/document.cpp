@@ -1,0 +1,97 @@
+#include "foundation/document.h"
+
+#include <algorithm>
+
+#include "foundation/message_service.h"
+
+namespace {
+SavePathChooser g_save_path_chooser;
+std::function<void(Document&)> g_changed_hook;
+}  // namespace
+
+void SetSavePathChooser(SavePathChooser chooser) { g_save_path_chooser = std::move(chooser); }
+void SetDocumentChangedHook(std::function<void(Document&)> hook) { g_changed_hook = std::move(hook); }
+
+View::~View() {
+  if (document_) document_->RemoveView(this);
+}
+
+Document::~Document() {
+  for (View* v : views_) v->document_ = nullptr;
+}
+
+void Document::SetPathName(const std::string& path) {
+  path_ = path;
+  auto slash = path.find_last_of('/');
+  SetTitle(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void Document::AddView(View* view) {
+  if (view->document_ == this) return;
+  if (view->document_) view->document_->RemoveView(view);
+  views_.push_back(view);
+  view->document_ = this;
+}
+
+void Document::RemoveView(View* view) {
+  auto it = std::find(views_.begin(), views_.end(), view);
+  if (it == views_.end()) return;
+  views_.erase(it);
+  view->document_ = nullptr;
+}
+
+void Document::UpdateAllViews(View* sender, long hint) {
+  // A view may close itself while updating, so walk a copy.
+  std::vector<View*> views = views_;
+  for (View* v : views) {
+    if (v != sender && std::find(views_.begin(), views_.end(), v) != views_.end()) v->OnUpdate(sender, hint);
+  }
+  if (g_changed_hook) g_changed_hook(*this);
+}
+
+bool Document::OnNewDocument() {
+  path_.clear();
+  modified_ = false;
+  return true;
+}
+
+bool Document::OnOpenDocument(const std::string&, std::string* error) {
+  if (error) *error = "This kind of document cannot be opened from a file.";
+  return false;
+}
+
+bool Document::OnSaveDocument(const std::string&, std::string* error) {
+  if (error) *error = "This kind of document cannot be saved to a file.";
+  return false;
+}
+
+bool Document::SaveModified() {
+  if (!modified_) return true;
+  std::string name = title_.empty() ? std::string("Untitled") : title_;
+  switch (ShowMessage("Save changes to " + name + "?", MsgButtons::YesNoCancel, MsgIcon::Warning)) {
+    case MsgResult::Cancel: return false;
+    case MsgResult::Yes: return DoFileSave();
+    default: return true;
+  }
+}
+
+bool Document::DoFileSave() {
+  if (!path_.empty()) return DoSave(path_);
+  return DoSaveAs();
+}
+
+bool Document::DoSaveAs() {
+  std::string path = g_save_path_chooser ? g_save_path_chooser(*this) : std::string();
+  return !path.empty() && DoSave(path);
+}
+
+bool Document::DoSave(const std::string& path) {
+  std::string error;
+  if (!OnSaveDocument(path, &error)) {
+    ShowMessage(error.empty() ? "Failed to save document." : error, MsgButtons::Ok, MsgIcon::Error);
+    return false;
+  }
+  SetPathName(path);
+  modified_ = false;
+  return true;
+}

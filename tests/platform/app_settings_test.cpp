@@ -1,0 +1,86 @@
+// The options, the recent files and the device chooser's rows, kept in a settings file
+// of a temporary folder.
+#include <gtest/gtest.h>
+
+
+#include "foundation/app_options.h"
+#include "foundation/device_choice.h"
+#include "foundation/recent_file_list.h"
+#include "platform/settings_profile.h"
+#include "support/temp_dir.h"
+
+TEST(AppOptions, DefaultsWhenNothingIsStored) {
+  TempDir dir;
+  SettingsProfile profile(dir.File("Tolvane.ini"));
+  AppOptions o = LoadAppOptions(profile);
+  EXPECT_EQ(o.mru_file_count, 8);
+  EXPECT_EQ(o.display_after_retrieval, 1);
+  EXPECT_EQ(o.delete_old_cutoff, 90);
+  AppOptions zeros = o;
+  zeros.mru_file_count = zeros.display_after_retrieval = zeros.delete_old_cutoff = 0;
+  for (const auto& k : kAppOptionKeys) EXPECT_EQ(zeros.*k.member, 0) << k.section << "/" << k.key;
+}
+
+TEST(AppOptions, SaveWritesAllFourteenUnderTheirSections) {
+  TempDir dir;
+  std::string file = dir.File("Tolvane.ini");
+  {
+    SettingsProfile profile(file);
+    AppOptions o;
+    o.print_suppress_below_lvl = 2;
+    o.trans_log_mode = 3;
+    SaveAppOptions(o, profile);
+  }
+  std::string text = ReadTextFile(file);
+  // (QSettings files the "General" section as "[%General]"; the key is what matters.)
+  for (const char* line : {"MRUFileCount=8", "[ParamView]", "ShowSecLvl=0", "ShowUnused=0",
+                           "TextCharSet=0", "[ParamPrint]", "SuppressUnused=0", "SuppressBelowLvl=2", "[Logging]",
+                           "TransLogMode=3", "EventLogMode=0", "AuditLogMode=0", "DisplayAfterRetrieval=1",
+                           "AutoSyncInBkgd=0", "DeleteOld=0", "DeleteOldCutoff=90"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  SettingsProfile again(file);
+  EXPECT_EQ(LoadAppOptions(again).print_suppress_below_lvl, 2);
+  EXPECT_EQ(LoadAppOptions(again).trans_log_mode, 3);
+}
+
+TEST(DeviceChoice, Rows) {
+  struct Case {
+    const char* title;
+    int port;
+    uint32_t address;
+    const char* row;
+  };
+  const Case cases[] = {
+      {"Untitled-config", 3, 5, "Untitled-con \t\t(Com3,  Address 5)"},
+      {"Site", 0, 0x0A000105, "Site         \t\t(TCP/IP,  Address 5)"},
+      {"Corrant.net Config1", 99, 0x1FF, "Corrant.net  \t\t(Com99,  Address 255)"},
+      {"", 12, 0, "             \t\t(Com12,  Address 0)"},
+  };
+  for (const Case& c : cases) {
+    char port_text[kPortTextSize];
+    FormatPortText(c.port, port_text);
+    EXPECT_EQ(FormatDeviceChoiceRow(c.title, port_text, c.address), c.row) << c.title;
+  }
+}
+
+TEST(DeviceChoice, PortTextNeverOverflows) {
+  char port_text[kPortTextSize];
+  FormatPortText(123456, port_text);  // cut, still terminated
+  EXPECT_STREQ(port_text, "Com123");
+  FormatPortText(0, port_text);
+  EXPECT_STREQ(port_text, "TCP/IP");
+}
+
+TEST(RecentFileList, KeepsEightNewestFirstAcrossSessions) {
+  TempDir dir;
+  SettingsProfile profile(dir.File("Tolvane.ini"));
+  RecentFileList list;
+  for (int i = 1; i <= 9; ++i) list.Add("/f" + std::to_string(i) + ".cr");
+  list.Add("/f5.cr");  // moves to the top, no duplicate
+  list.Save(profile);
+  RecentFileList loaded;
+  loaded.Load(profile);
+  std::vector<std::string> expected = {"/f5.cr", "/f9.cr", "/f8.cr", "/f7.cr",
+                                       "/f6.cr", "/f4.cr", "/f3.cr", "/f2.cr"};
+  EXPECT_EQ(loaded.Entries(), expected);
+}

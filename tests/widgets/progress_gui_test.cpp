@@ -1,0 +1,233 @@
+// The progress popup, the transfer progress dialog and the waits that keep the program
+// alive. Input is posted as events, so that it is pending when a pump runs.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "widgets/progress_wnd.h"
+#include "link/manual_reset_event.h"
+#include "link/message_pump.h"
+#include "link/progress_dlg.h"
+
+namespace {
+
+void PostClick(QWidget* w) {
+  QPointF at(w->width() / 2.0, w->height() / 2.0);
+  QPointF global = w->mapToGlobal(at);
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(
+      w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+void PostEscape(QWidget* w) {
+  QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")));
+}
+
+struct OtherWindow {
+  OtherWindow() {
+    button.setText(QStringLiteral("Other"));
+    button.resize(120, 40);
+    button.show();
+    QObject::connect(&button, &QPushButton::clicked, [this] { ++clicks; });
+  }
+  QPushButton button;
+  int clicks = 0;
+};
+
+}  // namespace
+
+TEST(ProgressWnd, CaptionChangesOnlyWithThePercentage) {
+  CProgressWnd wnd(nullptr, QStringLiteral("Reading Corrant.net..."));
+  int changes = 0;
+  QObject::connect(&wnd, &QWidget::windowTitleChanged, [&] { ++changes; });
+  wnd.SetRange(0, 200, 1);
+  wnd.SetPos(0);
+  wnd.SetPos(1);  // 0 %: still the bare title
+  EXPECT_EQ(wnd.windowTitle(), QStringLiteral("Reading Corrant.net..."));
+  EXPECT_EQ(changes, 0);
+  wnd.SetPos(2);
+  wnd.SetPos(3);  // both 1 %
+  EXPECT_EQ(wnd.windowTitle(), QStringLiteral("Reading Corrant.net... [1%]"));
+  EXPECT_EQ(changes, 1);
+  wnd.StepIt();
+  wnd.StepIt();  // 5 -> 2 %
+  EXPECT_EQ(wnd.Position(), 5);
+  EXPECT_EQ(wnd.windowTitle(), QStringLiteral("Reading Corrant.net... [2%]"));
+  EXPECT_EQ(wnd.SetPos(200), 5);  // returns the bar's previous position
+  EXPECT_EQ(wnd.windowTitle(), QStringLiteral("Reading Corrant.net... [100%]"));
+  EXPECT_EQ(changes, 3);
+}
+
+TEST(ProgressWnd, EqualBoundsHideTheBarAndKeepTheBareTitle) {
+  CProgressWnd wnd(nullptr, QStringLiteral("Firmware Upgrade Wizard"));
+  EXPECT_TRUE(wnd.isVisible());
+  EXPECT_TRUE(wnd.Bar()->isHidden());  // hidden until a real range
+  wnd.SetRange(0, 10);
+  EXPECT_FALSE(wnd.Bar()->isHidden());
+  wnd.SetRange(0, 0);
+  EXPECT_TRUE(wnd.Bar()->isHidden());
+  wnd.SetPos(7);
+  EXPECT_EQ(wnd.Percentage(), 0);
+  EXPECT_EQ(wnd.windowTitle(), QStringLiteral("Firmware Upgrade Wizard"));
+}
+
+TEST(ProgressWnd, TextIsShownVerbatimAndCut) {
+  CProgressWnd wnd;
+  wnd.SetText(std::string("100% of %s %n done"));
+  EXPECT_EQ(wnd.TextLine()->text(), QStringLiteral("100% of %s %n done"));
+  wnd.SetText(std::string(600, 'x'));
+  EXPECT_EQ(wnd.TextLine()->text().size(), 511);
+}
+
+TEST(ProgressWnd, EscapeCancelsOnlyWhenAsked) {
+  OtherWindow other;
+  {
+    CProgressWnd wnd;
+    PostEscape(wnd.CancelButton());
+    wnd.PeekAndPump(false, true);
+    EXPECT_FALSE(wnd.Cancelled);
+    PostEscape(wnd.CancelButton());
+    wnd.PeekAndPump(true, true);
+    EXPECT_TRUE(wnd.Cancelled);
+  }
+  {
+    // Modal: an Esc aimed at another window is swallowed with the rest of its input.
+    CProgressWnd wnd;
+    PostEscape(&other.button);
+    wnd.PeekAndPump(true, true);
+    EXPECT_FALSE(wnd.Cancelled);
+  }
+  {
+    // Not modal: an Esc typed into any window of the program counts.
+    CProgressWnd wnd;
+    PostEscape(&other.button);
+    wnd.PeekAndPump(true, false);
+    EXPECT_TRUE(wnd.Cancelled);
+  }
+  {
+    // The Cancel button cancels whatever the Esc setting.
+    CProgressWnd wnd;
+    PostClick(wnd.CancelButton());
+    wnd.PeekAndPump(false, true);
+    EXPECT_TRUE(wnd.Cancelled);
+  }
+}
+
+TEST(ProgressWnd, ModalPumpSwallowsInputButDeliversQueuedSignals) {
+  OtherWindow other;
+  QObject receiver;
+  CProgressWnd wnd(nullptr, QStringLiteral("Writing to Corrant.net..."));
+  bool delivered = false;
+  PostClick(&other.button);
+  QMetaObject::invokeMethod(&receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+  wnd.PeekAndPump(true, true);
+  EXPECT_EQ(other.clicks, 0);
+  EXPECT_TRUE(delivered);
+  EXPECT_FALSE(wnd.Cancelled);
+  EXPECT_TRUE(wnd.CancelButton()->hasFocus() || !QApplication::focusWidget());
+
+  // The same click while not modal reaches its window.
+  PostClick(&other.button);
+  wnd.PeekAndPump(true, false);
+  EXPECT_EQ(other.clicks, 1);
+}
+
+TEST(ProgressWnd, NothingIsDispatchedOnceCancelled) {
+  QObject receiver;
+  CProgressWnd wnd;
+  wnd.Cancelled = true;
+  bool delivered = false;
+  QMetaObject::invokeMethod(&receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+  wnd.PeekAndPump(true, true);
+  EXPECT_FALSE(delivered);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(delivered);
+}
+
+TEST(MessagePump, WaitReturnsAtOnceForASetEventAndZeroWithoutTime) {
+  ManualResetEvent event;
+  EXPECT_EQ(WaitWithMessagePump(event, 0), 0);
+  EXPECT_EQ(WaitWithMessagePump(event, 20), 0);
+  event.Set();
+  EXPECT_EQ(WaitWithMessagePump(event, 0), 1);
+  EXPECT_EQ(WaitWithMessagePump(event, 60000), 1);
+}
+
+TEST(MessagePump, WaitDispatchesWhileAnotherThreadFinishes) {
+  ManualResetEvent done;
+  QObject receiver;
+  bool delivered = false;
+  std::thread worker([&] {
+    // A queued notice to the GUI thread, then the end of the work.
+    QMetaObject::invokeMethod(&receiver, [&] { delivered = true; }, Qt::QueuedConnection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    done.Set();
+  });
+  EXPECT_EQ(WaitWithMessagePump(done, 60000), 1);
+  worker.join();
+  EXPECT_TRUE(delivered);
+}
+
+TEST(MessagePump, PumpMessagesRunsWhatIsPending) {
+  QObject receiver;
+  int runs = 0;
+  QMetaObject::invokeMethod(&receiver, [&] { ++runs; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(&receiver, [&] { ++runs; }, Qt::QueuedConnection);
+  PumpMessages();
+  EXPECT_EQ(runs, 2);
+  PumpMessages();  // nothing pending: returns at once
+  EXPECT_EQ(runs, 2);
+}
+
+TEST(ProgressDlg, PercentageTitleAndEmptyRange) {
+  ManualResetEvent cancel;
+  CProgressDlg dlg;
+  dlg.m_nAnimationId = CProgressDlg::kUploadAnimation;
+  ASSERT_TRUE(dlg.Create(nullptr, &cancel));
+  dlg.SetCaption(QStringLiteral("Receiving CONFIG/TRANSRPT.CFG"));
+  dlg.SetRange(0);
+  dlg.SetPos(40);  // upper end 0: nothing happens
+  EXPECT_EQ(dlg.TitleChanges(), 0);
+  EXPECT_EQ(dlg.Bar()->value(), 0);
+
+  dlg.SetRange(100);
+  dlg.SetPos(45);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("45% Receiving CONFIG/TRANSRPT.CFG"));
+  EXPECT_EQ(dlg.Bar()->value(), 45);
+  dlg.StepTo(45);
+  EXPECT_EQ(dlg.TitleChanges(), 1);
+  dlg.SetPos(100);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("100% Receiving CONFIG/TRANSRPT.CFG"));
+  dlg.SetPos(150);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("50% Receiving CONFIG/TRANSRPT.CFG"));
+  dlg.SetStatus1(QStringLiteral("Connecting to 10.0.1.5"));
+  dlg.SetStatus2(QStringLiteral("100% of %s"));
+  EXPECT_EQ(dlg.Status2()->text(), QStringLiteral("100% of %s"));
+}
+
+TEST(ProgressDlg, CancelOnlySignalsTheTransfer) {
+  ManualResetEvent cancel;
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, &cancel));
+  dlg.accept();  // Enter
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(cancel.IsSet());
+  PostEscape(&dlg);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(cancel.IsSet());
+  EXPECT_TRUE(dlg.isVisible());
+  cancel.Reset();
+  PostClick(dlg.CancelButton());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(cancel.IsSet());
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.IsAnimating());
+}

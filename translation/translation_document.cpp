@@ -1,0 +1,171 @@
+#include "translation/translation_document.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "dictionary/literals.h"
+#include "foundation/archive.h"
+#include "foundation/file_header.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
+#include "translation/translation_image.h"
+#include "translation/translation_upgrade.h"
+
+namespace {
+
+constexpr char kPreviousRevision[] = "This file is from a previous revision. It will be updated now.";
+constexpr char kUnknownRevision[] = "Unable to determine source revision... aborting upgrade";
+constexpr char kBackupFailed[] = "Unable to create backup copy.. Select Save As.. to preserve original";
+
+// Moves `from` to `to` unless `to` exists; a backup never replaces another file.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A file system without the no-replace rename: a second name refuses an existing one.
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    ::unlink(to.c_str());
+    return false;
+  }
+  return true;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+std::string TranslationBackupPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (has_extension ? path.substr(0, dot) : path) + kTranslationBackupExtension;
+}
+
+CTranslation::CTranslation() : m_texts(kTranslationEntries) {}
+
+bool CTranslation::OnNewDocument() {
+  if (!Document::OnNewDocument()) return false;
+  m_strName = kNewTranslationName;
+  m_nCharSet = kCharSetDefault;
+  return true;
+}
+
+bool CTranslation::OnOpenDocument(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, &bytes, error)) return false;
+  try {
+    Archive ar(bytes);
+    Serialize(ar);
+  } catch (const ArchiveException&) {
+    if (error) *error = kUnexpectedFileFormat;
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CTranslation::OnSaveDocument(const std::string& path, std::string* error) {
+  Archive ar;
+  Serialize(ar);
+  return WriteFileAtomically(path, ar.Buffer(), error);
+}
+
+void CTranslation::Serialize(Archive& ar) {
+  if (ar.IsStoring()) {
+    CFileHeader header(FILE_SIG_TRANSLATION, PROGRAM_VERSION_WORD, kTranslationFileTitle, kFileNotice);
+    header.Serialize(ar);
+    ar.WriteI32(m_nCharSet);
+    char name[kTranslationNameField] = {};
+    std::memcpy(name, m_strName.data(), std::min(m_strName.size(), kTranslationNameField - 1));
+    ar.WriteBytes(name, sizeof name);
+    ar.WriteCount(m_texts.size());
+    for (const std::string& text : m_texts) ar.WriteString(text);
+    return;
+  }
+
+  // Everything is read before anything is taken, so a short file changes nothing.
+  const CFileHeader header = ReadFileHeader(ar, {FILE_SIG_TRANSLATION});
+  const int32_t char_set = ar.ReadI32();
+  char name[kTranslationNameField];
+  ar.ReadExact(name, sizeof name);
+  name[sizeof name - 1] = 0;
+  const std::size_t count = ar.ReadCount();
+  // Each text takes at least its length byte: a count beyond that is not a translation.
+  if (count > ar.Remaining()) throw ArchiveException(ArchiveException::kEndOfFile, "text count");
+  std::vector<std::string> texts;
+  texts.reserve(std::max(count, kTranslationEntries));
+  for (std::size_t i = 0; i < count; ++i) texts.push_back(ar.ReadString());
+  texts.resize(kTranslationEntries);
+
+  m_nCharSet = char_set;
+  m_strName = name;
+  m_texts = std::move(texts);
+  m_bUpgraded = 0;
+
+  const float revision = VersionWordToRevision(header.version);
+  if (std::fabs(static_cast<double>(revision) - 0.24) <= 0.001) return;
+  ShowMessage(kPreviousRevision);
+  const int from = FindTranslationRevision(revision);
+  if (from < 0) {
+    ShowMessage(kUnknownRevision);
+    return;
+  }
+  for (int step = from; step < static_cast<int>(kTranslationRevisionCount); ++step) ApplyUpgradeStep(m_texts, step);
+  m_bUpgraded = 1;
+}
+
+bool CTranslation::ApplyUpgradeStep(std::vector<std::string>& texts, int step) {
+  return ApplyTranslationUpgradeStep(texts, step);
+}
+
+bool CTranslation::MakeUpper() {
+  for (std::size_t i = 0; i < kTranslatedTexts; ++i) {
+    std::string text = DefaultLiterals[i];
+    std::transform(text.begin(), text.end(), text.begin(), AsciiUpper);
+    m_texts[i] = std::move(text);
+  }
+  SetModifiedFlag(true);
+  UpdateAllViews(nullptr, kHintTextsReplaced);
+  return true;
+}
+
+bool CTranslation::BackupUpgradedFile() {
+  if (!m_bUpgraded) return false;
+  m_bUpgraded = 0;
+  SetModifiedFlag(true);
+  const std::string path = GetPathName();
+  if (path.empty() || !RenameNoReplace(path, TranslationBackupPath(path))) {
+    ShowMessage(kBackupFailed);
+    return false;
+  }
+  ShowMessage(std::string("Original file backed up with extension ") + kTranslationBackupExtension);
+  DoFileSave();
+  return true;
+}
+
+void CTranslation::TakeImage(const TranslationImageContents& image) {
+  m_strName = image.name;
+  m_nCharSet = image.char_set;
+  for (std::size_t i = 0; i < kTranslatedTexts && i < image.texts.size(); ++i) m_texts[i] = image.texts[i];
+  SetModifiedFlag(true);
+}
+
+std::vector<uint8_t> CTranslation::BuildImage() const {
+  std::vector<uint8_t> image;
+  BuildTranslationImage(m_strName, m_nCharSet, m_texts, &image);
+  return image;
+}
+
+bool CTranslation::IsEmpty() const {
+  for (std::size_t i = 0; i < kTranslatedTexts && i < m_texts.size(); ++i)
+    if (!m_texts[i].empty() && m_texts[i][0] != '\0') return false;
+  return true;
+}

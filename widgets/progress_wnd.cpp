@@ -1,0 +1,197 @@
+#include "widgets/progress_wnd.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QWindow>
+
+#include "widgets/main_window.h"
+
+namespace {
+
+bool IsUserInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Installed on the application while PeekAndPump runs.
+class ProgressInputFilter : public QObject {
+ public:
+  ProgressInputFilter(CProgressWnd* wnd, bool cancel_on_escape, bool modal)
+      : wnd_(wnd), cancel_on_escape_(cancel_on_escape), modal_(modal) {}
+
+  bool eventFilter(QObject* target, QEvent* event) override {
+    QEvent::Type t = event->type();
+    bool input = IsUserInput(t) || (t == QEvent::Close && event->spontaneous());
+    if (!input) return false;
+    bool ours = wnd_->Owns(target);
+    if (modal_ && !ours) return true;  // swallowed
+    if (cancel_on_escape_ && t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        target->isWidgetType()) {
+      wnd_->Cancelled = true;
+    }
+    return false;
+  }
+
+ private:
+  CProgressWnd* wnd_;
+  bool cancel_on_escape_;
+  bool modal_;
+};
+
+CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+      title_(title) {
+  // The owner only places the window and keeps it above itself: the object lives on the
+  // caller's stack, so no window may own it.
+  QWidget* owner = parent ? parent->window() : MainWindowWidget();
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setCursor(Qt::BusyCursor);
+  setWindowTitle(title_);
+  setFont(QApplication::font("QMessageBox"));
+  resize(390, 130);
+
+  text_ = new QLabel(this);
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(false);
+  bar_ = new QProgressBar(this);
+  bar_->setTextVisible(false);
+  bar_->setRange(lower_, upper_);
+  if (!smooth) bar_->setProperty("chunked", true);
+  cancel_ = new QPushButton(tr("Cancel"), this);
+  cancel_->setFocusPolicy(Qt::StrongFocus);
+  connect(cancel_, &QPushButton::clicked, this, &CProgressWnd::OnCancel);
+
+  SetWindowSize(text_lines_, 390);
+  // Centre on the owner, or on the screen without one.
+  QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                                           : (screen() ? screen()->availableGeometry() : QRect());
+  if (area.isValid()) move(area.center() - rect().center());
+  if (owner && owner->windowHandle()) {
+    create();
+    windowHandle()->setTransientParent(owner->windowHandle());
+  }
+  Show();
+}
+
+CProgressWnd::~CProgressWnd() = default;
+
+bool CProgressWnd::Owns(QObject* target) const {
+  if (target == this) return true;
+  if (target->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(target);
+    return isAncestorOf(w);
+  }
+  if (auto* window = qobject_cast<QWindow*>(target)) return window == windowHandle();
+  return false;
+}
+
+void CProgressWnd::SetWindowSize(int lines, int width) {
+  text_lines_ = lines;
+  QFontMetrics fm(font());
+  const int edge_x = 2, edge_y = 2;  // the sunken edge of the classic look
+  QRect text_rect(10, 10, width - 30, 110);
+  int text_height = fm.lineSpacing() * lines;
+  text_rect.setHeight(text_height);
+  text_rect.setWidth(width);
+  QSize cancel_text = fm.size(Qt::TextSingleLine, QStringLiteral(" Cancel "));
+  int button_w = std::max(cancel_text.width() + 4 * edge_x, cancel_->sizeHint().width());
+  int button_h = std::max(cancel_text.height() + 3 * edge_y, cancel_->sizeHint().height());
+  QRect button(text_rect.right() - button_w + 1, text_rect.bottom() + 1 + 10, button_w, button_h);
+  QRect bar(text_rect.left(), button.top() + edge_y, button.left() - 10 - text_rect.left(), button_h - 2 * edge_y);
+  setFixedSize(text_rect.width() + 20, text_height + button_h + 30);
+  bar_->setGeometry(bar);
+  bar_->hide();
+  cancel_->setGeometry(button);
+  text_->setGeometry(text_rect);
+}
+
+void CProgressWnd::SetRange(int lower, int upper, int step) {
+  bar_->setRange(lower, upper);
+  lower_ = lower;
+  upper_ = upper;
+  step_ = step;
+  bar_->setVisible(lower != upper);
+}
+
+int CProgressWnd::SetPos(int position) {
+  position_ = position;
+  int percentage = 0;
+  if (upper_ > lower_) {
+    // Unsigned, and the lower bound is not subtracted: every range starts at 0.
+    percentage = static_cast<int>(static_cast<uint32_t>(position) * 100u / static_cast<uint32_t>(upper_ - lower_));
+  }
+  if (percentage != percentage_) {
+    percentage_ = percentage;
+    setWindowTitle(title_ + QStringLiteral(" [") + QString::number(percentage) + QStringLiteral("%]"));
+  }
+  int previous = bar_->value();
+  bar_->setValue(position);
+  return previous;
+}
+
+int CProgressWnd::StepIt() { return SetPos(position_ + step_); }
+
+void CProgressWnd::SetText(const std::string& text) {
+  SetText(QString::fromLatin1(text.data(), static_cast<qsizetype>(std::min<std::size_t>(text.size(), 511))));
+}
+
+void CProgressWnd::SetText(const QString& text) { text_->setText(text.left(511)); }
+
+void CProgressWnd::PeekAndPump(bool cancel_on_escape, bool modal) {
+  if (Cancelled) return;
+  ProgressInputFilter filter(this, cancel_on_escape, modal);
+  qApp->installEventFilter(&filter);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  qApp->removeEventFilter(&filter);
+  if (modal && !cancel_->hasFocus()) {
+    activateWindow();
+    cancel_->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void CProgressWnd::Show() {
+  if (isVisible()) return;
+  show();
+  update();
+}
+
+void CProgressWnd::closeEvent(QCloseEvent* event) {
+  // No close box: the window lives as long as the object.
+  event->ignore();
+}

@@ -1,0 +1,30 @@
+#include "widgets/string_array_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+CStringArrayDialog::CStringArrayDialog(const std::vector<std::string>* rows, QWidget* parent)
+    : QDialog(parent), rows_(rows) {
+  setWindowTitle(QStringLiteral("Select an Entry from the List"));
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("list106"));
+  list_->setSortingEnabled(false);
+  for (const std::string& r : *rows_) list_->addItem(QString::fromLatin1(r.c_str()));
+  list_->setCurrentRow(-1);
+  list_->clearSelection();
+  connect(list_, &QListWidget::itemDoubleClicked, this, &CStringArrayDialog::accept);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &CStringArrayDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CStringArrayDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_);
+  layout->addWidget(buttons);
+  resize(360, 290);
+}
+
+void CStringArrayDialog::accept() {
+  auto selected = list_->selectedItems();
+  m_nSelected = selected.isEmpty() ? -1 : list_->row(selected.front());
+  QDialog::accept();
+}
