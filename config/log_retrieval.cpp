@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/profile.h"
+#include "foundation/profile.h"
 
 std::optional<std::uint32_t> ParseSequenceNumber(std::string_view text) {
   std::size_t i = 0;

@@ -14,10 +14,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/app_options.h"
-#include "app/file_io.h"
-#include "app/message_service.h"
-#include "app/profile.h"
+#include "foundation/app_options.h"
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
+#include "foundation/profile.h"
 #include "config/device_session.h"
 #include "config/log_retrieval.h"
 #include "config/reply_text.h"

@@ -15,10 +15,10 @@
 #include <QUrl>
 
 #include "app/app_fixture.h"
-#include "app/doc_template.h"
-#include "app/doc_frame.h"
-#include "app/profile.h"
-#include "app/tolvane_doc.h"
+#include "widgets/doc_template.h"
+#include "widgets/doc_frame.h"
+#include "foundation/profile.h"
+#include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "link/link_timeouts.h"
 #include "support/short_timeouts.h"
@@ -61,12 +61,17 @@ class LogCommands : public AppFixture {
     unsetenv("TOLVANE_CONTROLLER_PORT");
   }
 
-  // Opens the device menu with Alt+C and picks a command by its mnemonic.
-  void PickFromDeviceMenu(Qt::Key mnemonic) {
+  // Opens the device menu with Alt+C and picks a command by its mnemonic. A mnemonic that
+  // two commands share only moves to the first of them; Enter then picks it.
+  void PickFromDeviceMenu(Qt::Key mnemonic, bool shared = false) {
     QTest::keyClick(frame, Qt::Key_C, Qt::AltModifier);
     ASSERT_TRUE(ProcessUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
                              std::chrono::seconds(5)));
-    QTest::keyClick(QApplication::activePopupWidget(), mnemonic);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QTest::keyClick(menu, mnemonic);
+    if (!shared) return;
+    picked = menu->activeAction() ? menu->activeAction()->text() : QString();
+    QTest::keyClick(menu, Qt::Key_Return);
   }
 
   ScopedLinkTimeouts timeouts{ShortTimeouts()};
@@ -74,6 +79,7 @@ class LogCommands : public AppFixture {
   CTolvaneDoc* doc = nullptr;
   CDocFrame* frame = nullptr;
   OpenedFiles opened;
+  QString picked;
 };
 
 TEST_F(LogCommands, EventLogThroughTheMenuAndTheSaveDialog) {
@@ -85,10 +91,11 @@ TEST_F(LogCommands, EventLogThroughTheMenuAndTheSaveDialog) {
   QObject::connect(&timer, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!dialog || !dialog->isVisible()) return;
+    auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    // The dialog puts the focus on its file name once it has shown itself.
+    if (!name) return;
     timer.stop();
     dialogTitle = dialog->windowTitle();
-    auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!name) return;
     offered = name->text();
     QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(name, QString::fromStdString(path));
@@ -108,7 +115,8 @@ TEST_F(LogCommands, TransactionLogIsOpenedAfterRetrieval) {
   controller.Logs().AddTransaction({"T1", "U1", {"B1"}});
   GetProfile().WriteInt("Logging", "TransLogMode", 3);
   GetProfile().WriteInt("Logging", "DisplayAfterRetrieval", 1);
-  PickFromDeviceMenu(Qt::Key_T);
+  PickFromDeviceMenu(Qt::Key_T, true);  // "&Terminal Emulator" shares the T
+  EXPECT_EQ(picked, QStringLiteral("&Transaction Log to File..."));
   ASSERT_TRUE(ProcessUntil([&] { return !opened.urls.isEmpty(); }, std::chrono::seconds(10)));
   const std::string log = dir.File("site-TransLog.txt");
   EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(log))}));

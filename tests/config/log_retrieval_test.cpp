@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "app/file_io.h"
+#include "foundation/file_io.h"
 #include "config/device_commands.h"
 #include "config/log_retrieval.h"
 #include "session_test_support.h"
