@@ -20,6 +20,7 @@
 #include "foundation/device_choice.h"
 #include "widgets/doc_template.h"
 #include "platform/internet_session.h"
+#include "app/designer_transfer_host.h"
 #include "app/main_frame.h"
 #include "widgets/main_window.h"
 #include "foundation/message_service.h"
@@ -102,6 +103,8 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::move(config));
 
   SetFrameHost(this);
+  transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
+  SetDesignerTransferHost(transfer_host_.get());  // the designers reach a controller through it
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
   SetSavePathChooser([](Document& doc) {
     QString filter;
@@ -155,6 +158,8 @@ int CTolvaneApp::ExitInstance() {
   SetSessionUi(nullptr);
   SetEventPump(nullptr);
   if (GetFrameHost() == this) SetFrameHost(nullptr);
+  if (GetDesignerTransferHost() == transfer_host_.get()) SetDesignerTransferHost(nullptr);
+  transfer_host_.reset();
   if (&GetProfile() == profile_.get()) SetProfile(nullptr);
   return exit_code_;
 }

@@ -17,6 +17,7 @@
 #include "widgets/doc_frame.h"
 #include "foundation/recent_file_list.h"
 
+class AppDesignerTransferHost;
 class CAppOptionsDlg;
 class CMultiDocTemplate;
 class CPowerDocTemplate;
@@ -106,6 +107,7 @@ class CTolvaneApp : public QObject, public FrameHost {
   static CTolvaneApp* current_;
   std::vector<std::unique_ptr<CMultiDocTemplate>> templates_;
   std::unique_ptr<Profile> profile_;
+  std::unique_ptr<AppDesignerTransferHost> transfer_host_;
   RecentFileList recent_files_{8};
   CommandLineInfo cmd_info_;
   DeviceFonts fonts_;

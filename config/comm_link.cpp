@@ -7,6 +7,10 @@
 #include "link/mini_protocol.h"
 #include "link/terminal_protocol.h"
 
+int LinkUnitAddress(int commPort, uint32_t address) {
+  return commPort == 0 ? 1 : static_cast<int>(address & 0xFF);
+}
+
 CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile) {
   CommLinkPlan plan;
   if (commPort == 0) {
@@ -14,13 +18,13 @@ CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile) {
     plan.host = DottedAddress(address);
     plan.tcpPort = ControllerTcpPort();
     plan.protocol = kTerminalProtocolType;
-    plan.unitAddress = 1;
+    plan.unitAddress = LinkUnitAddress(commPort, address);
     return plan;
   }
   plan.comNumber = commPort;
   plan.settings = ReadPortLineSettings(profile, commPort);
   plan.protocol = ReadPortProtocol(profile, commPort);
-  plan.unitAddress = static_cast<int>(address & 0xFF);
+  plan.unitAddress = LinkUnitAddress(commPort, address);
   if (plan.protocol == 0 || plan.protocol == 1) plan.kind = CommLinkPlan::Kind::Serial;
   return plan;
 }

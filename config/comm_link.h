@@ -23,6 +23,10 @@ struct CommLinkPlan {
   int unitAddress = 1;
 };
 
+// The unit address that goes into the frames of a document's link: 1 over TCP/IP (the
+// controller is chosen by its IP address), the address's low byte on a serial line.
+int LinkUnitAddress(int commPort, uint32_t address);
+
 // The link the settings name. A serial port whose protocol choice is neither 0 nor 1
 // names none.
 CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile);

@@ -104,8 +104,6 @@ void StoreConfigData(const ConfigDocument& doc, Archive& ar) {
 
 void LoadConfigData(ConfigDocument& doc, Archive& ar) {
   const CFileHeader header = ReadFileHeader(ar, {FILE_SIG_DATA, FILE_SIG_DATA_OLD});
-  const std::string message = RevisionMessage(header.signature, VersionWordToRevision(header.version));
-  if (!message.empty()) ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
 
   // Everything goes into a fresh image first, as into a new document: records the file
   // does not hold keep no value.
@@ -113,10 +111,12 @@ void LoadConfigData(ConfigDocument& doc, Archive& ar) {
   image->fill(0);
   std::vector<uint8_t> valid(doc.RecordCount(), 0);
   const int32_t port = ar.ReadI32();
+  if (port < 0 || port > 99) throw ArchiveException(ArchiveException::kGeneric, "port out of range");
   const uint32_t address = ar.ReadU32();
   ar.ReadF32();
   const int32_t reserved = ar.ReadI32();
 
+  int dropped = 0;
   for (;;) {
     const int32_t folder = ar.ReadI32();
     if (folder == kConfigDataEndMarker) break;
@@ -132,18 +132,36 @@ void LoadConfigData(ConfigDocument& doc, Archive& ar) {
     // A record is taken only when it names one of ours of the same data type; any other
     // was read to keep the stream in step and is dropped.
     const DBParam* r = FindFileRecord(doc, header.signature, folder, code, instance, count);
-    if (!r || r->m_pDef->type != type) continue;
+    if (!r || r->m_pDef->type != type) {
+      ++dropped;
+      continue;
+    }
+    // A text's 25 bytes may reach into the codes after it: take only its own room.
     if (const auto at = r->ValueOffset())
-      std::memcpy(image->data() + *at, bytes, std::min(n, kValueImageSize - *at));
+      std::memcpy(image->data() + *at, bytes,
+                  std::min({n, type == kTypeText ? doc.ValueRoom(*r) : n, kValueImageSize - *at}));
     if (const auto at = r->SecurityOffset()) (*image)[*at] = level;
     valid[doc.RecordIndex(*r)] = 1;
   }
+
+  std::string message = RevisionMessage(header.signature, VersionWordToRevision(header.version));
+  if (dropped > 0) {
+    if (!message.empty()) message += "\n\n";
+    message += DroppedValuesMessage(dropped);
+  }
+  if (!message.empty()) ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
 
   doc.m_Image = *image;
   for (std::size_t i = 0; i < valid.size(); ++i) doc.Record(i).m_bValid = valid[i];
   doc.m_nCommPort = port;
   doc.m_dwAddress = address;
   doc.m_nReserved = reserved;
+}
+
+std::string DroppedValuesMessage(int dropped) {
+  return dropped == 1 ? std::string("1 value in this file matches no program code of this revision and was not loaded.")
+                      : std::to_string(dropped) +
+                            " values in this file match no program code of this revision and were not loaded.";
 }
 
 // The document's own file commands: the data file owns the document's file job.
@@ -157,7 +175,7 @@ void ConfigDocument::Serialize(Archive& ar) {
 bool ConfigDocument::LoadDataFile(const std::string& path, std::string* error) {
   std::vector<uint8_t> bytes;
   std::string reason;
-  if (!ReadWholeFile(path, &bytes, &reason)) {
+  if (!ReadWholeFile(path, &bytes, &reason, kMaxConfigDataFileSize)) {
     if (error) *error = reason;
     return false;
   }

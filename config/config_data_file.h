@@ -18,15 +18,21 @@ class ConfigDocument;
 inline constexpr int32_t kConfigDataEndMarker = 53713;
 inline constexpr std::size_t kTextValueFileSize = 25;
 inline constexpr char kConfigDataTitle[] = "Corrant.net Data File (.cr) ";
+// Far more than a file of every record, even one from a catalogue that held more codes.
+inline constexpr std::size_t kMaxConfigDataFileSize = 1u << 20;
 
 // Writes the whole file: header, link fields, every record holding a value, end marker.
 void StoreConfigData(const ConfigDocument& doc, Archive& ar);
 
 // Reads a whole file and only then takes its link settings and values over, replacing
-// every value of the document. Shows the message for a file of another revision and goes
-// on. A foreign signature or a file that ends early throws ArchiveException, and the
-// document is left as it was.
+// every value of the document. Shows the message for a file of another revision, and
+// how many values matched no record, and goes on. A foreign signature, a port outside 0
+// to 99 or a file that ends early throws ArchiveException, and the document is left as
+// it was.
 void LoadConfigData(ConfigDocument& doc, Archive& ar);
+
+// The note added to the load's message when values of the file match no record.
+std::string DroppedValuesMessage(int dropped);
 
 // The message for a file written by another revision; empty for the program's own.
 std::string RevisionMessage(int32_t signature, float revision);

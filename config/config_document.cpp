@@ -63,6 +63,7 @@ std::string GetCommandPrefix(const DBParam& param) {
 ConfigDocument::ConfigDocument() {
   std::fill(std::begin(m_pFolderHead), std::end(m_pFolderHead), nullptr);
   BuildRecords();
+  BuildValueStarts();
 }
 
 ConfigDocument::~ConfigDocument() = default;
@@ -103,6 +104,27 @@ void ConfigDocument::BuildRecords() {
   m_pFolderHead[kFolderCount] = nullptr;
 }
 
+void ConfigDocument::BuildValueStarts() {
+  for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
+    const DataItemDef& def = DataItemDefs[i];
+    if (const auto at = ImageOffsetOf(def.value_location)) {
+      const std::size_t instances = std::max<std::size_t>(1, def.instance_count);
+      for (std::size_t k = 0; k < instances; ++k) value_starts_.push_back(*at + k * def.instance_stride);
+    }
+    if (const auto at = ImageOffsetOf(def.security_location)) value_starts_.push_back(*at);
+  }
+  std::sort(value_starts_.begin(), value_starts_.end());
+  value_starts_.erase(std::unique(value_starts_.begin(), value_starts_.end()), value_starts_.end());
+}
+
+std::size_t ConfigDocument::ValueRoom(const DBParam& param) const {
+  const auto at = param.ValueOffset();
+  if (!at) return 0;
+  const auto next = std::upper_bound(value_starts_.begin(), value_starts_.end(), *at);
+  const std::size_t end = next == value_starts_.end() ? kValueImageSize : std::min(*next, kValueImageSize);
+  return end - *at;
+}
+
 void ConfigDocument::NewDocument() {
   m_Image.fill(0);
   m_nSelectedFolder = -1;
@@ -137,12 +159,12 @@ bool ConfigDocument::SetValueFromText(const DBParam& param, std::string_view tex
   text = text.substr(0, text.find('\0'));
 
   if (type == kTypeText) {
-    // At most the item's maximum characters, and the terminator still inside the image.
+    // At most the item's maximum characters, with the terminator before the next value.
     const double maximum = param.m_pDef->maximum;
-    std::size_t n = std::min(text.size(), room - 1);
+    std::size_t n = std::min(text.size(), ValueRoom(param) - 1);
     if (!(maximum >= 0)) n = 0;
     else if (maximum < static_cast<double>(n)) n = static_cast<std::size_t>(maximum);
-    std::memcpy(p, text.data(), n);
+    if (n > 0) std::memcpy(p, text.data(), n);
     p[n] = 0;
     return true;
   }

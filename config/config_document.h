@@ -57,6 +57,9 @@ class ConfigDocument {
   // an unknown data type or a record without a value.
   bool SetValueFromText(const DBParam& param, std::string_view text);
   std::string FormatValue(const DBParam& param) const { return param.FormatValue(m_Image); }
+  // The bytes from the record's value to the next value or security byte of any item in
+  // the image (or the image's end): a text never runs into the code after it.
+  std::size_t ValueRoom(const DBParam& param) const;
 
   // 0 for the "CF" folders, 1 for "SY", 5 for recipes: part of a code's help context.
   static int GetFolderCategory(const DBParam& param);
@@ -93,6 +96,9 @@ class ConfigDocument {
 
  private:
   void BuildRecords();
+  void BuildValueStarts();
+
+  std::vector<std::size_t> value_starts_;  // every item's value and security offsets, sorted
 
   std::vector<DBParam> records_;  // the chain, in order; never resized after construction
 };

@@ -44,6 +44,8 @@ constexpr char kMacAddressCommand[] = "PV SY 103";
 
 // The progress bar counts at most this many entries.
 constexpr int kProgressEntries = 2000;
+// The largest earlier log that the append mode takes in: years of transactions.
+constexpr std::size_t kMaxLogFileSize = std::size_t{1} << 30;
 // Replies are taken whole: the protocol bounds them.
 constexpr std::size_t kWholeReply = 0;
 
@@ -54,17 +56,18 @@ void Write(ReplacingFile& file, std::string_view text) {
   file.Write({reinterpret_cast<const uint8_t*>(out.data()), out.size()});
 }
 
+// The file layer's texts name the file.
 bool CreateLogFile(ReplacingFile& file, const std::string& path) {
-  std::string reason;
-  if (file.Open(path, &reason)) return true;
-  ShowMessage("Unable to create " + path + "\n" + reason, MsgButtons::Ok, MsgIcon::Error);
+  std::string error;
+  if (file.Open(path, &error)) return true;
+  ShowMessage(error, MsgButtons::Ok, MsgIcon::Error);
   return false;
 }
 
-bool CommitLogFile(ReplacingFile& file, const std::string& path) {
-  std::string reason;
-  if (file.Commit(&reason)) return true;
-  ShowMessage("Unable to write " + path + "\n" + reason, MsgButtons::Ok, MsgIcon::Error);
+bool CommitLogFile(ReplacingFile& file) {
+  std::string error;
+  if (file.Commit(&error)) return true;
+  ShowMessage(error, MsgButtons::Ok, MsgIcon::Error);
   return false;
 }
 
@@ -137,7 +140,7 @@ void DeviceSession::RetrieveEntryLog(const EntryLog& log) {
     progress->SetText(Numbered(log.progressText, s - 1));
   }
   progress.reset();
-  CommitLogFile(file, *path);
+  CommitLogFile(file);
 }
 
 DeviceSession::EntryEnd DeviceSession::ReadTransaction(std::uint32_t sequence, std::string& lines,
@@ -215,9 +218,9 @@ void DeviceSession::OnTransactionLogToFile() {
   std::vector<uint8_t> earlier;
   std::error_code ec;
   if (append && std::filesystem::exists(path, ec)) {
-    std::string reason;
-    if (!ReadWholeFile(path, &earlier, &reason)) {
-      ShowMessage("Unable to read " + path + "\n" + reason, MsgButtons::Ok, MsgIcon::Error);
+    std::string error;
+    if (!ReadWholeFile(path, &earlier, &error, kMaxLogFileSize)) {
+      ShowMessage(error, MsgButtons::Ok, MsgIcon::Error);
       return;
     }
   }
@@ -253,7 +256,7 @@ void DeviceSession::OnTransactionLogToFile() {
 
   // The new entries come first, then the earlier log, also after a cancel.
   file.Write(earlier);
-  if (!CommitLogFile(file, path)) return;
+  if (!CommitLogFile(file)) return;
   if (onlyNew && complete) RememberTransaction(GetProfile(), controller, *latest);
   if (!cancelled && options.display_after_retrieval != 0) ui.OpenFile(*this, path);
 }

@@ -1,6 +1,7 @@
 #include "foundation/document.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "foundation/message_service.h"
 
@@ -87,7 +88,13 @@ bool Document::DoSaveAs() {
 
 bool Document::DoSave(const std::string& path) {
   std::string error;
-  if (!OnSaveDocument(path, &error)) {
+  bool saved = false;
+  try {
+    saved = OnSaveDocument(path, &error);
+  } catch (const std::exception&) {
+    error.clear();
+  }
+  if (!saved) {
     ShowMessage(error.empty() ? "Failed to save document." : error, MsgButtons::Ok, MsgIcon::Error);
     return false;
   }

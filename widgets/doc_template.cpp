@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include "widgets/doc_frame.h"
+#include "foundation/archive.h"
 #include "foundation/document.h"
 #include "foundation/message_service.h"
 
@@ -77,7 +79,14 @@ Document* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
     }
   } else {
     std::string error;
-    if (!doc->OnOpenDocument(path, &error)) {
+    bool opened = false;
+    // A loader that runs out of memory or trips on a file must not take the program down.
+    try {
+      opened = doc->OnOpenDocument(path, &error);
+    } catch (const std::exception&) {
+      error = kUnexpectedFileFormat;
+    }
+    if (!opened) {
       CloseDocument(doc);
       ShowMessage(error.empty() ? std::string(kFailedToOpenDocument) : error, MsgButtons::Ok, MsgIcon::Error);
       return nullptr;

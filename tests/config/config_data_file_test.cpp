@@ -1,6 +1,7 @@
 #include "config/config_data_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -256,7 +257,63 @@ TEST(ConfigDataFile, OlderFilesNameRecordsByPosition) {
             "current version.\nThe data loaded from the file may become corrupted when used with newer versions of "
             "Tolvane (revision 0.08 and above). \nIt is recommended that you either regenerate this data file by "
             "reading the data from the Corrant again or \ninstall the matching Tolvane revision (0.07) to work with "
-            "this file.");
+            "this file.\n\n2 values in this file match no program code of this revision and were not loaded.");
+}
+
+TEST(ConfigDataFile, AValueDroppedAloneIsSaidSo) {
+  const auto unknown = Bytes({0x06, 0, 0, 0, 0x63, 0, 0, 0, 0, 0, 0, 0, 0x1E, 0, 0, 0, 0x06, 0x01, 0x01});
+  ScriptedMessages messages;
+  ConfigDocument doc;
+  Load(doc, File(Header(kSig30521, kRev024), {unknown, kDelayRecord}));
+  ASSERT_EQ(messages.texts().size(), 1u);
+  EXPECT_EQ(messages.texts()[0], "1 value in this file matches no program code of this revision and was not loaded.");
+}
+
+TEST(ConfigDataFile, OnlyARegularFileOfAPlausibleSizeIsLoaded) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.cr");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<uint8_t> huge = File(Header(kSig30521, kRev024), {kDelayRecord});
+  huge.resize(kMaxConfigDataFileSize + 1);
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(dir.File("huge.cr"), huge, &error)) << error;
+  for (const std::string& path : {std::string("/dev/zero"), fifo, dir.File("huge.cr")}) {
+    ConfigDocument doc;
+    error.clear();
+    EXPECT_FALSE(doc.LoadDataFile(path, &error)) << path;
+    EXPECT_EQ(error, "Unexpected file format.") << path;
+  }
+}
+
+TEST(ConfigDataFile, APortOutsideZeroTo99IsRefused) {
+  for (int32_t port : {-1, 100, 0x7FFFFFFF}) {
+    std::vector<uint8_t> bytes = File(Header(kSig30521, kRev024), {kDelayRecord});
+    std::memcpy(bytes.data() + 94, &port, 4);  // the port follows the 94-byte header
+    ConfigDocument doc;
+    doc.m_nCommPort = 5;
+    EXPECT_THROW(Load(doc, bytes), ArchiveException) << port;
+    EXPECT_EQ(doc.m_nCommPort, 5);
+    EXPECT_EQ(FindRecord(doc, "232 Start after Stop Delay")->m_bValid, 0);
+  }
+}
+
+TEST(ConfigDataFile, ATextStopsAtTheNextCodesValue) {
+  // "101 Date{O}" allows 15 characters, but "102 Time{O}" starts 9 bytes after it.
+  ConfigDocument doc;
+  DBParam& date = *FindRecord(doc, "101 Date{O}");
+  DBParam& time = *FindRecord(doc, "102 Time{O}");
+  ASSERT_EQ(*time.ValueOffset() - *date.ValueOffset(), 9u);
+  ASSERT_TRUE(doc.SetValueFromText(time, "12:34"));
+  ASSERT_TRUE(doc.SetValueFromText(date, "2026-12-12 long"));
+  EXPECT_EQ(doc.FormatValue(time).substr(0, 5), "12:34");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(doc.m_Image.data() + *date.ValueOffset())), "2026-12-");
+
+  // A file's 25 bytes of a text reach over the next value: only the text's own room is taken.
+  date.m_bValid = time.m_bValid = 1;
+  const std::vector<uint8_t> saved = Store(doc);
+  ConfigDocument loaded;
+  Load(loaded, saved);
+  EXPECT_EQ(loaded.FormatValue(*FindRecord(loaded, "102 Time{O}")).substr(0, 5), "12:34");
 }
 
 TEST(ConfigDataFile, RevisionMessagesAndTheLoadGoesOn) {
@@ -369,3 +426,4 @@ TEST(ConfigDataFile, SaveEndsProgramModeOnlyInState4) {
 }
 
 }  // namespace
+

@@ -365,7 +365,7 @@ TEST_P(LogRetrieval, TransactionErrorsBeforeTheLoopWriteNothing) {
     if (c.message) {
       EXPECT_EQ(messages.texts()[0], c.message);
     } else {
-      EXPECT_EQ(messages.texts()[0].rfind("Unable to create " + dir.File("gone/site-TransLog.txt") + "\n", 0), 0u);
+      EXPECT_EQ(messages.texts()[0].rfind("Unable to save \"" + dir.File("gone/site-TransLog.txt") + "\": ", 0), 0u);
     }
     EXPECT_TRUE(FilesIn(folder).empty());
     EXPECT_EQ(Remembered(), "(none)");

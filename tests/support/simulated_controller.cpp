@@ -156,6 +156,40 @@ void SimulatedController::SetProgramModeAccess(bool allowed, int rejectError) {
   programModeError_ = rejectError;
 }
 
+void SimulatedController::SetStatusFlags(int index, unsigned mask, bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index < 0 || index >= 6) throw std::out_of_range("status flag index");
+  statusFlags_[index] = static_cast<unsigned char>(on ? statusFlags_[index] | mask : statusFlags_[index] & ~mask);
+}
+
+void SimulatedController::ScheduleStatusFlags(int poll, int index, unsigned mask, bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (index < 0 || index >= 6) throw std::out_of_range("status flag index");
+  flagChanges_.push_back(FlagChange{statusPolls_ + poll, index, mask, on});
+}
+
+int SimulatedController::StatusPolls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return statusPolls_;
+}
+
+void SimulatedController::SetReportOutput(std::string bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  report_ = std::move(bytes);
+}
+
+std::string SimulatedController::StatusFlagReply() {
+  ++statusPolls_;
+  for (const FlagChange& f : flagChanges_) {
+    if (f.poll != statusPolls_) continue;
+    auto& bits = statusFlags_[f.index];
+    bits = static_cast<unsigned char>(f.on ? bits | f.mask : bits & ~f.mask);
+  }
+  std::string reply;
+  for (unsigned char bits : statusFlags_) reply += static_cast<char>('0' + (bits & 0x0F));
+  return reply;
+}
+
 void SimulatedController::SetHandler(const std::string& name, Handler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
   handlers_[name] = std::move(handler);
@@ -365,6 +399,11 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
       bytes += "*" + address + *text + (fault && kind == FaultKind::kOmitCr ? "\n" : "\r\n");
     }
   }
+  // A report follows the reply to an accepted "PT", unframed.
+  if (!fault && frame.command.compare(0, 2, "PT") == 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bytes += report_;
+  }
   if (Send(c, bytes)) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++repliesSent_;
@@ -393,6 +432,8 @@ std::optional<std::string> SimulatedController::BuiltIn(const std::string& comma
     return std::string(text);
   }
   if (name == "LO") return command;
+  if (name == "EQ") return StatusFlagReply();
+  if (name == "PT") return command;
   if (name != "PV" && name != "XV" && name != "PC" && name != "XC") return Rejection(0);
 
   std::optional<Parsed> p = ParseCodeCommand(command);

@@ -5,8 +5,9 @@
 //
 // It keeps program codes (value text and security level by folder code and code number),
 // the firmware checksum and the MAC address (program code SY 103), and answers "PV", "XV",
-// "PC", "XC", "GP" and "LO", and the log commands of its event, audit and transaction logs
-// (Logs(), simulated_logs.h). Other commands are added with SetHandler. Faults are scripted
+// "PC", "XC", "GP" and "LO"; "EQ" with its status flags and "PT" with a report that
+// follows the reply unframed; and the log commands of its event, audit and transaction
+// logs (Logs(), simulated_logs.h). Other commands are added with SetHandler. Faults are scripted
 // per command; every decoded command is recorded so that tests assert exact sequences.
 #pragma once
 
@@ -108,6 +109,15 @@ class SimulatedController {
   // The event, audit and transaction logs; safe to change while the controller runs.
   SimulatedLogs& Logs() { return logs_; }
 
+  // "EQ" answers with six characters of four status flags each, '0' plus the flag bits
+  // (so a character is '0' to '?'). These set or clear the bits of `mask` in character
+  // `index`, now or when the `poll`-th "EQ" from now arrives (1: the next one).
+  void SetStatusFlags(int index, unsigned mask, bool on);
+  void ScheduleStatusFlags(int poll, int index, unsigned mask, bool on);
+  int StatusPolls() const;
+  // "PT" answers "PT", and these bytes follow the reply on the link as they are.
+  void SetReportOutput(std::string bytes);
+
   // Replaces or adds the answer to commands of this two-letter name.
   void SetHandler(const std::string& name, Handler handler);
 
@@ -138,6 +148,7 @@ class SimulatedController {
   void Answer(Connection& c, const Frame& frame);
   std::optional<std::string> Dispatch(const std::string& command);
   std::optional<std::string> BuiltIn(const std::string& command);
+  std::string StatusFlagReply();  // under mutex_
   bool Send(Connection& c, const std::string& bytes);
   bool SleepUnlessStopped(std::chrono::milliseconds delay);
   void CloseConnection(Connection& c);
@@ -153,6 +164,16 @@ class SimulatedController {
   int address_ = -1;
   bool programMode_ = true;
   int programModeError_ = 24;
+  struct FlagChange {
+    int poll;
+    int index;
+    unsigned mask;
+    bool on;
+  };
+  unsigned char statusFlags_[6] = {};
+  std::vector<FlagChange> flagChanges_;
+  int statusPolls_ = 0;
+  std::string report_;
   int repliesSent_ = 0;
   int connections_ = 0;
   int closed_ = 0;

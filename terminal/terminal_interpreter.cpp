@@ -1,0 +1,334 @@
+#include "terminal/terminal_interpreter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "foundation/message_service.h"
+#include "config/comm_link.h"
+#include "config/device_session.h"
+#include "config/session_ui.h"
+#include "dictionary/c_locale.h"
+#include "link/com_protocol.h"
+#include "link/port_status.h"
+#include "terminal/macro_keyword.h"
+#include "terminal/output_line.h"
+#include "terminal/report_capture.h"
+#include "terminal/terminal_log.h"
+#include "terminal/terminal_window.h"
+#include "terminal/wait_for_flags.h"
+
+namespace {
+
+constexpr char kTerminalCaption[] = "Terminal Emulator";
+constexpr char kNotConfigured[] =
+    "Communications Not Yet configured.\n"
+    "                       Close Terminal Emulator and select 'Options|Options for this Document...'";
+constexpr char kCloseLogQuestion[] =
+    "Logging is enabled. Close logfile before running macro?\n"
+    "(If the macro contains log commands, select Yes will allow the macro to function as intended)";
+constexpr char kReportFile[] = "REPORT.TXT";
+// The room for a reply in the terminal.
+constexpr std::size_t kReplyRoom = 512;
+
+bool SessionBusy(DeviceSession* s) { return s && s->IsDeviceBusy(); }
+
+}  // namespace
+
+TerminalInterpreter::TerminalInterpreter(TerminalWindow& window) : window_(window) {}
+
+TerminalInterpreter::~TerminalInterpreter() {
+  while (!macros_.empty()) macros_.pop_back();
+  progress_.reset();
+  CloseLogFile();
+}
+
+int TerminalInterpreter::MacroNestingDepth() const {
+  return macros_.size() > 1 ? static_cast<int>(macros_.size() - 1) : 0;
+}
+
+bool TerminalInterpreter::CanRunTypedLine() const {
+  return !inStep_ && !MacroRunning() && !SessionBusy(window_.Session());
+}
+
+bool TerminalInterpreter::RunTypedLine(const std::string& line) {
+  if (!CanRunTypedLine()) return false;
+  // A typed line goes to the controller of the document; ADDRESS lasts for a macro run.
+  if (DeviceSession* s = window_.Session()) m_nAddress = LinkUnitAddress(s->m_nCommPort, s->m_dwAddress);
+  RunStep(line);
+  return true;
+}
+
+void TerminalInterpreter::OnRunNextCommand() {
+  // The running step posts the next one itself.
+  if (inStep_ || !MacroRunning()) return;
+  if (SessionBusy(window_.Session())) {
+    window_.PostRunNextCommand(kBusyRetry);
+    return;
+  }
+  std::optional<std::string> line = std::move(m_strPending);
+  m_strPending.reset();
+  RunStep(std::move(line));
+}
+
+void TerminalInterpreter::RunStep(std::optional<std::string> line) {
+  inStep_ = true;
+  {
+    // No other device command starts, and the document does not close, until the step
+    // has ended.
+    DeviceBusyScope busy(window_.Session());
+    if (line) {
+      m_strCurrent = std::move(*line);
+      RunCurrentLine();
+    }
+    AdvanceMacro();
+    EndStep();
+  }
+  inStep_ = false;
+  cancelRequested_ = false;
+  if (MacroRunning()) window_.PostRunNextCommand(std::chrono::milliseconds(0));
+}
+
+void TerminalInterpreter::RunCurrentLine() {
+  TerminalLine parsed = ClassifyTerminalLine(m_strCurrent);
+  switch (parsed.keyword) {
+    case MacroKeyword::Play:
+      Play(parsed.argument);
+      return;
+    case MacroKeyword::Cls:
+      m_strOutput.clear();
+      window_.OutputReset(m_strOutput);
+      return;
+    case MacroKeyword::Echo:
+      m_strCurrent = std::string(TrimLeadingBlanks(parsed.argument));
+      m_strReply.clear();
+      AppendOutputLine(false);
+      return;
+    case MacroKeyword::Prompt:
+      m_strCurrent = std::string(TrimLeadingBlanks(parsed.argument));
+      m_strReply.clear();
+      ShowMessage(m_strCurrent);
+      AppendOutputLine(false);
+      return;
+    case MacroKeyword::Address:
+      m_nAddress = ParseAddressArgument(parsed.argument);
+      m_strReply = FormatC("Switched to address %d ", m_nAddress);
+      AppendOutputLine(false);
+      return;
+    case MacroKeyword::Delay:
+      Delay(parsed.argument);
+      return;
+    case MacroKeyword::WaitFor:
+      WaitFor(parsed.argument);
+      return;
+    case MacroKeyword::Log:
+      Log(parsed.argument);
+      return;
+    case MacroKeyword::Exit:
+      window_.PostClose();
+      return;
+    case MacroKeyword::None:
+      SendCurrentCommand();
+      AppendOutputLine(true);
+      return;
+  }
+}
+
+void TerminalInterpreter::Play(const std::string& argument) {
+  std::string name(TrimLeadingBlanks(argument));
+  if (name.empty()) name = window_.AskMacroFileName();
+  if (name.empty()) return;
+  if (!MacroRunning() && IsTerminalLogOpen() &&
+      Messages().Show(kCloseLogQuestion, kTerminalCaption, MsgButtons::YesNo, MsgIcon::Question) == MsgResult::Yes)
+    CloseLogFile();
+  m_strReply.clear();
+  AppendOutputLine(false);
+
+  std::unique_ptr<CMacro> macro;
+  std::string error;
+  if (macros_.size() >= kMaxMacroNesting) {
+    error = MacroErrorText[kMacroArgumentOutOfRange];
+  } else {
+    macro = std::make_unique<CMacro>(name, CurrentMacro());
+    if (macro->m_nError != kMacroNoError) error = macro->GetErrorText();
+  }
+  if (!error.empty()) {
+    ShowMessage("Error executing " + name + "... " + error);
+  } else {
+    macros_.push_back(std::move(macro));
+  }
+  EnsureProgress("Executing macro....", false);
+  window_.SetStatusText("Running macro...");
+}
+
+void TerminalInterpreter::Delay(const std::string& argument) {
+  const std::uint32_t seconds = ParseDelaySeconds(argument);
+  m_strReply = FormatC("Delaying %lu secs", static_cast<unsigned long>(seconds));
+  AppendOutputLine(false);
+  ProgressSink& progress = EnsureProgress("Executing delay....", false);
+  progress.SetText(m_strReply);
+  // The count is a signed 32-bit number of seconds: 2^31 and more end at once.
+  const long long end = static_cast<long long>(std::time(nullptr)) + static_cast<std::int32_t>(seconds);
+  while (static_cast<long long>(std::time(nullptr)) < end) {
+    if (PumpCancelled()) break;
+    Rest();
+  }
+  progress.SetText(std::string());
+}
+
+void TerminalInterpreter::WaitFor(const std::string& argument) {
+  m_strReply.clear();
+  AppendOutputLine(false);
+  const std::optional<WaitForRequest> request = ParseWaitFor(argument);
+  if (!request) {
+    ShowMessage("Unknown flag specified in WAITFOR command");
+    return;
+  }
+  m_strCurrent = "EQ";
+  ProgressSink& progress = EnsureProgress("Waiting for status change", true);
+  if (!request->message.empty()) {
+    window_.Beep();
+    progress.SetText(request->message);
+  } else {
+    progress.SetText(WaitForStatusText(*request));
+  }
+  while (true) {
+    const SendOutcome outcome = SendCommand(false);
+    if (outcome == SendOutcome::Answered && WaitForSatisfied(*request, m_strReply)) break;
+    // A dead link does not come back by itself: the wait ends with one message.
+    if (outcome == SendOutcome::NotConfigured) break;
+    if (outcome == SendOutcome::LinkFailed) {
+      ShowMessage(m_strReply);
+      break;
+    }
+    if (PumpCancelled()) break;
+    Rest();
+  }
+  progress.SetText(std::string());
+}
+
+void TerminalInterpreter::Log(const std::string& argument) {
+  if (IsTerminalLogOpen()) {
+    CloseLogFile();
+    window_.SetStatusText("Ready");
+    return;
+  }
+  if (OpenLogFile(argument) == 1)
+    window_.SetStatusText("Logging... type LOG with no arguments to close log file");
+  else
+    ShowMessage("Error: Must specify log file name");
+}
+
+bool TerminalInterpreter::SendCurrentCommand() { return SendCommand(true) == SendOutcome::Answered; }
+
+TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkFailure) {
+  // A command that was never answered shows no earlier reply.
+  m_strReply.clear();
+  DeviceSession* session = window_.Session();
+  BrenmoorProtocol* protocol = session ? session->m_pProtocol.get() : nullptr;
+  if (!protocol || !protocol->Stream()) {
+    ShowMessage(kNotConfigured);
+    return SendOutcome::NotConfigured;
+  }
+  WaitCursor wait;
+  ComStream& stream = *protocol->Stream();
+  // The terminal's address goes with this command only; the document's own commands
+  // keep the address of its link.
+  const int linkAddress = protocol->m_nAddress;
+  protocol->m_nAddress = m_nAddress & 0xFF;
+  const bool sent = protocol->SendCommand(m_strCurrent).has_value();
+  protocol->m_nAddress = linkAddress;
+  if (!sent) {
+    m_strReply = PortStatusText(stream.m_nStatus);
+    if (showLinkFailure) ShowMessage(m_strReply);
+    return SendOutcome::LinkFailed;
+  }
+  std::string reply;
+  const int status = protocol->ReadResponse(reply);
+  if (status == port_status::kRejected) {
+    m_strReply = FormatC("NO%.2d - ", protocol->m_nDeviceError) + protocol->DeviceErrorText();
+    return SendOutcome::Rejected;
+  }
+  if (status != port_status::kOk) {
+    m_strReply = PortStatusText(status);
+    // While a macro runs, a failed read only shows on its output line.
+    if (showLinkFailure && !MacroRunning()) ShowMessage(m_strReply);
+    return SendOutcome::LinkFailed;
+  }
+  if (reply.size() >= kReplyRoom) reply.resize(kReplyRoom - 1);
+  m_strReply = std::move(reply);
+  if (m_strCurrent.compare(0, 2, "PT") == 0) CaptureReportAfterPt(stream);
+  return SendOutcome::Answered;
+}
+
+void TerminalInterpreter::CaptureReportAfterPt(ComStream& stream) {
+  // The file is replaced even when the report goes to the log.
+  std::FILE* file = std::fopen(kReportFile, "w");
+  if (!file) {
+    ShowMessage("Unable to create REPORT.TXT", MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
+  window_.SetStatusText("Capturing report to file REPORT.TXT... ");
+  const bool toLog = IsTerminalLogOpen();
+  CaptureReport(stream, [&](char byte) {
+    if (toLog) WriteTerminalLog(std::string_view(&byte, 1));
+    else std::fputc(static_cast<unsigned char>(byte), file);
+  });
+  const bool written = std::fclose(file) == 0;
+  window_.SetStatusText("Report captured. ");
+  if (!written) {
+    ShowMessage("Unable to write REPORT.TXT", MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
+  if (!toLog) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(kReportFile, ec);
+    window_.OpenFile(ec ? std::string(kReportFile) : path.string());
+  }
+}
+
+void TerminalInterpreter::AppendOutputLine(bool deviceLine) {
+  const int depth = MacroNestingDepth();
+  const std::string line = deviceLine ? FormatDeviceLine(depth, m_nAddress, m_strCurrent, m_strReply)
+                                      : FormatTerminalLine(depth, m_strCurrent, m_strReply);
+  if (AppendToOutput(m_strOutput, line) > 0) window_.OutputReset(m_strOutput);
+  else window_.OutputAppended(line);
+  WriteTerminalLog(line);
+}
+
+void TerminalInterpreter::AdvanceMacro() {
+  CMacro* macro = CurrentMacro();
+  if (macro && macro->m_nState == kMacroRunning) m_strPending = macro->GetNextCommand();
+  while ((macro = CurrentMacro()) && macro->m_nState == kMacroEnded) {
+    macros_.pop_back();
+    m_strPending.reset();
+    if (CMacro* parent = CurrentMacro()) m_strPending = parent->GetNextCommand();
+  }
+}
+
+void TerminalInterpreter::EndStep() {
+  if (!progress_) return;
+  const bool cancelled = PumpCancelled();
+  if (cancelled) {
+    while (!macros_.empty()) macros_.pop_back();  // innermost first
+    m_strPending.reset();
+    m_strCurrent.clear();
+  }
+  if (!macros_.empty()) return;
+  window_.SetStatusText(cancelled ? "Macro aborted by user" : "Macro complete");
+  progress_.reset();
+}
+
+ProgressSink& TerminalInterpreter::EnsureProgress(const std::string& title, bool smooth) {
+  if (!progress_) progress_ = window_.CreateProgress(title, smooth);
+  return *progress_;
+}
+
+bool TerminalInterpreter::PumpCancelled() {
+  if (progress_) progress_->Pump(true);
+  return cancelRequested_ || (progress_ && progress_->Cancelled());
+}
+
+void TerminalInterpreter::Rest() { std::this_thread::sleep_for(kWaitPass); }

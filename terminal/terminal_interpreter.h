@@ -1,0 +1,90 @@
+// One step of the terminal: a line typed by the user, or the next line of a running
+// macro, runs as a terminal keyword or goes to the controller through the configuration
+// document's protocol with the terminal's unit address; the command and its reply are
+// appended to the output box and the terminal log, and a running macro hands out its
+// next line, which runs in a step of its own posted to the event loop, so input and
+// painting are served between macro lines.
+//
+// Each terminal view has its own interpreter: its macros, their nesting and their
+// progress window belong to it and go with it. The terminal log is the program's.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/macro.h"
+
+class ProgressSink;
+class TerminalWindow;
+struct WaitForRequest;
+
+class TerminalInterpreter {
+ public:
+  // The deepest chain of macros playing macros.
+  static constexpr std::size_t kMaxMacroNesting = 16;
+  // A wait (DELAY, WAITFOR) rests this long between passes.
+  static constexpr std::chrono::milliseconds kWaitPass{25};
+  // A macro step that finds the document busy with another device command comes back
+  // after this long.
+  static constexpr std::chrono::milliseconds kBusyRetry{50};
+
+  explicit TerminalInterpreter(TerminalWindow& window);
+  // Ends a running macro and closes the terminal log.
+  ~TerminalInterpreter();
+  TerminalInterpreter(const TerminalInterpreter&) = delete;
+  TerminalInterpreter& operator=(const TerminalInterpreter&) = delete;
+
+  // Whether a typed line can run now: not while a macro runs, a step is under way or the
+  // document is busy with another device command.
+  bool CanRunTypedLine() const;
+  // Runs a typed line at once with the document's unit address; false (nothing done)
+  // when it cannot run now.
+  bool RunTypedLine(const std::string& line);
+  // The posted step of a running macro.
+  void OnRunNextCommand();
+
+  // Sends m_strCurrent and reads the reply into m_strReply; true when the controller
+  // answered without rejecting it.
+  bool SendCurrentCommand();
+  void AppendOutputLine(bool deviceLine);
+
+  bool MacroRunning() const { return !macros_.empty(); }
+  bool InStep() const { return inStep_; }
+  int MacroNestingDepth() const;
+  CMacro* CurrentMacro() const { return macros_.empty() ? nullptr : macros_.back().get(); }
+  // Ends a wait under way and the running macros as Cancel does (the window closing).
+  void Cancel() { cancelRequested_ = true; }
+
+  std::string m_strCurrent;                 // the line being run
+  std::string m_strReply;                   // reply of the last device command, or a keyword's text
+  std::string m_strOutput;                  // the output box
+  std::optional<std::string> m_strPending;  // the next macro line, when one is due
+  int m_nAddress = 1;                       // unit address of device commands (low byte used)
+
+ private:
+  enum class SendOutcome { Answered, Rejected, NotConfigured, LinkFailed };
+
+  void RunStep(std::optional<std::string> line);
+  void RunCurrentLine();
+  SendOutcome SendCommand(bool showLinkFailure);
+  void CaptureReportAfterPt(class ComStream& stream);
+  void Play(const std::string& argument);
+  void Delay(const std::string& argument);
+  void WaitFor(const std::string& argument);
+  void Log(const std::string& argument);
+  void AdvanceMacro();
+  void EndStep();
+  ProgressSink& EnsureProgress(const std::string& title, bool smooth);
+  // Dispatches events once; true when the user (or the window) cancelled.
+  bool PumpCancelled();
+  void Rest();
+
+  TerminalWindow& window_;
+  std::vector<std::unique_ptr<CMacro>> macros_;  // outermost first
+  std::unique_ptr<ProgressSink> progress_;
+  bool inStep_ = false;
+  bool cancelRequested_ = false;
+};

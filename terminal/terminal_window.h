@@ -1,0 +1,46 @@
+// What the terminal's command interpreter needs from the window that shows it: the
+// document it talks through, the output box, the status line of its frame, the macro
+// file dialog, progress windows, its own posted steps, closing, and the shell's open
+// action. The terminal view implements it; tests script it.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class DeviceSession;
+class ProgressSink;
+
+class TerminalWindow {
+ public:
+  virtual ~TerminalWindow() = default;
+
+  // The configuration document of the window; none once the window has left it.
+  virtual DeviceSession* Session() = 0;
+
+  // The output box: a line was added at its end, or its whole text changed (cleared or
+  // trimmed).
+  virtual void OutputAppended(std::string_view line) = 0;
+  virtual void OutputReset(std::string_view text) = 0;
+
+  // The first pane of the frame's status bar.
+  virtual void SetStatusText(const std::string& text) = 0;
+
+  // Asks for a macro file to play; empty when the user cancels.
+  virtual std::string AskMacroFileName() = 0;
+
+  // A progress window owned by the window, with a smooth bar or one in blocks.
+  virtual std::unique_ptr<ProgressSink> CreateProgress(const std::string& title, bool smooth) = 0;
+
+  // Runs the interpreter's OnRunNextCommand from the event loop after `delay`.
+  virtual void PostRunNextCommand(std::chrono::milliseconds delay) = 0;
+
+  // Closes the terminal's frame from the event loop (the EXIT keyword).
+  virtual void PostClose() = 0;
+
+  // Opens a file with the program the desktop gives it.
+  virtual void OpenFile(const std::string& path) = 0;
+
+  virtual void Beep() = 0;
+};

@@ -1,0 +1,318 @@
+// The terminal's command interpreter against the simulated controller: typed lines and
+// keywords, the output lines, WAITFOR, DELAY, macro runs with their nesting, cancelling
+// and progress, report capture and the terminal log.
+#include "terminal/terminal_interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "link/com_protocol.h"
+#include "terminal_test_support.h"
+
+namespace {
+
+using Sim = SimulatedController;
+
+const std::string kBlanks38(38, ' ');
+
+class TerminalLink : public TerminalFixture {
+ protected:
+  // The unit address the document's link uses: 1 over TCP/IP, 7 on the serial line.
+  std::string Unit() const { return GetParam() == LinkCase::Tcp ? "01" : "07"; }
+};
+
+TEST_P(TerminalLink, TypedLinesGoToTheControllerWithTheDocumentsAddress) {
+  Type("EQ");
+  EXPECT_EQ(controller.Commands(), Commands{"EQ"});
+  EXPECT_EQ(window.output, Unit() + "EQ" + kBlanks38 + " 000000\r\n");
+  EXPECT_EQ(terminal.m_strOutput, window.output);
+
+  // A rejection shows on the output line, without a message box.
+  Type("PV SY 999");
+  EXPECT_EQ(window.output.substr(window.output.size() - 31), " NO14 - Program Code Not Used\r\n");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_P(TerminalLink, ReportCaptureWithoutCarriageReturns) {
+  controller.SetReportOutput(std::string("L1\r\nL2\r\n\f") + "\x01\x02" + "after");
+  Type("PT");
+  EXPECT_EQ(ReadTextFile("REPORT.TXT"), "L1\nL2\n\f");
+  ASSERT_EQ(window.opened.size(), 1u);
+  EXPECT_EQ(window.opened[0], dir.File("REPORT.TXT"));
+  EXPECT_EQ(window.status, (Commands{"Capturing report to file REPORT.TXT... ", "Report captured. "}));
+  EXPECT_EQ(window.output, Unit() + "PT" + kBlanks38 + " PT\r\n");
+  // The link waits as long as before for the next reply.
+  EXPECT_EQ(doc.m_pProtocol->Stream()->ReadTimeout(), ShortTimeouts().receive);
+  Type("EQ");
+  EXPECT_EQ(controller.Commands(), (Commands{"PT", "EQ"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, TerminalLink, ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal), LinkCaseName);
+
+class Terminal : public TerminalFixture {};
+INSTANTIATE_TEST_SUITE_P(Tcp, Terminal, ::testing::Values(LinkCase::Tcp), LinkCaseName);
+
+TEST_P(Terminal, Keywords) {
+  Type("ECHO   hello there");
+  EXPECT_EQ(window.output, "hello there" + std::string(31, ' ') + " \r\n");
+  Type("ADDRESS 5");
+  EXPECT_EQ(window.output.substr(window.output.size() - 25), " Switched to address 5 \r\n");
+  Type("DELAY 0");
+  EXPECT_EQ(window.output.substr(window.output.size() - 18), " Delaying 0 secs\r\n");
+  // A wait typed outside a macro ends as a macro does.
+  ASSERT_EQ(window.progress.size(), 1u);
+  EXPECT_EQ(window.progress[0].title, "Executing delay....");
+  EXPECT_EQ(window.progress[0].texts, (Commands{"Delaying 0 secs", ""}));
+  EXPECT_EQ(window.status.back(), "Macro complete");
+  EXPECT_EQ(window.openProgress, 0);
+
+  Type("cls");
+  EXPECT_EQ(window.output, "");
+  EXPECT_EQ(terminal.m_strOutput, "");
+  // CLS and EXIT must be the whole line; anything else goes to the controller.
+  Type("CLS X");
+  EXPECT_EQ(window.output, "01CLS X" + std::string(35, ' ') + " NO00 - Invalid Command\r\n");
+  Type("PROMPT  Turn the key");
+  EXPECT_EQ(messages.texts(), Commands{"Turn the key"});
+  Type("exit");
+  EXPECT_EQ(window.closes, 1);
+  EXPECT_EQ(controller.Commands(), Commands{"CLS X"});
+}
+
+TEST_P(Terminal, LogKeyword) {
+  Type("LOGFILE.TXT");  // LOG with the name FILE.TXT
+  EXPECT_TRUE(IsTerminalLogOpen());
+  EXPECT_EQ(window.status.back(), "Logging... type LOG with no arguments to close log file");
+  Type("EQ");
+  Type("LOG");
+  EXPECT_FALSE(IsTerminalLogOpen());
+  EXPECT_EQ(window.status.back(), "Ready");
+  const std::string log = ReadTextFile("FILE.TXT");
+  EXPECT_EQ(log.rfind("Log started ", 0), 0u);
+  EXPECT_EQ(log.substr(log.find("\r\n") + 2), "01EQ" + kBlanks38 + " 000000\r\n");
+  Type("LOG ");  // no name
+  EXPECT_EQ(messages.texts(), Commands{"Error: Must specify log file name"});
+  EXPECT_TRUE(controller.Commands() == Commands{"EQ"});
+}
+
+TEST_P(Terminal, ReportCaptureGoesToAnOpenLog) {
+  controller.SetReportOutput("R1\r\n\f\r\n");
+  ASSERT_EQ(OpenLogFile("t.log"), 1);
+  Type("PT");
+  CloseLogFile();
+  EXPECT_EQ(ReadTextFile("REPORT.TXT"), "");
+  EXPECT_TRUE(window.opened.empty());
+  const std::string log = ReadTextFile("t.log");
+  EXPECT_NE(log.find("\r\nR1\n\f01PT"), std::string::npos) << log;
+}
+
+TEST_P(Terminal, ReportCaptureEndsWhenTheLinkFallsSilent) {
+  controller.SetReportOutput("no form feed\r\n");
+  Type("PT");
+  EXPECT_EQ(ReadTextFile("REPORT.TXT"), "no form feed\n");
+  EXPECT_EQ(window.opened.size(), 1u);
+}
+
+TEST_P(Terminal, WaitForSetAndClear) {
+  controller.ScheduleStatusFlags(3, 0, 1, true);
+  Type("WAITFOR AU");
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ", "EQ"}));
+  // The polls add no lines.
+  EXPECT_EQ(window.output, "WAITFOR AU" + std::string(32, ' ') + " \r\n");
+  ASSERT_EQ(window.progress.size(), 1u);
+  EXPECT_EQ(window.progress[0].title, "Waiting for status change");
+  EXPECT_TRUE(window.smoothBars[0]);
+  EXPECT_EQ(window.progress[0].texts, (Commands{"Waiting for AU flag ", ""}));
+  EXPECT_EQ(window.beeps, 0);
+
+  controller.ClearCommands();
+  controller.ScheduleStatusFlags(2, 0, 1, false);
+  Type("WAITFOR ! AU   Release the %s arm");
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ"}));
+  EXPECT_EQ(window.beeps, 1);
+  EXPECT_EQ(window.progress[1].texts, (Commands{"Release the %s arm", ""}));  // verbatim
+  EXPECT_EQ(window.status.back(), "Macro complete");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_P(Terminal, WaitForAnUnknownFlagSendsNothing) {
+  Type("WAITFOR XX");
+  Type("WAITFOR AU done!");  // the flag follows the '!'
+  EXPECT_EQ(messages.texts(),
+            (Commands{"Unknown flag specified in WAITFOR command", "Unknown flag specified in WAITFOR command"}));
+  EXPECT_TRUE(controller.Commands().empty());
+}
+
+TEST_P(Terminal, WaitForStopsAtTheFirstLinkFailure) {
+  controller.AddFaultFor("EQ", Sim::Reject(4));  // a rejection keeps the wait going
+  controller.AddFaultFor("EQ", Sim::Silent());
+  Type("WAITFOR AU");
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ"}));
+  EXPECT_EQ(messages.texts(), Commands{terminal.m_strReply});
+  EXPECT_FALSE(terminal.m_strReply.empty());
+}
+
+TEST_P(Terminal, WaitsPumpAndCanBeCancelled) {
+  int pumps = 0;
+  window.onPump = [&](ScriptedProgress& p) {
+    if (++pumps == 5) p.cancelled = true;
+  };
+  Type("WAITFOR PF");  // never set
+  EXPECT_EQ(pumps, 6);  // five in the wait, one as the step ends
+  EXPECT_EQ(controller.Commands().size(), 5u);
+  EXPECT_EQ(window.status.back(), "Macro aborted by user");
+  EXPECT_EQ(window.openProgress, 0);
+  for (bool modal : window.progress[0].pumps) EXPECT_TRUE(modal);
+}
+
+TEST_P(Terminal, DelayRestsBetweenPasses) {
+  Type("DELAY 1");
+  // A second of whole seconds: at most one pass every few tens of milliseconds.
+  EXPECT_LE(window.progress[0].pumps.size(), 1000u / TerminalInterpreter::kWaitPass.count() + 2);
+  // 2^31 seconds and more end at once.
+  Type("DELAY 2147483648");
+  EXPECT_EQ(window.progress[1].texts.front(), "Delaying 2147483648 secs");
+  EXPECT_EQ(window.progress[1].pumps.size(), 1u);  // only the step's own
+}
+
+TEST_P(Terminal, NoLinkShowsHowToConfigureIt) {
+  Type("EQ");
+  window.output.clear();
+  doc.DeleteProtocol();
+  Type("EQ");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text,
+            "Communications Not Yet configured.\n                       Close Terminal Emulator and select "
+            "'Options|Options for this Document...'");
+  EXPECT_EQ(window.output, "01EQ" + kBlanks38 + " \r\n");
+}
+
+TEST_P(Terminal, AMacroRunsStepByStep) {
+  WriteFile("RUN.MAC", "EQ\r\nADDRESS 9\r\nGP\r\nECHO done\r\n");
+  ASSERT_TRUE(terminal.RunTypedLine("PLAY RUN"));
+  EXPECT_TRUE(terminal.MacroRunning());
+  EXPECT_EQ(window.status, Commands{"Running macro..."});
+  EXPECT_EQ(window.progress[0].title, "Executing macro....");
+  EXPECT_FALSE(window.smoothBars[0]);
+  ASSERT_EQ(window.posted.size(), 1u);
+  EXPECT_EQ(terminal.m_strPending, std::optional<std::string>("EQ"));
+
+  // A typed line waits while the macro runs; the macro's next line is its own.
+  EXPECT_FALSE(terminal.RunTypedLine("RS"));
+  EXPECT_EQ(window.RunPosted(terminal), 4);
+  EXPECT_FALSE(terminal.MacroRunning());
+  EXPECT_EQ(window.status.back(), "Macro complete");
+  EXPECT_EQ(window.openProgress, 0);
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "GP"}));
+  EXPECT_EQ(window.output, "PLAY RUN" + std::string(34, ' ') + " \r\n"
+                           "01EQ" + kBlanks38 + " 000000\r\n"
+                           "ADDRESS 9" + std::string(33, ' ') + " Switched to address 9 \r\n"
+                           "09GP" + kBlanks38 + " GP C2041A43\r\n"
+                           "done" + kBlanks38 + " \r\n");
+  // ADDRESS lasted for the macro only, and the document's link keeps its own address.
+  EXPECT_EQ(doc.m_pProtocol->m_nAddress, 1);
+  controller.ClearCommands();
+  Type("RS");
+  EXPECT_NE(window.output.find("\r\n01RS "), std::string::npos);
+}
+
+TEST_P(Terminal, NestedMacrosIndentTheirLines) {
+  WriteFile("OUTER.MAC", "PLAY INNER\nEQ\n");
+  WriteFile("INNER.MAC", "PLAY  DEEP.MAC\n");
+  WriteFile("DEEP.MAC", "EQ\n");
+  Type("PLAY OUTER");
+  EXPECT_EQ(window.output, "PLAY OUTER" + std::string(32, ' ') + " \r\n"
+                           "PLAY INNER" + std::string(32, ' ') + " \r\n"
+                           "  PLAY  DEEP.MAC" + std::string(26, ' ') + " \r\n"
+                           "    01EQ" + std::string(34, ' ') + " 000000\r\n"
+                           "01EQ" + kBlanks38 + " 000000\r\n");
+  EXPECT_EQ(terminal.MacroNestingDepth(), 0);
+}
+
+TEST_P(Terminal, PlayNestingIsCapped) {
+  WriteFile("SELF.MAC", "PLAY SELF\n");
+  Type("PLAY SELF");
+  EXPECT_EQ(messages.texts(), Commands{"Error executing SELF... Command argument out of range"});
+  EXPECT_FALSE(terminal.MacroRunning());
+  EXPECT_EQ(window.status.back(), "Macro complete");
+}
+
+TEST_P(Terminal, PlayFailuresAndTheFileDialog) {
+  Type("PLAY MISSING");
+  EXPECT_EQ(messages.texts(), Commands{"Error executing MISSING... File not found"});
+  EXPECT_EQ(window.status.back(), "Macro complete");
+
+  // No name: the file dialog asks; Cancel plays nothing.
+  messages.Clear();
+  const std::string before = window.output;
+  Type("PLAY");
+  EXPECT_EQ(window.fileDialogs, 1);
+  EXPECT_EQ(window.output, before);
+  WriteFile("picked.mac", "EQ\n");
+  window.macroAnswers.push_back(dir.File("picked.mac"));
+  Type("PLAY   ");
+  EXPECT_EQ(controller.Commands(), Commands{"EQ"});
+
+  // With the log open, PLAY offers to close it first.
+  ASSERT_EQ(OpenLogFile("t.log"), 1);
+  messages.Answer(MsgResult::Yes);
+  Type("PLAY picked.mac");
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].caption, "Terminal Emulator");
+  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(messages.shown()[0].text,
+            "Logging is enabled. Close logfile before running macro?\n(If the macro contains log commands, select "
+            "Yes will allow the macro to function as intended)");
+  EXPECT_FALSE(IsTerminalLogOpen());
+}
+
+TEST_P(Terminal, ALoopOfMacroLinesCanBeCancelled) {
+  WriteFile("LOOP.MAC", "IF X\nLOOP:\nLET Y\nGOTO LOOP\n");
+  int pumps = 0;
+  window.onPump = [&](ScriptedProgress& p) {
+    if (++pumps == 20) p.cancelled = true;
+  };
+  Type("PLAY LOOP");
+  EXPECT_EQ(pumps, 20);
+  EXPECT_FALSE(terminal.MacroRunning());
+  EXPECT_EQ(window.status.back(), "Macro aborted by user");
+  EXPECT_EQ(controller.Commands(), Commands{"LOOP:"});  // a label line goes to the controller
+  EXPECT_TRUE(window.posted.empty());
+}
+
+TEST_P(Terminal, AMacroWaitsForABusyDocument) {
+  WriteFile("RUN.MAC", "EQ\n");
+  ASSERT_TRUE(terminal.RunTypedLine("PLAY RUN"));
+  {
+    DeviceBusyScope busy(&doc);  // another frame reads the controller
+    window.posted.clear();
+    terminal.OnRunNextCommand();
+    EXPECT_EQ(window.posted, std::deque<std::chrono::milliseconds>{TerminalInterpreter::kBusyRetry});
+    EXPECT_TRUE(controller.Commands().empty());
+    TerminalInterpreter other(window);
+    EXPECT_FALSE(other.RunTypedLine("EQ"));
+  }
+  window.RunPosted(terminal);
+  EXPECT_EQ(controller.Commands(), Commands{"EQ"});
+}
+
+TEST_P(Terminal, EachViewHasItsOwnMacros) {
+  WriteFile("RUN.MAC", "EQ\nEQ\n");
+  ScriptedTerminalWindow otherWindow;
+  otherWindow.session = &doc;
+  {
+    TerminalInterpreter other(otherWindow);
+    ASSERT_TRUE(other.RunTypedLine("PLAY RUN"));
+    EXPECT_TRUE(other.MacroRunning());
+    // This view is not held up by the other's macro.
+    Type("GP");
+    EXPECT_EQ(window.output.substr(0, 4), "01GP");
+    EXPECT_EQ(otherWindow.openProgress, 1);
+    // The other view closes mid-run: its macro and progress window go with it.
+  }
+  EXPECT_EQ(otherWindow.openProgress, 0);
+  EXPECT_EQ(controller.Commands(), Commands{"GP"});
+}
+
+}  // namespace

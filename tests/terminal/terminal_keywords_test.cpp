@@ -1,0 +1,126 @@
+// How the terminal reads a line: its keywords, WAITFOR's flags and the numbers of ADDRESS
+// and DELAY.
+#include <gtest/gtest.h>
+
+#include "terminal/macro_keyword.h"
+#include "terminal/wait_for_flags.h"
+
+namespace {
+
+TEST(TerminalKeywords, FirstMatchOnTheLineStartWins) {
+  struct Case {
+    const char* line;
+    MacroKeyword keyword;
+    const char* argument;
+  };
+  const Case cases[] = {
+      {"cls", MacroKeyword::Cls, ""},
+      {"CLS X", MacroKeyword::None, "CLS X"},  // CLS must be the whole line
+      {"CLS ", MacroKeyword::None, "CLS "},
+      {"exit", MacroKeyword::Exit, ""},
+      {"EXITS", MacroKeyword::None, "EXITS"},
+      {"LOGFILE.TXT", MacroKeyword::Log, "FILE.TXT"},
+      {"log", MacroKeyword::Log, ""},
+      {"LOGOUT", MacroKeyword::Log, "OUT"},
+      {"PLAY  test", MacroKeyword::Play, "  test"},
+      {"playback", MacroKeyword::Play, "back"},
+      {"Echo hello", MacroKeyword::Echo, " hello"},
+      {"PROMPT Ready?", MacroKeyword::Prompt, " Ready?"},
+      {"ADDRESS 7", MacroKeyword::Address, " 7"},
+      {"delay 3", MacroKeyword::Delay, " 3"},
+      {"WAITFOR !AU", MacroKeyword::WaitFor, " !AU"},
+      {"WAIT", MacroKeyword::None, "WAIT"},
+      {"EQ", MacroKeyword::None, "EQ"},
+      {"PV SY 111", MacroKeyword::None, "PV SY 111"},
+      {"", MacroKeyword::None, ""},
+      {"PLA", MacroKeyword::None, "PLA"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const TerminalLine parsed = ClassifyTerminalLine(c.line);
+    EXPECT_EQ(parsed.keyword, c.keyword);
+    EXPECT_EQ(parsed.argument, c.argument);
+  }
+}
+
+TEST(TerminalKeywords, AddressAndDelayNumbers) {
+  EXPECT_EQ(ParseAddressArgument(" 7"), 7);
+  EXPECT_EQ(ParseAddressArgument(" 12abc"), 12);
+  EXPECT_EQ(ParseAddressArgument(""), 0);
+  EXPECT_EQ(ParseAddressArgument(" x5"), 0);
+  EXPECT_EQ(ParseAddressArgument(" -3"), -3);
+  EXPECT_EQ(ParseAddressArgument(" 99999999999999"), 2147483647);
+
+  EXPECT_EQ(ParseDelaySeconds(" 0"), 0u);
+  EXPECT_EQ(ParseDelaySeconds(" 15 secs"), 15u);
+  EXPECT_EQ(ParseDelaySeconds("abc"), 0u);
+  EXPECT_EQ(ParseDelaySeconds(" 2147483648"), 2147483648u);
+  EXPECT_EQ(ParseDelaySeconds(" 99999999999"), 4294967295u);
+  EXPECT_EQ(ParseDelaySeconds(" -1"), 4294967295u);
+}
+
+TEST(WaitForFlags, TableHasEveryFlagOnce) {
+  int rows = 0;
+  for (const WaitForFlag* f = WaitForFlagTable; f->name[0]; ++f, ++rows) {
+    EXPECT_EQ(FindWaitForFlag(f->name), f);
+    EXPECT_LE(f->index, 5);
+  }
+  EXPECT_EQ(rows, 24);
+  EXPECT_EQ(FindWaitForFlag("i4")->index, 5);
+  EXPECT_EQ(FindWaitForFlag("i4")->mask, 8u);
+  EXPECT_EQ(FindWaitForFlag("tp")->index, 1);
+  EXPECT_EQ(FindWaitForFlag("tp")->mask, 8u);
+  EXPECT_EQ(FindWaitForFlag("XX"), nullptr);
+  EXPECT_EQ(FindWaitForFlag("A"), nullptr);
+}
+
+TEST(WaitForFlags, ArgumentsAndStates) {
+  struct Case {
+    const char* argument;
+    const char* flag;  // null: unknown
+    bool wantSet;
+    const char* message;
+  };
+  const Case cases[] = {
+      {" AU", "AU", true, ""},
+      {" !AU", "AU", false, ""},
+      {" ! au", "AU", false, ""},
+      {" cd   Card please", "CD", true, "Card please"},
+      {" AU Done!", nullptr, false, ""},          // the flag follows the first '!'
+      {" AU Press !PF now", "PF", false, "now"},  // ... wherever it is
+      {" XX", nullptr, true, ""},
+      {"", nullptr, true, ""},
+      {" !", nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const auto request = ParseWaitFor(c.argument);
+    if (!c.flag) {
+      EXPECT_FALSE(request.has_value());
+      continue;
+    }
+    ASSERT_TRUE(request.has_value());
+    EXPECT_STREQ(request->flag->name, c.flag);
+    EXPECT_EQ(request->wantSet, c.wantSet);
+    EXPECT_EQ(request->message, c.message);
+  }
+
+  // "EQ" replies: '0' plus the bits of each group.
+  const WaitForRequest au = *ParseWaitFor("AU");
+  const WaitForRequest notAu = *ParseWaitFor("!AU");
+  const WaitForRequest i4 = *ParseWaitFor("I4");
+  EXPECT_TRUE(WaitForSatisfied(au, "1"));
+  EXPECT_FALSE(WaitForSatisfied(au, "0"));
+  EXPECT_TRUE(WaitForSatisfied(notAu, "0"));
+  EXPECT_FALSE(WaitForSatisfied(notAu, "3"));
+  EXPECT_TRUE(WaitForSatisfied(i4, "000008"));
+  EXPECT_FALSE(WaitForSatisfied(i4, "000007"));
+  // A reply too short for the flag shows it in neither state.
+  EXPECT_FALSE(WaitForSatisfied(i4, "00000"));
+  EXPECT_FALSE(WaitForSatisfied(*ParseWaitFor("!I4"), "00000"));
+
+  EXPECT_EQ(WaitForStatusText(au), "Waiting for AU flag ");
+  EXPECT_EQ(WaitForStatusText(notAu), "Waiting for AU flag to Clear");
+}
+
+}  // namespace
