@@ -129,7 +129,8 @@ void DeviceSession::RetrieveEntryLog(const EntryLog& log) {
   ReplacingFile file;
   if (!CreateLogFile(file, *path)) return;
 
-  std::unique_ptr<ProgressSink> progress = ui.CreateProgress(*this, log.progressTitle, Numbered(log.progressText, *latest));
+  std::unique_ptr<ProgressSink> progress =
+      ui.CreateProgress(*this, log.progressTitle, Numbered(log.progressText, *latest));
   progress->SetRange(0, kProgressEntries);
   for (std::uint32_t s = *latest; s >= 1; --s) {
     if (RequestEntry(log.entryCommand + std::to_string(s), reply) != EntryEnd::Read) break;
