@@ -27,6 +27,8 @@
 #include "platform/settings_profile.h"
 #include "app/single_instance.h"
 #include "widgets/string_array_dialog.h"
+#include "carddb/database_doc.h"
+#include "carddb/database_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
@@ -39,6 +41,30 @@ constexpr int kConfigTypeId = 4;
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
+
+constexpr int kDatabaseTypeId = 11;
+constexpr char kDatabaseDocString[] =
+    "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\nTolvane.Document.5\n"
+    "Tolvane Database File\n";
+
+// The designers' New commands, each with the resource id of its template; a command
+// joins the New menu when its template is registered.
+struct NewCommand {
+  int id;
+  int template_id;
+  const char* text;
+};
+constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
+                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewTranslation, 9, "&Translation "},
+                                       {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
+                                       {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
+
+const NewCommand* FindNewCommand(int id) {
+  for (const NewCommand& n : kNewCommands)
+    if (n.id == id) return &n;
+  return nullptr;
+}
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
 
@@ -101,6 +127,13 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+        auto* frame = new CDocFrame(t, d);
+        frame->SetClientFactory([](CDocFrame& f) { return new CDatabaseView(&f); });
+        return frame;
+      }));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -166,6 +199,12 @@ int CTolvaneApp::ExitInstance() {
 
 void CTolvaneApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template) {
   templates_.push_back(std::move(doc_template));
+}
+
+CMultiDocTemplate* CTolvaneApp::FindTemplate(int resource_id) const {
+  for (const auto& t : templates_)
+    if (t->ResourceId() == resource_id) return t.get();
+  return nullptr;
 }
 
 bool CTolvaneApp::ProcessShellCommand() {
@@ -363,6 +402,10 @@ bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
     ui.Enable(static_cast<std::size_t>(id - cmd::kFileMru1) < recent_files_.Entries().size());
     return true;
   }
+  if (const NewCommand* n = FindNewCommand(id)) {
+    ui.Enable(FindTemplate(n->template_id) != nullptr);
+    return true;
+  }
   switch (id) {
     case cmd::kFileNew:
     case cmd::kFileOpen:
@@ -387,6 +430,13 @@ bool CTolvaneApp::OnCommand(int id) {
     if (!OpenDocumentFile(path)) {
       recent_files_.Remove(index);
       recent_files_.Save(AppProfile());
+      UpdateAllFrames();
+    }
+    return true;
+  }
+  if (const NewCommand* n = FindNewCommand(id)) {
+    if (CMultiDocTemplate* t = FindTemplate(n->template_id)) {
+      t->OpenDocumentFile(std::string());
       UpdateAllFrames();
     }
     return true;
@@ -434,26 +484,14 @@ bool CTolvaneApp::eventFilter(QObject* watched, QEvent* event) {
 void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
+  bool database = frame.Template().ResourceId() == kDatabaseTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
   frame.AddCommand(file_new, cmd::kFileNew, QStringLiteral("&Corrant.net Data File "),
                    QKeySequence(Qt::CTRL | Qt::Key_N));
-  // The designers' New commands join when their templates are registered.
-  struct NewCommand {
-    int id;
-    int template_id;
-    const char* text;
-  };
-  static constexpr NewCommand kNew[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
-                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
-                                        {cmd::kFileNewTranslation, 9, "&Translation "},
-                                        {cmd::kFileNewDatabase, 11, "&Driver Database"},
-                                        {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
-  for (const NewCommand& n : kNew) {
-    for (const auto& t : templates_)
-      if (t->ResourceId() == n.template_id) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
-  }
+  for (const NewCommand& n : kNewCommands)
+    if (FindTemplate(n.template_id)) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
   frame.AddCommand(file, cmd::kFileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   frame.AddCommand(file, cmd::kFileClose, QStringLiteral("&Close"));
   frame.AddCommand(file, cmd::kFileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -478,9 +516,18 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  if (database) {
+    // The card list deletes with the full stop; its cut is the card's deletion.
+    frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("&Delete Card"));
+    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addSeparator();
+    frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
+    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else {
+    frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  }
 
   if (config) {
     // The configuration document's own commands; each is enabled by the document.

@@ -56,6 +56,8 @@ class CTolvaneApp : public QObject, public FrameHost {
 
   void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template);
   const std::vector<std::unique_ptr<CMultiDocTemplate>>& Templates() const { return templates_; }
+  // The template of a document kind by its resource id; null when it is not registered.
+  CMultiDocTemplate* FindTemplate(int resource_id) const;
   CommandLineInfo& CmdInfo() { return cmd_info_; }
   RecentFileList& RecentFiles() { return recent_files_; }
   Profile& AppProfile();
