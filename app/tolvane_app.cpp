@@ -29,11 +29,19 @@
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "report/display_doc.h"
+#include "report/display_view.h"
+#include "report/report_doc.h"
+#include "report/report_menus.h"
+#include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
+#include "translation/trans_view.h"
+#include "translation/translation_menus.h"
+#include "translation/translation_document.h"
 
 namespace {
 
@@ -42,10 +50,33 @@ constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
 
+constexpr int kTranslationTypeId = 9;
+constexpr char kTranslationDocString[] =
+    "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
+    "Tolvane Translation File\n";
+
 constexpr int kDatabaseTypeId = 11;
 constexpr char kDatabaseDocString[] =
     "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\nTolvane.Document.5\n"
     "Tolvane Database File\n";
+
+constexpr int kReportTypeId = 7;
+constexpr char kReportDocString[] =
+    "\nReport\nCorrant.net Report Definition File\nCorrant.net Report Definition File (*.RPT)\n.RPT\n"
+    "Tolvane.Document.2\nTolvane Report Definition File\n";
+constexpr int kDisplayTypeId = 12;
+constexpr char kDisplayDocString[] =
+    "\nDisplay\nCorrant.net Display Definition File\nCorrant.net Display Definition File (*.DPT)\n.DPT\n"
+    "Tolvane.Document.6\nTolvane Display Definition File\n";
+
+// A frame whose client is one view made by `new_view`.
+CMultiDocTemplate::FrameFactory ViewFrame(QWidget* (*new_view)()) {
+  return [new_view](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+    auto* frame = new CDocFrame(t, d);
+    frame->SetClientFactory([new_view](CDocFrame&) { return new_view(); });
+    return frame;
+  };
+}
 
 // The designers' New commands, each with the resource id of its template; a command
 // joins the New menu when its template is registered.
@@ -54,11 +85,11 @@ struct NewCommand {
   int template_id;
   const char* text;
 };
-constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
+constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
-                                       {cmd::kFileNewTranslation, 9, "&Translation "},
+                                       {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
-                                       {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
+                                       {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
 
 const NewCommand* FindNewCommand(int id) {
   for (const NewCommand& n : kNewCommands)
@@ -128,12 +159,19 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kReportTypeId, kReportDocString, [] { return std::make_unique<CReport>(); }, ViewFrame(NewReportView)));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
+      ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
         auto* frame = new CDocFrame(t, d);
         frame->SetClientFactory([](CDocFrame& f) { return new CDatabaseView(&f); });
         return frame;
       }));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -485,6 +523,9 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool report = frame.Template().ResourceId() == kReportTypeId;
+  bool display = frame.Template().ResourceId() == kDisplayTypeId;
+  bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
@@ -523,6 +564,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (report || display) {
+    AddReportMenus(frame, bar, edit, display);
+  } else if (translation) {
+    AddTranslationMenus(frame, bar, edit);
   } else {
     frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
     frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -568,8 +613,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  view->addSeparator();
-  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  if (!translation) {  // a translation has them in its Options menu
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
