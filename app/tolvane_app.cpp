@@ -39,6 +39,9 @@
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
+#include "translation/trans_view.h"
+#include "translation/translation_menus.h"
+#include "translation/translation_document.h"
 
 namespace {
 
@@ -46,6 +49,11 @@ constexpr int kConfigTypeId = 4;
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
+
+constexpr int kTranslationTypeId = 9;
+constexpr char kTranslationDocString[] =
+    "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
+    "Tolvane Translation File\n";
 
 constexpr int kDatabaseTypeId = 11;
 constexpr char kDatabaseDocString[] =
@@ -79,7 +87,7 @@ struct NewCommand {
 };
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
-                                       {cmd::kFileNewTranslation, 9, "&Translation "},
+                                       {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
 
@@ -152,6 +160,9 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::move(config));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kReportTypeId, kReportDocString, [] { return std::make_unique<CReport>(); }, ViewFrame(NewReportView)));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
+      ViewFrame([]() -> QWidget* { return new CTransView; })));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
@@ -514,6 +525,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
   bool report = frame.Template().ResourceId() == kReportTypeId;
   bool display = frame.Template().ResourceId() == kDisplayTypeId;
+  bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
@@ -554,6 +566,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
   } else if (report || display) {
     AddReportMenus(frame, bar, edit, display);
+  } else if (translation) {
+    AddTranslationMenus(frame, bar, edit);
   } else {
     frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
     frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -599,8 +613,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  view->addSeparator();
-  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  if (!translation) {  // a translation has them in its Options menu
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
