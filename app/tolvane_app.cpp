@@ -28,6 +28,7 @@
 #include "widgets/string_array_dialog.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
+#include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
@@ -35,6 +36,8 @@
 namespace {
 
 constexpr int kConfigTypeId = 4;
+constexpr int kTerminalTypeId = 6;
+constexpr char kTerminalDocString[] = "\nTerminal\n";
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
@@ -100,6 +103,11 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
+  auto terminal = std::make_unique<CMultiDocTemplate>(
+      kTerminalTypeId, kTerminalDocString, nullptr,
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CEmulatorFrame(t, d); }, false);
+  m_pTerminalTemplate = terminal.get();
+  AddDocTemplate(std::move(terminal));
 
   SetFrameHost(this);
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
@@ -147,6 +155,7 @@ int CTolvaneApp::ExitInstance() {
   for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
   templates_.clear();
   m_pConfigTemplate = nullptr;
+  m_pTerminalTemplate = nullptr;
   m_pInternetSession.reset();
   fonts_.Remove();
   m_pOptionsDlg.reset();
@@ -328,6 +337,17 @@ void CTolvaneApp::OnOpenFileHandOff(const QString& absolute_path) {
   if (absolute_path.isEmpty()) OnFileNew();
   else OpenDocumentFile(absolute_path.toLocal8Bit().toStdString());
   ShowMainWindow();
+}
+
+void CTolvaneApp::OnTerminalEmulator(CTolvaneDoc& doc) {
+  if (CEmulatorFrame* frame = FindEmulatorFrame(doc)) {
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    return;
+  }
+  if (!m_pTerminalTemplate) return;
+  if (CDocFrame* frame = m_pTerminalTemplate->CreateNewFrame(doc)) frame->InitialUpdateFrame(true);
 }
 
 CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {

@@ -1,6 +1,7 @@
 #include "config/qt_session_ui.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QStatusBar>
@@ -11,6 +12,8 @@
 #include "widgets/progress_wnd.h"
 #include "config/config_document.h"
 #include "config/progress_wnd_sink.h"
+#include "config/tolvane_doc.h"
+#include "foundation/commands.h"
 #include "link/comm_setup_dlg.h"
 
 
@@ -43,6 +46,10 @@ void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
+void QtSessionUi::OpenFile(ConfigDocument&, const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()))));
+}
+
 bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) {
   CCommSetupDialog dlg(FrameOf(doc));
   dlg.m_nPort = commPort;
@@ -55,6 +62,17 @@ bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t&
 
 void QtSessionUi::RefreshCommands(ConfigDocument& doc) {
   if (CDocFrame* frame = FrameOf(doc)) frame->UpdateCommands();
+}
+
+void ShowConnectionPanes(CDocFrame& frame) {
+  QString state = QStringLiteral("   ");
+  QString port = state;
+  if (auto* doc = dynamic_cast<CTolvaneDoc*>(frame.GetActiveDocument())) {
+    state = QString::fromLatin1(doc->ConnectionText().c_str());
+    port = QString::fromLatin1(doc->PortDescription().c_str());
+  }
+  if (QLabel* pane = frame.Pane(ID_INDICATOR_POSITION)) pane->setText(state);
+  if (QLabel* pane = frame.Pane(ID_INDICATOR_PORT)) pane->setText(port);
 }
 
 void InstallQtSessionUi() {

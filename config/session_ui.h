@@ -41,6 +41,8 @@ class SessionUi {
                                                        const std::string& text) = 0;
   // The shell's open action on a URL.
   virtual void OpenUrl(ConfigDocument& doc, const std::string& url) = 0;
+  // The shell's open action on a local file (an absolute path).
+  virtual void OpenFile(ConfigDocument& doc, const std::string& path) { OpenUrl(doc, "file://" + path); }
   // The communications set-up dialog on the port and address; false when cancelled.
   virtual bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) = 0;
   // A device command ended: the frames of the document show its state and commands anew

@@ -25,6 +25,7 @@ inline constexpr int kFileNewDisplay = 155;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditUndo = 57643;
 // Device transfers of every document kind: the configuration document's numbers
 inline constexpr int kReadAll = 151;
 inline constexpr int kDumpAll = 153;
