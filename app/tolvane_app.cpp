@@ -20,18 +20,29 @@
 #include "foundation/device_choice.h"
 #include "widgets/doc_template.h"
 #include "platform/internet_session.h"
+#include "app/designer_transfer_host.h"
 #include "app/main_frame.h"
 #include "widgets/main_window.h"
 #include "foundation/message_service.h"
 #include "platform/settings_profile.h"
 #include "app/single_instance.h"
 #include "widgets/string_array_dialog.h"
+#include "carddb/database_doc.h"
+#include "carddb/database_view.h"
+#include "report/display_doc.h"
+#include "report/display_view.h"
+#include "report/report_doc.h"
+#include "report/report_menus.h"
+#include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
+#include "translation/trans_view.h"
+#include "translation/translation_menus.h"
+#include "translation/translation_document.h"
 
 namespace {
 
@@ -41,6 +52,53 @@ constexpr char kTerminalDocString[] = "\nTerminal\n";
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
+
+constexpr int kTranslationTypeId = 9;
+constexpr char kTranslationDocString[] =
+    "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
+    "Tolvane Translation File\n";
+
+constexpr int kDatabaseTypeId = 11;
+constexpr char kDatabaseDocString[] =
+    "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\nTolvane.Document.5\n"
+    "Tolvane Database File\n";
+
+constexpr int kReportTypeId = 7;
+constexpr char kReportDocString[] =
+    "\nReport\nCorrant.net Report Definition File\nCorrant.net Report Definition File (*.RPT)\n.RPT\n"
+    "Tolvane.Document.2\nTolvane Report Definition File\n";
+constexpr int kDisplayTypeId = 12;
+constexpr char kDisplayDocString[] =
+    "\nDisplay\nCorrant.net Display Definition File\nCorrant.net Display Definition File (*.DPT)\n.DPT\n"
+    "Tolvane.Document.6\nTolvane Display Definition File\n";
+
+// A frame whose client is one view made by `new_view`.
+CMultiDocTemplate::FrameFactory ViewFrame(QWidget* (*new_view)()) {
+  return [new_view](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+    auto* frame = new CDocFrame(t, d);
+    frame->SetClientFactory([new_view](CDocFrame&) { return new_view(); });
+    return frame;
+  };
+}
+
+// The designers' New commands, each with the resource id of its template; a command
+// joins the New menu when its template is registered.
+struct NewCommand {
+  int id;
+  int template_id;
+  const char* text;
+};
+constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
+                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
+                                       {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
+                                       {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
+
+const NewCommand* FindNewCommand(int id) {
+  for (const NewCommand& n : kNewCommands)
+    if (n.id == id) return &n;
+  return nullptr;
+}
 
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
 
@@ -103,6 +161,20 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kReportTypeId, kReportDocString, [] { return std::make_unique<CReport>(); }, ViewFrame(NewReportView)));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
+      ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+        auto* frame = new CDocFrame(t, d);
+        frame->SetClientFactory([](CDocFrame& f) { return new CDatabaseView(&f); });
+        return frame;
+      }));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
   auto terminal = std::make_unique<CMultiDocTemplate>(
       kTerminalTypeId, kTerminalDocString, nullptr,
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CEmulatorFrame(t, d); }, false);
@@ -110,6 +182,8 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::move(terminal));
 
   SetFrameHost(this);
+  transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
+  SetDesignerTransferHost(transfer_host_.get());  // the designers reach a controller through it
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
   SetSavePathChooser([](Document& doc) {
     QString filter;
@@ -164,12 +238,20 @@ int CTolvaneApp::ExitInstance() {
   SetSessionUi(nullptr);
   SetEventPump(nullptr);
   if (GetFrameHost() == this) SetFrameHost(nullptr);
+  if (GetDesignerTransferHost() == transfer_host_.get()) SetDesignerTransferHost(nullptr);
+  transfer_host_.reset();
   if (&GetProfile() == profile_.get()) SetProfile(nullptr);
   return exit_code_;
 }
 
 void CTolvaneApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template) {
   templates_.push_back(std::move(doc_template));
+}
+
+CMultiDocTemplate* CTolvaneApp::FindTemplate(int resource_id) const {
+  for (const auto& t : templates_)
+    if (t->ResourceId() == resource_id) return t.get();
+  return nullptr;
 }
 
 bool CTolvaneApp::ProcessShellCommand() {
@@ -378,6 +460,10 @@ bool CTolvaneApp::OnUpdateCommand(CmdUI& ui) {
     ui.Enable(static_cast<std::size_t>(id - cmd::kFileMru1) < recent_files_.Entries().size());
     return true;
   }
+  if (const NewCommand* n = FindNewCommand(id)) {
+    ui.Enable(FindTemplate(n->template_id) != nullptr);
+    return true;
+  }
   switch (id) {
     case cmd::kFileNew:
     case cmd::kFileOpen:
@@ -402,6 +488,13 @@ bool CTolvaneApp::OnCommand(int id) {
     if (!OpenDocumentFile(path)) {
       recent_files_.Remove(index);
       recent_files_.Save(AppProfile());
+      UpdateAllFrames();
+    }
+    return true;
+  }
+  if (const NewCommand* n = FindNewCommand(id)) {
+    if (CMultiDocTemplate* t = FindTemplate(n->template_id)) {
+      t->OpenDocumentFile(std::string());
       UpdateAllFrames();
     }
     return true;
@@ -449,26 +542,17 @@ bool CTolvaneApp::eventFilter(QObject* watched, QEvent* event) {
 void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
+  bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool report = frame.Template().ResourceId() == kReportTypeId;
+  bool display = frame.Template().ResourceId() == kDisplayTypeId;
+  bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
   frame.AddCommand(file_new, cmd::kFileNew, QStringLiteral("&Corrant.net Data File "),
                    QKeySequence(Qt::CTRL | Qt::Key_N));
-  // The designers' New commands join when their templates are registered.
-  struct NewCommand {
-    int id;
-    int template_id;
-    const char* text;
-  };
-  static constexpr NewCommand kNew[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
-                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
-                                        {cmd::kFileNewTranslation, 9, "&Translation "},
-                                        {cmd::kFileNewDatabase, 11, "&Driver Database"},
-                                        {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
-  for (const NewCommand& n : kNew) {
-    for (const auto& t : templates_)
-      if (t->ResourceId() == n.template_id) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
-  }
+  for (const NewCommand& n : kNewCommands)
+    if (FindTemplate(n.template_id)) frame.AddCommand(file_new, n.id, QString::fromLatin1(n.text));
   frame.AddCommand(file, cmd::kFileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   frame.AddCommand(file, cmd::kFileClose, QStringLiteral("&Close"));
   frame.AddCommand(file, cmd::kFileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -493,9 +577,22 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   });
 
   QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  if (database) {
+    // The card list deletes with the full stop; its cut is the card's deletion.
+    frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("&Delete Card"));
+    frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    edit->addSeparator();
+    frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
+    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (report || display) {
+    AddReportMenus(frame, bar, edit, display);
+  } else if (translation) {
+    AddTranslationMenus(frame, bar, edit);
+  } else {
+    frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  }
 
   if (config) {
     // The configuration document's own commands; each is enabled by the document.
@@ -536,8 +633,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  view->addSeparator();
-  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  if (!translation) {  // a translation has them in its Options menu
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));

@@ -17,6 +17,7 @@
 #include "widgets/doc_frame.h"
 #include "foundation/recent_file_list.h"
 
+class AppDesignerTransferHost;
 class CAppOptionsDlg;
 class CMultiDocTemplate;
 class CPowerDocTemplate;
@@ -57,6 +58,8 @@ class CTolvaneApp : public QObject, public FrameHost {
 
   void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> doc_template);
   const std::vector<std::unique_ptr<CMultiDocTemplate>>& Templates() const { return templates_; }
+  // The template of a document kind by its resource id; null when it is not registered.
+  CMultiDocTemplate* FindTemplate(int resource_id) const;
   CommandLineInfo& CmdInfo() { return cmd_info_; }
   RecentFileList& RecentFiles() { return recent_files_; }
   Profile& AppProfile();
@@ -111,6 +114,7 @@ class CTolvaneApp : public QObject, public FrameHost {
   static CTolvaneApp* current_;
   std::vector<std::unique_ptr<CMultiDocTemplate>> templates_;
   std::unique_ptr<Profile> profile_;
+  std::unique_ptr<AppDesignerTransferHost> transfer_host_;
   RecentFileList recent_files_{8};
   CommandLineInfo cmd_info_;
   DeviceFonts fonts_;

@@ -19,19 +19,6 @@ std::optional<std::string> ValidateHexKey(std::string_view key) {
   return std::nullopt;
 }
 
-std::optional<std::string> CheckCardPin(std::string_view text, unsigned* pin) {
-  const std::string_view digits = SkipBlanks(text);
-  if (digits.empty()) return kPinNotNumberMessage;
-  unsigned value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return kPinNotNumberMessage;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > static_cast<unsigned>(kMaxCardPin)) return kPinRangeMessage;
-  }
-  *pin = value;
-  return std::nullopt;
-}
-
 std::optional<std::string> CheckCardField(std::string_view field) {
   if (field.find(',') != std::string_view::npos) return kCommaInFieldMessage;
   return std::nullopt;

@@ -14,8 +14,6 @@ inline constexpr const char kRecordTooLongMessage[] =
     "Record Too Long - Total length (ID + PIN + FIELDS 1 - 3) exceeds max record size.";
 inline constexpr const char kEmptyKeyMessage[] = "Key field cannot be empty";
 inline constexpr const char kBadKeyMessage[] = "Must be a valid hexadecimal string (characters 0-9, a-f only)";
-inline constexpr const char kPinNotNumberMessage[] = "Please enter an integer.";
-inline constexpr const char kPinRangeMessage[] = "Please enter an integer between 0 and 9999.";
 inline constexpr const char kCommaInFieldMessage[] =
     "A field cannot hold a comma: the comma separates the fields of a card record.";
 
@@ -32,7 +30,5 @@ struct CardEntry {
 std::optional<std::string> CheckCardEntryLength(const CardEntry& entry);
 // The key without its leading blanks must be a non-empty run of hexadecimal digits.
 std::optional<std::string> ValidateHexKey(std::string_view key);
-// The PIN must read as a whole number from 0 to kMaxCardPin; stores it in *pin.
-std::optional<std::string> CheckCardPin(std::string_view text, unsigned* pin);
 // A comma in a field would move the PIN and the fields after it.
 std::optional<std::string> CheckCardField(std::string_view field);

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
@@ -46,8 +49,21 @@ void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
+std::optional<std::string> QtSessionUi::AskSaveTextFile(ConfigDocument& doc, const std::string& title,
+                                                        const std::string& defaultName) {
+  QFileDialog dialog(FrameOf(doc), QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+  dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(defaultName)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
 void QtSessionUi::OpenFile(ConfigDocument&, const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()))));
+  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) {

@@ -22,13 +22,17 @@ inline constexpr int kFileNewTranslation = 11847;
 inline constexpr int kFileNewDatabase = 11866;
 inline constexpr int kFileNewDisplay = 155;
 // Edit
+inline constexpr int kEditClear = 57632;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
 inline constexpr int kEditUndo = 57643;
+inline constexpr int kEditFind = 57636;
 // Device transfers of every document kind: the configuration document's numbers
 inline constexpr int kReadAll = 151;
 inline constexpr int kDumpAll = 153;
+// A translation's own options
+inline constexpr int kTranslationOptions = 11856;
 // View
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;

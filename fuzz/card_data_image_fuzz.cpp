@@ -2,21 +2,22 @@
 // refused, and what parses builds the same image again once sorted.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 #include "carddb/card_data_image.h"
 #include "carddb/card_database.h"
 #include "carddb/card_database_file.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto records = ParseCardDataImage(std::span<const uint8_t>(data, size));
   if (!records) return 0;
   CardDatabase db;
-  if (LoadCardRecords(db, *records) != 0 || db.ByteTotal() > kMaxCardDatabaseBytes) std::abort();
+  FUZZ_CHECK(LoadCardRecords(db, *records) == 0);
+  FUZZ_CHECK(db.ByteTotal() <= kMaxCardDatabaseBytes);
   const auto image = BuildCardDataImage(db);
-  if (image.size() != size) std::abort();
+  FUZZ_CHECK(image.size() == size);
   const auto file = ParseCardDatabaseFile(CardDatabaseFileBytes(db));
-  if (!file || *file != db.Records()) std::abort();
+  FUZZ_CHECK(file && *file == db.Records());
   return 0;
 }

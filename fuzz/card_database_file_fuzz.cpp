@@ -2,12 +2,12 @@
 // what loads saves and loads back the same.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 #include "carddb/card_data_image.h"
 #include "carddb/card_database.h"
 #include "carddb/card_database_file.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto lines = ParseCardDatabaseFile(std::span<const uint8_t>(data, size));
@@ -16,13 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadCardRecords(db, *lines);
   const auto saved = CardDatabaseFileBytes(db);
   const auto again = ParseCardDatabaseFile(saved);
-  if (!again) std::abort();
+  FUZZ_CHECK(again.has_value());
   CardDatabase reloaded;
-  if (LoadCardRecords(reloaded, *again) != 0 || reloaded.Records() != db.Records()) std::abort();
+  FUZZ_CHECK(LoadCardRecords(reloaded, *again) == 0);
+  FUZZ_CHECK(reloaded.Records() == db.Records());
   // Every loaded database makes an image that reads back as its records when it fits.
   if (db.ByteTotal() <= kMaxCardDatabaseBytes) {
     const auto image = ParseCardDataImage(BuildCardDataImage(db));
-    if (!image || *image != db.Records()) std::abort();
+    FUZZ_CHECK(image && *image == db.Records());
   }
   return 0;
 }

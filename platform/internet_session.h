@@ -1,11 +1,10 @@
-// The program's shared internet session: libcurl, initialised once, with the agent name
-// and the time-outs that every FTP step of the update check and the firmware upgrade uses.
+// The program's shared internet session: the agent name and the time-outs that every FTP
+// step of the update check and the firmware upgrade uses. It holds settings only; the
+// transfer library itself starts with the first connection.
 #pragma once
 
 #include <memory>
 #include <string>
-
-typedef void CURL;
 
 struct InternetSessionSettings {
   std::string agent = "Tolvane";
@@ -16,15 +15,14 @@ struct InternetSessionSettings {
 
 class InternetSession {
  public:
-  // Null when libcurl cannot be initialised; the reason goes to *error.
+  // Null only when the session cannot be had; the reason goes to *error.
   static std::unique_ptr<InternetSession> Create(const InternetSessionSettings& settings, std::string* error);
-  ~InternetSession();
   InternetSession(const InternetSession&) = delete;
   InternetSession& operator=(const InternetSession&) = delete;
 
   const InternetSessionSettings& Settings() const { return settings_; }
-  // Puts the agent and the time-outs on a transfer handle.
-  void Apply(CURL* handle) const;
+  void SetReceiveTimeout(long ms) { settings_.receive_timeout_ms = ms; }
+  void SetSendTimeout(long ms) { settings_.send_timeout_ms = ms; }
 
  private:
   explicit InternetSession(const InternetSessionSettings& settings) : settings_(settings) {}

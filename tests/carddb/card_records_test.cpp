@@ -122,21 +122,6 @@ TEST(CardEntry, ChecksOfTheEditDialog) {
               {"12G", kBadKeyMessage}, {"12 3", kBadKeyMessage}, {"-1", kBadKeyMessage}};
   for (const KeyCase& k : keys) EXPECT_EQ(ValidateHexKey(k.key), k.message) << '"' << k.key << '"';
 
-  struct PinCase {
-    const char* text;
-    std::optional<std::string> message;
-    unsigned pin;
-  } pins[] = {{"0", std::nullopt, 0},          {"9999", std::nullopt, 9999}, {"0007", std::nullopt, 7},
-              {"10000", kPinRangeMessage, 0},  {"", kPinNotNumberMessage, 0}, {"99999999999999", kPinRangeMessage, 0},
-              {"1a", kPinNotNumberMessage, 0}};
-  for (const PinCase& p : pins) {
-    unsigned pin = 12345;
-    EXPECT_EQ(CheckCardPin(p.text, &pin), p.message) << p.text;
-    if (!p.message) {
-      EXPECT_EQ(pin, p.pin);
-    }
-  }
-
   EXPECT_EQ(CheckCardField("Depot 1"), std::nullopt);
   EXPECT_EQ(CheckCardField("Smith, J"), kCommaInFieldMessage);
 }

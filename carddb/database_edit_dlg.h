@@ -1,0 +1,53 @@
+// "Edit Database Record": the raw card data (the key), the PIN and three free fields of
+// one card. The key may be entered in HID format through its own dialog.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+#include <QFont>
+
+class QLineEdit;
+class QPushButton;
+
+class CDatabaseEditDlg : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 197;
+  static constexpr int kHelpId = 510;
+
+  explicit CDatabaseEditDlg(QWidget* parent = nullptr);
+
+  std::string m_strKey;  // as typed
+  int m_nPin = 0;
+  std::string m_strField1;
+  std::string m_strField2;
+  std::string m_strField3;
+  const QFont* m_pFont = nullptr;  // for the key box; none: the dialog's own
+
+  // The record the dialog's fields make (key in upper case without leading blanks).
+  std::string CardRecord() const;
+
+  // Moves the members into the boxes, or (save) the boxes back into the members with
+  // their checks; a refused box is reported and gets the focus.
+  bool DoDataExchange(bool save);
+  void OnInitDialog();
+  // Refuses entries of 128 characters or more, then takes the fields in.
+  void OnOK();
+  // The HID dialog on the key box's text ("002070000" when it is empty).
+  void OnHidFormat();
+
+  int exec() override;
+  void accept() override { OnOK(); }
+
+  QLineEdit* KeyBox() const { return key_; }
+  QLineEdit* PinBox() const { return pin_; }
+  QLineEdit* FieldBox(int n) const { return fields_[n - 1]; }
+  QPushButton* HidButton() const { return hid_; }
+
+ private:
+  QLineEdit* key_;
+  QLineEdit* pin_;
+  QLineEdit* fields_[3];
+  QPushButton* hid_;
+};

@@ -1,0 +1,115 @@
+#include "equation/equation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "dictionary/c_locale.h"
+
+CEquation::CEquation() = default;
+
+int64_t WholeValue(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9.0e18;
+  if (value >= kLimit) return static_cast<int64_t>(kLimit);
+  if (value <= -kLimit) return -static_cast<int64_t>(kLimit);
+  return static_cast<int64_t>(value);
+}
+
+std::string FormatReal(double value) {
+  std::string text;
+  for (int digits = 6; digits <= 9; ++digits) {
+    text = FormatC("%.*G", digits, value);
+    if (!std::isfinite(value)) return text;
+    if (static_cast<float>(StrToDoubleC(text.c_str(), nullptr)) == static_cast<float>(value)) break;
+  }
+  // Without a point or an exponent a whole number up to 255 would read back as an integer.
+  if (text.find_first_of(".E") == std::string::npos && value >= 0 && value <= 255) text += ".0";
+  return text;
+}
+
+std::string CEquation::GetOperandText(int index) const {
+  if (index < 0 || index >= kSlots) return {};
+  const double v = m_dValue[index];
+  const int64_t whole = WholeValue(v);
+  switch (m_nKind[index]) {
+    case kOperandConstant:
+      return whole >= 0 && whole < kNamedConstantCount ? NamedConstantNames[whole] : "";
+    case kOperandInteger:
+      return FormatC("%lld", static_cast<long long>(whole));
+    case kOperandReal:
+      return FormatReal(v);
+    case kOperandRegister:
+      return FormatC("@%08lu", static_cast<unsigned long>(static_cast<uint32_t>(whole)));
+    case kOperandUser: {
+      const int64_t type = whole / 256;
+      if (type < 0 || type >= kLineTypeCount) return {};
+      return FormatC("%s%d", RegisterTypePrefixes[type], static_cast<int>(whole % 256));
+    }
+    case kOperandTempBool:
+      return FormatC("%s%lld", RegisterTypePrefixes[kTypeTempBool], static_cast<long long>(whole));
+    case kOperandTempFloat:
+      return FormatC("%s%lld", RegisterTypePrefixes[kTypeTempFloat], static_cast<long long>(whole));
+    default:
+      return {};
+  }
+}
+
+namespace {
+std::string OperatorText(int op) {
+  const int code = OperatorCode(op);
+  return code < kOperatorCount ? EquationTokenTable[code].text : "";
+}
+}  // namespace
+
+std::string CEquation::GetExpressionText() const {
+  if (IsComment()) return m_strText.size() > 3 ? m_strText.substr(3) : std::string();
+  if (m_nOperator[0] == 0) return GetOperandText(0);
+  if (m_nOperator[0] == kTokAssign) return {};
+  std::string out;
+  int j = 0;
+  for (int k = 0; k < kSlots && m_nOperator[k] != 0 && m_nOperator[k] != kTokAssign; ++k) {
+    if (k == 0 && !IsUnaryToken(m_nOperator[0])) out += GetOperandText(j++) + " ";
+    out += OperatorText(m_nOperator[k]) + " ";
+    if (m_nOperator[k] & kNotFollows) out += "NOT ";
+    if (OperatorCode(m_nOperator[k]) == kTokIf && k + 1 < kSlots && IsUnaryToken(m_nOperator[k + 1])) {
+      out += OperatorText(m_nOperator[k + 1]) + " ";
+      ++k;
+    }
+    out += GetOperandText(j++) + " ";
+  }
+  return out;
+}
+
+int CEquation::CountConstantBytes() const {
+  int bytes = 0;
+  for (int i = 0; i < kSlots && m_nKind[i] != kOperandNone; ++i) {
+    switch (m_nKind[i]) {
+      case kOperandConstant:
+        bytes += WholeValue(m_dValue[i]) < 4 ? 1 : 4;
+        break;
+      case kOperandInteger:
+        bytes += 1;
+        break;
+      case kOperandReal:
+        bytes += 4;
+        break;
+      default:
+        break;
+    }
+  }
+  return bytes;
+}
+
+int CEquation::UsedOperandSlots() const {
+  int n = 0;
+  for (int i = 0; i < kSlots; ++i)
+    if (m_nKind[i] != kOperandNone) n = i + 1;
+  return n;
+}
+
+int CEquation::UsedOperatorSlots() const {
+  int m = 0;
+  for (int i = 0; i < 4; ++i)
+    if (m_nOperator[i] != 0) m = i + 1;
+  return m;
+}

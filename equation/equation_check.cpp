@@ -1,0 +1,96 @@
+#include "equation/equation_check.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dictionary/c_locale.h"
+#include "equation/equation_text.h"
+
+namespace {
+constexpr int kIndexOutOfRange = 4;
+constexpr int kTooManyOperations = 8;
+constexpr int kMaxUserAlarm = 5;
+constexpr char kCommentMark[] = ";  ";
+
+std::string DescribeExpression(const std::string& expression) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < expression.size()) {
+    while (i < expression.size() && expression[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < expression.size() && expression[i] != ' ') ++i;
+    if (i == start) break;
+    if (!out.empty()) out += ' ';
+    out += DescribeEquationToken(expression.substr(start, i - start));
+  }
+  return out.empty() ? std::string("0") : out;
+}
+
+// The number at the start of a text as atoi reads it, held at a limit instead of overflowing.
+long LeadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = std::min(value * 10 + (text[i] - '0'), 1000000L);
+  return negative ? -value : value;
+}
+}  // namespace
+
+std::string EquationErrorText(int code) {
+  const char* text = code >= 0 && code < kEquationErrorCount ? EquationErrorTable[code] : "";
+  return FormatC("Error %d - %s", code, text);
+}
+
+EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, const EquationLineFinder& find) {
+  EquationCheck check;
+  if (line.IsComment()) {
+    std::string text = expression;
+    if (text.compare(0, 3, kCommentMark) != 0) text = kCommentMark + text;
+    line.m_strText = text;
+    check.valid = true;
+    check.expression = expression;
+    check.result = text;
+    return check;
+  }
+  if (line.m_nType < 0 || line.m_nType >= kLineTypeCount) {
+    check.result = EquationErrorText(2);
+    return check;
+  }
+
+  std::string text = expression;
+  if (const int error = line.ParseEquationText(text, find); error != 0) {
+    check.result = EquationErrorText(error);
+    return check;
+  }
+  const int type = line.m_nType;
+  const bool temporary = type == kTypeTempBool || type == kTypeTempFloat;
+  if (!temporary && line.m_nOperator[3] != 0) {
+    check.result = EquationErrorText(kTooManyOperations);
+    return check;
+  }
+
+  check.expression = line.GetExpressionText();
+  const std::string described = DescribeExpression(check.expression);
+  const char* prefix = RegisterTypePrefixes[type];
+  if (type <= kTypeUserFloat) {
+    const int max = RegisterTypeMaxIndex[type];
+    if (line.m_nNumber < 1 || line.m_nNumber > max) {
+      check.result = FormatC("%s (Max range for %s is %d)", EquationErrorText(kIndexOutOfRange).c_str(), prefix, max);
+      return check;
+    }
+    check.result = FormatC("%s%d = %s", prefix, line.m_nNumber, described.c_str());
+  } else if (type == kTypeUserAlarm) {
+    if (LeadingNumber(described) > kMaxUserAlarm) {
+      check.result = FormatC("%s (%s)", EquationErrorText(kIndexOutOfRange).c_str(), "User Alarms 1-5 only");
+      return check;
+    }
+    check.result = FormatC("%s %s", prefix, described.c_str());
+  } else if (type >= kTypeTimer1 && type <= kTypeTimer8) {
+    check.result = FormatC("%s%d = %s", prefix, line.m_nNumber, described.c_str());
+  } else {
+    check.result = FormatC("%s = %s", prefix, described.c_str());
+  }
+  check.valid = true;
+  return check;
+}

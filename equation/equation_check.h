@@ -1,0 +1,21 @@
+// The check of one equation line: what the list shows for it, or why it cannot be used.
+#pragma once
+
+#include <string>
+
+#include "equation/equation.h"
+
+struct EquationCheck {
+  bool valid = false;
+  std::string expression;  // the expression as the parser reads it back (valid lines)
+  std::string result;      // the line as listed, or "Error n - ..."
+};
+
+// Parses `expression` into `line` (callers pass a copy when the line must survive a failure)
+// and describes the result. A comment line gets its ";  " mark and its display text here.
+// A register or temporary target numbered outside 1 to its maximum fails, as does a user
+// alarm number above 5.
+EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, const EquationLineFinder& find);
+
+// "Error %d - %s" of an error code of EquationErrorTable.
+std::string EquationErrorText(int code);

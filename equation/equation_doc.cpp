@@ -1,0 +1,176 @@
+#include "equation/equation_doc.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "dictionary/c_locale.h"
+#include "foundation/archive.h"
+#include "foundation/archive_objects.h"
+#include "foundation/file_header.h"
+#include "foundation/file_io.h"
+
+namespace {
+
+constexpr ArchiveClass kEquationClass = {"CEquation", 0};
+
+[[noreturn]] void BadFile(const char* what) { throw ArchiveException(ArchiveException::kGeneric, what); }
+
+bool IsWhole(double v, double lo, double hi) { return std::isfinite(v) && v == std::floor(v) && v >= lo && v <= hi; }
+
+// A stored operand must not lead any table lookup or conversion astray. Numbers outside
+// the ranges the parser accepts are kept: the line's check shows them.
+bool OperandIsSound(int32_t kind, double v) {
+  switch (kind) {
+    case kOperandNone:
+      return true;
+    case kOperandConstant:
+      return IsWhole(v, 0, kNamedConstantCount - 1);
+    case kOperandInteger:
+      return IsWhole(v, 0, 255);
+    case kOperandReal:
+      return true;
+    case kOperandRegister:
+      return IsWhole(v, 0, 4294967295.0);
+    case kOperandUser: {
+      if (!IsWhole(v, 0, kLineTypeCount * 256.0)) return false;
+      const int type = static_cast<int>(v) / 256;
+      return type == kTypeUserBool || type == kTypeUserFloat || type == kTypeTimer1;
+    }
+    case kOperandTempBool:
+    case kOperandTempFloat:
+      return IsWhole(v, -32768, 32767);
+    default:
+      return false;
+  }
+}
+
+bool OperatorIsSound(int32_t op) {
+  return op >= 0 && (op & ~(0xFF | kNotFollows)) == 0 && OperatorCode(op) < kOperatorCount;
+}
+
+void StoreLine(const CEquation& line, Archive& ar) {
+  ar.WriteI32(line.m_nType);
+  if (line.IsComment()) {
+    ar.WriteString(line.m_strText);
+    return;
+  }
+  ar.WriteU16(static_cast<uint16_t>(line.m_nNumber));
+  for (int i = 0; i < CEquation::kSlots; ++i) {
+    ar.WriteF64(line.m_dValue[i]);
+    ar.WriteI32(line.m_nKind[i]);
+    ar.WriteI32(line.m_nOperator[i]);
+  }
+  ar.WriteI32(line.m_bDisabled);
+}
+
+std::unique_ptr<CEquation> LoadLine(Archive& ar) {
+  auto line = std::make_unique<CEquation>();
+  line->m_nType = ar.ReadI32();
+  if (line->m_nType < 0 || line->m_nType >= kLineTypeCount) BadFile("line type");
+  if (line->IsComment()) {
+    line->m_strText = ar.ReadString();
+    return line;
+  }
+  line->m_nNumber = static_cast<int16_t>(ar.ReadU16());
+  for (int i = 0; i < CEquation::kSlots; ++i) {
+    line->m_dValue[i] = ar.ReadF64();
+    line->m_nKind[i] = ar.ReadI32();
+    line->m_nOperator[i] = ar.ReadI32();
+    if (!OperandIsSound(line->m_nKind[i], line->m_dValue[i]) || !OperatorIsSound(line->m_nOperator[i]))
+      BadFile("line slot");
+  }
+  line->m_bDisabled = ar.ReadI32();
+  if (line->m_bDisabled != 0 && line->m_bDisabled != 1) BadFile("disable flag");
+  line->m_strText = ProvisionalLineText(*line);
+  return line;
+}
+
+}  // namespace
+
+std::string ProvisionalLineText(const CEquation& line) {
+  const int type = line.m_nType;
+  if (type < 0 || type >= kLineTypeCount) return "?";
+  const std::string expression = line.GetExpressionText();
+  if (type <= kTypeDigOut6 || (type >= kTypeTimer1 + 1 && type <= kTypeTimer8))
+    return FormatC("%s%d = %s", RegisterTypePrefixes[type], line.m_nNumber, expression.c_str());
+  return FormatC("%s = %s", RegisterTypePrefixes[type], expression.c_str());
+}
+
+void CEquationDoc::Serialize(Archive& ar) {
+  ArchiveObjectMap objects(ar);
+  if (ar.IsStoring()) {
+    CFileHeader header(FILE_SIG_EQUATION, PROGRAM_VERSION_WORD, kEquationFileTitle, kFileNotice);
+    header.Serialize(ar);
+    char name[kEquationNameLength + 1] = {};
+    std::memcpy(name, m_strName.data(), std::min(m_strName.size(), kEquationNameLength));
+    ar.WriteBytes(name, sizeof name);
+    ar.WriteI32(m_bDisableAll);
+    ar.WriteCount(m_lines.size());
+    for (const auto& line : m_lines) {
+      objects.WriteObjectTag(kEquationClass);
+      StoreLine(*line, ar);
+    }
+    return;
+  }
+
+  ReadFileHeader(ar, {FILE_SIG_EQUATION});
+  char name[kEquationNameLength + 1];
+  ar.ReadExact(name, sizeof name);
+  name[kEquationNameLength] = 0;
+  const int32_t disable_all = ar.ReadI32();
+  if (disable_all != 0 && disable_all != 1) BadFile("disable-all flag");
+  const std::size_t count = ar.ReadCount();
+  if (count > kMaxEquationLines) BadFile("too many lines");
+  std::vector<std::unique_ptr<CEquation>> lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    objects.ReadObjectTag({&kEquationClass, 1});
+    lines.push_back(LoadLine(ar));
+  }
+  m_strName = name;
+  m_bDisableAll = disable_all;
+  m_lines = std::move(lines);
+}
+
+bool CEquationDoc::OnOpenDocument(const std::string& path, std::string* error) {
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, &bytes, &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  try {
+    Archive ar(bytes);
+    Serialize(ar);
+  } catch (const ArchiveException&) {
+    if (error) *error = kUnexpectedFileFormat;
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CEquationDoc::OnSaveDocument(const std::string& path, std::string* error) {
+  Archive ar;
+  Serialize(ar);
+  std::string reason;
+  if (!WriteFileAtomically(path, ar.Buffer(), &reason)) {
+    if (error) *error = reason;
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
+}
+
+int CEquationDoc::FindEquationLine(int type, int number) const {
+  int position = 0;
+  for (const auto& line : m_lines) {
+    if (line->IsComment()) continue;
+    ++position;
+    if (line->m_nType == type && line->m_nNumber == number) return position;
+  }
+  return 0;
+}
+
+EquationLineFinder CEquationDoc::Finder() const {
+  return [this](int type, int number) { return FindEquationLine(type, number); };
+}

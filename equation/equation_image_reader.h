@@ -1,0 +1,26 @@
+// The equation image read back from the controller, decoded into lines again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "dictionary/data_item.h"
+
+class CEquation;
+class CEquationDoc;
+
+// The largest image a read takes; bytes past it are not read.
+inline constexpr std::size_t kMaxEquationImageRead = 65000;
+
+// Sets the line's target type and number from the register a record assigns to (the
+// instance offset counted from 1). False when the register is no target of a line.
+bool SetTargetFromDeviceRegister(CEquation& line, DataItemId id);
+
+// Fills the (new, empty) set from an image. Every field is checked: a bad CRC shows "CRC
+// of returned equation set does not match expected value.", any other fault "Unexpected
+// file format."; the set then keeps no line and the result is false. A register the
+// catalogue does not know is reported ("Register referenced by equation line not found")
+// and read as id 0.
+bool ProcessEquationImage(std::span<const uint8_t> image, CEquationDoc& doc);

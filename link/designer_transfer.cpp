@@ -1,0 +1,215 @@
+#include "link/designer_transfer.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "foundation/file_io.h"
+#include "foundation/message_service.h"
+#include "widgets/progress_wnd.h"
+#include "link/ip_address.h"
+#include "link/transfer_thread.h"
+
+namespace {
+
+DesignerTransferHost* g_host = nullptr;
+int g_running = 0;
+
+// The designers' transfers all use these.
+constexpr int kAttempts = 3;
+constexpr int kRetryDelaySeconds = 3;
+constexpr int kTimeoutMs = 3000;
+constexpr uint32_t kReadExpectedSize = 0xFFFF;
+constexpr char kUser[] = "Tolvane";
+
+// A new file of a unique name in `folder` (the temporary folder when empty) holding
+// `bytes`; the path, or empty when it could not be made and written (nothing is left).
+std::string MakeTemporaryFile(const std::string& folder = {}, const std::vector<uint8_t>& bytes = {}) {
+  std::error_code ec;
+  std::filesystem::path dir = folder.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(folder);
+  if (ec) return {};
+  std::string pattern = (dir / "tolvane-image-XXXXXX").string();
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) return {};
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 || done < bytes.size()) {
+    unlink(pattern.c_str());
+    return {};
+  }
+  return pattern;
+}
+
+}  // namespace
+
+void SetDesignerTransferHost(DesignerTransferHost* host) { g_host = host; }
+
+DesignerTransferHost* GetDesignerTransferHost() { return g_host; }
+
+std::optional<ControllerLogin> ChooseControllerLogin(QWidget* owner,
+                                                     const std::function<bool(const ControllerLogin&)>& before_access_code) {
+  DesignerTransferHost* host = GetDesignerTransferHost();
+  if (!host) return std::nullopt;
+  ControllerLogin login;
+  login.controller = host->ChooseController(owner);
+  switch (login.controller.result) {
+    case ControllerChoice::Result::kChosen: break;
+    case ControllerChoice::Result::kNotNetwork:
+      Messages().Show(kNetworkLinkRequired, kNetworkLinkCaption, MsgButtons::Ok, MsgIcon::Warning);
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+  login.server = DottedAddress(login.controller.address);
+  if (before_access_code && !before_access_code(login)) return std::nullopt;
+  if (!host->AskAccessCode(owner, &login.access_code)) return std::nullopt;
+  return login;
+}
+
+CDesignerTransfer::CDesignerTransfer(QWidget* view, const DesignerTransferTexts& texts)
+    : QObject(view), view_(view), texts_(texts) {
+  ++g_running;
+}
+
+CDesignerTransfer::~CDesignerTransfer() {
+  // The worker ends before its file goes.
+  delete thread_.data();
+  if (temporary_ && !local_path_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(local_path_, ec);
+  }
+  --g_running;
+}
+
+int CDesignerTransfer::Running() { return g_running; }
+
+bool CDesignerTransfer::StartThread(CTransferThread* thread, const ControllerLogin& login,
+                                    const std::string& image_name, uint32_t expected_size) {
+  thread_ = thread;
+  thread->m_nTimeout = kTimeoutMs;
+  thread->m_strServer = login.server;
+  thread->m_strUser = kUser;
+  thread->m_strPassword = login.access_code;
+  thread->m_strRemotePath = "CONFIG/" + image_name;
+  thread->m_strLocalPath = local_path_;
+  thread->m_nAttempts = kAttempts;
+  thread->m_nRetryDelay = kRetryDelaySeconds;
+  thread->m_pOwner = view_;
+  thread->m_nExpectedSize = expected_size;
+  connect(thread, &CTransferThread::transferStatus, this, [this](CTransferThread*, const QString& w) { OnStatus(w); });
+  connect(thread, &CTransferThread::uploadDone, this, [this](CTransferThread*, bool) { OnDone(true); });
+  connect(thread, &CTransferThread::downloadDone, this, [this](CTransferThread*) { OnDone(false); });
+  return thread->Start();
+}
+
+CDesignerTransfer* CDesignerTransfer::StartUpload(QWidget* view, const ControllerLogin& login,
+                                                  const std::string& image_name, const std::vector<uint8_t>& image,
+                                                  const DesignerTransferTexts& texts, std::function<void(bool)> on_end) {
+  DesignerTransferHost* host = GetDesignerTransferHost();
+  std::string folder = host ? host->LocalImageFolder() : std::string();
+  std::string path = folder.empty() ? image_name : folder + "/" + image_name;
+  std::string error;
+  if (texts.temporary_image) {
+    path = MakeTemporaryFile(folder, image);
+    if (path.empty()) {
+      Messages().Show("Unable to create a temporary file for the image", "Error", MsgButtons::Ok, MsgIcon::Error);
+      return nullptr;
+    }
+  } else if (!WriteFileAtomically(path, image, &error)) {
+    Messages().Show("Unable to create file " + path, "Error", MsgButtons::Ok, MsgIcon::Error);
+    return nullptr;
+  }
+  auto* t = new CDesignerTransfer(view, texts);
+  t->local_path_ = path;
+  t->temporary_ = texts.temporary_image;
+  t->on_end_ = std::move(on_end);
+  if (!t->StartThread(new CUploadThread(t), login, image_name, static_cast<uint32_t>(image.size()))) {
+    delete t;
+    Messages().Show("Unable to create thread for transfer", "Error", MsgButtons::Ok, MsgIcon::None);
+    return nullptr;
+  }
+  return t;
+}
+
+CDesignerTransfer* CDesignerTransfer::StartDownload(QWidget* view, const ControllerLogin& login,
+                                                    const std::string& image_name, const DesignerTransferTexts& texts,
+                                                    std::function<bool(const std::vector<uint8_t>&)> on_image,
+                                                    std::function<void()> on_failed) {
+  {
+    CProgressWnd progress(view ? view->window() : nullptr, QString::fromLatin1(texts.read_progress_title.c_str()));
+    progress.SetText(std::string("Opening FTP Connection to Corrant ..."));
+    progress.SetRange(0, 2, 1);
+    progress.StepIt();
+    progress.PeekAndPump();
+    if (progress.Cancelled) return nullptr;
+  }
+  std::string temp = MakeTemporaryFile();
+  if (temp.empty()) {
+    ShowMessage("Cannot create temporary file");
+    return nullptr;
+  }
+  auto* t = new CDesignerTransfer(view, texts);
+  t->local_path_ = temp;
+  t->temporary_ = true;
+  t->on_image_ = std::move(on_image);
+  t->on_failed_ = std::move(on_failed);
+  if (!t->StartThread(new CDownloadThread(t), login, image_name, kReadExpectedSize)) {
+    delete t;
+    Messages().Show("Unable to create thread for read operation", "Error", MsgButtons::Ok, MsgIcon::None);
+    return nullptr;
+  }
+  return t;
+}
+
+void CDesignerTransfer::OnStatus(const QString& word) {
+  QString text = QString::fromLatin1(texts_.file_kind.c_str()) + QStringLiteral(" transfer status: ") + word;
+  if (view_)
+    if (auto* frame = qobject_cast<QMainWindow*>(view_->window())) frame->statusBar()->showMessage(text);
+  emit statusChanged(text);
+}
+
+void CDesignerTransfer::OnDone(bool upload) {
+  if (!thread_) return;
+  std::string text = thread_->GetResultText();
+  bool ok = thread_->m_bFailed == 0;
+  const bool quiet = !ok && texts_.quiet_cancel && thread_->m_hCancelEvent.IsSet();
+  thread_->StopTransfer();
+  thread_ = nullptr;
+  if (upload) {
+    if (ok)
+      Messages().Show(texts_.sent_message, texts_.sent_caption.empty() ? kAppTitle : texts_.sent_caption,
+                      MsgButtons::Ok, MsgIcon::None);
+    else if (!quiet)
+      Messages().Show(text, texts_.send_error_caption, MsgButtons::Ok, MsgIcon::None);
+    if (on_end_) on_end_(ok);
+  } else if (!ok) {
+    if (!quiet) Messages().Show(text, texts_.read_error_caption, MsgButtons::Ok, MsgIcon::None);
+    if (on_failed_) on_failed_();
+  } else {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool read = ReadWholeFile(local_path_, &bytes, &error);
+    std::error_code ec;
+    std::filesystem::remove(local_path_, ec);
+    temporary_ = false;
+    if (!read) {
+      ShowMessage("Unable to open temporary file");
+      ok = false;
+    } else {
+      ok = on_image_ && on_image_(bytes);
+    }
+    if (!ok && on_failed_) on_failed_();
+  }
+  emit ended(ok);
+  deleteLater();
+}

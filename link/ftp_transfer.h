@@ -1,0 +1,58 @@
+// The work of one transfer thread: log in to the controller's file server with a few
+// attempts, change to the remote folder, copy one file either way, and say how it went
+// in the words the views show. It runs on the worker thread and reaches the progress
+// dialog and the view only through the observer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ManualResetEvent;
+
+struct TransferRequest {
+  enum class Direction { kDownload, kUpload };
+  Direction direction = Direction::kDownload;
+  std::string server;       // "%d.%d.%d.%d" or a host name
+  std::string user;         // "Tolvane"
+  std::string password;     // the access code
+  std::string remote_path;  // "/"-separated: "CONFIG/TRANSRPT.CFG"
+  std::string local_path;
+  int attempts = 1;
+  int retry_delay_s = 10;
+  int ftp_port = 21;
+  bool passive = false;
+  int timeout_ms = 0;         // connect, reply and data time-outs; 0 keeps the defaults
+  uint32_t expected_size = 0; // the byte count shown as 100% (an upload uses the file's length)
+};
+
+// Where the transfer's progress goes. Every call comes from the worker thread.
+class TransferObserver {
+ public:
+  virtual ~TransferObserver() = default;
+  // "Initializing", "Connecting", "Retrying", "Downloading" or "Uploading", "Finished".
+  virtual void PostStatus(const std::string& word) = 0;
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual void SetStatus1(const std::string& text) = 0;
+  virtual void SetStatus2(const std::string& text) = 0;
+  virtual void SetRange(int upper) = 0;
+  virtual void StepTo(int position) = 0;
+};
+
+struct TransferOutcome {
+  std::string text;           // the result text, without CR or LF
+  bool failed = false;        // an error or a cancel: the text says which
+  bool cancelled = false;
+  bool folder_created = false;
+  std::string remote_dir;     // the remote folder of the path
+  uint32_t expected_size = 0; // as used (an upload: the file's length)
+};
+
+// Runs the whole transfer. A cancel, before or during it, is a failure with the
+// cancelled text; a cancelled download's local file holds what arrived and must not be
+// taken as the file.
+TransferOutcome RunFtpTransfer(const TransferRequest& request, TransferObserver& observer, ManualResetEvent& cancel);
+
+// "Receiving <remote>" or "Sending <local>": the progress dialog's caption.
+std::string TransferCaption(const TransferRequest& request);
+// The cancelled text of a request, also used when the transfer never ran.
+std::string CancelledText(const TransferRequest& request);

@@ -1,0 +1,148 @@
+#include "link/transfer_thread.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include "link/progress_dlg.h"
+#include "platform/ftp_connection.h"
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+
+}  // namespace
+
+// Carries the worker's progress to the dialog on the GUI thread. Each call is queued to
+// the thread object, which outlives the worker, and finds the dialog there if it still
+// exists.
+class CTransferThread::Observer : public TransferObserver {
+ public:
+  explicit Observer(CTransferThread* t) : t_(t) {}
+  void PostStatus(const std::string& word) override {
+    QString w = Text(word);
+    CTransferThread* t = t_;
+    QMetaObject::invokeMethod(t, [t, w] { emit t->transferStatus(t, w); }, Qt::QueuedConnection);
+  }
+  void SetCaption(const std::string& text) override {
+    OnDialog([s = Text(text)](CProgressDlg& d) { d.SetCaption(s); });
+  }
+  void SetStatus1(const std::string& text) override {
+    OnDialog([s = Text(text)](CProgressDlg& d) { d.SetStatus1(s); });
+  }
+  void SetStatus2(const std::string& text) override {
+    OnDialog([s = Text(text)](CProgressDlg& d) { d.SetStatus2(s); });
+  }
+  void SetRange(int upper) override {
+    OnDialog([upper](CProgressDlg& d) { d.SetRange(upper); });
+  }
+  void StepTo(int position) override {
+    OnDialog([position](CProgressDlg& d) { d.SetPos(position); });
+  }
+
+ private:
+  template <class F>
+  void OnDialog(F f) {
+    CTransferThread* t = t_;
+    QMetaObject::invokeMethod(
+        t, [t, f] {
+          if (t->dialog_) f(*t->dialog_);
+        },
+        Qt::QueuedConnection);
+  }
+  CTransferThread* t_;
+};
+
+CTransferThread::CTransferThread(TransferRequest::Direction direction, QObject* parent)
+    : QObject(parent), m_nFtpPort(FtpDefaultPort()), direction_(direction) {
+  m_nTimeout = direction == TransferRequest::Direction::kDownload ? 3000 : 0;
+}
+
+CDownloadThread::CDownloadThread(QObject* parent) : CTransferThread(TransferRequest::Direction::kDownload, parent) {}
+
+CUploadThread::CUploadThread(QObject* parent) : CTransferThread(TransferRequest::Direction::kUpload, parent) {}
+
+CTransferThread::~CTransferThread() {
+  m_hCancelEvent.Set();
+  if (worker_.joinable()) worker_.join();
+  delete dialog_.data();
+}
+
+bool CTransferThread::CreateProgressDialog() {
+  auto* dlg = new CProgressDlg;
+  dlg->m_nAnimationId = IsDownload() ? CProgressDlg::kDownloadAnimation : CProgressDlg::kUploadAnimation;
+  dialog_ = dlg;
+  // Over the owner's window; the dialog is a top-level window of its own so that it
+  // never dies with the view before the transfer does.
+  if (!dlg->Create(nullptr, &m_hCancelEvent)) return false;
+  if (m_pOwner) {
+    QRect owner = m_pOwner->window()->frameGeometry();
+    dlg->move(owner.center() - dlg->rect().center());
+  }
+  return true;
+}
+
+bool CTransferThread::Start() {
+  if (worker_.joinable()) return false;
+  TransferRequest r;
+  r.direction = direction_;
+  r.server = m_strServer;
+  r.user = m_strUser;
+  r.password = m_strPassword;
+  r.remote_path = m_strRemotePath;
+  r.local_path = m_strLocalPath;
+  r.attempts = m_nAttempts;
+  r.retry_delay_s = m_nRetryDelay;
+  r.ftp_port = m_nFtpPort;
+  r.passive = m_bPassive != 0;
+  r.timeout_ms = m_nTimeout;
+  r.expected_size = m_nExpectedSize;
+
+  bool have_dialog = CreateProgressDialog();
+  if (!have_dialog) {
+    delete dialog_.data();
+    dialog_ = nullptr;
+  }
+  observer_ = std::make_unique<Observer>(this);
+  try {
+    worker_ = std::thread([this, r, have_dialog] {
+      TransferOutcome outcome;
+      if (have_dialog) {
+        outcome = RunFtpTransfer(r, *observer_, m_hCancelEvent);
+      } else {
+        // Without its dialog the transfer could not be cancelled: it does not start, and
+        // the view still hears that it ended.
+        outcome.failed = true;
+        outcome.text = "Unable to create the transfer progress window";
+      }
+      QMetaObject::invokeMethod(this, [this, outcome] { Finish(outcome); }, Qt::QueuedConnection);
+      m_hDoneEvent.Set();
+    });
+  } catch (const std::system_error&) {
+    delete dialog_.data();
+    dialog_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void CTransferThread::Finish(const TransferOutcome& outcome) {
+  m_strResult = outcome.text;
+  m_bFailed = outcome.failed ? 1 : 0;
+  m_bFolderCreated = outcome.folder_created ? 1 : 0;
+  m_strRemoteDir = outcome.remote_dir;
+  m_nExpectedSize = outcome.expected_size;
+  delete dialog_.data();
+  dialog_ = nullptr;
+  if (IsDownload())
+    emit downloadDone(this);
+  else
+    emit uploadDone(this, !outcome.failed);
+}
+
+void CTransferThread::StopTransfer() {
+  m_hCancelEvent.Set();
+  if (worker_.joinable()) worker_.join();
+  delete dialog_.data();
+  dialog_ = nullptr;
+  deleteLater();
+}

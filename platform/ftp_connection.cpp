@@ -1,0 +1,320 @@
+#include "platform/ftp_connection.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// libcurl is set up once, by the first connection of the program's life.
+bool InitCurl() {
+  static std::once_flag once;
+  static CURLcode rc = CURLE_FAILED_INIT;
+  std::call_once(once, [] { rc = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  return rc == CURLE_OK;
+}
+
+long Seconds(long ms) { return ms <= 0 ? 0 : (ms + 999) / 1000; }
+
+std::string Escape(CURL* handle, const std::string& segment) {
+  char* e = curl_easy_escape(handle, segment.c_str(), static_cast<int>(segment.size()));
+  if (!e) return segment;
+  std::string out(e);
+  curl_free(e);
+  return out;
+}
+
+// A name sent inside a command must not end the command early.
+bool SafeName(const std::string& name, FtpError* error) {
+  if (name.find_first_of("\r\n") == std::string::npos) return true;
+  if (error) {
+    error->code = internet_error::kInternalError;
+    error->message = InternetErrorText(error->code) + ": a file name holds a line end";
+    error->response.clear();
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string InternetErrorText(int code) {
+  namespace ie = internet_error;
+  switch (code) {
+    case ie::kNone: return {};
+    case ie::kTimeout: return "The operation timed out";
+    case ie::kExtendedError: return "The server returned an error reply";
+    case ie::kNameNotResolved: return "The server name or address could not be resolved";
+    case ie::kIncorrectPassword: return "The server refused the login: the user name or access code is not accepted";
+    case ie::kOperationCancelled: return "The operation was cancelled";
+    case ie::kCannotConnect: return "A connection with the server could not be established";
+    case ie::kConnectionAborted: return "The connection with the server was closed";
+    case ie::kConnectionReset: return "The connection with the server was reset";
+    default: return "An internal error occurred in the file transfer";
+  }
+}
+
+int FtpDefaultPort() {
+  if (const char* env = std::getenv("TOLVANE_FTP_PORT")) {
+    char* end = nullptr;
+    long port = std::strtol(env, &end, 10);
+    if (end != env && *end == '\0' && port > 0 && port < 65536) return static_cast<int>(port);
+  }
+  return 21;
+}
+
+// What one libcurl run needs besides the handle's lasting options.
+struct FtpConnection::Step {
+  std::string url;
+  bool nobody = true;
+  curl_slist* quote = nullptr;
+  const Sink* sink = nullptr;
+  const Source* source = nullptr;
+  uint64_t upload_size = 0;
+  bool local_failed = false;
+  bool cancelled = false;
+  ~Step() {
+    if (quote) curl_slist_free_all(quote);
+  }
+};
+
+struct FtpCallbacks {
+  struct Context {
+    FtpConnection* self;
+    FtpConnection::Step* step;
+  };
+  static size_t Reply(char* data, size_t size, size_t count, void* user) {
+    static_cast<Context*>(user)->self->OnReplyLine(data, size * count);
+    return size * count;
+  }
+  static size_t Write(char* data, size_t size, size_t count, void* user) {
+    auto* step = static_cast<Context*>(user)->step;
+    if (!step->sink || !(*step->sink)(reinterpret_cast<const uint8_t*>(data), size * count)) {
+      step->local_failed = true;
+      return 0;
+    }
+    return size * count;
+  }
+  static size_t Read(char* buffer, size_t size, size_t count, void* user) {
+    auto* step = static_cast<Context*>(user)->step;
+    long n = step->source ? (*step->source)(reinterpret_cast<uint8_t*>(buffer), size * count) : 0;
+    if (n < 0) {
+      step->local_failed = true;
+      return CURL_READFUNC_ABORT;
+    }
+    return static_cast<size_t>(n);
+  }
+  static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* ctx = static_cast<Context*>(user);
+    const auto& cancelled = ctx->self->settings_.cancelled;
+    if (cancelled && cancelled()) {
+      ctx->step->cancelled = true;
+      return 1;
+    }
+    return 0;
+  }
+};
+
+FtpConnection::FtpConnection() = default;
+
+FtpConnection::~FtpConnection() { Close(); }
+
+void FtpConnection::OnReplyLine(const char* data, std::size_t size) {
+  if (replies_.Feed(std::string_view(data, size))) last_response_ = replies_.Last();
+}
+
+std::string FtpConnection::UrlOf(const std::string& dir, const std::string& name) const {
+  std::string url = "ftp://" + settings_.server + ":" + std::to_string(settings_.port) + "/";
+  std::size_t start = 0;
+  while (start < dir.size()) {
+    std::size_t slash = dir.find('/', start);
+    std::string segment = dir.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!segment.empty()) url += Escape(handle_, segment) + "/";
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return url + Escape(handle_, name);
+}
+
+bool FtpConnection::Open(const FtpSettings& settings, FtpError* error) {
+  Close();
+  settings_ = settings;
+  cwd_.clear();
+  last_response_.clear();
+  replies_ = FtpReplyReader();
+  if (!InitCurl() || !(handle_ = curl_easy_init())) {
+    handle_ = nullptr;
+    if (error) {
+      error->code = internet_error::kInternalError;
+      error->message = InternetErrorText(error->code);
+      error->response.clear();
+    }
+    return false;
+  }
+  Step step;
+  step.url = UrlOf("", "");
+  if (!Perform(step, error)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void FtpConnection::Close() {
+  if (!handle_) return;
+  // QUIT goes out when the handle is cleaned up; a dead server must not hold it long.
+  curl_easy_setopt(handle_, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
+  curl_easy_cleanup(handle_);
+  handle_ = nullptr;
+}
+
+bool FtpConnection::Perform(Step& step, FtpError* error) {
+  if (error) *error = FtpError{};
+  if (!handle_) {
+    if (error) {
+      error->code = internet_error::kConnectionAborted;
+      error->message = InternetErrorText(error->code);
+    }
+    return false;
+  }
+  CURL* h = handle_;
+  FtpCallbacks::Context ctx{this, &step};
+  curl_easy_setopt(h, CURLOPT_URL, step.url.c_str());
+  curl_easy_setopt(h, CURLOPT_USERNAME, settings_.user.c_str());
+  curl_easy_setopt(h, CURLOPT_PASSWORD, settings_.password.c_str());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings_.connect_timeout_ms);
+  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(settings_.receive_timeout_ms));
+  // The server's connection to our port in active mode is a reply like any other.
+  curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, settings_.receive_timeout_ms > 0 ? settings_.receive_timeout_ms : 60000L);
+  // Data that stops flowing for the time-out (whole seconds, libcurl's unit) ends the step.
+  long stall_ms = step.source ? settings_.send_timeout_ms : settings_.receive_timeout_ms;
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, stall_ms > 0 ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(stall_ms));
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FtpCallbacks::Reply);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &ctx);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::Progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &ctx);
+  curl_easy_setopt(h, CURLOPT_NOBODY, step.nobody ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_QUOTE, step.quote);
+  curl_easy_setopt(h, CURLOPT_UPLOAD, step.source ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FtpCallbacks::Write);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
+  curl_easy_setopt(h, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
+  curl_easy_setopt(h, CURLOPT_READDATA, &ctx);
+  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.source ? step.upload_size : 0));
+  replies_ = FtpReplyReader();
+  std::string before = last_response_;
+  last_response_.clear();
+
+  CURLcode rc = curl_easy_perform(h);
+  // A step that ended on an error reply of its own keeps it; others show the last one.
+  if (last_response_.empty()) last_response_ = before;
+  if (rc == CURLE_OK) return true;
+  if (!error) return false;
+
+  namespace ie = internet_error;
+  bool with_reply = false;
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: error->code = ie::kNameNotResolved; break;
+    case CURLE_COULDNT_CONNECT: error->code = ie::kCannotConnect; break;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT: error->code = ie::kTimeout; break;
+    case CURLE_LOGIN_DENIED:
+      error->code = ie::kIncorrectPassword;
+      with_reply = true;
+      break;
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_WRITE_ERROR:
+    case CURLE_READ_ERROR:
+      error->code = step.cancelled ? ie::kOperationCancelled : ie::kInternalError;
+      error->local = step.local_failed;
+      break;
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_EXISTS:
+    case CURLE_FTP_PRET_FAILED:
+      error->code = ie::kExtendedError;
+      with_reply = true;
+      break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_WEIRD_SERVER_REPLY: error->code = ie::kConnectionAborted; break;
+    default: error->code = ie::kInternalError; break;
+  }
+  error->message = InternetErrorText(error->code);
+  if (error->code == ie::kInternalError) error->message += std::string(": ") + curl_easy_strerror(rc);
+  if (with_reply) {
+    error->response = last_response_;
+    if (error->code == ie::kIncorrectPassword && !last_response_.empty()) {
+      std::string reply = last_response_;
+      while (!reply.empty() && (reply.back() == '\r' || reply.back() == '\n')) reply.pop_back();
+      error->message += " (" + reply + ")";
+    }
+  }
+  return false;
+}
+
+bool FtpConnection::SetCurrentDirectory(const std::string& dir, FtpError* error) {
+  Step step;
+  step.url = UrlOf(dir, "");
+  if (!Perform(step, error)) return false;
+  cwd_ = dir;
+  return true;
+}
+
+bool FtpConnection::GetServerDirectory(std::string* dir, FtpError* error) {
+  Step step;
+  step.url = UrlOf(cwd_, "");
+  step.quote = curl_slist_append(nullptr, "PWD");
+  if (!Perform(step, error)) return false;
+  *dir = DirectoryOfPwdReply(last_response_);
+  return true;
+}
+
+bool FtpConnection::CreateDirectory(const std::string& dir, FtpError* error) {
+  if (!SafeName(dir, error)) return false;
+  Step step;
+  step.url = UrlOf(cwd_, "");
+  step.quote = curl_slist_append(nullptr, ("MKD " + dir).c_str());
+  return Perform(step, error);
+}
+
+bool FtpConnection::Remove(const std::string& name, FtpError* error) {
+  if (!SafeName(name, error)) return false;
+  Step step;
+  step.url = UrlOf(cwd_, "");
+  step.quote = curl_slist_append(nullptr, ("DELE " + name).c_str());
+  return Perform(step, error);
+}
+
+bool FtpConnection::Get(const std::string& name, const Sink& sink, FtpError* error) {
+  Step step;
+  step.url = UrlOf(cwd_, name);
+  step.nobody = false;
+  step.sink = &sink;
+  return Perform(step, error);
+}
+
+bool FtpConnection::Put(const std::string& name, uint64_t size, const Source& source, FtpError* error) {
+  Step step;
+  step.url = UrlOf(cwd_, name);
+  step.nobody = false;
+  step.source = &source;
+  step.upload_size = size;
+  return Perform(step, error);
+}

@@ -1,0 +1,78 @@
+// The card database's window for tests: a template like the program's, a new document in
+// its frame, and a way to act on the modal dialog that a key press or click opens.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include "carddb/database_doc.h"
+#include "carddb/database_view.h"
+#include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
+
+// What the frames ask of the program: one configuration document is open (so the
+// transfers are offered); no menus are built.
+class OneDeviceHost : public FrameHost {
+ public:
+  OneDeviceHost() : previous_(GetFrameHost()) { SetFrameHost(this); }
+  ~OneDeviceHost() override { SetFrameHost(previous_); }
+  int GetOpenDocumentCount() override { return 2; }
+  int DeviceDocumentCount() override { return 1; }
+  void CloseAllDocumentsAndExit() override {}
+  bool OnCommand(int) override { return false; }
+  bool OnUpdateCommand(CmdUI&) override { return false; }
+  void BuildMenus(CDocFrame&) override {}
+
+ private:
+  FrameHost* previous_;
+};
+
+class CardWindow {
+ public:
+  CardWindow()
+      : doc_template_(11, "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\n",
+                      [] { return std::make_unique<CDatabase>(); },
+                      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+                        auto* frame = new CDocFrame(t, d);
+                        frame->SetClientFactory([](CDocFrame& f) { return new CDatabaseView(&f); });
+                        return frame;
+                      }) {}
+  ~CardWindow() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  // A new document in a shown frame; its view has the focus.
+  CDatabase* Open(const std::string& path = {}) {
+    doc = static_cast<CDatabase*>(doc_template_.OpenDocumentFile(path));
+    if (doc == nullptr) return nullptr;
+    for (CDocFrame* f : CDocFrame::AllFrames())
+      if (f->GetActiveDocument() == doc) frame = f;
+    view = static_cast<CDatabaseView*>(frame->centralWidget());
+    QApplication::setActiveWindow(frame);
+    view->setFocus();
+    return doc;
+  }
+
+  OneDeviceHost host_;
+  CPowerDocTemplate doc_template_;
+  CDatabase* doc = nullptr;
+  CDocFrame* frame = nullptr;
+  CDatabaseView* view = nullptr;
+};
+
+// Runs `act` on the modal dialog that opens next, once its event loop runs. `act` must
+// close it. Counts the dialogs it acted on in *opened when given.
+inline void OnNextDialog(std::function<void(QDialog&)> act, int* opened = nullptr) {
+  QTimer::singleShot(0, [act, opened] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    if (opened) ++*opened;
+    act(*dialog);
+  });
+}
+
+// The widget of `dialog` that has the keyboard focus.
+inline QWidget* Focused(QDialog& dialog) { return dialog.focusWidget() ? dialog.focusWidget() : &dialog; }

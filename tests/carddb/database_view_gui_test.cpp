@@ -1,0 +1,340 @@
+// The card list and its edit, HID and find dialogs, driven by keys and clicks.
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "carddb/card_database.h"
+#include "carddb/card_entry.h"
+#include "carddb/database_edit_dlg.h"
+#include "carddb/hid_format_dlg.h"
+#include "foundation/commands.h"
+#include "support/scripted_messages.h"
+#include "tests/carddb/card_gui_support.h"
+#include "widgets/context_help.h"
+#include "widgets/find_dialog.h"
+#include "widgets/search_box.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+class CardView : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(window.Open(), nullptr); }
+
+  std::string Cell(int row, int column) {
+    QTableWidgetItem* item = window.view->item(row, column);
+    return item ? item->text().toStdString() : "<none>";
+  }
+  std::string Pane(int id) { return window.frame->Pane(id)->text().toStdString(); }
+  void Press(int key) { QTest::keyClick(window.view, static_cast<Qt::Key>(key)); }
+  // Replaces the text of the focused box of `dialog` by typing.
+  static void TypeInFocused(QDialog& dialog, const char* text) {
+    QWidget* box = Focused(dialog);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QString::fromLatin1(text));
+  }
+  static void Tab(QDialog& dialog, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(Focused(dialog), Qt::Key_Tab);
+  }
+  // Opens the edit dialog of the focused row with Enter and types a card: key, PIN and
+  // the fields, then OK with Enter.
+  void EnterCard(const char* key, const char* pin, const char* f1 = "", const char* f2 = "", const char* f3 = "") {
+    OnNextDialog([=](QDialog& d) {
+      TypeInFocused(d, key);
+      Tab(d, 2);  // past the HID button to the PIN
+      TypeInFocused(d, pin);
+      for (const char* f : {f1, f2, f3}) {
+        Tab(d);
+        TypeInFocused(d, f);
+      }
+      QTest::keyClick(Focused(d), Qt::Key_Return);
+      if (d.isVisible()) d.reject();  // refused: the test reads the message
+    });
+    Press(Qt::Key_Return);
+  }
+  void FocusRow(int row) {
+    QTest::mouseClick(window.view->viewport(), Qt::LeftButton, {},
+                      window.view->visualItemRect(window.view->item(row, 0)).center());
+  }
+
+  ScriptedMessages messages;
+  CardWindow window;
+};
+
+}  // namespace
+
+TEST_F(CardView, NewDocumentAddsACardTypedIntoTheEditDialog) {
+  CDatabaseView& view = *window.view;
+  EXPECT_EQ(view.rowCount(), 1);
+  EXPECT_EQ(view.FocusedRow(), 0);
+  EXPECT_EQ(view.horizontalHeaderItem(1)->text(), "HID #");
+  EXPECT_EQ(GetContextHelpId(&view), 500);
+  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "0 cards");
+  EXPECT_EQ(Pane(ID_INDICATOR_PORT), "0 bytes");
+
+  int opened = 0;
+  OnNextDialog(
+      [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Edit Database Record");
+        EXPECT_EQ(GetContextHelpId(&d), 510);
+        auto& edit = static_cast<CDatabaseEditDlg&>(d);
+        EXPECT_EQ(Focused(d), edit.KeyBox());
+        EXPECT_EQ(edit.KeyBox()->text(), "");
+        EXPECT_EQ(edit.PinBox()->text(), "0");
+        QTest::keyClicks(Focused(d), "ab12");
+        Tab(d, 2);
+        EXPECT_EQ(Focused(d), edit.PinBox());
+        TypeInFocused(d, "7");
+        QTest::keyClick(Focused(d), Qt::Key_Return);
+      },
+      &opened);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(window.doc->Records(), Records{"AB12,,,,0007"});
+  EXPECT_TRUE(window.doc->IsModified());
+  ASSERT_EQ(view.rowCount(), 2);
+  EXPECT_EQ(Cell(0, 0), "AB12");
+  EXPECT_EQ(Cell(0, 1), "0");
+  EXPECT_EQ(Cell(0, 2), "0007");
+  EXPECT_EQ(Cell(1, 0), "");
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "1 cards");
+  EXPECT_EQ(Pane(ID_INDICATOR_PORT), "13 bytes");
+}
+
+TEST_F(CardView, RowsShowTheFieldsAndTheHidCardNumber) {
+  FocusRow(0);
+  EnterCard("002070007", "42", "Depot 1", "Smith", "Day shift");
+  FocusRow(1);
+  EnterCard("  00fe", "9999");
+  EXPECT_EQ(window.doc->Records(), (Records{"002070007,Depot 1,Smith,Day shift,0042", "00FE,,,,9999"}));
+  EXPECT_EQ(Cell(0, 0), "002070007");
+  EXPECT_EQ(Cell(0, 1), "7");
+  EXPECT_EQ(Cell(0, 2), "0042");
+  EXPECT_EQ(Cell(0, 3), "Depot 1");
+  EXPECT_EQ(Cell(0, 4), "Smith");
+  EXPECT_EQ(Cell(0, 5), "Day shift");
+  EXPECT_EQ(Cell(1, 0), "00FE");  // leading blanks go, upper case
+
+  // A double click edits the card under the pointer; the card moves to its place.
+  OnNextDialog([](QDialog& d) {
+    auto& edit = static_cast<CDatabaseEditDlg&>(d);
+    EXPECT_EQ(edit.KeyBox()->text(), "002070007");
+    EXPECT_EQ(edit.PinBox()->text(), "42");
+    EXPECT_EQ(edit.FieldBox(3)->text(), "Day shift");
+    TypeInFocused(d, "FFF");
+    QTest::mouseClick(edit.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  QTest::mouseDClick(window.view->viewport(), Qt::LeftButton, {},
+                     window.view->visualItemRect(window.view->item(0, 3)).center());
+  EXPECT_EQ(window.doc->Records(), (Records{"00FE,,,,9999", "FFF,Depot 1,Smith,Day shift,0042"}));
+  EXPECT_EQ(window.doc->ByteTotal(), 13u + 33u);
+}
+
+TEST_F(CardView, EditDialogRefusals) {
+  struct Case {
+    const char* key;
+    const char* pin;
+    const char* field1;
+    const char* message;
+  } cases[] = {
+      {"", "1", "", kEmptyKeyMessage},
+      {"   ", "1", "", kEmptyKeyMessage},
+      {"12G4", "1", "", kBadKeyMessage},
+      {"1234", "10000", "", "Enter an integer between 0 and 9999."},
+      {"1234", "", "", "Please enter an integer."},
+      {"1234", "1", "Smith, J", kCommaInFieldMessage},
+  };
+  for (const Case& c : cases) {
+    messages.Clear();
+    EnterCard(c.key, c.pin, c.field1);
+    EXPECT_EQ(messages.texts(), Records{c.message}) << c.key << " " << c.pin << " " << c.field1;
+    EXPECT_EQ(window.doc->GetCount(), 0);
+    EXPECT_FALSE(window.doc->IsModified());
+  }
+}
+
+TEST_F(CardView, OneHundredTwentySevenCharactersAndNoMore) {
+  // Key 7 + PIN 4 + fields 40, 40, 36: 127 characters are taken.
+  const std::string f1(40, 'x'), f2(40, 'y'), f3(36, 'z');
+  EnterCard("ABCDEF0", "1234", f1.c_str(), f2.c_str(), f3.c_str());
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+  ASSERT_EQ(window.doc->GetCount(), 1);
+  EXPECT_EQ(window.doc->Record(0), "ABCDEF0," + f1 + "," + f2 + "," + f3 + ",1234");
+  EXPECT_TRUE(messages.texts().empty());
+
+  // One more character is refused, and the dialog stays open until cancelled.
+  FocusRow(1);
+  bool stayed_open = false;
+  OnNextDialog([&](QDialog& d) {
+    auto& edit = static_cast<CDatabaseEditDlg&>(d);
+    TypeInFocused(d, "ABCDEF01");
+    QTest::mouseClick(edit.PinBox(), Qt::LeftButton);
+    TypeInFocused(d, "1234");
+    for (int n = 1; n <= 3; ++n) {
+      QTest::mouseClick(edit.FieldBox(n), Qt::LeftButton);
+      TypeInFocused(d, n == 1 ? f1.c_str() : n == 2 ? f2.c_str() : f3.c_str());
+    }
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+    stayed_open = d.isVisible();
+    QTest::keyClick(Focused(d), Qt::Key_Escape);
+  });
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(messages.texts(), Records{kRecordTooLongMessage});
+  EXPECT_EQ(window.doc->GetCount(), 1);
+}
+
+TEST_F(CardView, FullStopDeletesTheFocusedCardAndBeepsOnTheNewCardRow) {
+  for (const char* key : {"A1", "B2", "C3"}) {
+    FocusRow(window.view->rowCount() - 1);
+    EnterCard(key, "1");
+  }
+  ASSERT_EQ(window.doc->GetCount(), 3);
+  window.doc->SetModifiedFlag(false);
+
+  FocusRow(3);  // the new-card row: nothing happens
+  Press(Qt::Key_Period);
+  EXPECT_EQ(window.doc->GetCount(), 3);
+  EXPECT_FALSE(window.doc->IsModified());
+  window.frame->UpdateCommands();
+  EXPECT_FALSE(window.frame->Action(cmd::kEditCut)->isEnabled());
+
+  FocusRow(1);
+  window.frame->UpdateCommands();
+  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "Card 2 of 3");
+  EXPECT_TRUE(window.frame->Action(cmd::kEditCut)->isEnabled());
+  Press(Qt::Key_Period);
+  EXPECT_EQ(window.doc->Records(), (Records{"A1,,,,0001", "C3,,,,0001"}));
+  EXPECT_TRUE(window.doc->IsModified());
+  EXPECT_EQ(window.view->FocusedRow(), 1);  // the card that followed
+  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "Card 2 of 2");
+  EXPECT_EQ(Pane(ID_INDICATOR_PORT), "22 bytes");
+  // The menu command does the same; no confirmation is asked.
+  window.frame->RouteCommand(cmd::kEditCut);
+  EXPECT_EQ(window.doc->Records(), Records{"A1,,,,0001"});
+  EXPECT_EQ(window.view->FocusedRow(), 1);
+  EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CardView, LimitsAreReportedAndChangeNothing) {
+  for (int i = 0; i < 1000; ++i) window.doc->InsertCardRecord(std::to_string(1000 + i) + ",,,,0000");
+  window.doc->UpdateAllViews(nullptr);
+  FocusRow(1000);
+  int opened = 0;
+  OnNextDialog([](QDialog& d) { d.reject(); }, &opened);
+  Press(Qt::Key_Return);
+  QCoreApplication::processEvents();  // the timer finds no dialog
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(messages.texts(), Records{kTooManyCardsMessage});
+
+  // 500 cards of 130 characters and one of 34: 65535 bytes. A card that grows by one
+  // character is refused.
+  messages.Clear();
+  CardDatabase& db = *window.doc;
+  db.RemoveAllCardRecords();
+  const std::string field(118, 'a');
+  for (int i = 0; i < 500; ++i) db.InsertCardRecord(std::to_string(1000 + i) + "," + field + ",,,0000");
+  db.InsertCardRecord("FFFF," + std::string(22, 'b') + ",,,0000");
+  ASSERT_EQ(db.ByteTotal(), kMaxCardDatabaseBytes);
+  window.doc->UpdateAllViews(nullptr);
+  const std::string before = db.Record(0);
+  FocusRow(0);
+  EnterCard("1000", "0", (field + "a").c_str());
+  EXPECT_EQ(db.Record(0), before);
+}
+
+TEST_F(CardView, HidButtonComposesTheKey) {
+  // The HID dialog opens on the default card data when the key is empty; its extended
+  // code is worked out again from the parity.
+  OnNextDialog([](QDialog& d) {
+    auto& edit = static_cast<CDatabaseEditDlg&>(d);
+    OnNextDialog([](QDialog& h) {
+      auto& hid = static_cast<CHIDFormatDlg&>(h);
+      EXPECT_EQ(h.windowTitle(), "HID Card Data Encoding");
+      EXPECT_EQ(GetContextHelpId(&h), 520);
+      EXPECT_EQ(hid.ExtendedBox()->text(), "3");
+      EXPECT_FALSE(hid.ExtendedBox()->isEnabled());
+      EXPECT_EQ(hid.FacilityBox()->text(), "7");
+      EXPECT_EQ(hid.CardBox()->text(), "0");
+      EXPECT_TRUE(h.findChild<QRadioButton*>("104")->isChecked());
+      EXPECT_FALSE(h.findChild<QRadioButton*>("105")->isEnabled());
+      EXPECT_EQ(Focused(h), hid.FacilityBox());
+      TypeInFocused(h, "0");
+      QTest::keyClick(Focused(h), Qt::Key_Tab);
+      TypeInFocused(h, "4096");
+      QTest::keyClick(Focused(h), Qt::Key_Return);
+    });
+    QTest::mouseClick(edit.HidButton(), Qt::LeftButton);
+    EXPECT_EQ(edit.KeyBox()->text(), "003001000");
+    QTest::keyClick(edit.KeyBox(), Qt::Key_Return);
+  });
+  Press(Qt::Key_Return);
+  EXPECT_EQ(window.doc->Records(), Records{"003001000,,,,0000"});
+  EXPECT_EQ(Cell(0, 1), "4096");
+}
+
+TEST_F(CardView, HidDialogRefusesACardNumberPast65535) {
+  CDatabaseEditDlg edit;
+  edit.m_strKey = "0020712345";
+  edit.OnInitDialog();
+  edit.show();
+  OnNextDialog([this](QDialog& h) {
+    auto& hid = static_cast<CHIDFormatDlg&>(h);
+    EXPECT_EQ(hid.CardBox()->text(), "74565");  // 0x12345
+    QTest::keyClick(Focused(h), Qt::Key_Return);
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_EQ(messages.texts(), Records{"Enter an integer between 0 and 65535."});
+    EXPECT_EQ(Focused(h), hid.CardBox());
+    TypeInFocused(h, "65535");
+    QTest::keyClick(Focused(h), Qt::Key_Return);
+  });
+  QTest::mouseClick(edit.HidButton(), Qt::LeftButton);
+  EXPECT_EQ(edit.KeyBox()->text(), "00307FFFF");  // 3 + 4 set bits
+}
+
+TEST_F(CardView, FindWalksTheCardsInEitherDirection) {
+  for (const char* r : {"A1,North,,,0001", "B2,South,,,0002", "C3,North,,,0003"}) window.doc->InsertCardRecord(r);
+  window.doc->UpdateAllViews(nullptr);
+  window.frame->RouteCommand(cmd::kEditFind);
+  CFindDialog* find = window.view->FindDialog();
+  ASSERT_NE(find, nullptr);
+  ASSERT_TRUE(find->isVisible());
+  QTest::keyClicks(find->SearchBox()->lineEdit(), "North");
+
+  // From the start backward begins at the last card.
+  QTest::mouseClick(find->BackwardRadio(), Qt::LeftButton);
+  QTest::mouseClick(find->FindButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.view->FocusedRow(), 2);
+  QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.view->FocusedRow(), 0);
+  EXPECT_TRUE(messages.texts().empty());
+
+  // Forward: the next match, then past the last card nothing more is found.
+  QTest::mouseClick(find->findChildren<QRadioButton*>().front(), Qt::LeftButton);  // Forward
+  QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.view->FocusedRow(), 2);
+  QTest::mouseClick(find->FindNextButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages.texts(), Records{"Text Not Found"});
+  EXPECT_EQ(window.view->FocusedRow(), 2);
+
+  // The whole record is searched: the PIN with its comma.
+  messages.Clear();
+  QTest::keyClick(find->SearchBox()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(find->SearchBox()->lineEdit(), ",0002");
+  QTest::mouseClick(find->FindButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.view->FocusedRow(), 1);
+  EXPECT_TRUE(messages.texts().empty());
+}

@@ -1,0 +1,198 @@
+#include "equation/equation_image_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "equation/equation_compiler.h"
+#include "equation/equation_doc.h"
+#include "equation_test_support.h"
+#include "foundation/crc32.h"
+#include "support/scripted_messages.h"
+
+namespace {
+
+std::vector<uint8_t> WorkedImage() {
+  CEquationDoc doc;
+  AddLine(doc, kTypeTempFloat, 1, "USERFLOAT1 * 2.5");
+  AddLine(doc, kTypeUserBool, 3, "TEMPFLOAT1 > 100");
+  return BuildEquationImage(doc).image;
+}
+
+// The image with its CRC made right again after a change.
+std::vector<uint8_t> Resealed(std::vector<uint8_t> image) {
+  const uint32_t crc = Crc32(image.data(), image.size() - 4);
+  for (int i = 0; i < 4; ++i) image[image.size() - 4 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  return image;
+}
+
+TEST(EquationImageReader, WorkedImageReadsBack) {
+  ScriptedMessages messages;
+  CEquationDoc doc;
+  ASSERT_TRUE(ProcessEquationImage(WorkedImage(), doc));
+  EXPECT_TRUE(messages.shown().empty());
+  ASSERT_EQ(doc.m_lines.size(), 2u);
+  const CEquation& first = *doc.m_lines[0];
+  EXPECT_EQ(first.m_nType, kTypeTempFloat);
+  EXPECT_EQ(first.m_nNumber, 1);
+  EXPECT_EQ(first.GetExpressionText(), "USERFLOAT1 * 2.5 ");
+  EXPECT_EQ(first.m_strText, "TEMPFLOAT1 = USERFLOAT1 * 2.5 ");
+  const CEquation& second = *doc.m_lines[1];
+  EXPECT_EQ(second.m_nType, kTypeUserBool);
+  EXPECT_EQ(second.m_nNumber, 3);
+  EXPECT_EQ(second.GetExpressionText(), "TEMPFLOAT1 > 100 ");
+  EXPECT_EQ(second.m_nKind[1], kOperandInteger);
+  EXPECT_EQ(second.m_bDisabled, 0);
+}
+
+// Lines that come back as they went out.
+TEST(EquationImageReader, DecodeOfCompileGivesTheLinesBack) {
+  struct Line {
+    int type;
+    int number;
+    const char* expression;
+    bool disabled;
+  };
+  const std::vector<Line> lines = {
+      {kTypeTempBool, 1, "USERBOOL3", false},
+      {kTypeTempFloat, 1, "5 IF USERBOOL1 AND TEMPBOOL1", false},
+      {kTypeUserFloat, 3, "TEMPFLOAT1 + 1", false},
+      {kTypeUserFloat, 2, "USERFLOAT1 * 2.5", false},
+      {kTypeUserBool, 1, "NOT USERBOOL2", true},
+      {kTypeUserFloat, 2, "5 IF USERBOOL1", false},
+      {kTypeUserFloat, 5, "5 IF NOT USERBOOL1", false},
+      {kTypeDigOut1 + 2, 3, "USERBOOL1 AND NOT TEMPBOOL1", false},
+      {kTypeDigOut1 + 5, 6, "USERBOOL1 OR NOT USERBOOL2", false},
+      {kTypeUserAlarm, 0, "3", false},
+      {kTypeTimer1 + 4, 5, "TIMER5 + 10", false},
+      {kTypeUserBool, 5, "@68485633 XOR USERBOOL50", false},
+      {kTypeUserFloat, 50, "ABS USERFLOAT1 / -2.5", false},
+      {kTypeUserFloat, 7, "SQRT USERFLOAT7 - 0.001", false},
+      {kTypeUserFloat, 8, "@68485633 >= 1.2345678", false},
+      {kTypeTempFloat, 2, "1 + 2 + 3 + 4 + 5", false},
+      {kTypeUserFloat, 9, "TEMPFLOAT2", false},
+  };
+  CEquationDoc doc;
+  for (const Line& l : lines) AddLine(doc, l.type, l.number, l.expression, l.disabled);
+  const EquationImageBuild build = BuildEquationImage(doc);
+  ASSERT_EQ(build.error, "");
+
+  ScriptedMessages messages;
+  CEquationDoc read;
+  ASSERT_TRUE(ProcessEquationImage(build.image, read));
+  EXPECT_TRUE(messages.shown().empty());
+  ASSERT_EQ(read.m_lines.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    CEquation& got = *read.m_lines[i];
+    const CEquation& sent = *doc.m_lines[i];
+    EXPECT_EQ(got.m_nType, sent.m_nType) << lines[i].expression;
+    EXPECT_EQ(got.m_nNumber, sent.m_nNumber) << lines[i].expression;
+    EXPECT_EQ(got.m_bDisabled, sent.m_bDisabled) << lines[i].expression;
+    // The list checks every line it shows; after that the slots are the sent ones too.
+    const EquationCheck check = CheckEquationLine(got, got.GetExpressionText(), read.Finder());
+    EXPECT_TRUE(check.valid) << check.result;
+    EXPECT_EQ(check.result, sent.m_strText);
+    for (int s = 0; s < CEquation::kSlots; ++s) {
+      EXPECT_EQ(got.m_nKind[s], sent.m_nKind[s]) << lines[i].expression << " slot " << s;
+      EXPECT_EQ(static_cast<float>(got.m_dValue[s]), static_cast<float>(sent.m_dValue[s])) << lines[i].expression;
+      EXPECT_EQ(got.m_nOperator[s], sent.m_nOperator[s]) << lines[i].expression << " slot " << s;
+    }
+  }
+}
+
+TEST(EquationImageReader, ConstantsAndTemporariesComeBackTheControllersWay) {
+  CEquationDoc doc;
+  AddLine(doc, kTypeTempBool, 5, "USERBOOL1");
+  AddLine(doc, kTypeTempBool, 9, "TRUE AND USERBOOL2");
+  AddLine(doc, kTypeTempFloat, 3, "PI * E");
+  AddLine(doc, kTypeUserBool, 1, "TEMPBOOL9 AND TEMPBOOL5 OR OFF");
+  AddLine(doc, kTypeUserFloat, 1, "TEMPFLOAT3");
+  AddLine(doc, kTypeTempBool, 7, "ON");  // nobody reads it
+  AddLine(doc, kTypeUserBool, 2, "@102694915 AND @119341568");
+
+  CEquationDoc read;
+  ASSERT_TRUE(ProcessEquationImage(BuildEquationImage(doc).image, read));
+  ASSERT_EQ(read.m_lines.size(), 7u);
+  // Temporaries are numbered in the order their references are met.
+  EXPECT_EQ(read.m_lines[1]->m_strText, "TEMPBOOL1 = 1 AND USERBOOL2 ");
+  EXPECT_EQ(read.m_lines[0]->m_strText, "TEMPBOOL2 = USERBOOL1");
+  EXPECT_EQ(read.m_lines[2]->m_strText, "TEMPFLOAT1 = 3.1415927 * 2.7182817 ");
+  EXPECT_EQ(read.m_lines[3]->m_strText, "USERBOOL1 = TEMPBOOL1 AND TEMPBOOL2 OR 0 ");
+  EXPECT_EQ(read.m_lines[4]->m_strText, "USERFLOAT1 = TEMPFLOAT1");
+  EXPECT_EQ(read.m_lines[5]->m_nType, kTypeNotUsed);
+  EXPECT_EQ(read.m_lines[5]->m_strText, "<NOT USED> = 1");
+  // User registers and timers named by their ids come back by their names.
+  EXPECT_EQ(read.m_lines[6]->m_strText, "USERBOOL2 = USERBOOL3 AND TIMER3 ");
+  EXPECT_EQ(read.m_lines[2]->m_nKind[0], kOperandReal);
+  EXPECT_EQ(read.m_lines[1]->m_nKind[0], kOperandInteger);
+}
+
+TEST(EquationImageReader, UnknownRegisterIsReportedAndReadAsZero) {
+  std::vector<uint8_t> image = WorkedImage();
+  image[40] = 0x0F;  // record 1, operand 0: 0x0F1F0000
+  ScriptedMessages messages;
+  CEquationDoc doc;
+  ASSERT_TRUE(ProcessEquationImage(Resealed(image), doc));
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Register referenced by equation line not found"});
+  EXPECT_EQ(doc.m_lines[0]->GetExpressionText(), "@00000000 * 2.5 ");
+}
+
+TEST(EquationImageReader, BadImagesAreRefused) {
+  const std::vector<uint8_t> good = WorkedImage();
+  // Offsets: record 1 at 30 (operand codes 35, values 40, operators 60), record 2 at 80
+  // (codes 85, values 90, operators 110), zero record 130, float pool 180, byte pool 188.
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> image;
+    const char* message;
+  };
+  const char* kCrc = "CRC of returned equation set does not match expected value.";
+  const char* kBad = "Unexpected file format.";
+  std::vector<Case> cases;
+  auto patched = [&](const char* what, std::size_t at, std::initializer_list<int> bytes) {
+    std::vector<uint8_t> image = good;
+    for (int b : bytes) image[at++] = static_cast<uint8_t>(b);
+    cases.push_back({what, Resealed(image), kBad});
+  };
+  {
+    std::vector<uint8_t> image = good;
+    image.back() ^= 1;
+    cases.push_back({"wrong CRC", image, kCrc});
+    cases.push_back({"three bytes", {0, 0, 0}, kCrc});
+  }
+  patched("byte pool index 2", 94, {0, 0, 0, 2});
+  patched("float pool index 1", 44, {0, 0, 0, 1});
+  patched("temporary past the lines", 90, {0, 0, 0, 2});
+  patched("temporary naming a register target", 90, {0, 0, 0, 1});
+  patched("TEMPBOOL and TEMPFLOAT naming one line", 85, {10, 12});
+  patched("unknown operator", 63, {0x99});
+  patched("operand code 7", 36, {7});
+  patched("enable byte 2", 34, {2});
+  patched("target register of no line", 100, {0x01});  // 0x061F0102
+  patched("target register unknown", 98, {0x0F});
+  patched("assignment without a register", 87, {25});
+  patched("gap between operands", 35, {0, 0x14});
+  patched("float pool past the end", 183, {9});
+  patched("two byte pools", 180, {0x00, 0x19, 0x00, 0x00});
+  {
+    std::vector<uint8_t> image(good.begin(), good.begin() + 130);  // no zero record
+    image.insert(image.end(), 4, 0);
+    cases.push_back({"no zero record", Resealed(image), kBad});
+    std::vector<uint8_t> many(good.begin(), good.begin() + 30);
+    for (int i = 0; i < 51; ++i) many.insert(many.end(), good.begin() + 30, good.begin() + 80);
+    many.insert(many.end(), good.begin() + 130, good.end());
+    cases.push_back({"51 records", Resealed(many), kBad});
+  }
+
+  for (const Case& c : cases) {
+    ScriptedMessages messages;
+    CEquationDoc doc;
+    EXPECT_FALSE(ProcessEquationImage(c.image, doc)) << c.what;
+    EXPECT_TRUE(doc.m_lines.empty()) << c.what;
+    ASSERT_FALSE(messages.texts().empty()) << c.what;
+    EXPECT_EQ(messages.texts().back(), c.message) << c.what;
+  }
+}
+
+}  // namespace

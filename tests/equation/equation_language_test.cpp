@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "equation/equation.h"
+#include "equation/equation_check.h"
+#include "equation/equation_doc.h"
+#include "equation/equation_text.h"
+#include "equation_test_support.h"
+
+namespace {
+
+std::string Normalised(const std::string& typed, int type = kTypeUserFloat) {
+  CEquation line;
+  line.m_nType = type;
+  std::string text = typed;
+  NormaliseEquationText(line, text);
+  return text;
+}
+
+TEST(EquationNormalise, SeparatesOperatorsWhereTheParserNeedsIt) {
+  const struct {
+    const char* typed;
+    const char* normalised;
+  } cases[] = {
+      {"5+USERFLOAT1", "5 + USERFLOAT1"},
+      {"PI*2", "PI * 2"},
+      {"-5", "-5"},
+      {"3-5", "3 -5"},
+      {"USERFLOAT1+2", "USERFLOAT1 + 2"},
+      {"userbool1 and not userbool2", "USERBOOL1 AND NOT USERBOOL2"},
+      {"USERFLOAT1>=5", "USERFLOAT1 >= 5"},
+      // A name ending in a letter other than a named constant keeps the operator.
+      {"TEMPBOOL1 OR(USERBOOL1)", "TEMPBOOL1 OR (USERBOOL1)"},
+      // Kept whole: a longer operator that begins with a shorter one, an exponent's sign.
+      {"SQRT USERFLOAT1", "SQRT USERFLOAT1"},
+      {"5 IFF USERBOOL1", "5 IFF USERBOOL1"},
+      {"2*1E-5", "2 * 1E-5"},
+      {"2.5E+3+1", "2.5E+3 + 1"},
+      // The constant E followed by a subtraction is still split.
+      {"E-5", "E -5"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Normalised(c.typed), c.normalised) << c.typed;
+  EXPECT_EQ(Normalised("keep 5+5 as typed", kTypeComment), "keep 5+5 as typed");
+}
+
+// A set with TEMPBOOL 2 and TEMPFLOAT 1 defined.
+class EquationParse : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AddLine(doc, kTypeTempBool, 2, "USERBOOL1");
+    AddLine(doc, kTypeTempFloat, 1, "USERFLOAT1");
+  }
+  int Parse(const std::string& text, CEquation* out = nullptr) {
+    CEquation line;
+    line.m_nType = kTypeUserFloat;
+    line.m_nNumber = 1;
+    std::string t = text;
+    const int error = line.ParseEquationText(t, doc.Finder());
+    if (out) *out = line;
+    return error;
+  }
+  CEquationDoc doc;
+};
+
+TEST_F(EquationParse, ErrorCodes) {
+  EnsureLiterals();
+  const struct {
+    const char* text;
+    int error;
+  } cases[] = {
+      {"USERFLOAT1 + 2", 0},
+      {"", 1},
+      {"   ", 1},
+      {"FOO", 2},
+      {"DIGOUT1", 2},
+      {"Set", 2},
+      {"@1234X", 2},
+      {"5.5.5", 2},
+      {"0X10", 2},
+      {"INF", 2},
+      {"@102694912", 3},  // User Boolean Register without its instance offset
+      {"@16777216", 3},   // no such item
+      {"@000001", 3},     // no type byte
+      {"USERBOOL0", 4},
+      {"USERBOOL51", 4},
+      {"TIMER9", 4},
+      {"USERBOOL65537", 4},  // not read as USERBOOL1
+      {"USERBOOL1 NOT USERBOOL2", 5},
+      {"USERBOOL1 USERBOOL2", 5},
+      {"USERFLOAT1 + ABS USERFLOAT2", 6},
+      {"IF USERBOOL1", 6},
+      {"USERFLOAT1 +", 6},
+      {"+ USERFLOAT1", 6},
+      {"USERFLOAT1 + * 2", 6},
+      {"USERBOOL1 + 2 IF USERBOOL2", 10},
+      {"1 + 2 + 3 + 4 + 5 + 6", 8},
+      {"TEMPBOOL3", 9},
+      {"TEMPFLOAT2", 9},
+      {"TEMPBOOL2 AND TEMPFLOAT1", 0},
+      // Mended: NOT NOT, and comparisons without an operand on each side.
+      {"NOT NOT USERBOOL1", 6},
+      {"USERBOOL1 AND NOT NOT USERBOOL2", 6},
+      {"> USERFLOAT1", 6},
+      {"USERFLOAT1 >", 6},
+      {"USERFLOAT1 > > 5", 6},
+      {"USERFLOAT1 + > 5", 6},
+      {"5 IF > USERBOOL1", 6},
+      {"USERBOOL1 > NOT USERBOOL2", 6},
+      {"USERFLOAT1 ABS USERFLOAT2", 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << '"' << c.text << '"';
+}
+
+TEST_F(EquationParse, StoresOperandsAndOperators) {
+  CEquation line;
+  ASSERT_EQ(Parse("USERBOOL1 AND NOT USERBOOL2", &line), 0);
+  EXPECT_EQ(line.m_nOperator[0], 3 | 0x100);
+  EXPECT_EQ(line.m_nOperator[1], 0);
+  EXPECT_EQ(line.m_nKind[0], kOperandUser);
+  EXPECT_EQ(line.m_dValue[0], 1 * 256 + 1);
+  EXPECT_EQ(line.m_dValue[1], 1 * 256 + 2);
+
+  ASSERT_EQ(Parse("NOT USERBOOL1", &line), 0);
+  EXPECT_EQ(line.m_nOperator[0], 2);
+
+  ASSERT_EQ(Parse("5 IF NOT USERBOOL1", &line), 0);
+  EXPECT_EQ(line.m_nOperator[0], 6);
+  EXPECT_EQ(line.m_nOperator[1], 2);
+
+  // Integers are 0-255 without a point; anything else is a real.
+  const struct {
+    const char* text;
+    int kind;
+    double value;
+  } numbers[] = {{"5", kOperandInteger, 5}, {"5.0", kOperandReal, 5}, {"256", kOperandReal, 256},
+                 {"-1", kOperandReal, -1},  {"TRUE", kOperandConstant, 0}, {"E", kOperandConstant, 5},
+                 {"TIMER3", kOperandUser, 11 * 256 + 3}, {"TEMPBOOL2", kOperandTempBool, 2},
+                 {"@102694915", kOperandRegister, 102694915}};
+  for (const auto& n : numbers) {
+    ASSERT_EQ(Parse(n.text, &line), 0) << n.text;
+    EXPECT_EQ(line.m_nKind[0], n.kind) << n.text;
+    EXPECT_EQ(line.m_dValue[0], n.value) << n.text;
+    EXPECT_EQ(line.m_nOperator[0], 0) << n.text;
+  }
+
+  // A negative number after an operand is a subtraction of its absolute value.
+  ASSERT_EQ(Parse("USERFLOAT1 -1", &line), 0);
+  EXPECT_EQ(line.m_nOperator[0], 16);
+  EXPECT_EQ(line.m_nKind[1], kOperandReal);
+  EXPECT_EQ(line.m_dValue[1], 1);
+
+  // Five operators: the fifth slot is cleared again.
+  EXPECT_EQ(Parse("1 + 2 + 3 + 4 + 5 + 6", &line), 8);
+  EXPECT_EQ(line.m_nOperator[4], 0);
+}
+
+TEST(EquationText, RealsKeepTheirSinglePrecisionValueAndStayReal) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {1.5, "1.5"},          {0.1, "0.1"},          {2.5, "2.5"},           {1.2345678, "1.2345678"},
+      {5.0, "5.0"},          {0.0, "0.0"},          {100.0, "100.0"},       {256.0, "256"},
+      {1e10, "1E+10"},       {1e-5, "1E-05"},       {3.14159265359, "3.1415927"}, {16777217.0, "16777217"},
+      {123456.7, "123456.7"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatReal(c.value), c.text) << c.value;
+
+  // A refresh reads the text back: the real stays a real with the same single value.
+  CEquationDoc doc;
+  CEquation& line = AddLine(doc, kTypeTempFloat, 1, "USERFLOAT1 * 1.2345678 + 5.0");
+  for (int round = 0; round < 3; ++round) {
+    const EquationCheck check = CheckEquationLine(line, line.GetExpressionText(), doc.Finder());
+    ASSERT_TRUE(check.valid) << check.result;
+  }
+  EXPECT_EQ(line.GetExpressionText(), "USERFLOAT1 * 1.2345678 + 5.0 ");
+  EXPECT_EQ(line.m_nKind[2], kOperandReal);
+  EXPECT_EQ(static_cast<float>(line.m_dValue[1]), 1.2345678f);
+}
+
+TEST(EquationText, ExpressionTextOfEachShape) {
+  CEquationDoc doc;
+  AddLine(doc, kTypeTempBool, 2, "USERBOOL1");
+  const struct {
+    const char* typed;
+    const char* rendered;
+  } cases[] = {
+      {"USERFLOAT1", "USERFLOAT1"},
+      {"USERFLOAT1+2", "USERFLOAT1 + 2 "},
+      {"ABS USERFLOAT1 * 2", "ABS USERFLOAT1 * 2 "},
+      {"NOT TEMPBOOL2", "NOT TEMPBOOL2 "},
+      {"USERBOOL1 AND NOT USERBOOL2", "USERBOOL1 AND NOT USERBOOL2 "},
+      {"5 IF NOT USERBOOL1", "5 IF NOT USERBOOL1 "},
+      {"5 IF USERBOOL1 AND TEMPBOOL2", "5 IF USERBOOL1 AND TEMPBOOL2 "},
+      {"PI * @102694915", "PI * @102694915 "},
+      {"TIMER3 > 10", "TIMER3 > 10 "},
+  };
+  for (const auto& c : cases) {
+    CEquation& line = AddLine(doc, kTypeTempFloat, 1, c.typed);
+    EXPECT_EQ(line.GetExpressionText(), c.rendered) << c.typed;
+    doc.m_lines.pop_back();
+  }
+}
+
+TEST(EquationCheck, ResultTexts) {
+  EnsureLiterals();
+  CEquationDoc doc;
+  AddLine(doc, kTypeTempBool, 3, "USERBOOL1");
+  const struct {
+    int type;
+    int number;
+    const char* expression;
+    bool valid;
+    const char* result;
+  } cases[] = {
+      {kTypeUserFloat, 1, "USERFLOAT1 + 2", true, "USERFLOAT1 = USERFLOAT1 + 2"},
+      {kTypeTempBool, 51, "USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (Max range for TEMPBOOL is 50)"},
+      {kTypeUserBool, 0, "USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (Max range for USERBOOL is 50)"},
+      {kTypeUserAlarm, 0, "7", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
+      {kTypeUserAlarm, 0, "5", true, "Set User Alarm 5"},
+      {kTypeDigOut1 + 2, 3, "TEMPBOOL3", true, "DIGOUT3 = TEMPBOOL3"},
+      {kTypeTimer1 + 2, 3, "60", true, "TIMER3 = 60"},
+      {kTypeNotUsed, 10, "1", true, "<NOT USED> = 1"},
+      {kTypeUserBool, 4, "TEMPBOOL9", false, "Error 9 - TEMP USED BEFORE DEFINITION"},
+      {kTypeUserFloat, 2, "1 + 2 + 3 + 4 + 5", false, "Error 8 - MAXIMUM ALLOWED OPERATIONS (4) EXCEEDED"},
+      {kTypeTempFloat, 2, "1 + 2 + 3 + 4 + 5", true, "TEMPFLOAT2 = 1 + 2 + 3 + 4 + 5"},
+      {kTypeUserBool, 2, "@102694915 AND TRUE", true, "USERBOOL2 = User Data(3) User Boolean Register AND TRUE"},
+      {kTypeUserFloat, 2, "@119341056", true, "USERFLOAT2 = System Commands Tenth Second Timer Set"},
+      {kTypeComment, 1, "check the pumps", true, ";  check the pumps"},
+      {kTypeComment, 1, ";  marked once", true, ";  marked once"},
+  };
+  for (const auto& c : cases) {
+    CEquation line;
+    line.m_nType = c.type;
+    line.m_nNumber = static_cast<int16_t>(c.number);
+    const EquationCheck check = CheckEquationLine(line, c.expression, doc.Finder());
+    EXPECT_EQ(check.valid, c.valid) << c.expression;
+    EXPECT_EQ(check.result, c.result) << c.expression;
+  }
+}
+
+TEST(EquationCheck, CommentTextBecomesTheDisplayText) {
+  CEquation line;
+  line.m_nType = kTypeComment;
+  CheckEquationLine(line, "pump stop", {});
+  EXPECT_EQ(line.m_strText, ";  pump stop");
+  EXPECT_EQ(line.GetExpressionText(), "pump stop");
+}
+
+TEST(EquationCheck, TemporaryDefinedByALaterLineIsAccepted) {
+  CEquationDoc doc;
+  auto user = std::make_unique<CEquation>();
+  user->m_nType = kTypeUserBool;
+  user->m_nNumber = 1;
+  CEquation& using_line = *user;
+  doc.m_lines.push_back(std::move(user));
+  EXPECT_FALSE(CheckEquationLine(using_line, "TEMPBOOL4", doc.Finder()).valid);
+  AddLine(doc, kTypeTempBool, 4, "USERBOOL2");
+  EXPECT_TRUE(CheckEquationLine(using_line, "TEMPBOOL4", doc.Finder()).valid);
+}
+
+TEST(EquationDescribe, Tokens) {
+  EnsureLiterals();
+  EXPECT_EQ(DescribeEquationToken("@102694915"), "User Data(3) User Boolean Register");
+  EXPECT_EQ(DescribeEquationToken("@119341568"), "System Commands One Second Timer Set");
+  EXPECT_EQ(DescribeEquationToken("@16777216"), "???");
+  EXPECT_EQ(DescribeEquationToken("and"), "AND");
+}
+
+TEST(EquationDoc, FindEquationLineCountsLinesThatAreNotComments) {
+  CEquationDoc doc;
+  AddComment(doc, "first");
+  AddLine(doc, kTypeTempBool, 1, "USERBOOL1");
+  AddComment(doc, "second");
+  AddLine(doc, kTypeTempFloat, 1, "USERFLOAT1");
+  AddLine(doc, kTypeTempBool, 1, "USERBOOL2");
+  EXPECT_EQ(doc.FindEquationLine(kTypeTempBool, 1), 1);
+  EXPECT_EQ(doc.FindEquationLine(kTypeTempFloat, 1), 2);
+  EXPECT_EQ(doc.FindEquationLine(kTypeTempFloat, 2), 0);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// One transfer's work against a real FTP server on loopback: files both ways, the
+// status words and lines the user sees, the retry loop, and each failure's text.
+#include "link/ftp_transfer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "link/manual_reset_event.h"
+#include "platform/ftp_connection.h"
+#include "support/bytes.h"
+#include "support/ftp_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Direction = TransferRequest::Direction;
+
+class Recorder : public TransferObserver {
+ public:
+  void PostStatus(const std::string& word) override { Add(words, word); }
+  void SetCaption(const std::string& text) override { caption = text; }
+  void SetStatus1(const std::string& text) override {
+    Add(line1, text);
+    if (on_line1) on_line1(text);
+  }
+  void SetStatus2(const std::string& text) override { Add(line2, text); }
+  void SetRange(int) override {}
+  void StepTo(int position) override { Add(steps, position); }
+
+  std::vector<std::string> words, line1, line2;
+  std::vector<int> steps;
+  std::string caption;
+  std::function<void(const std::string&)> on_line1;
+
+ private:
+  template <class T>
+  void Add(std::vector<T>& v, const T& x) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    v.push_back(x);
+  }
+  std::mutex mutex_;
+};
+
+TransferRequest RequestFor(Direction d, const std::string& remote, const std::string& local,
+                           const std::string& password = "4321") {
+  TransferRequest r;
+  r.direction = d;
+  r.server = "127.0.0.1";
+  r.user = "Tolvane";
+  r.password = password;
+  r.remote_path = remote;
+  r.local_path = local;
+  r.attempts = 3;
+  r.retry_delay_s = 3;
+  r.ftp_port = FtpDefaultPort();
+  r.timeout_ms = 3000;
+  r.expected_size = d == Direction::kDownload ? 0xFFFF : 0;
+  return r;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::string s = ReadTextFile(path);
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+int Count(const std::vector<std::string>& v, const std::string& prefix) {
+  int n = 0;
+  for (const auto& s : v) n += s.rfind(prefix, 0) == 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(FtpTransfer, FilesArriveWholeBothWays) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir local;
+  for (std::size_t size : {0u, 511u, 512u, 1024u, 1025u, 70000u}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> bytes = PatternBytes(size);
+    server.Put("CONFIG/DOWN.CFG", bytes);
+    ManualResetEvent cancel;
+    Recorder down;
+    TransferOutcome got =
+        RunFtpTransfer(RequestFor(Direction::kDownload, "CONFIG/DOWN.CFG", local.File("down")), down, cancel);
+    EXPECT_FALSE(got.failed) << got.text;
+    EXPECT_EQ(got.text, "\"CONFIG/DOWN.CFG\" successfully downloaded.");
+    EXPECT_EQ(ReadBytes(local.File("down")), bytes);
+    EXPECT_EQ(down.words, (std::vector<std::string>{"Initializing", "Connecting", "Downloading", "Finished"}));
+    EXPECT_EQ(down.caption, "Receiving CONFIG/DOWN.CFG");
+    EXPECT_EQ(down.line2.back(), "to: " + local.File("down"));
+    EXPECT_EQ(down.line1.back(), "Closing connection to 127.0.0.1");
+    EXPECT_EQ(down.line1[down.line1.size() - 2],
+              "DOWN.CFG (" + std::to_string(size) + " of 65535  bytes transferred)");
+    // Past the expected size the bar wraps: 70000 of 65535 is 106%.
+    EXPECT_EQ(down.steps.back(), static_cast<int>(size * 100 / 0xFFFF));
+
+    WriteBytes(local.File("up"), bytes);
+    Recorder up;
+    got = RunFtpTransfer(RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up")), up, cancel);
+    EXPECT_FALSE(got.failed) << got.text;
+    EXPECT_EQ(got.text, "\"CONFIG/UP.CFG\" successfully uploaded.");
+    EXPECT_EQ(got.expected_size, size);
+    EXPECT_EQ(server.Get("CONFIG/UP.CFG"), bytes);
+    EXPECT_EQ(up.words, (std::vector<std::string>{"Initializing", "Connecting", "Uploading", "Finished"}));
+    EXPECT_EQ(up.caption, "Sending " + local.File("up"));
+    EXPECT_EQ(up.steps.back(), size == 0 ? 0 : 100);
+  }
+}
+
+TEST(FtpTransfer, WrongAccessCodeLogsInOnceAndSaysSo) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir local;
+  ManualResetEvent cancel;
+  Recorder rec;
+  TransferOutcome got =
+      RunFtpTransfer(RequestFor(Direction::kDownload, "CONFIG/A.CFG", local.File("a"), "1111"), rec, cancel);
+  EXPECT_TRUE(got.failed);
+  EXPECT_EQ(got.text.rfind(InternetErrorText(internet_error::kIncorrectPassword), 0), 0u) << got.text;
+  EXPECT_NE(got.text.find("530"), std::string::npos) << got.text;
+  EXPECT_EQ(got.text.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(Count(rec.line1, "Connecting to 127.0.0.1 (Attempt 1 of 3)"), 1);
+  EXPECT_EQ(Count(rec.line1, "Connecting to"), 1);
+  EXPECT_EQ(rec.words, (std::vector<std::string>{"Initializing", "Connecting"}));
+}
+
+TEST(FtpTransfer, ClosedPortIsTriedEachAttempt) {
+  int closed_port;
+  {
+    FtpServer gone;
+    ASSERT_TRUE(gone.Running()) << gone.Error();
+    closed_port = gone.port();
+  }
+  TempDir local;
+  ManualResetEvent cancel;
+  Recorder rec;
+  TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/A.CFG", local.File("a"));
+  r.ftp_port = closed_port;
+  r.attempts = 2;
+  auto start = std::chrono::steady_clock::now();
+  TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(got.failed);
+  EXPECT_EQ(got.text, InternetErrorText(internet_error::kCannotConnect));
+  EXPECT_EQ(rec.line1, (std::vector<std::string>{"Connecting to 127.0.0.1 (Attempt 1 of 2)",
+                                                 "Failed to connect to 127.0.0.1 (Attempt 1 of 2)",
+                                                 "Connecting to 127.0.0.1 (Attempt 2 of 2)"}));
+  EXPECT_EQ(rec.line2, (std::vector<std::string>{"", "Retrying after 3 seconds...", ""}));
+  EXPECT_EQ(rec.words, (std::vector<std::string>{"Initializing", "Connecting", "Retrying"}));
+  EXPECT_GE(elapsed, std::chrono::milliseconds(2900));
+}
+
+TEST(FtpTransfer, ServerRefusalsHaveTheirTexts) {
+  FtpServer server(FtpServerOptions{.make_config_folder = false, .refuse_store = true});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("IMAGES/README", {});
+  TempDir local;
+  WriteBytes(local.File("img"), PatternBytes(100));
+  ManualResetEvent cancel;
+  struct Case {
+    Direction direction;
+    std::string remote;
+    std::string text;  // "550" alone: the server's reply, starting so
+  };
+  for (const Case& c : {Case{Direction::kDownload, "CONFIG/TRANSRPT.CFG", "550"},
+                        Case{Direction::kUpload, "CONFIG/TRANSRPT.CFG", "550"},
+                        Case{Direction::kUpload, "IMAGES/TRANSRPT.CFG", "Unable to open remote file TRANSRPT.CFG"},
+                        Case{Direction::kDownload, "IMAGES/NONE.CFG", "Unable to open remote file NONE.CFG"}}) {
+    SCOPED_TRACE(c.remote);
+    Recorder rec;
+    TransferOutcome got = RunFtpTransfer(RequestFor(c.direction, c.remote, local.File("img")), rec, cancel);
+    EXPECT_TRUE(got.failed);
+    if (c.text == "550")
+      EXPECT_EQ(got.text.substr(0, 4), "550 ") << got.text;
+    else
+      EXPECT_EQ(got.text, c.text);
+    EXPECT_EQ(got.text.find_first_of("\r\n"), std::string::npos) << got.text;
+  }
+  EXPECT_EQ(ReadBytes(local.File("img")).size(), 0u) << "a download creates its file before it asks for the remote one";
+}
+
+TEST(FtpTransfer, CancelBeforeTheConnectionIsAFailure) {
+  TempDir local;
+  ManualResetEvent cancel;
+  cancel.Set();
+  Recorder rec;
+  TransferOutcome up = RunFtpTransfer(RequestFor(Direction::kUpload, "CONFIG/A.CFG", local.File("a")), rec, cancel);
+  EXPECT_TRUE(up.failed);
+  EXPECT_TRUE(up.cancelled);
+  EXPECT_EQ(up.text, "\"CONFIG/A.CFG\" upload cancelled.");
+  TransferOutcome down =
+      RunFtpTransfer(RequestFor(Direction::kDownload, "CONFIG/A.CFG", local.File("a")), rec, cancel);
+  EXPECT_TRUE(down.failed);
+  EXPECT_EQ(down.text, "\"CONFIG/A.CFG\" download cancelled.");
+  EXPECT_TRUE(rec.words.empty());
+  EXPECT_FALSE(std::filesystem::exists(local.File("a")));
+}
+
+TEST(FtpTransfer, CancelDuringASlowCopyStopsSoon) {
+  FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 10000});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/BIG.CFG", PatternBytes(70000));
+  TempDir local;
+  WriteBytes(local.File("up"), PatternBytes(70000));
+  for (Direction d : {Direction::kDownload, Direction::kUpload}) {
+    ManualResetEvent cancel;
+    Recorder rec;
+    // The first bytes counted on line 1 press Cancel.
+    rec.on_line1 = [&cancel](const std::string& line) {
+      if (line.find("bytes transferred") != std::string::npos) cancel.Set();
+    };
+    auto start = std::chrono::steady_clock::now();
+    TransferRequest r = RequestFor(d, d == Direction::kDownload ? "CONFIG/BIG.CFG" : "CONFIG/UP.CFG",
+                                   d == Direction::kDownload ? local.File("down") : local.File("up"));
+    TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_TRUE(got.failed);
+    EXPECT_TRUE(got.cancelled);
+    EXPECT_EQ(got.text, d == Direction::kDownload ? "\"CONFIG/BIG.CFG\" download cancelled."
+                                                  : "\"CONFIG/UP.CFG\" upload cancelled.");
+    EXPECT_EQ(rec.words.back(), "Finished");
+  }
+  EXPECT_LT(ReadBytes(local.File("down")).size(), 70000u);
+}
+
+TEST(FtpTransfer, PathsThatOnlyAskForAFolder) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir local;
+  ManualResetEvent cancel;
+  Recorder rec;
+  std::string folder = local.File("a/b/");
+  TransferOutcome down = RunFtpTransfer(RequestFor(Direction::kDownload, "CONFIG/A.CFG", folder), rec, cancel);
+  EXPECT_FALSE(down.failed) << down.text;
+  EXPECT_EQ(down.text, "\"" + folder + "\" folder successfully created.");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  TransferOutcome up = RunFtpTransfer(RequestFor(Direction::kUpload, "LOGS/", ""), rec, cancel);
+  EXPECT_FALSE(up.failed) << up.text;
+  EXPECT_EQ(up.text, "\"LOGS/\" successfully uploaded.");
+  EXPECT_EQ(up.expected_size, 0xFFFFFFFFu);
+  EXPECT_TRUE(server.Exists("LOGS"));
+}

@@ -1,0 +1,332 @@
+// The transfer threads and the designers' shared Dump and Read, against a real FTP
+// server on loopback: queued signals on the GUI thread, Cancel in the progress dialog,
+// the messages the user sees, and a view closed while its transfer runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QThread>
+
+#include "link/designer_transfer.h"
+#include "link/progress_dlg.h"
+#include "link/transfer_thread.h"
+#include "support/bytes.h"
+#include "support/ftp_server.h"
+#include "support/scripted_messages.h"
+#include "support/scripted_transfer_host.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// What a view hears from one transfer thread.
+struct Heard {
+  std::vector<std::string> words;
+  bool done = false;
+  bool succeeded = false;
+  bool on_gui_thread = true;
+  std::string text;
+  int failed = -1;
+};
+
+void Listen(CTransferThread* t, Heard* h) {
+  QObject::connect(t, &CTransferThread::transferStatus, [h](CTransferThread*, const QString& w) {
+    h->words.push_back(w.toStdString());
+    h->on_gui_thread = h->on_gui_thread && QThread::currentThread() == qApp->thread();
+  });
+  auto done = [h](CTransferThread* thread, bool ok) {
+    h->done = true;
+    h->succeeded = ok;
+    h->text = thread->GetResultText();
+    h->failed = thread->m_bFailed;
+    thread->StopTransfer();
+  };
+  QObject::connect(t, &CTransferThread::uploadDone, done);
+  QObject::connect(t, &CTransferThread::downloadDone, [done](CTransferThread* thread) { done(thread, false); });
+}
+
+void Fill(CTransferThread* t, const std::string& remote, const std::string& local, const std::string& code = "4321") {
+  t->m_nTimeout = 3000;
+  t->m_strServer = "127.0.0.1";
+  t->m_strUser = "Tolvane";
+  t->m_strPassword = code;
+  t->m_strRemotePath = remote;
+  t->m_strLocalPath = local;
+  t->m_nAttempts = 3;
+  t->m_nRetryDelay = 3;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+class NoDialogUpload : public CUploadThread {
+ protected:
+  bool CreateProgressDialog() override { return false; }
+};
+
+// A designer view in its frame.
+struct DesignerWindow {
+  DesignerWindow() {
+    view = new QWidget;
+    frame.setCentralWidget(view);
+    frame.show();
+  }
+  QMainWindow frame;
+  QWidget* view;
+};
+
+const DesignerTransferTexts kTexts{"report file",           "Report transfer to Corrant.net complete.", "",
+                                   "Error Sending Report",  "Error Retrieving Report",                  "Reading Report..."};
+
+}  // namespace
+
+TEST(TransferThread, SignalsArriveQueuedOnTheGuiThread) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/IN.CFG", PatternBytes(1025));
+  TempDir local;
+
+  Heard down;
+  QPointer<CDownloadThread> d = new CDownloadThread;
+  Fill(d, "CONFIG/IN.CFG", local.File("in"));
+  Listen(d, &down);
+  ASSERT_TRUE(d->Start());
+  ASSERT_NE(d->ProgressDialog(), nullptr);
+  EXPECT_TRUE(d->ProgressDialog()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return down.done; }, 10000));
+  EXPECT_EQ(down.words, (std::vector<std::string>{"Initializing", "Connecting", "Downloading", "Finished"}));
+  EXPECT_TRUE(down.on_gui_thread);
+  EXPECT_EQ(down.failed, 0);
+  EXPECT_EQ(down.text, "\"CONFIG/IN.CFG\" successfully downloaded.");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 2000)) << "StopTransfer deletes the thread object";
+
+  Heard up;
+  WriteBytes(local.File("out"), PatternBytes(70000));
+  auto* u = new CUploadThread;
+  Fill(u, "CONFIG/OUT.CFG", local.File("out"));
+  Listen(u, &up);
+  ASSERT_TRUE(u->Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, 10000));
+  EXPECT_TRUE(up.succeeded);
+  EXPECT_EQ(up.words, (std::vector<std::string>{"Initializing", "Connecting", "Uploading", "Finished"}));
+  EXPECT_EQ(server.Get("CONFIG/OUT.CFG"), PatternBytes(70000));
+}
+
+TEST(TransferThread, CancelInTheProgressDialogFailsTheTransfer) {
+  FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 10000});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir local;
+  WriteBytes(local.File("out"), PatternBytes(70000));
+  Heard up;
+  auto* u = new CUploadThread;
+  Fill(u, "CONFIG/OUT.CFG", local.File("out"));
+  Listen(u, &up);
+  ASSERT_TRUE(u->Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !up.words.empty() && up.words.back() == "Uploading"; }, 10000));
+  QTest::mouseClick(u->ProgressDialog()->CancelButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, 5000));
+  EXPECT_FALSE(up.succeeded);
+  EXPECT_EQ(up.failed, 1);
+  EXPECT_EQ(up.text, "\"CONFIG/OUT.CFG\" upload cancelled.");
+}
+
+TEST(TransferThread, DoneIsSentEvenWithoutAProgressDialog) {
+  TempDir local;
+  Heard up;
+  auto* u = new NoDialogUpload;
+  Fill(u, "CONFIG/OUT.CFG", local.File("out"));
+  Listen(u, &up);
+  ASSERT_TRUE(u->Start());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, 5000));
+  EXPECT_FALSE(up.succeeded);
+  EXPECT_EQ(up.failed, 1);
+  EXPECT_FALSE(up.text.empty());
+}
+
+TEST(DesignerTransfer, ChoosingTheControllerAndTheAccessCode) {
+  ScriptedMessages messages;
+  ScriptedTransferHost host("4321");
+  DesignerWindow w;
+
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login.has_value());
+  EXPECT_EQ(login->server, "127.0.0.1");
+  EXPECT_EQ(login->access_code, "4321");
+
+  host.choice.result = ControllerChoice::Result::kNotNetwork;
+  EXPECT_FALSE(ChooseControllerLogin(w.view).has_value());
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Either an Ethernet or a SLIP connection is required for this function");
+  EXPECT_EQ(messages.shown()[0].caption, "Cannot perform requested operation");
+  EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Warning);
+
+  // No document, or no link object: nothing is said.
+  for (auto r : {ControllerChoice::Result::kNone, ControllerChoice::Result::kNoProtocol}) {
+    host.choice.result = r;
+    EXPECT_FALSE(ChooseControllerLogin(w.view).has_value());
+  }
+  EXPECT_EQ(messages.shown().size(), 1u);
+
+  // The designer's own step comes before the access code; refusing it asks nothing more.
+  host.choice.result = ControllerChoice::Result::kChosen;
+  int asked = host.access_code_asked;
+  EXPECT_FALSE(ChooseControllerLogin(w.view, [](const ControllerLogin&) { return false; }).has_value());
+  EXPECT_EQ(host.access_code_asked, asked);
+  host.cancel_access_code = true;
+  EXPECT_FALSE(ChooseControllerLogin(w.view).has_value());
+  EXPECT_EQ(messages.shown().size(), 1u);
+}
+
+TEST(DesignerTransfer, DumpUploadsTheImageAndSaysSo) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  ScriptedMessages messages;
+  ScriptedTransferHost host(server.password());
+  DesignerWindow w;
+  std::vector<uint8_t> image = PatternBytes(211);
+  std::vector<QString> statuses;
+  int ended = -1;
+
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login);
+  CDesignerTransfer* t = CDesignerTransfer::StartUpload(w.view, *login, "TRANSRPT.CFG", image, kTexts,
+                                                        [&](bool ok) { ended = ok; });
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Thread()->m_nExpectedSize, 211u);
+  QObject::connect(t, &CDesignerTransfer::statusChanged, [&](const QString& s) { statuses.push_back(s); });
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(server.Get("CONFIG/TRANSRPT.CFG"), image);
+  EXPECT_EQ(ReadTextFile(host.images.File("TRANSRPT.CFG")), std::string(image.begin(), image.end()));
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Report transfer to Corrant.net complete.");
+  EXPECT_EQ(messages.shown()[0].caption, "Tolvane");
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), QStringLiteral("report file transfer status: Finished"));
+  EXPECT_EQ(w.frame.statusBar()->currentMessage(), QStringLiteral("report file transfer status: Finished"));
+
+  // A refused store is reported with the thread's text and the designer's caption.
+  messages.Clear();
+  FtpServer refusing(FtpServerOptions{.refuse_store = true});
+  ASSERT_TRUE(refusing.Running()) << refusing.Error();
+  ASSERT_NE(CDesignerTransfer::StartUpload(w.view, *login, "TRANSRPT.CFG", image, kTexts, [&](bool ok) { ended = ok; }),
+            nullptr);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(ended, 0);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Unable to open remote file TRANSRPT.CFG");
+  EXPECT_EQ(messages.shown()[0].caption, "Error Sending Report");
+}
+
+TEST(DesignerTransfer, ReadHandsOverOnlyAWholeDownload) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/TRANSRPT.CFG", PatternBytes(1024));
+  ScriptedMessages messages;
+  ScriptedTransferHost host(server.password());
+  DesignerWindow w;
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login);
+
+  std::vector<uint8_t> got;
+  int failed = 0;
+  CDesignerTransfer* t = CDesignerTransfer::StartDownload(
+      w.view, *login, "TRANSRPT.CFG", kTexts,
+      [&](const std::vector<uint8_t>& bytes) {
+        got = bytes;
+        return true;
+      },
+      [&] { ++failed; });
+  ASSERT_NE(t, nullptr);
+  std::string temp = t->LocalPath();
+  EXPECT_TRUE(std::filesystem::exists(temp));
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(got, PatternBytes(1024));
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_FALSE(std::filesystem::exists(temp));
+
+  // A missing image, and a parser that refuses what came: the new document goes.
+  got.clear();
+  ASSERT_NE(CDesignerTransfer::StartDownload(
+                w.view, *login, "PROVERPT.CFG", kTexts, [&](const std::vector<uint8_t>&) { return true; },
+                [&] { ++failed; }),
+            nullptr);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(failed, 1);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Unable to open remote file PROVERPT.CFG");
+  EXPECT_EQ(messages.shown()[0].caption, "Error Retrieving Report");
+  ASSERT_NE(CDesignerTransfer::StartDownload(
+                w.view, *login, "TRANSRPT.CFG", kTexts, [&](const std::vector<uint8_t>&) { return false; },
+                [&] { ++failed; }),
+            nullptr);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(failed, 2);
+}
+
+TEST(DesignerTransfer, CancelledReadIsNotParsed) {
+  FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 10000});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/TRANSRPT.CFG", PatternBytes(70000));
+  ScriptedMessages messages;
+  ScriptedTransferHost host(server.password());
+  DesignerWindow w;
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login);
+  bool parsed = false, failed = false;
+  CDesignerTransfer* t = CDesignerTransfer::StartDownload(
+      w.view, *login, "TRANSRPT.CFG", kTexts,
+      [&](const std::vector<uint8_t>&) { return parsed = true; }, [&] { failed = true; });
+  ASSERT_NE(t, nullptr);
+  QPointer<CTransferThread> thread = t->Thread();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return thread && thread->ProgressDialog() &&
+                                           thread->ProgressDialog()->Status1()->text().contains("bytes transferred"); },
+                              10000));
+  QTest::keyClick(thread->ProgressDialog(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_FALSE(parsed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "\"CONFIG/TRANSRPT.CFG\" download cancelled.");
+}
+
+TEST(DesignerTransfer, ClosingTheViewMidTransferStopsIt) {
+  FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 10000});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/TRANSRPT.CFG", PatternBytes(70000));
+  ScriptedMessages messages;
+  ScriptedTransferHost host(server.password());
+  auto* w = new DesignerWindow;
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w->view);
+  ASSERT_TRUE(login);
+  bool called = false;
+  CDesignerTransfer* t = CDesignerTransfer::StartDownload(
+      w->view, *login, "TRANSRPT.CFG", kTexts, [&](const std::vector<uint8_t>&) { return called = true; },
+      [&] { called = true; });
+  ASSERT_NE(t, nullptr);
+  std::string temp = t->LocalPath();
+  QPointer<CTransferThread> thread = t->Thread();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return thread && thread->ProgressDialog() &&
+                                           thread->ProgressDialog()->Status1()->text().contains("bytes transferred"); },
+                              10000));
+  QPointer<CProgressDlg> dialog = thread->ProgressDialog();
+  delete w;
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
+  EXPECT_TRUE(thread.isNull());
+  EXPECT_TRUE(dialog.isNull());
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  QTest::qWait(50);  // anything the worker queued is dropped with its receivers
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(messages.shown().empty());
+}

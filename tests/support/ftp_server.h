@@ -1,0 +1,54 @@
+// A real FTP server for tests: /usr/bin/python3 with pyftpdlib on an ephemeral loopback
+// port, serving a temporary folder of its own, with the user "Tolvane" and the access
+// code as password. While it lives, TOLVANE_FTP_PORT points the program at it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+struct FtpServerOptions {
+  std::string password = "4321";
+  bool anonymous = false;            // also accept "anonymous" with any password
+  bool make_config_folder = true;    // "CONFIG/" exists in the served folder
+  bool refuse_store = false;         // every STOR is answered "553 Could not create file."
+  int throttle_bytes_per_second = 0; // slow data connections (0: full speed)
+  enum class Dele { kNormal, kDelayed, kRefused, kCloseConnection };
+  Dele dele = Dele::kNormal;         // how DELE is answered
+  int dele_delay_ms = 0;             // for kDelayed
+};
+
+class FtpServer {
+ public:
+  explicit FtpServer(const FtpServerOptions& options = {});
+  ~FtpServer();
+  FtpServer(const FtpServer&) = delete;
+  FtpServer& operator=(const FtpServer&) = delete;
+
+  bool Running() const { return port_ > 0; }
+  // Why it did not start, with the server's own output.
+  const std::string& Error() const { return error_; }
+  int port() const { return port_; }
+  const std::string& password() const { return options_.password; }
+  std::string Root() const { return root_.path() + "/files"; }
+  std::string PathOf(const std::string& remote) const { return root_.path() + "/files/" + remote; }
+
+  // Files of the served folder, by their remote path ("CONFIG/TRANSRPT.CFG").
+  void Put(const std::string& remote, const std::vector<uint8_t>& bytes) const;
+  std::vector<uint8_t> Get(const std::string& remote) const;
+  bool Exists(const std::string& remote) const;
+
+ private:
+  FtpServerOptions options_;
+  TempDir root_;
+  pid_t pid_ = -1;
+  int stdin_fd_ = -1;
+  int port_ = 0;
+  std::string error_;
+  std::string old_port_env_;
+  bool had_port_env_ = false;
+};

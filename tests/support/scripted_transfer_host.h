@@ -1,0 +1,49 @@
+// A designer transfer host for GUI tests: it "chooses" a controller on loopback, answers
+// the access code, keeps dumped images in its own temporary folder, and installs itself
+// for its lifetime. Tests change its fields to script the other answers.
+#pragma once
+
+#include <string>
+
+#include <QTest>
+
+#include "link/designer_transfer.h"
+#include "support/temp_dir.h"
+
+class ScriptedTransferHost : public DesignerTransferHost {
+ public:
+  explicit ScriptedTransferHost(std::string access_code) : access_code(std::move(access_code)) {
+    choice.result = ControllerChoice::Result::kChosen;
+    choice.address = 0x7F000001;  // 127.0.0.1
+    previous_ = GetDesignerTransferHost();
+    SetDesignerTransferHost(this);
+  }
+  ~ScriptedTransferHost() override { SetDesignerTransferHost(previous_); }
+
+  ControllerChoice ChooseController(QWidget*) override {
+    ++controller_asked;
+    return choice;
+  }
+  bool AskAccessCode(QWidget*, std::string* code) override {
+    ++access_code_asked;
+    if (cancel_access_code) return false;
+    *code = access_code;
+    return true;
+  }
+  std::string LocalImageFolder() const override { return images.path(); }
+
+  ControllerChoice choice;
+  std::string access_code;
+  bool cancel_access_code = false;
+  int controller_asked = 0;
+  int access_code_asked = 0;
+  TempDir images;
+
+ private:
+  DesignerTransferHost* previous_;
+};
+
+// Pumps events until every designer transfer has ended; false after `ms`.
+inline bool WaitForDesignerTransfers(int ms = 10000) {
+  return QTest::qWaitFor([] { return CDesignerTransfer::Running() == 0; }, ms);
+}
