@@ -266,6 +266,31 @@ TEST_F(ReportEditor, OptionsSwitchTheFontAndKeepSizesInAByte) {
   EXPECT_EQ(window.view->EditorFace(), "KTV Bold");
 }
 
+TEST_F(ReportEditor, InsertedEntryStaysWhenItsEditIsCancelled) {
+  WhenModal("174", [&](QDialog& d) {
+    EXPECT_EQ(Control<QLineEdit>(d, 104)->text(), "New Item");
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  window.Command(report_cmd::kInsertNewItem);
+  QTest::qWait(50);  // the edit is posted after the insert
+  ASSERT_EQ(Texts(), std::vector<std::string>{"New Item"});
+  EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemUserText);
+  EXPECT_TRUE(window.doc->IsModified());
+  // Tab goes round the entries.
+  QApplication::setActiveWindow(window.frame);
+  ReportItem* second = Add(5, 5, "two");
+  QTest::keyClick(Wnd(second), Qt::Key_Tab);
+  EXPECT_TRUE(Wnd(window.doc->Items()[0])->hasFocus());
+  EXPECT_EQ(Pane(), "Line: 001  Col: 001");
+}
+
+TEST_F(ReportEditor, PrintedPageLine) {
+  const std::string line = window.view->PrintLine();
+  EXPECT_EQ(line.rfind(" Sample - Printed ", 0), 0u) << line;  // a document never saved has no path
+  EXPECT_EQ(line.back(), ' ');
+  EXPECT_NE(line.find(", 20"), std::string::npos) << line;
+}
+
 TEST_F(ReportEditor, RightClickOutsideTheGridShowsNoMenu) {
   const QSize cell = window.view->CellSize();
   window.view->resize(100 * cell.width(), 70 * cell.height());
