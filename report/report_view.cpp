@@ -306,27 +306,45 @@ void CReportView::DestroyItemWindow(const ReportItem* item) {
 }
 
 void CReportView::PlaceItem(ReportItem* item, bool focus) {
-  DestroyItemWindow(item);
-  auto* wnd = new ReportItemWnd(item, this);
+  // A window is moved and refreshed rather than made again: the one being dragged must
+  // live until its drag has ended.
+  ReportItemWnd* wnd = ItemWindow(item);
+  if (wnd == nullptr) {
+    wnd = new ReportItemWnd(item, this);
+    windows_[item] = wnd;
+  } else {
+    wnd->setText(Latin1(item->m_strText));
+    SetItemLook(*wnd);
+    wnd->update();
+  }
   wnd->setGeometry(ItemRect(*item));
   wnd->show();
-  windows_[item] = wnd;
   if (focus) {
     wnd->setFocus();
     focus_item_ = wnd;
   }
-  RefreshCommands();
+  if (!rebuilding_) RefreshCommands();
 }
 
 void CReportView::RebuildWindows() {
   const ReportItem* focused = FocusedItem();
-  for (auto& [item, wnd] : windows_) {
-    wnd->hide();
-    wnd->deleteLater();
+  CReport* doc = GetReport();
+  rebuilding_ = true;
+  // Windows of entries no longer listed go, but never the one a drag holds.
+  for (auto it = windows_.begin(); it != windows_.end();) {
+    const bool listed = doc && std::find(doc->Items().begin(), doc->Items().end(), it->first) != doc->Items().end();
+    if (listed || (g_drag.view == this && g_drag.item == it->first)) {
+      ++it;
+      continue;
+    }
+    it->second->hide();
+    it->second->deleteLater();
+    it = windows_.erase(it);
   }
-  windows_.clear();
-  if (CReport* doc = GetReport())
+  if (doc)
     for (ReportItem* item : doc->Items()) PlaceItem(item, item == focused);
+  rebuilding_ = false;
+  RefreshCommands();
 }
 
 void CReportView::ShowPosition(const ReportItem& item) {
@@ -440,7 +458,7 @@ void CReportView::StartDrag(ReportItemWnd& wnd) {
   CReport* doc = GetReport();
   if (!doc || !doc->RemoveItem(item)) return;
   g_drag = {this, item, false};
-  auto* drag = new QDrag(&wnd);
+  auto* drag = new QDrag(this);
   drag->setMimeData(NewEntryData(*item, true));
   const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
   const bool taken = g_drag.taken;

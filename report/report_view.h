@@ -167,6 +167,7 @@ class CReportView : public QAbstractScrollArea, public View {
   QSize cell_{0, 0};
   int zoom_ = 1;
   bool initialised_ = false;
+  bool rebuilding_ = false;
   std::map<const ReportItem*, ReportItemWnd*> windows_;
   QPointer<ReportItemWnd> focus_item_;
   QPoint right_click_cell_;
