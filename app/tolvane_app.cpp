@@ -36,16 +36,27 @@
 #include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
+#include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
+#include "translation/trans_view.h"
+#include "translation/translation_menus.h"
+#include "translation/translation_document.h"
 
 namespace {
 
 constexpr int kConfigTypeId = 4;
+constexpr int kTerminalTypeId = 6;
+constexpr char kTerminalDocString[] = "\nTerminal\n";
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
+
+constexpr int kTranslationTypeId = 9;
+constexpr char kTranslationDocString[] =
+    "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
+    "Tolvane Translation File\n";
 
 constexpr int kDatabaseTypeId = 11;
 constexpr char kDatabaseDocString[] =
@@ -79,7 +90,7 @@ struct NewCommand {
 };
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
                                        {cmd::kFileNewEquationSet, 8, "&Equation Set"},
-                                       {cmd::kFileNewTranslation, 9, "&Translation "},
+                                       {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
 
@@ -153,6 +164,9 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kReportTypeId, kReportDocString, [] { return std::make_unique<CReport>(); }, ViewFrame(NewReportView)));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
+      ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
         auto* frame = new CDocFrame(t, d);
@@ -161,6 +175,11 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       }));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
+  auto terminal = std::make_unique<CMultiDocTemplate>(
+      kTerminalTypeId, kTerminalDocString, nullptr,
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CEmulatorFrame(t, d); }, false);
+  m_pTerminalTemplate = terminal.get();
+  AddDocTemplate(std::move(terminal));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -210,6 +229,7 @@ int CTolvaneApp::ExitInstance() {
   for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
   templates_.clear();
   m_pConfigTemplate = nullptr;
+  m_pTerminalTemplate = nullptr;
   m_pInternetSession.reset();
   fonts_.Remove();
   m_pOptionsDlg.reset();
@@ -401,6 +421,17 @@ void CTolvaneApp::OnOpenFileHandOff(const QString& absolute_path) {
   ShowMainWindow();
 }
 
+void CTolvaneApp::OnTerminalEmulator(CTolvaneDoc& doc) {
+  if (CEmulatorFrame* frame = FindEmulatorFrame(doc)) {
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    return;
+  }
+  if (!m_pTerminalTemplate) return;
+  if (CDocFrame* frame = m_pTerminalTemplate->CreateNewFrame(doc)) frame->InitialUpdateFrame(true);
+}
+
 CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {
   if (!m_pConfigTemplate) return nullptr;
   const std::vector<Document*>& docs = m_pConfigTemplate->Documents();
@@ -514,6 +545,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
   bool report = frame.Template().ResourceId() == kReportTypeId;
   bool display = frame.Template().ResourceId() == kDisplayTypeId;
+  bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
@@ -554,6 +586,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
   } else if (report || display) {
     AddReportMenus(frame, bar, edit, display);
+  } else if (translation) {
+    AddTranslationMenus(frame, bar, edit);
   } else {
     frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
     frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -599,8 +633,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  view->addSeparator();
-  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  if (!translation) {  // a translation has them in its Options menu
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
