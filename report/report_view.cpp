@@ -10,11 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -31,6 +27,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/print_commands.h"
 
 namespace {
 
@@ -698,8 +695,7 @@ std::string CReportView::PrintLine() const {
   return FormatC("%s Sample - Printed %s ", doc ? doc->GetPathName().c_str() : "", PrintTime().c_str());
 }
 
-void CReportView::PrintTo(QPagedPaintDevice& device) const {
-  QPainter p(&device);
+void CReportView::PrintPage(QPainter& p) const {
   p.setFont(font_);
   p.drawText(QPoint(0, p.fontMetrics().ascent()), Latin1(PrintLine()));
 }
@@ -795,12 +791,10 @@ bool CReportView::OnUpdateCommand(CmdUI& ui) {
     case report_cmd::kRead:
     case report_cmd::kDump:
     case report_cmd::kOptions:
-    case cmd::kFilePrint:
-    case cmd::kFilePrintPreview:
       ui.Enable();
       return true;
     default:
-      return false;
+      return UpdatePrintCommand(ui);
   }
 }
 
@@ -816,20 +810,9 @@ bool CReportView::OnCommand(int id) {
     case report_cmd::kRead: OnRead(); return true;
     case report_cmd::kDump: OnDump(); return true;
     case report_cmd::kOptions: OnOptions(); return true;
-    case cmd::kFilePrint: {
-      QPrinter printer;
-      QPrintDialog dialog(&printer, FrameWindow());
-      if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
-      return true;
-    }
-    case cmd::kFilePrintPreview: {
-      QPrintPreviewDialog preview(FrameWindow());
-      connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
-      preview.exec();
-      return true;
-    }
     default:
-      return false;
+      // Each printed page holds one line.
+      return RunPrintCommand(id, FrameWindow(), [this](QPainter& p, QPrinter&) { PrintPage(p); });
   }
 }
 
