@@ -37,6 +37,7 @@
 #include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
+#include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
@@ -47,6 +48,8 @@
 namespace {
 
 constexpr int kConfigTypeId = 4;
+constexpr int kTerminalTypeId = 6;
+constexpr char kTerminalDocString[] = "\nTerminal\n";
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
@@ -187,6 +190,11 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       }));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
+  auto terminal = std::make_unique<CMultiDocTemplate>(
+      kTerminalTypeId, kTerminalDocString, nullptr,
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CEmulatorFrame(t, d); }, false);
+  m_pTerminalTemplate = terminal.get();
+  AddDocTemplate(std::move(terminal));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -237,6 +245,7 @@ int CTolvaneApp::ExitInstance() {
   for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
   templates_.clear();
   m_pConfigTemplate = nullptr;
+  m_pTerminalTemplate = nullptr;
   m_pInternetSession.reset();
   fonts_.Remove();
   m_pOptionsDlg.reset();
@@ -446,6 +455,17 @@ void CTolvaneApp::OnHandOff(const HandOffRequest& request) {
   target.driver_name = request.driver_name;
   target.port_name = request.port_name;
   PrintFile(target);
+}
+
+void CTolvaneApp::OnTerminalEmulator(CTolvaneDoc& doc) {
+  if (CEmulatorFrame* frame = FindEmulatorFrame(doc)) {
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    return;
+  }
+  if (!m_pTerminalTemplate) return;
+  if (CDocFrame* frame = m_pTerminalTemplate->CreateNewFrame(doc)) frame->InitialUpdateFrame(true);
 }
 
 CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {

@@ -51,6 +51,8 @@ class CTolvaneApp : public QObject, public FrameHost {
   int m_nNetTimeout = 3000;
   bool m_bUpdateCheck = false;
   CPowerDocTemplate* m_pConfigTemplate = nullptr;
+  // The terminal's frames: a second window on a configuration document.
+  CMultiDocTemplate* m_pTerminalTemplate = nullptr;
   std::unique_ptr<CAppOptionsDlg> m_pOptionsDlg;
   std::unique_ptr<InternetSession> m_pInternetSession;
 
@@ -84,6 +86,9 @@ class CTolvaneApp : public QObject, public FrameHost {
   // What a second start handed over: open its file (a new configuration document
   // without one), or print it.
   void OnHandOff(const HandOffRequest& request);
+
+  // The document's terminal window, brought forward, or a new one.
+  void OnTerminalEmulator(CTolvaneDoc& doc);
 
   // The one open configuration document, or the one the user picks among several.
   CTolvaneDoc* ChooseDeviceDocument();
