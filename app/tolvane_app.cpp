@@ -29,6 +29,8 @@
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "equation/equation_doc.h"
+#include "equation/equation_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
@@ -41,6 +43,11 @@ constexpr int kConfigTypeId = 4;
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
+
+constexpr int kEquationTypeId = 8;
+constexpr char kEquationDocString[] =
+    "\nProg\nCorrant.net Equation File\nCorrant.net Equation File (*.EQT)\n.EQT\nTolvane.Document.3\n"
+    "Tolvane Equation Set\n";
 
 constexpr int kDatabaseTypeId = 11;
 constexpr char kDatabaseDocString[] =
@@ -55,7 +62,7 @@ struct NewCommand {
   const char* text;
 };
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
-                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
                                        {cmd::kFileNewTranslation, 9, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
@@ -127,6 +134,13 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kEquationTypeId, kEquationDocString, [] { return std::make_unique<CEquationDoc>(); },
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+        auto* frame = new CDocFrame(t, d);
+        frame->SetClientFactory([](CDocFrame& f) { return new CEquationView(&f); });
+        return frame;
+      }));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
@@ -485,6 +499,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool equation = frame.Template().ResourceId() == kEquationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
@@ -523,6 +538,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (equation) {
+    AddEquationCommands(frame, edit);
   } else {
     frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
     frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
