@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "carddb/card_data_image.h"
 #include "carddb/card_database_file.h"
 #include "dictionary/c_locale.h"
 #include "foundation/archive.h"
@@ -47,4 +48,20 @@ bool CDatabase::OnSaveDocument(const std::string& path, std::string* error) {
   }
   SetModifiedFlag(false);
   return true;
+}
+
+bool ProcessDatabaseImage(CDatabase& doc, std::span<const uint8_t> image) {
+  const auto records = ParseCardDataImage(image);
+  if (!records) {
+    Messages().Show(kBadCardImageMessage, kCardReadErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+    return false;
+  }
+  LoadCardRecords(doc, *records);  // a parsed image never holds too many
+  return true;
+}
+
+std::string CardDatabaseTooBigMessage(std::size_t bytes) {
+  return FormatC("Cannot send database... its cards take %zu bytes, more than the maximum database size "
+                 "allowed (%zu bytes)",
+                 bytes, kMaxCardDatabaseBytes);
 }

@@ -2,6 +2,9 @@
 // database model, saved as a ".DDT" file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "carddb/card_database.h"
@@ -18,3 +21,15 @@ class CDatabase : public Document, public CardDatabase {
 
 // The warning after a load that dropped `dropped` cards past the most a database holds.
 std::string DroppedCardsMessage(int dropped);
+
+inline constexpr char kCardReadErrorCaption[] = "Error retrieving database";
+inline constexpr char kBadCardImageMessage[] =
+    "The driver card database read from Corrant.net is damaged (its check sum or its layout is wrong). "
+    "Nothing was loaded.";
+
+// Fills `doc` with the records of a card image read back from a controller. A damaged
+// image is reported and leaves `doc` as it was.
+bool ProcessDatabaseImage(CDatabase& doc, std::span<const uint8_t> image);
+
+// The refusal of a dump whose records take `bytes` bytes, more than the image may hold.
+std::string CardDatabaseTooBigMessage(std::size_t bytes);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,6 +13,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "carddb/card_data_image.h"
 #include "carddb/card_list_print.h"
 #include "carddb/card_record.h"
 #include "carddb/database_doc.h"
@@ -19,10 +22,13 @@
 #include "dictionary/c_locale.h"
 #include "foundation/commands.h"
 #include "foundation/message_service.h"
+#include "link/designer_transfer.h"
 #include "widgets/context_help.h"
 #include "widgets/device_fonts.h"
 #include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
+#include "widgets/progress_wnd.h"
 
 namespace {
 
@@ -40,6 +46,32 @@ std::vector<std::string> RowTexts(const std::string& record) {
           GetCardField(record, 1),
           GetCardField(record, 2),
           GetCardField(record, 3)};
+}
+
+constexpr char kNoCardsToSendMessage[] = "No entries defined... nothing to download";
+
+DesignerTransferTexts CardTransferTexts() {
+  DesignerTransferTexts texts;
+  texts.file_kind = "database file";
+  texts.sent_message = "Database transfer to Corrant.net complete.";
+  texts.send_error_caption = "Error sending database";
+  texts.read_error_caption = "Error retrieving database";
+  texts.read_progress_title = "Reading Database...";
+  texts.quiet_cancel = true;
+  texts.temporary_image = true;
+  return texts;
+}
+
+// Shows and activates the frame of a document made without a visible frame.
+void ShowDocumentFrame(Document* doc) {
+  for (CDocFrame* f : CDocFrame::AllFrames()) {
+    if (f->GetActiveDocument() != doc) continue;
+    f->UpdateFrameTitle();
+    f->UpdateCommands();
+    f->show();
+    f->raise();
+    f->activateWindow();
+  }
 }
 
 std::tm LocalNow() {
@@ -294,6 +326,64 @@ void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   }
 }
 
-void CDatabaseView::OnReadDatabase() {}
+void CDatabaseView::OnDumpDatabase() {
+  CDatabase* db = GetDatabase();
+  if (db == nullptr) return;
+  if (db->GetCount() == 0) {
+    ShowMessage(kNoCardsToSendMessage);
+    return;
+  }
+  // A loaded file may hold more than the controller's image can take.
+  if (db->ByteTotal() > kMaxCardDatabaseBytes) {
+    ShowMessage(CardDatabaseTooBigMessage(db->ByteTotal()), MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
+  const std::optional<ControllerLogin> login = ChooseControllerLogin(this);
+  if (!login) return;
+  CProgressWnd progress(Frame(), QStringLiteral("Downloading Database..."), true);
+  progress.SetText(std::string("Sending..."));
+  progress.SetRange(0, db->GetCount(), 1);
+  for (int i = 0; i < db->GetCount(); ++i) {
+    progress.StepIt();
+    progress.PeekAndPump();
+    if (progress.Cancelled) return;
+  }
+  const std::vector<uint8_t> image = BuildCardDataImage(*db);
+  progress.SetText(std::string("Downloading image to Corrant.net..."));
+  progress.SetPos(0);
+  CDesignerTransfer::StartUpload(this, *login, kCardDataImageName, image, CardTransferTexts());
+}
 
-void CDatabaseView::OnDumpDatabase() {}
+void CDatabaseView::OnReadDatabase() {
+  CDatabase* db = GetDatabase();
+  CMultiDocTemplate* cards = db ? db->GetDocTemplate() : nullptr;
+  if (cards == nullptr) return;
+  const std::optional<ControllerLogin> login = ChooseControllerLogin(this);
+  if (!login) return;
+  // The read fills a new document that shows only once its image has been read.
+  auto* pending = dynamic_cast<CDatabase*>(cards->OpenDocumentFile(std::string(), false));
+  if (pending == nullptr) return;
+  auto done = std::make_shared<bool>(false);
+  auto close_pending = [cards, pending, done] {
+    if (*done) return;
+    *done = true;
+    cards->CloseDocument(pending);  // nothing when it is already closed
+  };
+  CDesignerTransfer* transfer = CDesignerTransfer::StartDownload(
+      this, *login, kCardDataImageName, CardTransferTexts(),
+      [pending, done](const std::vector<uint8_t>& image) {
+        if (!ProcessDatabaseImage(*pending, image)) return false;
+        *done = true;
+        pending->UpdateAllViews(nullptr);
+        pending->SetModifiedFlag(true);
+        ShowDocumentFrame(pending);
+        return true;
+      },
+      close_pending);
+  if (transfer == nullptr) {
+    close_pending();
+    return;
+  }
+  // Closing this view cancels the read without its callbacks: the pending document goes too.
+  connect(transfer, &QObject::destroyed, [close_pending] { close_pending(); });
+}

@@ -5,16 +5,13 @@
 #include <cstring>
 
 #include "foundation/archive.h"
+#include "foundation/byte_order.h"
 #include "foundation/file_io.h"
 #include "config/value_text.h"
 #include "dictionary/c_locale.h"
+#include "dictionary/value_bytes.h"
 
 namespace {
-
-// Little-endian, byte by byte: values in the image are often unaligned.
-void StoreLittleEndian(uint8_t* p, uint64_t v, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
-}
 
 // The configuration definitions of one folder group, sorted by code number; equal
 // numbers keep the catalogue's order.
@@ -177,20 +174,12 @@ bool ConfigDocument::SetValueFromText(const DBParam& param, std::string_view tex
     case 3: case 8:
       StoreLittleEndian(p, ValueTextToUnsigned(text), size);
       break;
-    case kTypeFloat: {
-      const float f = NarrowToFloat(ValueTextToDouble(text));
-      uint32_t bits;
-      std::memcpy(&bits, &f, sizeof bits);
-      StoreLittleEndian(p, bits, size);
+    case kTypeFloat:
+      StoreFloatValue(p, type, NarrowToFloat(ValueTextToDouble(text)));
       break;
-    }
-    case kTypeDouble: {
-      const double d = ValueTextToDouble(text);
-      uint64_t bits;
-      std::memcpy(&bits, &d, sizeof bits);
-      StoreLittleEndian(p, bits, size);
+    case kTypeDouble:
+      StoreFloatValue(p, type, ValueTextToDouble(text));
       break;
-    }
   }
   return true;
 }

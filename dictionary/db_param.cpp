@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "dictionary/c_locale.h"
+#include "dictionary/value_bytes.h"
+#include "foundation/byte_order.h"
 
 namespace {
 
@@ -44,26 +46,6 @@ bool IsWholeNumberType(uint8_t type) {
 }
 
 bool IsFloatType(uint8_t type) { return type == kTypeFloat || type == kTypeDouble; }
-
-// Values are little-endian in the image and often unaligned.
-uint64_t ReadLittleEndian(const uint8_t* p, std::size_t n) {
-  uint64_t v = 0;
-  for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
-  return v;
-}
-
-double ReadFloat(const uint8_t* p, uint8_t type) {
-  if (type == kTypeFloat) {
-    const auto bits = static_cast<uint32_t>(ReadLittleEndian(p, 4));
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
-  }
-  const uint64_t bits = ReadLittleEndian(p, 8);
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
 
 // The zero padding of whole numbers comes from the precision (printf ignores the 0 flag
 // once a precision is given), so the literals carry no flag.
@@ -130,11 +112,11 @@ std::string DBParam::FormatValue(const ValueImage& image) const {
     if (n > room) return std::string();
     // The precision gives the zeros: at least width digits unless the record says otherwise.
     return FormatWholeNumber(conversion, width, precision ? precision : width,
-                             static_cast<uint32_t>(ReadLittleEndian(p, n)));
+                             static_cast<uint32_t>(LoadLittleEndian(p, n)));
   }
   if (IsFloatType(type)) {
     if (DataTypeSize(type) > room) return std::string();
-    const double v = ReadFloat(p, type);
+    const double v = LoadFloatValue(p, type);
     if (conversion == Conversion::kFixed) return FormatC("%0*.*f", width, precision, v);
     if (conversion == Conversion::kExponent) return FormatC("%0*.*e", width, precision, v);
     return std::string();

@@ -1,5 +1,6 @@
 #include "link/designer_transfer.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -27,15 +28,26 @@ constexpr int kTimeoutMs = 3000;
 constexpr uint32_t kReadExpectedSize = 0xFFFF;
 constexpr char kUser[] = "Tolvane";
 
-// A new empty file in the temporary folder; empty when none can be made.
-std::string MakeTemporaryFile() {
+// A new file of a unique name in `folder` (the temporary folder when empty) holding
+// `bytes`; the path, or empty when it could not be made and written (nothing is left).
+std::string MakeTemporaryFile(const std::string& folder = {}, const std::vector<uint8_t>& bytes = {}) {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path dir = folder.empty() ? std::filesystem::temp_directory_path(ec) : std::filesystem::path(folder);
   if (ec) return {};
   std::string pattern = (dir / "tolvane-image-XXXXXX").string();
   int fd = mkstemp(pattern.data());
   if (fd < 0) return {};
-  close(fd);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 || done < bytes.size()) {
+    unlink(pattern.c_str());
+    return {};
+  }
   return pattern;
 }
 
@@ -107,12 +119,19 @@ CDesignerTransfer* CDesignerTransfer::StartUpload(QWidget* view, const Controlle
   std::string folder = host ? host->LocalImageFolder() : std::string();
   std::string path = folder.empty() ? image_name : folder + "/" + image_name;
   std::string error;
-  if (!WriteFileAtomically(path, image, &error)) {
+  if (texts.temporary_image) {
+    path = MakeTemporaryFile(folder, image);
+    if (path.empty()) {
+      Messages().Show("Unable to create a temporary file for the image", "Error", MsgButtons::Ok, MsgIcon::Error);
+      return nullptr;
+    }
+  } else if (!WriteFileAtomically(path, image, &error)) {
     Messages().Show("Unable to create file " + path, "Error", MsgButtons::Ok, MsgIcon::Error);
     return nullptr;
   }
   auto* t = new CDesignerTransfer(view, texts);
   t->local_path_ = path;
+  t->temporary_ = texts.temporary_image;
   t->on_end_ = std::move(on_end);
   if (!t->StartThread(new CUploadThread(t), login, image_name, static_cast<uint32_t>(image.size()))) {
     delete t;
@@ -163,17 +182,18 @@ void CDesignerTransfer::OnDone(bool upload) {
   if (!thread_) return;
   std::string text = thread_->GetResultText();
   bool ok = thread_->m_bFailed == 0;
+  const bool quiet = !ok && texts_.quiet_cancel && thread_->m_hCancelEvent.IsSet();
   thread_->StopTransfer();
   thread_ = nullptr;
   if (upload) {
     if (ok)
       Messages().Show(texts_.sent_message, texts_.sent_caption.empty() ? kAppTitle : texts_.sent_caption,
                       MsgButtons::Ok, MsgIcon::None);
-    else
+    else if (!quiet)
       Messages().Show(text, texts_.send_error_caption, MsgButtons::Ok, MsgIcon::None);
     if (on_end_) on_end_(ok);
   } else if (!ok) {
-    Messages().Show(text, texts_.read_error_caption, MsgButtons::Ok, MsgIcon::None);
+    if (!quiet) Messages().Show(text, texts_.read_error_caption, MsgButtons::Ok, MsgIcon::None);
     if (on_failed_) on_failed_();
   } else {
     std::vector<uint8_t> bytes;

@@ -71,6 +71,11 @@ struct DesignerTransferTexts {
   std::string send_error_caption;   // "Error Sending Report"
   std::string read_error_caption;   // "Error Retrieving Report"
   std::string read_progress_title;  // "Reading Report..."
+  // A cancel by the user ends the transfer without a box (on_end and on_failed still run).
+  bool quiet_cancel = false;
+  // A dump's local image is a new file of a unique name, removed when the transfer ends
+  // however it ends, so that two dumps never share it and none is left behind.
+  bool temporary_image = false;
 };
 
 // One running Dump or Read of a designer view. It is a child of the view: closing the
@@ -79,8 +84,9 @@ struct DesignerTransferTexts {
 class CDesignerTransfer : public QObject {
   Q_OBJECT
  public:
-  // Dump: writes `image` to <LocalImageFolder>/<image_name> (through a temporary file)
-  // and uploads it to "CONFIG/<image_name>": 3 attempts 3 s apart, time-out 3000 ms,
+  // Dump: writes `image` to <LocalImageFolder>/<image_name> (through a temporary file),
+  // or with `temporary_image` to a new uniquely named file there (in the temporary folder
+  // when the host names none), and uploads it to "CONFIG/<image_name>": 3 attempts 3 s apart, time-out 3000 ms,
   // expected size the image's. Null after showing why it could not start. At the end: the
   // sent message, or the thread's text (a cancel included) with send_error_caption; then
   // on_end(ok).

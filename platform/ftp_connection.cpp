@@ -17,11 +17,6 @@ bool InitCurl() {
 
 long Seconds(long ms) { return ms <= 0 ? 0 : (ms + 999) / 1000; }
 
-bool IsReplyEnd(const std::string& line) {
-  return line.size() >= 4 && line[0] >= '0' && line[0] <= '9' && line[1] >= '0' && line[1] <= '9' &&
-         line[2] >= '0' && line[2] <= '9' && line[3] == ' ';
-}
-
 std::string Escape(CURL* handle, const std::string& segment) {
   char* e = curl_easy_escape(handle, segment.c_str(), static_cast<int>(segment.size()));
   if (!e) return segment;
@@ -125,14 +120,7 @@ FtpConnection::FtpConnection() = default;
 FtpConnection::~FtpConnection() { Close(); }
 
 void FtpConnection::OnReplyLine(const char* data, std::size_t size) {
-  reply_.append(data, size);
-  // The reply ends with a line "nnn text"; earlier lines of a long reply end in "nnn-".
-  std::size_t line_start = reply_.rfind('\n', reply_.size() >= 2 ? reply_.size() - 2 : 0);
-  line_start = line_start == std::string::npos ? 0 : line_start + 1;
-  if (!reply_.empty() && reply_.back() == '\n' && IsReplyEnd(reply_.substr(line_start))) {
-    last_response_ = reply_;
-    reply_.clear();
-  }
+  if (replies_.Feed(std::string_view(data, size))) last_response_ = replies_.Last();
 }
 
 std::string FtpConnection::UrlOf(const std::string& dir, const std::string& name) const {
@@ -153,7 +141,7 @@ bool FtpConnection::Open(const FtpSettings& settings, FtpError* error) {
   settings_ = settings;
   cwd_.clear();
   last_response_.clear();
-  reply_.clear();
+  replies_ = FtpReplyReader();
   if (!InitCurl() || !(handle_ = curl_easy_init())) {
     handle_ = nullptr;
     if (error) {
@@ -217,7 +205,7 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   curl_easy_setopt(h, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
   curl_easy_setopt(h, CURLOPT_READDATA, &ctx);
   curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.source ? step.upload_size : 0));
-  reply_.clear();
+  replies_ = FtpReplyReader();
   std::string before = last_response_;
   last_response_.clear();
 
@@ -294,22 +282,7 @@ bool FtpConnection::GetServerDirectory(std::string* dir, FtpError* error) {
   step.url = UrlOf(cwd_, "");
   step.quote = curl_slist_append(nullptr, "PWD");
   if (!Perform(step, error)) return false;
-  // 257 "<name>" text; a quote inside the name is doubled.
-  const std::string& r = last_response_;
-  std::size_t open = r.find('"');
-  std::string name;
-  for (std::size_t i = open == std::string::npos ? r.size() : open + 1; i < r.size(); ++i) {
-    if (r[i] == '"') {
-      if (i + 1 < r.size() && r[i + 1] == '"') {
-        name += '"';
-        ++i;
-        continue;
-      }
-      break;
-    }
-    name += r[i];
-  }
-  *dir = name;
+  *dir = DirectoryOfPwdReply(last_response_);
   return true;
 }
 

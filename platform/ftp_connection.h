@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/ftp_reply.h"
+
 // Internet error numbers the program reports ("Internet Exception Error %d").
 namespace internet_error {
 inline constexpr int kNone = 0;
@@ -100,7 +102,7 @@ class FtpConnection {
   void* handle_ = nullptr;  // the libcurl easy handle; one handle keeps one connection
   FtpSettings settings_;
   std::string cwd_;
-  std::string reply_;          // the reply being received
-  std::string last_response_;  // the last complete one
+  FtpReplyReader replies_;
+  std::string last_response_;  // the last complete reply
   friend struct FtpCallbacks;
 };

@@ -83,6 +83,8 @@ CRegisterBrowseDlg::CRegisterBrowseDlg(const DataItemDef* current, QWidget* pare
 
 CRegisterBrowseDlg::~CRegisterBrowseDlg() { delete find_dialog_.data(); }
 
+CFindDialog* CRegisterBrowseDlg::FindDialog() const { return find_dialog_.data(); }
+
 const DataItemDef* CRegisterBrowseDlg::ItemDef(const QTreeWidgetItem* item) {
   if (item == nullptr) return nullptr;
   return reinterpret_cast<const DataItemDef*>(item->data(0, kDefRole).value<quintptr>());

@@ -50,7 +50,7 @@ class CRegisterBrowseDlg : public QDialog {
   bool m_bNumericOnly = false;
 
   QTreeWidget* Tree() const { return tree_; }
-  CFindDialog* FindDialog() const { return find_dialog_; }
+  CFindDialog* FindDialog() const;
 
  protected:
   bool event(QEvent* e) override;

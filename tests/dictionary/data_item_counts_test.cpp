@@ -133,9 +133,10 @@ TEST(DataItemCounts, ConfigurationRecordsByType) {
 // Text columns: 154 records without a short name, 91 with options (89 of them configuration
 // items). Security: every configuration record but the five of the security directory has a
 // level, and no run-data record has one, which makes 294 (not the 338 once quoted, which the
-// rest of the data cannot give). Check lists are not attached yet, so no record has one.
+// rest of the data cannot give). 161 records carry a check list (the attachment by the rules'
+// table; not the 187 once quoted, which the table does not give).
 TEST(DataItemCounts, TextSlotsAndSecurity) {
-  int no_short_name = 0, options = 0, config_options = 0, security = 0;
+  int no_short_name = 0, options = 0, config_options = 0, security = 0, check_lists = 0;
   for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
     const DataItemDef& def = DataItemDefs[i];
     if (def.short_name == nullptr) ++no_short_name;
@@ -144,12 +145,13 @@ TEST(DataItemCounts, TextSlotsAndSecurity) {
       if (IsConfigurationRecord(def)) ++config_options;
     }
     if (def.security_location != 0) ++security;
-    EXPECT_EQ(def.check_list, nullptr);
+    if (def.check_list != nullptr) ++check_lists;
   }
   EXPECT_EQ(no_short_name, 154);
   EXPECT_EQ(options, 91);
   EXPECT_EQ(config_options, 89);
   EXPECT_EQ(security, 294);
+  EXPECT_EQ(check_lists, 161);
 }
 
 TEST(DataItemCounts, DirectoryTables) {

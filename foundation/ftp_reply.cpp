@@ -1,0 +1,53 @@
+#include "foundation/ftp_reply.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool EndsReply(std::string_view line) {
+  return line.size() >= 4 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) && line[3] == ' ';
+}
+
+}  // namespace
+
+bool FtpReplyReader::Feed(std::string_view bytes) {
+  bool completed = false;
+  while (!bytes.empty()) {
+    std::size_t nl = bytes.find('\n');
+    std::string_view piece = bytes.substr(0, nl == std::string_view::npos ? bytes.size() : nl + 1);
+    bytes.remove_prefix(piece.size());
+    // A line split over two calls starts in what is pending.
+    std::size_t previous_nl = pending_.rfind('\n');
+    std::size_t line_start = previous_nl == std::string::npos ? 0 : previous_nl + 1;
+    pending_.append(piece);
+    if (pending_.size() > kMaxReply) {
+      std::size_t cut = pending_.size() - kMaxReply;
+      pending_.erase(0, cut);
+      line_start = line_start > cut ? line_start - cut : 0;
+    }
+    if (pending_.back() != '\n') continue;
+    if (EndsReply(std::string_view(pending_).substr(line_start))) {
+      last_ = pending_;
+      pending_.clear();
+      completed = true;
+    }
+  }
+  return completed;
+}
+
+std::string DirectoryOfPwdReply(std::string_view reply) {
+  std::size_t open = reply.find('"');
+  if (open == std::string_view::npos) return {};
+  std::string name;
+  for (std::size_t i = open + 1; i < reply.size(); ++i) {
+    if (reply[i] != '"') {
+      name += reply[i];
+    } else if (i + 1 < reply.size() && reply[i + 1] == '"') {
+      name += '"';
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return name;
+}

@@ -1,0 +1,24 @@
+// Replies of a file transfer server: the bytes arrive in pieces of any size, are put
+// together into replies of bounded size, and a PWD reply gives up its folder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "foundation/ftp_reply.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput in(data, size);
+  FtpReplyReader reader;
+  while (!in.Empty()) {
+    std::string piece = in.Text(200);
+    if (reader.Feed(piece)) {
+      const std::string& last = reader.Last();
+      if (last.size() > FtpReplyReader::kMaxReply || last.empty() || last.back() != '\n') std::abort();
+      std::string dir = DirectoryOfPwdReply(last);
+      if (dir.size() > last.size()) std::abort();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,43 @@
+// "Edit Display Item" (the report item dialog with the item's font and reverse video) and
+// the display's options (title and character set).
+#pragma once
+
+#include <string>
+
+#include "report/report_item_dlg.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+class CDisplayItemDlg : public CReportItemDlg {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 2007;
+  explicit CDisplayItemDlg(QWidget* parent = nullptr);
+  void OnInitDialog() override;
+  bool DoDataExchange(bool save) override;
+
+  int m_nFont = 1;
+  int m_bReverse = 0;
+
+ private:
+  QComboBox* font_;     // 1024
+  QCheckBox* reverse_;  // 1025
+};
+
+class CDisplayOptionsDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CDisplayOptionsDlg(QWidget* parent = nullptr);
+  int exec() override;
+  void accept() override;
+  void OnInitDialog();
+
+  std::string m_strTitle;
+  int m_nCharSet = 0;
+
+ private:
+  QLineEdit* title_;     // 1031
+  QComboBox* char_set_;  // 1032
+};

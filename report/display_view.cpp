@@ -1,0 +1,138 @@
+#include "report/display_view.h"
+
+#include <cmath>
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include "link/designer_transfer.h"
+#include "report/display_dialogs.h"
+#include "report/display_doc.h"
+#include "report/report_fonts.h"
+#include "report/report_image.h"
+
+
+CDisplayView::CDisplayView(QWidget* parent) : CReportView(parent) {
+  zoom_ = 2;
+  cell_ = QSize(6, 8);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QSize CDisplayView::MeasureText(const QFont& font, const QString& text) const {
+  const QFontMetrics fm(font);
+  return QSize(fm.horizontalAdvance(text), fm.height());
+}
+
+void CDisplayView::MakeFonts() {
+  const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+  for (int i = 0; i < kDisplayFontSlots; ++i) {
+    QFont font(QString::fromLatin1(kDisplayFontFaces[i].face));
+    font.setPixelSize(static_cast<int>(std::lround(kDisplayFontFaces[i].points * dpi / 72.0)));
+    fonts_[static_cast<std::size_t>(i)] = font;
+  }
+  font_ = fonts_[1];
+  face_ = font_.family();
+  const QSize five = MeasureText(fonts_[1], QStringLiteral("MMMMM"));
+  cell_ = QSize(five.width() / 5, five.height());
+}
+
+void CDisplayView::SizeView() {
+  const CReport* doc = GetReport();
+  if (!doc) return;
+  setFixedSize(cell_.width() * doc->m_nWidth * zoom_, doc->m_nTotalLines * cell_.height() * zoom_);
+  // The frame keeps to the screen's size.
+  if (QWidget* frame = window(); frame != this) {
+    frame->adjustSize();
+    frame->setFixedSize(frame->sizeHint().expandedTo(size() + QSize(26, 90)));
+  }
+}
+
+
+QRect CDisplayView::ItemRect(const ReportItem& item) const {
+  const auto& d = static_cast<const DisplayItem&>(item);
+  const QSize five = MeasureText(fonts_[static_cast<std::size_t>(DisplayFontSlot(d.m_nFont, 0))], QStringLiteral("MMMMM"));
+  const int char_width = five.width() / 5, char_height = five.height();
+  const int sx = horizontalScrollBar()->value(), sy = verticalScrollBar()->value();
+  const int left = item.m_nColumn * cell_.width() * zoom_ - sx;
+  const int bottom = (item.m_nLine + 1) * cell_.height() * zoom_ - sy;
+  const int top = bottom - char_height * zoom_;
+  const int right = (item.m_nColumn + static_cast<int>(item.m_strText.size())) * char_width * zoom_ - sx;
+  return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-2, -2, 2, 2).adjusted(0, 0, -1, -1);
+}
+
+void CDisplayView::SetItemLook(ReportItemWnd& wnd) const {
+  const auto& item = static_cast<const DisplayItem&>(*wnd.Item());
+  const bool reverse = item.m_nAttribute == kAttributeReverse;
+  wnd.normal_background = wnd.highlight_background = QColor(reverse ? kTextColor : kScreenColor);
+  wnd.normal_text = wnd.highlight_text = QColor(reverse ? kScreenColor : kTextColor);
+  const CReport* doc = GetReport();
+  // Stored fonts and character sets are only ever used inside the table.
+  wnd.device_font = fonts_[static_cast<std::size_t>(DisplayFontSlot(item.m_nFont, doc ? doc->m_nCharSet : 0))];
+  wnd.setFont(wnd.device_font);
+}
+
+void CDisplayView::DrawItem(QPainter& p, const ReportItemWnd& wnd) const {
+  const QRect r = wnd.rect();
+  const bool pressed = wnd.isDown();
+  p.fillRect(r, pressed ? wnd.highlight_background : wnd.normal_background);
+  if (wnd.text().isEmpty()) return;
+  p.setFont(wnd.device_font);
+  p.setPen(pressed ? wnd.highlight_text : wnd.normal_text);
+  const QRect text = p.fontMetrics().boundingRect(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text())
+                         .translated(1, 1);
+  p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text());
+  if (wnd.hasFocus()) {
+    p.setPen(QPen(wnd.normal_text, 1, Qt::DotLine));
+    p.drawRect(text.adjusted(0, 0, -1, -1));
+  }
+}
+
+std::unique_ptr<CReportItemDlg> CDisplayView::NewItemDialog() { return std::make_unique<CDisplayItemDlg>(FrameWindow()); }
+
+void CDisplayView::FillItemDialog(CReportItemDlg& dlg, const ReportItem& item) const {
+  auto& d = static_cast<CDisplayItemDlg&>(dlg);
+  const auto& i = static_cast<const DisplayItem&>(item);
+  d.m_nFont = i.m_nFont;
+  d.m_bReverse = i.m_nAttribute > kAttributeNormal;
+}
+
+void CDisplayView::TakeItemDialog(const CReportItemDlg& dlg, ReportItem& item) const {
+  const auto& d = static_cast<const CDisplayItemDlg&>(dlg);
+  auto& i = static_cast<DisplayItem&>(item);
+  i.m_nFont = d.m_nFont;
+  i.m_nAttribute = d.m_bReverse ? kAttributeReverse : kAttributeNormal;
+}
+
+void CDisplayView::OnOptions() {
+  auto* doc = static_cast<CDisplay*>(GetReport());
+  CDisplayOptionsDlg dlg;
+  dlg.m_strTitle = doc->GetTitleText();
+  dlg.m_nCharSet = doc->m_nCharSet;
+  if (dlg.exec() != QDialog::Accepted) return;
+  doc->m_strTitle = dlg.m_strTitle;
+  doc->m_nCharSet = dlg.m_nCharSet;
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(nullptr, 0);
+}
+
+DesignerTransferTexts CDisplayView::TransferTexts() const {
+  return {"display file", "Display transfer to Corrant.net complete.", "", "Error sending display",
+          "Error retrieving display", "Reading Display..."};
+}
+
+bool CDisplayView::BuildImage(std::vector<uint8_t>* image, std::string* error) {
+  return BuildDisplayImage(*static_cast<CDisplay*>(GetReport()), image, error);
+}
+
+bool CDisplayView::ChooseImage(std::string* name) {
+  *name = kDisplayImage;
+  return true;
+}
+
+bool CDisplayView::ProcessImage(CReport& doc, const std::vector<uint8_t>& image, std::string* error) {
+  return ProcessDisplayImage(static_cast<CDisplay&>(doc), image, error);
+}
+
+QWidget* NewDisplayView() { return new CDisplayView; }

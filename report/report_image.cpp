@@ -1,0 +1,163 @@
+#include "report/report_image.h"
+
+#include <cstring>
+#include <memory>
+
+#include "dictionary/c_locale.h"
+#include "foundation/byte_order.h"
+#include "foundation/crc32.h"
+#include "report/display_doc.h"
+#include "report/report_doc.h"
+
+namespace {
+
+constexpr std::size_t kCrcSize = 4;
+constexpr std::size_t kKindOffset = 30;
+constexpr std::size_t kTextIndexOffset = 34;
+constexpr const char kUnexpectedImage[] = "The image read from the controller has an unexpected format.";
+
+bool IsTextEntry(const ReportItem& item) {
+  return item.m_nType == kItemDataDescription || item.m_nType == kItemUserText;
+}
+
+// The text an entry sends: up to its first NUL, which would end it early in the table.
+std::string SentText(const ReportItem& item) { return item.m_strText.substr(0, item.m_strText.find('\0')); }
+
+// Reads the records and texts; false for an image that cannot stand for a document.
+template <typename Item>
+bool ParseImage(std::span<const uint8_t> image, const char* crc_message, int* lines, int* columns,
+                std::vector<std::unique_ptr<Item>>* items, std::string* error) {
+  if (image.size() < kImageHeaderSize + kCrcSize) {
+    *error = crc_message;
+    return false;
+  }
+  const std::size_t end = image.size() - kCrcSize;
+  if (Crc32(image.data(), end) != LoadBigEndian32(image.data() + end)) {
+    *error = crc_message;
+    return false;
+  }
+  *lines = image[5];
+  *columns = image[6];
+  std::size_t pos = kImageHeaderSize;
+  while (pos + kDeviceRecordSize <= end && LoadBigEndian32(image.data() + pos + kKindOffset) != kKindEnd) {
+    items->push_back(Item::FromDeviceRecord(image.data() + pos));
+    pos += kDeviceRecordSize;
+  }
+  pos += kDeviceRecordSize;  // the end record
+  for (auto& item : *items) {
+    if (!IsTextEntry(*item)) continue;
+    std::string text;
+    if (pos < end) {
+      const auto* start = reinterpret_cast<const char*>(image.data() + pos);
+      text.assign(start, strnlen(start, end - pos));
+      pos += text.size() + 1;
+    }
+    if (item->m_nType == kItemUserText) item->m_strText = text.substr(0, kItemTextLimit);
+  }
+  for (const auto& item : *items) {
+    if (item->m_nLine < 0 || item->m_nColumn < 0 || item->m_nRestriction < 0 ||
+        item->m_nRestriction >= kReportPrintConditionCount) {
+      *error = kUnexpectedImage;
+      return false;
+    }
+  }
+  if (*lines == 0 || *columns == 0) {
+    *error = kUnexpectedImage;
+    return false;
+  }
+  return true;
+}
+
+template <typename Item>
+void Commit(CReport& doc, int lines, int columns, std::vector<std::unique_ptr<Item>>& items) {
+  std::vector<std::unique_ptr<ReportItem>> taken;
+  for (auto& item : items) taken.push_back(std::move(item));
+  doc.ReplaceItems(std::move(taken));
+  doc.m_nLinesPerPage = lines;
+  doc.m_nColumns = columns;
+  doc.RecomputeGrid();
+}
+
+}  // namespace
+
+bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns, std::vector<uint8_t>* image,
+                      std::string* error) {
+  if (items.empty()) {
+    *error = kNoEntriesMessage;
+    return false;
+  }
+  if (lines < 1 || lines > kMaxPageCells || columns < 1 || columns > kMaxPageCells) {
+    *error = FormatC("The page of %d columns by %d lines is too large for the controller: columns and lines "
+                     "must lie between 1 and %d.", columns, lines, kMaxPageCells);
+    return false;
+  }
+  std::vector<uint8_t>& out = *image;
+  out.assign(kImageHeaderSize, 0);
+  out[1] = 1;
+  out[5] = static_cast<uint8_t>(lines);
+  out[6] = static_cast<uint8_t>(columns);
+  std::vector<std::string> texts;
+  for (ReportItem* item : items) {
+    uint8_t record[kDeviceRecordSize];
+    if (!item->ToDeviceRecord(record)) {
+      *error = FormatC("The entry \"%s\" at line %d, column %d names a data item that is not in the catalogue "
+                       "(%08X). The controller would drop it and every entry after it: nothing was sent.",
+                       SentText(*item).c_str(), item->m_nLine + 1, item->m_nColumn + 1,
+                       static_cast<unsigned>(item->m_nRegister));
+      return false;
+    }
+    if (IsTextEntry(*item)) {
+      StoreBigEndian32(record + kTextIndexOffset, static_cast<uint32_t>(texts.size()));
+      texts.push_back(SentText(*item));
+    }
+    out.insert(out.end(), record, record + kDeviceRecordSize);
+  }
+  out.insert(out.end(), kDeviceRecordSize, 0);
+  for (const std::string& text : texts) {
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+  }
+  out.push_back(0);
+  uint8_t crc[kCrcSize];
+  StoreBigEndian32(crc, Crc32(out.data(), out.size()));
+  out.insert(out.end(), crc, crc + kCrcSize);
+  return true;
+}
+
+bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error) {
+  std::vector<ReportItem*> items(report.Items().begin(), report.Items().end());
+  ReportItem form_feed;
+  if (report.m_bFormFeed && !items.empty()) {
+    form_feed = ReportItem(items.back()->m_nLine, report.m_nWidth - 1, "\f");
+    items.push_back(&form_feed);
+  }
+  return BuildDeviceImage(items, report.m_nLinesPerPage, report.m_nColumns, image, error);
+}
+
+bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error) {
+  return BuildDeviceImage(display.Items(), display.m_nLinesPerPage, display.m_nColumns, image, error);
+}
+
+bool ProcessReportImage(CReport& report, std::span<const uint8_t> image, std::string* error) {
+  int lines = 0, columns = 0;
+  std::vector<std::unique_ptr<ReportItem>> items;
+  if (!ParseImage(image, kReportCrcMessage, &lines, &columns, &items, error)) return false;
+  bool form_feed = false;
+  if (!items.empty() && items.back()->m_nType == kItemUserText &&
+      items.back()->m_strText.find('\f') != std::string::npos) {
+    form_feed = true;
+    items.pop_back();
+  }
+  Commit(report, lines, columns, items);
+  report.m_bFormFeed = form_feed;
+  return true;
+}
+
+bool ProcessDisplayImage(CDisplay& display, std::span<const uint8_t> image, std::string* error) {
+  int lines = 0, columns = 0;
+  std::vector<std::unique_ptr<DisplayItem>> items;
+  if (!ParseImage(image, kDisplayCrcMessage, &lines, &columns, &items, error)) return false;
+  Commit(display, lines, columns, items);
+  display.m_bFormFeed = 0;
+  return true;
+}

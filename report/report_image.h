@@ -1,0 +1,41 @@
+// The controller's report and user display images: a 50-byte header, one 50-byte record
+// per entry, an end record of zeros, the texts of the text entries each with its NUL, a
+// zero byte, and the CRC-32 of all of it, big-endian.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+class CDisplay;
+class CReport;
+class ReportItem;
+
+inline constexpr std::size_t kImageHeaderSize = 50;
+
+inline constexpr const char kTransactionReportImage[] = "TRANSRPT.CFG";
+inline constexpr const char kProveReportImage[] = "PROVERPT.CFG";
+inline constexpr const char kDisplayImage[] = "USERDISP.CFG";
+
+inline constexpr const char kNoEntriesMessage[] = "No Entries Defined. Nothing to download.";
+inline constexpr const char kReportCrcMessage[] = "CRC of returned report does not match expected value.";
+inline constexpr const char kDisplayCrcMessage[] = "CRC of returned database does not match expected value.";
+
+// The image of `items` in list order on a page of `lines` by `columns`. Refuses (false, the
+// reason in *error) an empty list, a page the header cannot hold, and an entry whose data
+// item is not in the catalogue: the controller would take its record for the end of the
+// list and drop every entry after it.
+bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns, std::vector<uint8_t>* image,
+                      std::string* error);
+
+// A report's image; with form feed on, a form-feed text entry follows the last entry, on
+// its line at the page's last column.
+bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error);
+bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error);
+
+// Reads an image from the controller into a document, replacing its entries and page size;
+// the list is sorted and the grid recomputed. False with the reason in *error, changing
+// nothing, for a short or corrupt image.
+bool ProcessReportImage(CReport& report, std::span<const uint8_t> image, std::string* error);
+bool ProcessDisplayImage(CDisplay& display, std::span<const uint8_t> image, std::string* error);

@@ -1,0 +1,810 @@
+#include "report/report_view.h"
+
+#include <ctime>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "dictionary/c_locale.h"
+#include "foundation/commands.h"
+#include "foundation/message_service.h"
+#include "link/designer_transfer.h"
+#include "report/report_doc.h"
+#include "report/report_fonts.h"
+#include "report/report_image.h"
+#include "report/report_item.h"
+#include "report/report_item_dlg.h"
+#include "report/report_options_dlg.h"
+#include "widgets/context_help.h"
+#include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
+
+namespace {
+
+QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
+
+// The entry being dragged out of a view of this program, while the drag runs.
+struct DragInProgress {
+  CReportView* view = nullptr;
+  ReportItem* item = nullptr;
+  bool taken = false;  // the drop target moved the entry itself
+};
+DragInProgress g_drag;
+
+QMimeData* NewEntryData(const ReportItem& item, bool with_text) {
+  auto* data = new QMimeData;
+  const std::vector<uint8_t> block = EncodeReportEntryClip(ClipOf(item));
+  data->setData(QString::fromLatin1(kReportEntryFormat),
+                QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<int>(block.size())));
+  if (with_text) data->setText(Latin1(item.m_strText));
+  return data;
+}
+
+std::optional<ReportEntryClip> EntryClipOf(const QMimeData* data) {
+  if (data == nullptr || !data->hasFormat(QString::fromLatin1(kReportEntryFormat))) return std::nullopt;
+  const QByteArray bytes = data->data(QString::fromLatin1(kReportEntryFormat));
+  return DecodeReportEntryClip(
+      std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+}
+
+// "January 05, 2026 14:30" whatever the process locale says.
+std::string PrintTime() {
+  static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  return FormatC("%s %02d, %d %02d:%02d", kMonths[t.tm_mon % 12], t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+ReportItemWnd::ReportItemWnd(ReportItem* item, CReportView* view)
+    : QAbstractButton(view->viewport()), item_(item), view_(view) {
+  setObjectName(QStringLiteral("20033"));
+  setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);  // a drop over an entry is refused here
+  setText(Latin1(item->m_strText));
+  view->SetItemLook(*this);
+  connect(this, &QAbstractButton::clicked, view, [view, this] {
+    setFocus();
+    view->EditSelectedItem();
+  });
+}
+
+void ReportItemWnd::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  view_->DrawItem(p, *this);
+}
+
+void ReportItemWnd::keyPressEvent(QKeyEvent* e) { view_->ItemKey(*this, e); }
+
+void ReportItemWnd::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::RightButton) {
+    view_->ItemRightClick(*this);
+    return;
+  }
+  press_ = e->position().toPoint();
+  dragging_ = false;
+  QAbstractButton::mousePressEvent(e);
+}
+
+void ReportItemWnd::mouseMoveEvent(QMouseEvent* e) {
+  if ((e->buttons() & Qt::LeftButton) && !dragging_ &&
+      (e->position().toPoint() - press_).manhattanLength() >= QApplication::startDragDistance()) {
+    dragging_ = true;
+    setDown(false);
+    view_->StartDrag(*this);
+    return;
+  }
+  QAbstractButton::mouseMoveEvent(e);
+}
+
+void ReportItemWnd::focusInEvent(QFocusEvent* e) {
+  QAbstractButton::focusInEvent(e);
+  view_->ShowPosition(*item_);
+}
+
+void ReportItemWnd::dragEnterEvent(QDragEnterEvent* e) { e->ignore(); }
+void ReportItemWnd::dragMoveEvent(QDragMoveEvent* e) { e->ignore(); }
+
+bool ReportItemWnd::focusNextPrevChild(bool next) {
+  // Tab goes round the entries of the page in their order.
+  const auto& items = view_->GetReport()->Items();
+  if (items.empty()) return false;
+  auto it = std::find(items.begin(), items.end(), item_);
+  std::size_t i = it == items.end() ? 0 : static_cast<std::size_t>(it - items.begin());
+  for (std::size_t step = 0; step < items.size(); ++step) {
+    i = next ? (i + 1) % items.size() : (i + items.size() - 1) % items.size();
+    if (ReportItemWnd* w = view_->ItemWindow(items[i])) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+CReportView::CReportView(QWidget* parent) : QAbstractScrollArea(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  viewport()->setAcceptDrops(true);
+  setAcceptDrops(true);
+  viewport()->setAutoFillBackground(false);
+}
+
+CReportView::~CReportView() {
+  if (g_drag.view == this) g_drag = {};
+}
+
+CReport* CReportView::GetReport() const { return static_cast<CReport*>(GetDocument()); }
+
+QWidget* CReportView::FrameWindow() const { return window(); }
+
+void CReportView::SetPane(int id, const QString& text) {
+  if (auto* frame = qobject_cast<CDocFrame*>(window()))
+    if (QLabel* pane = frame->Pane(id)) pane->setText(text);
+}
+
+void CReportView::MakeFonts() {
+  const CReport* doc = GetReport();
+  const int char_set = doc ? doc->m_nCharSet : 0;
+  face_ = ReportEditorFace(char_set);
+  font_ = ReportEditorFont(char_set);
+  const QFontMetrics fm(font_);
+  cell_ = QSize(fm.horizontalAdvance(QLatin1Char('M')), fm.height());
+}
+
+QColor CReportView::Background() const { return palette().color(QPalette::Button); }
+
+void CReportView::OnInitialUpdate() {
+  MakeFonts();
+  setFont(font_);
+  SetContextHelpId(this, 300);
+  CReport* doc = GetReport();
+  if (doc) doc->RecomputeGrid();
+  SizeView();
+  OnUpdate(nullptr, 0);
+  SetPane(ID_INDICATOR_PORT, QStringLiteral("     "));
+  initialised_ = true;
+}
+
+void CReportView::OnUpdate(View*, long hint) {
+  CReport* doc = GetReport();
+  if (!doc) return;
+  if (cell_.isEmpty()) {
+    MakeFonts();
+    setFont(font_);
+  }
+  viewport()->update();
+  UpdateScrollBars();
+  if (hint == kHintReportItem && doc->HintItem()) {
+    PlaceItem(doc->HintItem(), true);
+    return;
+  }
+  RebuildWindows();
+}
+
+void CReportView::UpdateScrollBars() {
+  const CReport* doc = GetReport();
+  if (!doc) return;
+  const int w = cell_.width() * zoom_ * doc->m_nWidth;
+  const int h = cell_.height() * zoom_ * doc->m_nTotalLines;
+  const QSize vp = viewport()->size();
+  horizontalScrollBar()->setRange(0, std::max(0, w - vp.width()));
+  verticalScrollBar()->setRange(0, std::max(0, h - vp.height()));
+  horizontalScrollBar()->setPageStep(vp.width());
+  verticalScrollBar()->setPageStep(vp.height());
+  horizontalScrollBar()->setSingleStep(std::max(1, cell_.width() * zoom_));
+  verticalScrollBar()->setSingleStep(std::max(1, cell_.height() * zoom_));
+}
+
+void CReportView::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  UpdateScrollBars();
+}
+
+void CReportView::scrollContentsBy(int, int) {
+  for (auto& [item, wnd] : windows_) wnd->setGeometry(ItemRect(*item));
+  viewport()->update();
+}
+
+void CReportView::paintEvent(QPaintEvent* e) {
+  QPainter p(viewport());
+  p.fillRect(e->rect(), Background());
+}
+
+int CReportView::LineFromPoint(int, int y) const {
+  if (cell_.height() <= 0) return 0;
+  return (y + verticalScrollBar()->value()) / zoom_ / cell_.height();
+}
+
+int CReportView::ColumnFromPoint(int x, int) const {
+  if (cell_.width() <= 0) return 0;
+  return (x + horizontalScrollBar()->value()) / zoom_ / cell_.width();
+}
+
+QRect CReportView::ItemRect(const ReportItem& item) const {
+  const int sx = horizontalScrollBar()->value(), sy = verticalScrollBar()->value();
+  const int cw = cell_.width(), ch = cell_.height();
+  const int length = static_cast<int>(item.m_strText.size());
+  const int left = item.m_nColumn * cw - sx;
+  const int top = item.m_nLine * ch - sy;
+  const int right = (item.m_nColumn + length) * cw - sx + 2;
+  const int bottom = (item.m_nLine + 1) * ch - sy + 2;
+  return QRect(left, top, right - left, bottom - top);
+}
+
+void CReportView::SetItemLook(ReportItemWnd& wnd) const {
+  wnd.normal_background = wnd.highlight_background = palette().color(QPalette::Button);
+  wnd.normal_text = wnd.highlight_text = palette().color(QPalette::ButtonText);
+  wnd.device_font = font_;
+  wnd.setFont(font_);
+}
+
+void CReportView::DrawItem(QPainter& p, const ReportItemWnd& wnd) const {
+  const QRect r = wnd.rect();
+  const bool pressed = wnd.isDown();
+  p.fillRect(r, pressed ? wnd.highlight_background : wnd.normal_background);
+  if (pressed || wnd.hasFocus()) {
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+  }
+  if (wnd.text().isEmpty()) return;
+  p.setFont(wnd.font());
+  p.setPen(pressed ? wnd.highlight_text : wnd.normal_text);
+  if (!wnd.isEnabled()) p.setPen(palette().color(QPalette::Disabled, QPalette::ButtonText));
+  const QRect text = p.fontMetrics().boundingRect(r, Qt::AlignCenter | Qt::TextSingleLine, wnd.text());
+  p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, wnd.text());
+  if (wnd.hasFocus()) {
+    QPen dots(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
+    p.setPen(dots);
+    p.drawRect(text.adjusted(-1, -1, 0, 0));
+  }
+}
+
+ReportItemWnd* CReportView::ItemWindow(const ReportItem* item) const {
+  auto it = windows_.find(item);
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+ReportItem* CReportView::FocusedItem() const {
+  for (const auto& [item, wnd] : windows_)
+    if (wnd->hasFocus()) return const_cast<ReportItem*>(item);
+  // The focus may be in a dialog of ours: the entry that had it last.
+  if (focus_item_) return focus_item_->Item();
+  return nullptr;
+}
+
+void CReportView::DestroyItemWindow(const ReportItem* item) {
+  auto it = windows_.find(item);
+  if (it == windows_.end()) return;
+  ReportItemWnd* wnd = it->second;
+  windows_.erase(it);
+  wnd->hide();
+  wnd->deleteLater();
+}
+
+void CReportView::PlaceItem(ReportItem* item, bool focus) {
+  DestroyItemWindow(item);
+  auto* wnd = new ReportItemWnd(item, this);
+  wnd->setGeometry(ItemRect(*item));
+  wnd->show();
+  windows_[item] = wnd;
+  if (focus) {
+    wnd->setFocus();
+    focus_item_ = wnd;
+  }
+}
+
+void CReportView::RebuildWindows() {
+  const ReportItem* focused = FocusedItem();
+  for (auto& [item, wnd] : windows_) {
+    wnd->hide();
+    wnd->deleteLater();
+  }
+  windows_.clear();
+  if (CReport* doc = GetReport())
+    for (ReportItem* item : doc->Items()) PlaceItem(item, item == focused);
+}
+
+void CReportView::ShowPosition(const ReportItem& item) {
+  for (const auto& [i, wnd] : windows_)
+    if (i == &item) focus_item_ = wnd;
+  SetPane(ID_INDICATOR_POSITION,
+          Latin1(FormatC("Line: %3.3d  Col: %3.3d", item.m_nLine + 1, item.m_nColumn + 1)));
+}
+
+void CReportView::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  if (focus_item_ && focus_item_->isVisible()) {
+    focus_item_->setFocus();
+    return;
+  }
+  CReport* doc = GetReport();
+  if (doc && !doc->Items().empty())
+    if (ReportItemWnd* w = ItemWindow(doc->Items().front())) w->setFocus();
+}
+
+void CReportView::AddAndShow(ReportItem* item) {
+  CReport* doc = GetReport();
+  doc->AddItem(item);
+  PlaceItem(item, true);
+  doc->SetModifiedFlag(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys and the mouse.
+
+void CReportView::ItemKey(ReportItemWnd& wnd, QKeyEvent* e) {
+  if (e->modifiers() & Qt::AltModifier) {
+    if (e->key() == Qt::Key_Period) {
+      DeleteFocusedItem();
+      return;
+    }
+    if (e->key() == Qt::Key_Minus) {
+      InsertAndEdit();
+      return;
+    }
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    wnd.setFocus();
+    EditSelectedItem();
+    return;
+  }
+  e->ignore();
+}
+
+void CReportView::keyPressEvent(QKeyEvent* e) {
+  if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_Minus) {
+    InsertAndEdit();
+    return;
+  }
+  QAbstractScrollArea::keyPressEvent(e);
+}
+
+void CReportView::ItemRightClick(ReportItemWnd& wnd) {
+  wnd.setFocus();
+  focus_item_ = &wnd;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("148"));
+  struct Entry {
+    int id;
+    const char* text;
+  };
+  for (const Entry& e : {Entry{report_cmd::kEditSelectedItem, "&Properties..."}, Entry{cmd::kEditCut, "Cu&t"},
+                         Entry{cmd::kEditCopy, "&Copy"}}) {
+    const int id = e.id;
+    menu.addAction(QString::fromLatin1(e.text), this, [this, id] { OnCommand(id); });
+  }
+  menu.exec(wnd.mapToGlobal(QPoint(wnd.width(), 0)));
+}
+
+bool CReportView::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() == Qt::RightButton) {
+      mousePressEvent(m);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::viewportEvent(e);
+}
+
+void CReportView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::RightButton) {
+    QAbstractScrollArea::mousePressEvent(e);
+    return;
+  }
+  const CReport* doc = GetReport();
+  const QPoint pos = e->position().toPoint();
+  const int line = LineFromPoint(pos.x(), pos.y()), column = ColumnFromPoint(pos.x(), pos.y());
+  if (!doc || column >= doc->m_nWidth || line >= doc->m_nTotalLines) return;
+  setFocus();
+  right_click_cell_ = QPoint(column, line);
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("158"));
+  menu.addAction(QStringLiteral("&Insert New Here..."), this, [this] { OnInsertNewHere(); });
+  menu.addAction(QStringLiteral("&Paste Here"), this, [this] { OnPasteHere(); });
+  menu.addSeparator();
+  menu.addAction(Latin1(FormatC("{Line %d, Col %d}", line + 1, column + 1)))->setEnabled(false);
+  menu.exec(viewport()->mapToGlobal(pos));
+}
+
+// ---------------------------------------------------------------------------------------
+// Drag and drop.
+
+void CReportView::StartDrag(ReportItemWnd& wnd) {
+  ReportItem* item = wnd.Item();
+  CReport* doc = GetReport();
+  if (!doc || !doc->RemoveItem(item)) return;
+  g_drag = {this, item, false};
+  auto* drag = new QDrag(&wnd);
+  drag->setMimeData(NewEntryData(*item, true));
+  const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
+  const bool taken = g_drag.taken;
+  const bool alive = g_drag.view == this;
+  g_drag = {};
+  if (!alive) return;  // this view went away meanwhile
+  if (result != Qt::MoveAction) {
+    doc->AddItem(item);
+    PlaceItem(item, true);
+  } else if (!taken) {
+    // Moved into another document, which made its own copy.
+    DestroyItemWindow(item);
+    delete item;
+    doc->SetModifiedFlag(true);
+  }
+}
+
+bool CReportView::CanDropAt(const QMimeData* data, QPoint pos) const {
+  const CReport* doc = GetReport();
+  if (!doc || data == nullptr) return false;
+  const int line = LineFromPoint(pos.x(), pos.y()), column = ColumnFromPoint(pos.x(), pos.y());
+  if (pos.x() < 0 || pos.y() < 0 || column >= doc->m_nWidth || line >= doc->m_nTotalLines) return false;
+  if (data->hasFormat(QString::fromLatin1(kReportEntryFormat))) {
+    const auto clip = EntryClipOf(data);
+    return clip && clip->kind == Kind();
+  }
+  return data->hasText();
+}
+
+void CReportView::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
+
+void CReportView::dragMoveEvent(QDragMoveEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (!CanDropAt(e->mimeData(), pos)) {
+    e->ignore();
+    return;
+  }
+  SetPane(ID_INDICATOR_POSITION, Latin1(FormatC("Line: %3.3d  Col: %3.3d", LineFromPoint(pos.x(), pos.y()) + 1,
+                                                ColumnFromPoint(pos.x(), pos.y()) + 1)));
+  e->setDropAction((e->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+  e->accept();
+}
+
+ReportItem* CReportView::ItemFromData(const QMimeData* data, int line, int column) const {
+  const CReport* doc = GetReport();
+  if (!doc || data == nullptr) return nullptr;
+  if (data->hasFormat(QString::fromLatin1(kReportEntryFormat))) {
+    const auto clip = EntryClipOf(data);
+    if (!clip || clip->kind != Kind()) return nullptr;
+    ReportItem* item = doc->NewItem().release();
+    ApplyClip(*clip, *item);
+    item->m_nLine = line;
+    item->m_nColumn = column;
+    return item;
+  }
+  if (data->hasText())
+    return doc->NewTextItem(line, column, EntryTextFromPlainText(data->text().toLatin1().toStdString())).release();
+  return nullptr;
+}
+
+void CReportView::dropEvent(QDropEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (!CanDropAt(e->mimeData(), pos)) {
+    e->ignore();
+    return;
+  }
+  const int line = LineFromPoint(pos.x(), pos.y()), column = ColumnFromPoint(pos.x(), pos.y());
+  const bool copy = (e->modifiers() & Qt::ControlModifier) != 0;
+  CReport* doc = GetReport();
+  if (!copy && g_drag.view == this && g_drag.item && e->mimeData()->hasFormat(QString::fromLatin1(kReportEntryFormat))) {
+    // The entry moves within its own page.
+    ReportItem* item = g_drag.item;
+    g_drag.taken = true;
+    item->m_nLine = line;
+    item->m_nColumn = column;
+    AddAndShow(item);
+  } else if (ReportItem* item = ItemFromData(e->mimeData(), line, column)) {
+    AddAndShow(item);
+  } else {
+    e->ignore();
+    return;
+  }
+  (void)doc;
+  e->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
+  e->accept();
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands.
+
+std::unique_ptr<CReportItemDlg> CReportView::NewItemDialog() { return std::make_unique<CReportItemDlg>(FrameWindow()); }
+
+void CReportView::EditSelectedItem() {
+  ReportItem* item = FocusedItem();
+  if (item == nullptr) return;
+  CReport* doc = GetReport();
+  std::unique_ptr<CReportItemDlg> dlg = NewItemDialog();
+  dlg->m_pDoc = doc;
+  dlg->m_pItem = item;
+  dlg->m_nLine = item->m_nLine + 1;
+  dlg->m_nColumn = item->m_nColumn + 1;
+  dlg->m_strText = item->m_strText;
+  dlg->m_strFormat = item->Format();
+  dlg->m_advanced.m_strFormat = item->Format();
+  dlg->m_nMaxColumn = doc->m_nWidth;
+  dlg->m_nMaxLine = doc->m_nTotalLines;
+  dlg->m_nType = item->m_nType == kItemOptionText ? kItemDataValue : item->m_nType;
+  dlg->m_advanced.m_nType = dlg->m_nType;
+  dlg->m_pDef = item->m_pDef ? item->m_pDef : FindDataItemDef(item->m_nRegister);
+  if (item->m_nType == kItemUserText) dlg->m_pDef = nullptr;
+  dlg->m_advanced.m_pDef = dlg->m_pDef;
+  dlg->m_nRegister = item->m_nRegister;
+  dlg->m_advanced.m_nReference = item->m_nReference;
+  dlg->m_advanced.m_nRestriction = item->m_nRestriction;
+  dlg->m_advanced.m_bOffset = item->m_bOffset;
+  dlg->m_advanced.m_pRefDef = FindDataItemDef(item->m_nReference);
+  dlg->m_nCharSet = doc->m_nCharSet;
+  FillItemDialog(*dlg, *item);
+  const bool listed = std::find(doc->Items().begin(), doc->Items().end(), item) != doc->Items().end();
+  if (dlg->exec() != QDialog::Accepted) {
+    if (!listed) {
+      // An entry made by Alt+- belongs to no document until OK.
+      DestroyItemWindow(item);
+      focus_item_ = nullptr;
+      focusInEvent(nullptr);
+      delete item;
+    }
+    return;
+  }
+  item->m_strText = dlg->m_strText.substr(0, kItemTextLimit);
+  item->SetFormat(dlg->m_strFormat);
+  item->m_nType = dlg->m_nType;
+  item->m_pDef = dlg->m_nType == kItemUserText ? nullptr : dlg->m_pDef;
+  item->m_nRegister = dlg->m_nRegister;
+  if (item->m_nType == kItemDataValue && item->m_pDef && item->m_pDef->first_option) item->m_nType = kItemOptionText;
+  item->m_nReference = dlg->m_advanced.m_nReference;
+  item->m_nRestriction = dlg->m_advanced.m_nRestriction;
+  item->m_bOffset = dlg->m_advanced.m_bOffset;
+  item->m_nLine = dlg->m_nLine - 1;
+  item->m_nColumn = dlg->m_nColumn - 1;
+  TakeItemDialog(*dlg, *item);
+  AddAndShow(item);
+}
+
+void CReportView::OnInsertNewItem() {
+  CReport* doc = GetReport();
+  AddAndShow(doc->NewTextItem(0, 0, kNewItemText).release());
+  QMetaObject::invokeMethod(this, [this] { OnCommand(report_cmd::kEditSelectedItem); }, Qt::QueuedConnection);
+}
+
+void CReportView::OnInsertNewHere() {
+  CReport* doc = GetReport();
+  AddAndShow(doc->NewTextItem(right_click_cell_.y(), right_click_cell_.x(), kNewItemText).release());
+  QMetaObject::invokeMethod(this, [this] { OnCommand(report_cmd::kEditSelectedItem); }, Qt::QueuedConnection);
+}
+
+void CReportView::InsertAndEdit() {
+  ReportItem* item = GetReport()->NewTextItem(0, 0, kNewItemText).release();
+  PlaceItem(item, true);
+  EditSelectedItem();
+}
+
+void CReportView::DeleteFocusedItem() {
+  ReportItem* item = FocusedItem();
+  CReport* doc = GetReport();
+  if (!item || !doc->RemoveItem(item)) return;
+  DestroyItemWindow(item);
+  focus_item_ = nullptr;
+  delete item;
+  doc->SetModifiedFlag(true);
+  focusInEvent(nullptr);
+}
+
+void CReportView::OnEditCopy() {
+  ReportItem* item = FocusedItem();
+  if (!item) return;
+  QApplication::clipboard()->setMimeData(NewEntryData(*item, false));
+}
+
+void CReportView::OnEditCut() {
+  ReportItem* item = FocusedItem();
+  CReport* doc = GetReport();
+  if (!item || !doc->RemoveItem(item)) return;
+  doc->SetModifiedFlag(true);
+  QApplication::clipboard()->setMimeData(NewEntryData(*item, false));
+  DestroyItemWindow(item);
+  focus_item_ = nullptr;
+  delete item;
+  focusInEvent(nullptr);
+}
+
+void CReportView::PasteAt(int line, int column) {
+  if (ReportItem* item = ItemFromData(QApplication::clipboard()->mimeData(), line, column)) AddAndShow(item);
+}
+
+void CReportView::OnEditPaste() {
+  const int line = LineFromPoint(0, 0), column = ColumnFromPoint(0, 0);
+  if (GetReport()->FindItemAt(line, column)) {
+    ShowMessage(kPasteOverItem);
+    return;
+  }
+  PasteAt(line, column);
+}
+
+void CReportView::OnPasteHere() { PasteAt(right_click_cell_.y(), right_click_cell_.x()); }
+
+void CReportView::OnOptions() {
+  CReport* doc = GetReport();
+  CReportOptionsDlg dlg(FrameWindow());
+  dlg.m_strTitle = doc->m_strTitle;
+  dlg.m_nColumns = doc->m_nColumns;
+  dlg.m_nLines = doc->m_nLinesPerPage;
+  dlg.m_nPages = doc->m_nPages;
+  dlg.m_bFormFeed = doc->m_bFormFeed;
+  dlg.m_nCharSet = doc->m_nCharSet;
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (dlg.m_nColumns > 0 && dlg.m_nLines > 0) {
+    doc->m_nColumns = dlg.m_nColumns;
+    doc->m_nLinesPerPage = dlg.m_nLines;
+  }
+  if (dlg.m_nPages > 0) doc->m_nPages = dlg.m_nPages;
+  doc->RecomputeGrid();
+  doc->m_strTitle = dlg.m_strTitle;
+  doc->m_bFormFeed = dlg.m_bFormFeed;
+  if (dlg.m_nCharSet >= 0 && dlg.m_nCharSet != doc->m_nCharSet) {
+    doc->m_nCharSet = dlg.m_nCharSet;
+    face_ = ReportEditorFace(doc->m_nCharSet, true);
+    font_ = ReportEditorFont(doc->m_nCharSet, true);
+    setFont(font_);
+  }
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(nullptr, 0);
+}
+
+std::string CReportView::PrintLine() const {
+  const CReport* doc = GetReport();
+  return FormatC("%s Sample - Printed %s ", doc ? doc->GetPathName().c_str() : "", PrintTime().c_str());
+}
+
+void CReportView::PrintTo(QPagedPaintDevice& device) const {
+  QPainter p(&device);
+  p.setFont(font_);
+  p.drawText(QPoint(0, p.fontMetrics().ascent()), Latin1(PrintLine()));
+}
+
+// ---------------------------------------------------------------------------------------
+// The controller.
+
+DesignerTransferTexts CReportView::TransferTexts() const {
+  return {"report file", "Report transfer to Corrant.net complete.", "", "Error Sending Report",
+          "Error Retrieving Report", "Reading Report..."};
+}
+
+bool CReportView::BuildImage(std::vector<uint8_t>* image, std::string* error) {
+  return BuildReportImage(*GetReport(), image, error);
+}
+
+bool CReportView::ChooseImage(std::string* name) {
+  CReportDestDlg dlg(FrameWindow());
+  if (dlg.exec() != QDialog::Accepted) return false;
+  *name = dlg.m_nDestination == 1 ? kProveReportImage : kTransactionReportImage;
+  return true;
+}
+
+bool CReportView::ProcessImage(CReport& doc, const std::vector<uint8_t>& image, std::string* error) {
+  return ProcessReportImage(doc, image, error);
+}
+
+void CReportView::OnDump() {
+  std::vector<uint8_t> image;
+  std::string error;
+  if (!BuildImage(&image, &error)) {
+    ShowMessage(error);
+    return;
+  }
+  std::string name;
+  const auto login = ChooseControllerLogin(this, [&](const ControllerLogin&) { return ChooseImage(&name); });
+  if (!login) return;
+  CDesignerTransfer::StartUpload(this, *login, name, image, TransferTexts());
+}
+
+void CReportView::OnRead() {
+  CReport* doc = GetReport();
+  CMultiDocTemplate* doc_template = doc ? doc->GetDocTemplate() : nullptr;
+  if (!doc_template) return;
+  std::string name;
+  const auto login = ChooseControllerLogin(this, [&](const ControllerLogin&) { return ChooseImage(&name); });
+  if (!login) return;
+  // The report read goes into a document of its own, shown once it has arrived.
+  auto* target = static_cast<CReport*>(doc_template->OpenDocumentFile(std::string(), false));
+  if (!target) return;
+  CReportView* target_view = nullptr;
+  for (View* v : target->GetViews())
+    if ((target_view = dynamic_cast<CReportView*>(v))) break;
+  if (!target_view) {
+    doc_template->CloseDocument(target);
+    return;
+  }
+  QPointer<CReportView> view(target_view);
+  CDesignerTransfer::StartDownload(
+      target_view, *login, name, TransferTexts(),
+      [view, target](const std::vector<uint8_t>& image) {
+        std::string error;
+        if (!view || !view->ProcessImage(*target, image, &error)) {
+          if (!error.empty()) ShowMessage(error);
+          return false;
+        }
+        target->UpdateAllViews(nullptr, 0);
+        target->SetModifiedFlag(true);
+        QWidget* frame = view->window();
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+        return true;
+      },
+      [doc_template, target] { doc_template->CloseDocument(target); });
+}
+
+bool CReportView::OnUpdateCommand(CmdUI& ui) {
+  switch (ui.id) {
+    case cmd::kEditCut:
+    case cmd::kEditCopy:
+      ui.Enable(!windows_.empty());
+      return true;
+    case cmd::kEditPaste: {
+      const QMimeData* data = QApplication::clipboard()->mimeData();
+      ui.Enable(data && (data->hasFormat(QString::fromLatin1(kReportEntryFormat)) || data->hasText()));
+      return true;
+    }
+    case report_cmd::kInsertNewItem:
+    case report_cmd::kInsertNewHere:
+    case report_cmd::kEditSelectedItem:
+    case report_cmd::kPasteHere:
+    case report_cmd::kRead:
+    case report_cmd::kDump:
+    case report_cmd::kOptions:
+    case cmd::kFilePrint:
+    case cmd::kFilePrintPreview:
+      ui.Enable();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CReportView::OnCommand(int id) {
+  switch (id) {
+    case report_cmd::kInsertNewItem: OnInsertNewItem(); return true;
+    case report_cmd::kInsertNewHere: OnInsertNewHere(); return true;
+    case report_cmd::kEditSelectedItem: EditSelectedItem(); return true;
+    case cmd::kEditCopy: OnEditCopy(); return true;
+    case cmd::kEditCut: OnEditCut(); return true;
+    case cmd::kEditPaste: OnEditPaste(); return true;
+    case report_cmd::kPasteHere: OnPasteHere(); return true;
+    case report_cmd::kRead: OnRead(); return true;
+    case report_cmd::kDump: OnDump(); return true;
+    case report_cmd::kOptions: OnOptions(); return true;
+    case cmd::kFilePrint: {
+      QPrinter printer;
+      QPrintDialog dialog(&printer, FrameWindow());
+      if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
+      return true;
+    }
+    case cmd::kFilePrintPreview: {
+      QPrintPreviewDialog preview(FrameWindow());
+      connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
+      preview.exec();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+QWidget* NewReportView() { return new CReportView; }

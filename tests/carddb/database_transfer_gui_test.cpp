@@ -1,0 +1,240 @@
+// Dump and Read of the card database against a real FTP server on loopback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+#include "carddb/card_data_image.h"
+#include "carddb/database_doc.h"
+#include "foundation/commands.h"
+#include "link/designer_transfer.h"
+#include "link/progress_dlg.h"
+#include "support/bytes.h"
+#include "support/ftp_server.h"
+#include "support/scripted_messages.h"
+#include "support/scripted_transfer_host.h"
+#include "tests/carddb/card_gui_support.h"
+
+namespace {
+
+using Records = std::vector<std::string>;
+
+// "AB,,,,0001", its zero byte, the end marker and the CRC-32 of those 12 bytes.
+const std::vector<uint8_t> kOneCardImage =
+    Bytes({'A', 'B', ',', ',', ',', ',', '0', '0', '0', '1', 0, 0, 0xB9, 0x8E, 0xE3, 0xEB});
+
+class CardTransfer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ftp->Running()) << ftp->Error();
+    ASSERT_NE(window.Open(), nullptr);
+  }
+  void Command(int id) {
+    window.frame->UpdateCommands();
+    window.frame->Action(id)->trigger();
+  }
+  // The read's new document, once shown.
+  CDatabase* ReadDocument() {
+    for (Document* d : window.doc_template_.Documents())
+      if (d != window.doc) return static_cast<CDatabase*>(d);
+    return nullptr;
+  }
+  bool ImagesLeft() { return !std::filesystem::is_empty(host.images.path()); }
+  // Presses Escape in the running transfer's progress dialog once bytes flow.
+  void CancelWhenFlowing() {
+    auto* transfer = window.view->findChild<CDesignerTransfer*>();
+    ASSERT_NE(transfer, nullptr);
+    QPointer<CTransferThread> thread = transfer->Thread();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          return thread && thread->ProgressDialog() &&
+                 thread->ProgressDialog()->Status1()->text().contains("bytes transferred");
+        },
+        10000));
+    QTest::keyClick(thread->ProgressDialog(), Qt::Key_Escape);
+  }
+
+  std::unique_ptr<FtpServer> ftp = std::make_unique<FtpServer>();
+  ScriptedMessages messages;
+  ScriptedTransferHost host{"4321"};
+  CardWindow window;
+};
+
+// A database of 1000 cards of 64 characters: an image of 65005 bytes.
+void FillLarge(CardDatabase& db) {
+  for (int i = 0; i < 1000; ++i) {
+    std::string r = std::to_string(1000 + i) + ",";
+    r.resize(59, 'F');
+    db.InsertCardRecord(r + ",0000");
+  }
+}
+
+}  // namespace
+
+TEST_F(CardTransfer, DumpSendsTheImageAndLeavesNoFileBehind) {
+  window.doc->InsertCardRecord("AB,,,,0001");
+  Command(cmd::kDumpAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(ftp->Get("CONFIG/CARDDATA.CFG"), kOneCardImage);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Database transfer to Corrant.net complete.");
+  EXPECT_EQ(messages.shown()[0].caption, "Tolvane");
+  EXPECT_EQ(host.access_code_asked, 1);
+  EXPECT_FALSE(ImagesLeft());
+  EXPECT_EQ(window.frame->statusBar()->currentMessage(), "database file transfer status: Finished");
+}
+
+TEST_F(CardTransfer, DumpRefusalsContactNothing) {
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), Records{"No entries defined... nothing to download"});
+
+  // A file may hold more than an image can: 1000 cards of 70 characters.
+  messages.Clear();
+  for (int i = 0; i < 1000; ++i) window.doc->InsertCardRecord(std::to_string(1000 + i) + std::string(66, ','));
+  ASSERT_EQ(window.doc->ByteTotal(), 71000u);
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), Records{CardDatabaseTooBigMessage(71000)});
+  EXPECT_EQ(host.controller_asked, 0);
+
+  // A serial link cannot carry files.
+  messages.Clear();
+  window.doc->RemoveAllCardRecords();
+  window.doc->InsertCardRecord("AB,,,,0001");
+  host.choice.result = ControllerChoice::Result::kNotNetwork;
+  Command(cmd::kDumpAll);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Either an Ethernet or a SLIP connection is required for this function");
+  EXPECT_EQ(messages.shown()[0].caption, "Cannot perform requested operation");
+  EXPECT_EQ(host.access_code_asked, 0);
+  EXPECT_FALSE(ftp->Exists("CONFIG/CARDDATA.CFG"));
+  EXPECT_FALSE(ImagesLeft());
+}
+
+TEST_F(CardTransfer, CancelledDumpEndsWithoutAMessage) {
+  ftp = nullptr;
+  ftp = std::make_unique<FtpServer>(FtpServerOptions{.throttle_bytes_per_second = 10000});
+  ASSERT_TRUE(ftp->Running()) << ftp->Error();
+  FillLarge(*window.doc);
+  Command(cmd::kDumpAll);
+  CancelWhenFlowing();
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_FALSE(ImagesLeft());
+}
+
+TEST_F(CardTransfer, ReadShowsTheCardsInANewModifiedDocument) {
+  // Two cards out of order in the image: the document sorts them.
+  ftp->Put("CONFIG/CARDDATA.CFG", Bytes({'B', '1', ',', ',', ',', ',', '0', '0', '0', '0', 0, 'A', '2', ',', ',', ',',
+                                         ',', '0', '0', '0', '0', 0, 0, 0xD0, 0x67, 0xA6, 0x22}));
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+  CDatabase* read = ReadDocument();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Records(), (Records{"A2,,,,0000", "B1,,,,0000"}));
+  EXPECT_EQ(read->ByteTotal(), 22u);
+  EXPECT_TRUE(read->IsModified());
+  CDocFrame* frame = nullptr;
+  for (CDocFrame* f : CDocFrame::AllFrames())
+    if (f->GetActiveDocument() == read) frame = f;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isVisible());
+  auto* view = static_cast<CDatabaseView*>(frame->centralWidget());
+  EXPECT_EQ(view->rowCount(), 3);
+  EXPECT_EQ(view->item(0, 0)->text(), "A2");
+  EXPECT_TRUE(window.doc->Records().empty());  // the reading document is untouched
+}
+
+TEST_F(CardTransfer, EmptyImageGivesAnEmptyDocument) {
+  ftp->Put("CONFIG/CARDDATA.CFG", Bytes({0, 0xD2, 0x02, 0xEF, 0x8D}));
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+  CDatabase* read = ReadDocument();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetCount(), 0);
+}
+
+TEST_F(CardTransfer, DamagedOrMissingImageClosesTheNewDocument) {
+  struct Case {
+    std::vector<uint8_t> image;
+    std::string message;
+    std::string caption;
+  } cases[] = {
+      // The CRC of the one-card image with its last byte changed.
+      {Bytes({'A', 'B', ',', ',', ',', ',', '0', '0', '0', '1', 0, 0, 0xB9, 0x8E, 0xE3, 0xEA}), kBadCardImageMessage,
+       "Error retrieving database"},
+      // Cut short: the CRC is missing.
+      {Bytes({'A', 'B', ',', ',', ',', ',', '0', '0', '0', '1', 0, 0}), kBadCardImageMessage,
+       "Error retrieving database"},
+  };
+  for (const Case& c : cases) {
+    messages.Clear();
+    ftp->Put("CONFIG/CARDDATA.CFG", c.image);
+    Command(cmd::kReadAll);
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, c.message);
+    EXPECT_EQ(messages.shown()[0].caption, c.caption);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.doc_template_.Documents().size(), 1u);
+  }
+
+  // No image on the controller: the transfer's own text.
+  messages.Clear();
+  std::filesystem::remove(ftp->PathOf("CONFIG/CARDDATA.CFG"));
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].caption, "Error retrieving database");
+  EXPECT_EQ(window.doc_template_.Documents().size(), 1u);
+}
+
+TEST_F(CardTransfer, CancelledReadEndsWithoutAMessage) {
+  ftp = nullptr;
+  ftp = std::make_unique<FtpServer>(FtpServerOptions{.throttle_bytes_per_second = 10000});
+  ASSERT_TRUE(ftp->Running()) << ftp->Error();
+  CardDatabase large;
+  FillLarge(large);
+  ftp->Put("CONFIG/CARDDATA.CFG", BuildCardDataImage(large));
+  Command(cmd::kReadAll);
+  CancelWhenFlowing();
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(window.doc_template_.Documents().size(), 1u);
+}
+
+TEST_F(CardTransfer, LargestImageTravelsBothWays) {
+  FillLarge(*window.doc);
+  Command(cmd::kDumpAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  const std::vector<uint8_t> sent = ftp->Get("CONFIG/CARDDATA.CFG");
+  EXPECT_EQ(sent.size(), 65005u);
+  EXPECT_EQ(sent, BuildCardDataImage(*window.doc));
+
+  messages.Clear();
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+  CDatabase* read = ReadDocument();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Records(), window.doc->Records());
+}
+
+TEST_F(CardTransfer, DumpReportsAnImageFileThatCannotBeMade) {
+  // A host whose image folder does not exist.
+  struct NoFolderHost : ScriptedTransferHost {
+    using ScriptedTransferHost::ScriptedTransferHost;
+    std::string LocalImageFolder() const override { return images.path() + "/missing"; }
+  } no_folder("4321");
+  window.doc->InsertCardRecord("AB,,,,0001");
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Unable to create a temporary file for the image");
+  EXPECT_EQ(messages.shown()[0].caption, "Error");
+  EXPECT_FALSE(ftp->Exists("CONFIG/CARDDATA.CFG"));
+}

@@ -1,0 +1,55 @@
+// Server replies assembled from the pieces libcurl hands over, and the folder of a PWD
+// reply.
+#include "foundation/ftp_reply.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+TEST(FtpReplyReader, RepliesEndOnTheirLastLine) {
+  struct Case {
+    std::vector<std::string> pieces;   // as the transfer library hands them over
+    std::vector<std::string> replies;  // the reply completed by each piece that completes one
+  };
+  const Case cases[] = {
+      {{"220 Ready.\r\n"}, {"220 Ready.\r\n"}},
+      {{"530 Login ", "incorrect.\r\n"}, {"530 Login incorrect.\r\n"}},
+      {{"211-Features:\r\n", " MDTM\r\n", "211 End\r\n"}, {"211-Features:\r\n MDTM\r\n211 End\r\n"}},
+      {{"250 OK.\r\n350 Next\r\n"}, {"350 Next\r\n"}},  // two at once: the last one counts
+      {{"no code here\r\n", "12 short\r\n", "550"}, {}},
+      {{"550", " Gone.\r\n"}, {"550 Gone.\r\n"}},
+      {{"226-Done\r\n226-", "Still\r\n226 End\r\n"}, {"226-Done\r\n226-Still\r\n226 End\r\n"}},
+  };
+  for (const Case& c : cases) {
+    FtpReplyReader r;
+    std::vector<std::string> got;
+    for (const std::string& p : c.pieces)
+      if (r.Feed(p)) got.push_back(r.Last());
+    EXPECT_EQ(got, c.replies) << c.pieces[0];
+  }
+}
+
+TEST(FtpReplyReader, ByteByByteAndEndless) {
+  FtpReplyReader r;
+  std::string text = "257 \"/CONFIG\" is the current directory.\r\n";
+  int completed = 0;
+  for (char ch : text) completed += r.Feed(std::string_view(&ch, 1));
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(r.Last(), text);
+
+  // A server that never ends its reply costs a bounded amount of memory.
+  FtpReplyReader endless;
+  for (int i = 0; i < 10000; ++i) EXPECT_FALSE(endless.Feed("123-more\r\n"));
+  EXPECT_TRUE(endless.Feed("123 done\r\n"));
+  EXPECT_LE(endless.Last().size(), FtpReplyReader::kMaxReply);
+  EXPECT_EQ(endless.Last().substr(endless.Last().size() - 10), "123 done\r\n");
+}
+
+TEST(FtpReply, DirectoryOfPwdReply) {
+  EXPECT_EQ(DirectoryOfPwdReply("257 \"/CONFIG\" is the current directory.\r\n"), "/CONFIG");
+  EXPECT_EQ(DirectoryOfPwdReply("257 \"/say \"\"hi\"\"\" here\r\n"), "/say \"hi\"");
+  EXPECT_EQ(DirectoryOfPwdReply("257 \"/open"), "/open");
+  EXPECT_EQ(DirectoryOfPwdReply("257 no quotes\r\n"), "");
+  EXPECT_EQ(DirectoryOfPwdReply(""), "");
+}

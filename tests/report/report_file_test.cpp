@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/file_io.h"
+#include "report/display_doc.h"
+#include "report/report_doc.h"
+#include "support/bytes.h"
+#include "support/catalogue_lookup.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+// A text in a fixed field, padded with NULs.
+std::vector<uint8_t> Text(const std::string& s, std::size_t size) {
+  std::vector<uint8_t> v(s.begin(), s.end());
+  v.resize(size, 0);
+  return v;
+}
+std::vector<uint8_t> I32(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return Bytes({static_cast<int>(u & 0xFF), static_cast<int>(u >> 8 & 0xFF), static_cast<int>(u >> 16 & 0xFF),
+                static_cast<int>(u >> 24)});
+}
+// The 66 bytes of one stored entry: a user text "%s".
+std::vector<uint8_t> TextEntry(int line, int column, const std::string& text) {
+  return I32(line) + I32(column) + I32(2) + I32(0) + Text("%s", 14) + Text(text, 24) + I32(0) + I32(0) + I32(0);
+}
+
+const std::vector<uint8_t> kReportHeader = Bytes({0x58, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
+                                           Text("Tolvane Report Def (.RPT)", 43) +
+                                           Text("Copyright Corrant Controls", 43);
+const std::vector<uint8_t> kDisplayHeader = Bytes({0x88, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
+                                            Text("Tolvane Display Def (.DPT)", 43) +
+                                            Text("Copyright Corrant Controls", 43);
+
+// A report "Q" of 80 x 60, one page, form feed on, with "AB" at (0,0) and "CD" at (1,3).
+const std::vector<uint8_t> kSmallReport =
+    kReportHeader + I32(80) + I32(60) + I32(1) + I32(0) + I32(1) + Text("Q", 43) +
+    Bytes({2, 0}) +                                                          // two entries
+    Bytes({0xFF, 0xFF, 0, 0, 10, 0}) + Text("ReportItem", 10) + TextEntry(0, 0, "AB") +  // class record
+    Bytes({0x01, 0x80}) + TextEntry(1, 3, "CD");                             // class 1 again
+
+class ReportFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureLiterals(); }
+  // A load that must fail and leave `doc` as it was.
+  void ExpectRefused(CReport& doc, const std::vector<uint8_t>& bytes, const char* why) {
+    const std::vector<uint8_t> before = doc.SaveToBytes();
+    std::string error;
+    EXPECT_FALSE(doc.LoadFromBytes(bytes, &error)) << why;
+    EXPECT_EQ(error, "Unexpected file format.") << why;
+    EXPECT_EQ(doc.SaveToBytes(), before) << why;
+  }
+  std::string error;
+};
+
+TEST_F(ReportFiles, SmallReportByteForByte) {
+  CReport doc;
+  doc.OnNewDocument();
+  doc.m_strTitle = "Q";
+  doc.AddItem(new ReportItem(1, 3, "CD"));
+  doc.AddItem(new ReportItem(0, 0, "AB"));
+  EXPECT_EQ(doc.SaveToBytes(), kSmallReport);
+
+  CReport back;
+  ASSERT_TRUE(back.LoadFromBytes(kSmallReport, &error)) << error;
+  EXPECT_EQ(back.m_strTitle, "Q");
+  ASSERT_EQ(back.Items().size(), 2u);
+  EXPECT_EQ(back.Items()[1]->m_nLine, 1);
+  EXPECT_EQ(back.Items()[1]->m_nColumn, 3);
+  EXPECT_EQ(back.Items()[1]->m_strText, "CD");
+  EXPECT_EQ(back.SaveToBytes(), kSmallReport);
+}
+
+TEST_F(ReportFiles, DisplayStoresFontsWithZeroAndOneExchanged) {
+  CDisplay doc;
+  doc.OnNewDocument();
+  doc.m_strTitle = "D";
+  auto* big = static_cast<DisplayItem*>(doc.NewTextItem(0, 0, "AB").release());
+  big->m_nFont = kFontBigDigits;
+  big->m_nAttribute = kAttributeReverse;
+  doc.AddItem(big);
+  auto* medium = static_cast<DisplayItem*>(doc.NewTextItem(1, 3, "CD").release());
+  medium->m_nFont = kFontMedium;
+  doc.AddItem(medium);
+  doc.AddItem(doc.NewTextItem(2, 0, "EF").release());  // system font
+  const std::vector<uint8_t> expected =
+      kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(0) + I32(1) + Text("D", 43) + Bytes({3, 0}) +
+      Bytes({0xFF, 0xFF, 0, 0, 11, 0}) + Text("DisplayItem", 11) + TextEntry(0, 0, "AB") + I32(1) + I32(48) +
+      Bytes({0x01, 0x80}) + TextEntry(1, 3, "CD") + I32(2) + I32(3) +
+      Bytes({0x01, 0x80}) + TextEntry(2, 0, "EF") + I32(0) + I32(3);
+  EXPECT_EQ(doc.SaveToBytes(), expected);
+
+  CDisplay back;
+  ASSERT_TRUE(back.LoadFromBytes(expected, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 3u);
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nFont, kFontBigDigits);
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nAttribute, kAttributeReverse);
+  EXPECT_EQ(back.DisplayItemAt(1)->m_nFont, kFontMedium);
+  EXPECT_EQ(back.DisplayItemAt(2)->m_nFont, kFontSystem);
+  EXPECT_EQ(back.m_nColumns, 21);
+  EXPECT_EQ(back.m_nTotalLines, 8);
+
+  // A report file is not a display, nor the other way round.
+  ExpectRefused(back, kSmallReport, "report into display");
+  CReport report;
+  ExpectRefused(report, expected, "display into report");
+}
+
+TEST_F(ReportFiles, RefusesBadContentsAndChangesNothing) {
+  CReport doc;
+  ASSERT_TRUE(doc.LoadFromBytes(kSmallReport, &error));
+  for (std::size_t n = 0; n < kSmallReport.size(); ++n) {
+    ExpectRefused(doc, std::vector<uint8_t>(kSmallReport.begin(), kSmallReport.begin() + n), "truncated");
+    if (HasFailure()) {
+      ADD_FAILURE() << "at length " << n;
+      break;
+    }
+  }
+  const std::size_t list = kReportHeader.size() + 20 + 43;  // the entry count
+  const std::size_t second_tag = list + 2 + 6 + 10 + 66;
+  auto changed = [&](std::size_t at, std::initializer_list<int> bytes) {
+    std::vector<uint8_t> v = kSmallReport;
+    std::size_t i = at;
+    for (int b : bytes) v[i++] = static_cast<uint8_t>(b);
+    return v;
+  };
+  ExpectRefused(doc, changed(second_tag, {0x02, 0x80}), "class index naming the first object");
+  ExpectRefused(doc, changed(second_tag, {0x05, 0x80}), "class index naming nothing");
+  ExpectRefused(doc, changed(second_tag, {0x02, 0x00}), "back-reference to an object");
+  ExpectRefused(doc, changed(second_tag, {0x00, 0x00}), "null object");
+  ExpectRefused(doc, changed(list + 2 + 6 + 9, {'n'}), "unknown class ReportIten");
+  ExpectRefused(doc, changed(list + 2 + 2, {1}), "schema 1");
+  ExpectRefused(doc, changed(list + 2 + 16 + 8, {4}), "type 4");
+  ExpectRefused(doc, changed(list + 2 + 16 + 8, {0xFF, 0xFF, 0xFF, 0xFF}), "type -1");
+  ExpectRefused(doc, changed(list + 2 + 16 + 58, {7}), "restriction 7");
+  ExpectRefused(doc, changed(list + 2 + 16, {0xFF, 0xFF, 0xFF, 0xFF}), "line -1");
+  ExpectRefused(doc, changed(kReportHeader.size(), {0, 0}), "no columns");
+  ExpectRefused(doc, changed(kReportHeader.size() + 8, {0, 0x10}), "4096 pages of 60 lines");
+  ExpectRefused(doc, changed(list, {3, 0}), "a third entry that is not there");
+  ExpectRefused(doc, changed(0, {0x59}), "another signature");
+}
+
+TEST_F(ReportFiles, LoadedEntriesTakeTheirTextsFromTheCatalogue) {
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
+  const DataItemDef* status = FindDefByName("Batch Status", 15);
+  CReport doc;
+  doc.OnNewDocument();
+  doc.m_nPages = 2;
+  doc.m_strTitle = std::string(50, 'T');
+  auto add = [&](int line, int type, DataItemId id, const char* text) {
+    auto* e = new ReportItem(line, 0, text);
+    e->m_nType = type;
+    e->m_nRegister = id;
+    doc.AddItem(e);
+  };
+  add(0, kItemDataDescription, MakeDataItemId(*gv, 1), "stale name");
+  add(1, kItemOptionText, MakeDataItemId(*status, 0), "stale option");
+  add(2, kItemDataDescription, 0x09FF0000, "kept: no such item");
+  add(3, kItemDataValue, MakeDataItemId(*gv, 1), "kept: a value");
+  CReport back;
+  ASSERT_TRUE(back.LoadFromBytes(doc.SaveToBytes(), &error));
+  EXPECT_EQ(back.Items()[0]->m_strText, "Gross Volume (GV)");
+  EXPECT_EQ(back.Items()[0]->m_pDef, gv);
+  EXPECT_EQ(back.Items()[1]->m_strText, "Batch Complete");
+  EXPECT_EQ(back.Items()[2]->m_strText, "kept: no such item");
+  EXPECT_EQ(back.Items()[2]->m_pDef, nullptr);
+  EXPECT_EQ(back.Items()[3]->m_strText, "kept: a value");
+  EXPECT_EQ(back.m_strTitle, std::string(42, 'T'));
+  EXPECT_EQ(back.m_nTotalLines, 120);
+  EXPECT_EQ(back.m_nWidth, 80);
+}
+
+TEST_F(ReportFiles, OpenAndSaveThroughFiles) {
+  TempDir dir;
+  const std::string path = dir.File("small.RPT");
+  ASSERT_TRUE(WriteFileAtomically(path, kSmallReport, &error));
+  CReport doc;
+  ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
+  EXPECT_EQ(doc.Items().size(), 2u);
+  doc.AddItem(new ReportItem(5, 5, "EF"));
+  ASSERT_TRUE(doc.OnSaveDocument(path, &error)) << error;
+  EXPECT_FALSE(doc.IsModified());
+  CReport again;
+  ASSERT_TRUE(again.OnOpenDocument(path, &error));
+  EXPECT_EQ(again.Items().size(), 3u);
+
+  const std::string truncated = dir.File("cut.RPT");
+  ASSERT_TRUE(WriteFileAtomically(truncated, std::span(kSmallReport.data(), 200), &error));
+  EXPECT_FALSE(again.OnOpenDocument(truncated, &error));
+  EXPECT_EQ(error, "Unexpected file format.");
+  EXPECT_EQ(again.Items().size(), 3u);
+}
+
+TEST(ReportList, SortedInsertAndLookup) {
+  struct Recorder : View {
+    std::vector<std::pair<long, ReportItem*>> updates;
+    void OnUpdate(View*, long hint) override {
+      updates.push_back({hint, static_cast<CReport*>(GetDocument())->HintItem()});
+    }
+  } view;
+  CReport doc;
+  doc.AddView(&view);
+  auto* a = new ReportItem(2, 5, "a");
+  auto* b = new ReportItem(1, 9, "b");
+  auto* c = new ReportItem(2, 1, "c");
+  doc.AddItem(a);
+  doc.AddItem(b);
+  doc.AddItem(c);
+  ASSERT_EQ(doc.Items(), (std::vector<ReportItem*>{b, c, a}));
+  // Only the entry that ended up last told the views, naming itself.
+  ASSERT_EQ(view.updates.size(), 1u);
+  EXPECT_EQ(view.updates[0], std::make_pair(kHintReportItem, a));
+
+  auto* twin = new ReportItem(2, 1, "twin");
+  doc.AddItem(twin);
+  EXPECT_EQ(doc.Items(), (std::vector<ReportItem*>{b, c, twin, a}));
+  EXPECT_EQ(doc.FindItemAt(2, 1), c);
+  // Moving an entry re-sorts it.
+  b->m_nLine = 3;
+  doc.AddItem(b);
+  EXPECT_EQ(doc.Items(), (std::vector<ReportItem*>{c, twin, a, b}));
+  EXPECT_EQ(view.updates.back(), std::make_pair(kHintReportItem, b));
+
+  EXPECT_EQ(doc.FindItemAt(3, 0), nullptr);
+  EXPECT_TRUE(doc.RemoveItem(twin));
+  EXPECT_FALSE(doc.RemoveItem(twin));
+  delete twin;
+  doc.RemoveView(&view);
+}
+
+TEST(ReportList, FindStopsAtTheFirstLaterLine) {
+  CReport doc;
+  doc.AddItem(new ReportItem(4, 0, "first"));
+  auto* stray = new ReportItem(3, 0, "stray");
+  doc.AddItem(stray);
+  // Put the stray entry after the line-4 one by hand: the lookup must not go past line 4.
+  doc.RemoveItem(stray);
+  doc.AddItem(new ReportItem(5, 0, "x"));
+  stray->m_nLine = 9;
+  doc.AddItem(stray);
+  stray->m_nLine = 3;
+  EXPECT_EQ(doc.FindItemAt(3, 0), nullptr);
+}
+
+TEST(ReportList, NewDocuments) {
+  CReport report;
+  ASSERT_TRUE(report.OnNewDocument());
+  EXPECT_EQ(report.m_nColumns, 80);
+  EXPECT_EQ(report.m_nLinesPerPage, 60);
+  EXPECT_EQ(report.m_nPages, 1);
+  EXPECT_EQ(report.m_bFormFeed, 1);
+  EXPECT_EQ(report.m_nCharSet, 0);
+  EXPECT_EQ(report.m_strTitle, "New Report");
+  EXPECT_TRUE(report.Items().empty());
+  CDisplay display;
+  ASSERT_TRUE(display.OnNewDocument());
+  EXPECT_EQ(display.m_nColumns, 21);
+  EXPECT_EQ(display.m_nLinesPerPage, 8);
+  EXPECT_EQ(display.m_nPages, 1);
+  EXPECT_EQ(display.m_nTotalLines, 8);
+  EXPECT_EQ(display.m_strTitle, "New Display");
+  EXPECT_EQ(display.GetTitleText(), "New Display");
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "report/report_image.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/display_doc.h"
+#include "report/report_doc.h"
+#include "foundation/crc32.h"
+#include "support/bytes.h"
+#include "support/catalogue_lookup.h"
+
+namespace {
+
+std::vector<uint8_t> Zeros(std::size_t n) { return std::vector<uint8_t>(n, 0); }
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The record of a text entry "%s" with text index `index`, position bytes as given.
+std::vector<uint8_t> TextRecord(std::initializer_list<int> position_font_attribute, int index) {
+  return Bytes(position_font_attribute) + Bytes({'%', 's'}) + Zeros(22) + Bytes({0, 0, 0xFF, 0xF8}) +
+         Bytes({0, 0, 0, index}) + Zeros(4 + 2 + 6);
+}
+
+class Images : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureLiterals(); }
+  // A value entry of `def` at the cell, added to `doc`.
+  ReportItem* Value(CReport& doc, const DataItemDef* def, unsigned offset, int line = 0, int column = 0) {
+    auto* item = doc.NewItem().release();
+    item->m_nLine = line;
+    item->m_nColumn = column;
+    item->m_nType = kItemDataValue;
+    item->m_nRegister = MakeDataItemId(*def, offset);
+    doc.AddItem(item);
+    return item;
+  }
+  static std::vector<uint8_t> Record(const std::vector<uint8_t>& image, std::size_t n) {
+    return std::vector<uint8_t>(image.begin() + 50 + 50 * n, image.begin() + 100 + 50 * n);
+  }
+  CReport report;
+  CDisplay display;
+  std::string error;
+};
+
+TEST_F(Images, ReportOfOneTextWithFormFeed) {
+  report.OnNewDocument();
+  report.AddItem(new ReportItem(0, 0, "ABC"));
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
+  const std::vector<uint8_t> expected =
+      Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43) +       // header: lines 60, columns 80
+      TextRecord({0, 1, 0, 1, 0, 3}, 0) +                 // "ABC" at (1,1)
+      TextRecord({0, 1, 0, 80, 0, 3}, 1) +                // the form feed at (1,80)
+      Zeros(50) +                                          // end record
+      Bytes({'A', 'B', 'C', 0, 0x0C, 0, 0}) +              // texts and the zero byte
+      Bytes({0xB3, 0xB2, 0x40, 0x4A});                     // CRC-32
+  EXPECT_EQ(image.size(), 211u);
+  EXPECT_EQ(image, expected);
+  // The form-feed entry existed only for the image.
+  EXPECT_EQ(report.Items().size(), 1u);
+
+  // Read back into a new document: the form feed becomes the flag again.
+  CReport back;
+  back.OnNewDocument();
+  back.m_bFormFeed = 0;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 1u);
+  EXPECT_EQ(back.Items()[0]->m_strText, "ABC");
+  EXPECT_EQ(back.Items()[0]->m_nType, kItemUserText);
+  EXPECT_EQ(back.m_bFormFeed, 1);
+}
+
+TEST_F(Images, DisplayOfOneText) {
+  display.OnNewDocument();
+  display.AddItem(display.NewTextItem(0, 0, "ABC").release());
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildDisplayImage(display, &image, &error)) << error;
+  const std::vector<uint8_t> expected = Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) +
+                                        TextRecord({0, 8, 0, 0, 1, 3}, 0) + Zeros(50) +
+                                        Bytes({'A', 'B', 'C', 0, 0}) + Bytes({0x90, 0x67, 0xD9, 0xB6});
+  EXPECT_EQ(image.size(), 159u);
+  EXPECT_EQ(image, expected);
+}
+
+TEST_F(Images, DisplayPixelPositionsFontAndAttribute) {
+  auto* corner = static_cast<DisplayItem*>(display.NewTextItem(7, 20, "X").release());
+  corner->m_nFont = kFontBigDigits;
+  corner->m_nAttribute = kAttributeReverse;
+  display.AddItem(corner);
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildDisplayImage(display, &image, &error));
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 50, image.begin() + 56), Bytes({0x00, 0x40, 0x00, 0x78, 0, 48}));
+
+  CDisplay back;
+  ASSERT_TRUE(ProcessDisplayImage(back, image, &error));
+  ASSERT_EQ(back.Items().size(), 1u);
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nLine, 7);
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nColumn, 20);
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nFont, kFontBigDigits);
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nAttribute, kAttributeReverse);
+  EXPECT_EQ(back.m_bFormFeed, 0);
+
+  // Pixels between cells fall back to the cell they lie in.
+  std::vector<uint8_t> odd = TextRecord({0x00, 0x0C, 0x00, 0x0B, 1, 3}, 0);
+  std::vector<uint8_t> forged = Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) + odd + Zeros(50) + Bytes({'Q', 0, 0});
+  forged = forged + Bytes({0x00, 0x00, 0x00, 0x00});
+  const uint32_t crc = Crc32(forged.data(), forged.size() - 4);
+  forged[forged.size() - 4] = static_cast<uint8_t>(crc >> 24);
+  forged[forged.size() - 3] = static_cast<uint8_t>(crc >> 16);
+  forged[forged.size() - 2] = static_cast<uint8_t>(crc >> 8);
+  forged[forged.size() - 1] = static_cast<uint8_t>(crc);
+  CDisplay odd_back;
+  ASSERT_TRUE(ProcessDisplayImage(odd_back, forged, &error)) << error;
+  EXPECT_EQ(odd_back.Items()[0]->m_nLine, 0);
+  EXPECT_EQ(odd_back.Items()[0]->m_nColumn, 1);
+  EXPECT_EQ(odd_back.Items()[0]->m_strText, "Q");
+}
+
+TEST_F(Images, ValueRecordsCountInstancesFromZero) {
+  const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);  // 4 instances
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);             // 50, run data
+  const DataItemDef* status = FindDefByName("Batch Status", 15);               // no instances, options
+  ASSERT_TRUE(ac && gv && status);
+  ReportItem* a = Value(report, ac, 2);
+  a->SetFormat("%1u");
+  a->m_nReference = MakeDataItemId(*gv, 5);
+  a->m_nRestriction = 2;
+  ReportItem* g = Value(report, gv, 1, 1, 0);
+  ReportItem* s = Value(report, status, 0, 2, 0);
+  s->m_nType = kItemOptionText;
+  report.m_bFormFeed = 0;
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
+  ASSERT_EQ(image.size(), 50u + 3 * 50 + 50 + 1 + 4);
+  EXPECT_EQ(Record(image, 0), Bytes({0, 1, 0, 1, 0, 3, '%', '1', 'u'}) + Zeros(21) +
+                                  Bytes({0, 0, 0xFF, 0xFC, 0x09, 0x1C, 0x00, 0x01,  // offset 2 written as 1
+                                         0x05, 0x10, gv->index, 0x04,              // reference offset 5 as 4
+                                         0, 2}) + Zeros(6));
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 100 + 30, image.begin() + 100 + 38),
+            Bytes({0, 0, 0xFF, 0xF3, 0x05, 0x10, gv->index, 0x00}));  // a run-data directory
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 150 + 30, image.begin() + 150 + 38),
+            Bytes({0, 0, 0xFF, 0xF7, 0x06, 0x0F, status->index, 0x00}));  // no instances: as it is
+
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 3u);
+  EXPECT_EQ(back.Items()[0]->m_nRegister, MakeDataItemId(*ac, 2));
+  EXPECT_EQ(back.Items()[0]->m_nReference, MakeDataItemId(*gv, 5));
+  EXPECT_EQ(back.Items()[0]->m_nRestriction, 2);
+  EXPECT_EQ(back.Items()[0]->m_pDef, ac);
+  EXPECT_EQ(back.Items()[0]->m_strText, "1");  // the item's largest value in its format
+  EXPECT_EQ(back.Items()[1]->m_nRegister, MakeDataItemId(*gv, 1));
+  EXPECT_EQ(back.Items()[2]->m_nType, kItemOptionText);
+  EXPECT_EQ(back.Items()[2]->m_nRegister, MakeDataItemId(*status, 0));
+  EXPECT_EQ(back.Items()[2]->m_strText, "Batch Complete");
+  EXPECT_EQ(back.m_bFormFeed, 0);
+  (void)g;
+}
+
+TEST_F(Images, OffsetEntryExchangesItsTwoIds) {
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
+  const DataItemDef* user = FindDefByName("User Boolean Register", 31);
+  ReportItem* e = Value(report, gv, 3);
+  e->m_bOffset = 1;
+  e->m_nReference = MakeDataItemId(*user, 7);
+  report.m_bFormFeed = 0;
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error));
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 80, image.begin() + 92),
+            Bytes({0, 0, 0xFF, 0xF2, 0x06, 0x1F, user->index, 6, 0x05, 0x10, gv->index, 2}));
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error));
+  EXPECT_EQ(back.Items()[0]->m_bOffset, 1);
+  EXPECT_EQ(back.Items()[0]->m_nType, kItemDataValue);
+  EXPECT_EQ(back.Items()[0]->m_nRegister, MakeDataItemId(*gv, 3));
+  EXPECT_EQ(back.Items()[0]->m_nReference, MakeDataItemId(*user, 7));
+}
+
+TEST_F(Images, DescriptionIsSentAsItsTextAndReadBackAsText) {
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
+  auto* d = new ReportItem();
+  d->m_nRegister = MakeDataItemId(*gv, 1);
+  d->m_strText = gv->long_name;
+  report.AddItem(d);
+  report.m_bFormFeed = 0;
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error));
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 80, image.begin() + 88), Bytes({0, 0, 0xFF, 0xF8, 0, 0, 0, 0}));
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error));
+  EXPECT_EQ(back.Items()[0]->m_nType, kItemUserText);
+  EXPECT_EQ(back.Items()[0]->m_strText, "Gross Volume (GV)");
+}
+
+TEST_F(Images, DumpsThatWouldMisleadTheControllerAreRefused) {
+  std::vector<uint8_t> image{1, 2, 3};
+  EXPECT_FALSE(BuildReportImage(report, &image, &error));
+  EXPECT_EQ(error, "No Entries Defined. Nothing to download.");
+  EXPECT_FALSE(BuildDisplayImage(display, &image, &error));
+  EXPECT_EQ(error, "No Entries Defined. Nothing to download.");
+
+  // An entry whose item is gone from the catalogue would end the record list early.
+  report.AddItem(new ReportItem(0, 0, "first"));
+  auto* lost = new ReportItem();
+  lost->m_nLine = 2;
+  lost->m_nColumn = 4;
+  lost->m_nType = kItemDataValue;
+  lost->m_nRegister = 0x09FF0000;
+  lost->m_strText = "Lost";
+  report.AddItem(lost);
+  report.AddItem(new ReportItem(3, 0, "after"));
+  EXPECT_FALSE(BuildReportImage(report, &image, &error));
+  EXPECT_NE(error.find("\"Lost\" at line 3, column 5"), std::string::npos) << error;
+  EXPECT_NE(error.find("nothing was sent"), std::string::npos) << error;
+
+  // A page the header's 8 bits cannot hold.
+  report.RemoveItem(lost);
+  delete lost;
+  report.m_nColumns = 256;
+  EXPECT_FALSE(BuildReportImage(report, &image, &error));
+  EXPECT_NE(error.find("between 1 and 255"), std::string::npos) << error;
+}
+
+TEST_F(Images, CorruptOrShortImagesChangeNothing) {
+  report.OnNewDocument();
+  report.AddItem(new ReportItem(1, 1, "ABC"));
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error));
+  for (std::size_t i = 0; i < image.size(); i += 7) {
+    std::vector<uint8_t> bad = image;
+    bad[i] ^= 0x20;
+    CReport back;
+    back.AddItem(new ReportItem(5, 5, "keep"));
+    EXPECT_FALSE(ProcessReportImage(back, bad, &error)) << i;
+    EXPECT_EQ(error, "CRC of returned report does not match expected value.");
+    ASSERT_EQ(back.Items().size(), 1u);
+    EXPECT_EQ(back.Items()[0]->m_strText, "keep");
+  }
+  for (std::size_t n : {0, 1, 3, 4, 49, 53}) {
+    EXPECT_FALSE(ProcessReportImage(report, std::span(image.data(), n), &error)) << n;
+    EXPECT_EQ(error, "CRC of returned report does not match expected value.");
+    EXPECT_FALSE(ProcessDisplayImage(display, std::span(image.data(), n), &error)) << n;
+    EXPECT_EQ(error, "CRC of returned database does not match expected value.");
+  }
+}
+
+TEST_F(Images, ReadSortsTheEntriesAndSizesTheGrid) {
+  // Records out of order on a 132 x 66 page.
+  std::vector<uint8_t> image = Bytes({0, 1, 0, 0, 0, 66, 132}) + Zeros(43) + TextRecord({0, 3, 0, 1, 0, 3}, 0) +
+                               TextRecord({0, 1, 0, 9, 0, 3}, 1) + TextRecord({0, 3, 0, 1, 0, 3}, 2) + Zeros(50) +
+                               Bytes({'c', 0, 'a', 0, 'd', 0, 0}) + Zeros(4);
+  const uint32_t crc = Crc32(image.data(), image.size() - 4);
+  for (int i = 0; i < 4; ++i) image[image.size() - 4 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  CReport back;
+  back.OnNewDocument();
+  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 3u);
+  EXPECT_EQ(back.Items()[0]->m_strText, "a");
+  EXPECT_EQ(back.Items()[1]->m_strText, "c");  // the same cell keeps its order
+  EXPECT_EQ(back.Items()[2]->m_strText, "d");
+  EXPECT_EQ(back.m_nColumns, 132);
+  EXPECT_EQ(back.m_nWidth, 132);
+  EXPECT_EQ(back.m_nLinesPerPage, 66);
+  EXPECT_EQ(back.m_nTotalLines, 66);
+  EXPECT_EQ(back.m_bFormFeed, 0);
+  EXPECT_EQ(back.FindItemAt(2, 0)->m_strText, "c");
+
+  // A print condition the program does not know is refused.
+  image[50 + 43] = 9;
+  const uint32_t crc2 = Crc32(image.data(), image.size() - 4);
+  for (int i = 0; i < 4; ++i) image[image.size() - 4 + i] = static_cast<uint8_t>(crc2 >> (24 - 8 * i));
+  EXPECT_FALSE(ProcessReportImage(back, image, &error));
+  EXPECT_EQ(error, "The image read from the controller has an unexpected format.");
+  EXPECT_EQ(back.Items().size(), 3u);
+}
+
+}  // namespace
