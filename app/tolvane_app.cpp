@@ -31,11 +31,19 @@
 #include "carddb/database_view.h"
 #include "equation/equation_doc.h"
 #include "equation/equation_view.h"
+#include "report/display_doc.h"
+#include "report/display_view.h"
+#include "report/report_doc.h"
+#include "report/report_menus.h"
+#include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
+#include "translation/trans_view.h"
+#include "translation/translation_menus.h"
+#include "translation/translation_document.h"
 
 namespace {
 
@@ -48,11 +56,33 @@ constexpr int kEquationTypeId = 8;
 constexpr char kEquationDocString[] =
     "\nProg\nCorrant.net Equation File\nCorrant.net Equation File (*.EQT)\n.EQT\nTolvane.Document.3\n"
     "Tolvane Equation Set\n";
+constexpr int kTranslationTypeId = 9;
+constexpr char kTranslationDocString[] =
+    "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
+    "Tolvane Translation File\n";
 
 constexpr int kDatabaseTypeId = 11;
 constexpr char kDatabaseDocString[] =
     "\nDDB_\nCorrant.net Database File\nCorrant.net Database File (*.DDT)\n.DDT\nTolvane.Document.5\n"
     "Tolvane Database File\n";
+
+constexpr int kReportTypeId = 7;
+constexpr char kReportDocString[] =
+    "\nReport\nCorrant.net Report Definition File\nCorrant.net Report Definition File (*.RPT)\n.RPT\n"
+    "Tolvane.Document.2\nTolvane Report Definition File\n";
+constexpr int kDisplayTypeId = 12;
+constexpr char kDisplayDocString[] =
+    "\nDisplay\nCorrant.net Display Definition File\nCorrant.net Display Definition File (*.DPT)\n.DPT\n"
+    "Tolvane.Document.6\nTolvane Display Definition File\n";
+
+// A frame whose client is one view made by `new_view`.
+CMultiDocTemplate::FrameFactory ViewFrame(QWidget* (*new_view)()) {
+  return [new_view](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+    auto* frame = new CDocFrame(t, d);
+    frame->SetClientFactory([new_view](CDocFrame&) { return new_view(); });
+    return frame;
+  };
+}
 
 // The designers' New commands, each with the resource id of its template; a command
 // joins the New menu when its template is registered.
@@ -61,11 +91,11 @@ struct NewCommand {
   int template_id;
   const char* text;
 };
-constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, 7, "&Report Configuration"},
+constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
                                        {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
-                                       {cmd::kFileNewTranslation, 9, "&Translation "},
+                                       {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
-                                       {cmd::kFileNewDisplay, 12, "Display &Configuration"}};
+                                       {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
 
 const NewCommand* FindNewCommand(int id) {
   for (const NewCommand& n : kNewCommands)
@@ -135,12 +165,13 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   m_pConfigTemplate = config.get();
   AddDocTemplate(std::move(config));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kReportTypeId, kReportDocString, [] { return std::make_unique<CReport>(); }, ViewFrame(NewReportView)));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
+      ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kEquationTypeId, kEquationDocString, [] { return std::make_unique<CEquationDoc>(); },
-      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
-        auto* frame = new CDocFrame(t, d);
-        frame->SetClientFactory([](CDocFrame& f) { return new CEquationView(&f); });
-        return frame;
-      }));
+      ViewFrame([]() -> QWidget* { return new CEquationView; })));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
@@ -148,6 +179,8 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
         frame->SetClientFactory([](CDocFrame& f) { return new CDatabaseView(&f); });
         return frame;
       }));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -500,6 +533,9 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
   bool equation = frame.Template().ResourceId() == kEquationTypeId;
+  bool report = frame.Template().ResourceId() == kReportTypeId;
+  bool display = frame.Template().ResourceId() == kDisplayTypeId;
+  bool translation = frame.Template().ResourceId() == kTranslationTypeId;
 
   QMenu* file = bar->addMenu(QStringLiteral("&File"));
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
@@ -540,6 +576,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
   } else if (equation) {
     AddEquationCommands(frame, edit);
+  } else if (report || display) {
+    AddReportMenus(frame, bar, edit, display);
+  } else if (translation) {
+    AddTranslationMenus(frame, bar, edit);
   } else {
     frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
     frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -585,8 +625,10 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
-  view->addSeparator();
-  frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  if (!translation) {  // a translation has them in its Options menu
+    view->addSeparator();
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+  }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));

@@ -149,6 +149,9 @@ bool DeviceSession::HandlesDeviceCommand(int id) {
     case kReadAll:
     case kDumpSelectedFolder:
     case kDumpAll:
+    case kEventLog:
+    case kAuditLog:
+    case kTransactionLog:
     case kBrowseDevice:
     case kVisitWebSite:
       return true;
@@ -175,6 +178,9 @@ bool DeviceSession::RunDeviceCommand(int id) {
     case kReadAll: OnReadAll(); break;
     case kDumpSelectedFolder: OnDumpSelectedFolder(); break;
     case kDumpAll: OnDumpAll(); break;
+    case kEventLog: OnEventLogToFile(); break;
+    case kAuditLog: OnAuditLogToFile(); break;
+    case kTransactionLog: OnTransactionLogToFile(); break;
     case kBrowseDevice: OnBrowseDevice(); break;
     case kVisitWebSite: OnVisitWebSite(); break;
     default: break;

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
@@ -41,6 +44,23 @@ std::unique_ptr<ProgressSink> QtSessionUi::CreateProgress(ConfigDocument& doc, c
 
 void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))));
+}
+
+std::optional<std::string> QtSessionUi::AskSaveTextFile(ConfigDocument& doc, const std::string& title,
+                                                        const std::string& defaultName) {
+  QFileDialog dialog(FrameOf(doc), QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+  dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(defaultName)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void QtSessionUi::OpenFile(ConfigDocument&, const std::string& path) {
+  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
 bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) {

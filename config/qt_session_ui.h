@@ -1,6 +1,6 @@
 // The device session's windows: the status line and commands of the document's frames,
-// the wait cursor, a CProgressWnd for each transfer, the shell's open action and the
-// communications set-up dialog.
+// the wait cursor, a CProgressWnd for each transfer, the save dialog of a log file, the
+// shell's open action and the communications set-up dialog.
 #pragma once
 
 #include "config/session_ui.h"
@@ -14,6 +14,9 @@ class QtSessionUi : public SessionUi {
   std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument& doc, const std::string& title,
                                                const std::string& text) override;
   void OpenUrl(ConfigDocument& doc, const std::string& url) override;
+  std::optional<std::string> AskSaveTextFile(ConfigDocument& doc, const std::string& title,
+                                             const std::string& defaultName) override;
+  void OpenFile(ConfigDocument& doc, const std::string& path) override;
   bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) override;
   void RefreshCommands(ConfigDocument& doc) override;
 

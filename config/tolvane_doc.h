@@ -36,4 +36,5 @@ class CTolvaneDoc : public Document, public DeviceSession {
   void OnValuesChanged() override { UpdateAllViews(nullptr); }
   void MarkModified() override { SetModifiedFlag(true); }
   std::string SessionTitle() const override { return GetTitle(); }
+  std::string SessionPathName() const override { return GetPathName(); }
 };

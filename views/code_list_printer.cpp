@@ -5,14 +5,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
 
 #include "foundation/app_options.h"
 #include "foundation/profile.h"
 #include "config/config_document.h"
+#include "widgets/print_commands.h"
 
 namespace {
 
@@ -58,33 +57,5 @@ int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrint
 }
 
 bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job) {
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  PrintParameterList(painter, printer, job);
-  return painter.end();
-}
-
-bool PreparePrinting(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-void OnFilePrint(const CodeListPrintJob& job, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (PreparePrinting(printer, parent)) PrintParameterList(printer, job);
-}
-
-void OnFilePrintDirect(const CodeListPrintJob& job) {
-  QPrinter printer(QPrinter::HighResolution);
-  PrintParameterList(printer, job);
-}
-
-void OnFilePrintPreview(const CodeListPrintJob& job, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, parent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&job](QPrinter* target) { PrintParameterList(*target, job); });
-  preview.exec();
+  return PrintWithBody(printer, [&job](QPainter& painter, QPrinter& target) { PrintParameterList(painter, target, job); });
 }

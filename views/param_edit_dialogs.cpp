@@ -234,21 +234,6 @@ CGenParamEdit* MakeParamEditDialog(QWidget* parent, const DBParam& item, const P
   return new CGenParamEdit(parent, item, fields);
 }
 
-const char* DeviceFontFace(int text_char_set) {
-  switch (text_char_set) {
-    case 1:
-      return "KTV 866 Bold (DOS Cyrillic)";
-    case 2:
-      return "KTV 1251 Bold (Cyrillic)";
-    case 3:
-      return "KTV 1250 Bold (Central Europe)";
-    case 4:
-      return "KTV 1253 Bold (Greek)";
-    default:
-      return "KTV Bold";
-  }
-}
-
 std::optional<QFont> ParamEditDeviceFont(const ParamEditFields& fields) {
   if (!fields.device_font) return std::nullopt;
   return DeviceFont(QString::fromLatin1(DeviceFontFace(LoadAppOptions(GetProfile()).text_char_set)));

@@ -9,6 +9,7 @@
 #include <QFont>
 
 #include "views/program_code_edit.h"
+#include "widgets/device_fonts.h"
 
 class DBParam;
 class QCheckBox;
@@ -92,9 +93,6 @@ class CIPParamEdit : public CGenParamEdit {
 
 // Builds the dialog that suits the fields' kind.
 CGenParamEdit* MakeParamEditDialog(QWidget* parent, const DBParam& item, const ParamEditFields& fields);
-
-// The face of the controller's font for the "TextCharSet" setting.
-const char* DeviceFontFace(int text_char_set);
 
 // The controller's font for the value of a text code in the general dialog, by the
 // "TextCharSet" setting; none for other codes.

@@ -423,6 +423,7 @@ std::optional<std::string> SimulatedController::Dispatch(const std::string& comm
 }
 
 std::optional<std::string> SimulatedController::BuiltIn(const std::string& command) {
+  if (std::optional<std::string> reply = logs_.Answer(command)) return reply;
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string name = command.substr(0, 2);
   if (name == "GP") {
