@@ -26,6 +26,7 @@
 #include "foundation/message_service.h"
 #include "platform/settings_profile.h"
 #include "app/single_instance.h"
+#include "widgets/print_commands.h"
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
@@ -38,6 +39,7 @@
 #include "report/report_view.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
+#include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
 #include "link/message_pump.h"
@@ -48,6 +50,8 @@
 namespace {
 
 constexpr int kConfigTypeId = 4;
+constexpr int kTerminalTypeId = 6;
+constexpr char kTerminalDocString[] = "\nTerminal\n";
 constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
@@ -109,6 +113,23 @@ std::string AbsolutePath(const std::string& path) {
   return QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath().toLocal8Bit().toStdString();
 }
 
+// What this start asks of a program already running: its command line's print or
+// print-to with the file, else opening its file (or a new document without one).
+HandOffRequest HandOffOf(const CommandLineInfo& info) {
+  using Shell = CommandLineInfo::Shell;
+  HandOffRequest request;
+  if (!info.file_name.empty()) request.path = AbsolutePath(info.file_name);
+  if (info.shell_command == Shell::FilePrint && !request.path.empty()) {
+    request.verb = HandOffRequest::Verb::Print;
+  } else if (info.shell_command == Shell::FilePrintTo && !request.path.empty() && !info.printer_name.empty()) {
+    request.verb = HandOffRequest::Verb::PrintTo;
+    request.printer_name = info.printer_name;
+    request.driver_name = info.driver_name;
+    request.port_name = info.port_name;
+  }
+  return request;
+}
+
 // The file dialog filter of a template: "Tolvane Files (*.cr)".
 QString FilterOf(const CMultiDocTemplate& t) { return Latin1(t.Strings().filter_name); }
 
@@ -132,18 +153,15 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   for (const QString& a : args) plain.push_back(a.toLocal8Bit().toStdString());
   cmd_info_ = ParseCommandLine(plain);
 
-  // A second start hands its file to the first and ends.
+  // A second start hands its request to the first and ends.
   single_instance_ = new SingleInstance(
       options.instance_socket.isEmpty() ? SingleInstance::DefaultServerName() : options.instance_socket, this);
-  QString hand_off = cmd_info_.file_name.empty() ? QString()
-                                                 : QFileInfo(QFile::decodeName(cmd_info_.file_name.c_str()))
-                                                       .absoluteFilePath();
-  if (single_instance_->HandOff(hand_off)) {
+  if (single_instance_->HandOff(HandOffOf(cmd_info_))) {
     exit_code_ = 0;
     return false;
   }
   single_instance_->Listen();
-  connect(single_instance_, &SingleInstance::fileHandedOff, this, &CTolvaneApp::OnOpenFileHandOff);
+  connect(single_instance_, &SingleInstance::requestHandedOff, this, &CTolvaneApp::OnHandOff);
 
   // A peer that closes a socket must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
@@ -181,6 +199,11 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       }));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDisplayTypeId, kDisplayDocString, [] { return std::make_unique<CDisplay>(); }, ViewFrame(NewDisplayView)));
+  auto terminal = std::make_unique<CMultiDocTemplate>(
+      kTerminalTypeId, kTerminalDocString, nullptr,
+      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CEmulatorFrame(t, d); }, false);
+  m_pTerminalTemplate = terminal.get();
+  AddDocTemplate(std::move(terminal));
 
   SetFrameHost(this);
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
@@ -211,6 +234,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
 
   if (!MainWindowWidget()) return false;  // nothing to show and no one to serve
   ShowMainWindow();
+  user_control_ = true;  // a shell print sent to this program leaves its windows open
   m_bUpdateCheck = false;
 
   InternetSessionSettings net;
@@ -230,6 +254,7 @@ int CTolvaneApp::ExitInstance() {
   for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
   templates_.clear();
   m_pConfigTemplate = nullptr;
+  m_pTerminalTemplate = nullptr;
   m_pInternetSession.reset();
   fonts_.Remove();
   m_pOptionsDlg.reset();
@@ -262,13 +287,17 @@ bool CTolvaneApp::ProcessShellCommand() {
     case Shell::FileOpen:
       return OpenDocumentFile(cmd_info_.file_name) != nullptr;
     case Shell::FilePrintTo:
-      print_target_.printer_name = cmd_info_.printer_name;
-      print_target_.driver_name = cmd_info_.driver_name;
-      print_target_.port_name = cmd_info_.port_name;
-      [[fallthrough]];
-    case Shell::FilePrint:
-      if (!PrintFile(cmd_info_.file_name)) exit_code_ = 1;
+    case Shell::FilePrint: {
+      ShellCommand target;
+      target.verb = cmd_info_.shell_command == Shell::FilePrintTo ? ShellCommand::Verb::PrintTo
+                                                                  : ShellCommand::Verb::Print;
+      target.file_name = cmd_info_.file_name;
+      target.printer_name = cmd_info_.printer_name;
+      target.driver_name = cmd_info_.driver_name;
+      target.port_name = cmd_info_.port_name;
+      if (!PrintFile(target)) exit_code_ = 1;
       return false;  // printed from the command line: the program ends
+    }
     case Shell::FileDDE:
     case Shell::AppRegister:
     case Shell::AppUnregister:
@@ -279,20 +308,27 @@ bool CTolvaneApp::ProcessShellCommand() {
   return false;
 }
 
-bool CTolvaneApp::PrintFile(const std::string& path) {
-  int before = GetOpenDocumentCount();
-  Document* doc = OpenDocumentFile(path, false);
+bool CTolvaneApp::PrintFile(const ShellCommand& target) {
+  if (target.verb == ShellCommand::Verb::PrintTo) {
+    print_target_ = target;
+    // The printer named is the one used; one that is not installed prints nothing.
+    if (!SelectApplicationPrinter(target.printer_name)) return false;
+  }
+  const int before = GetOpenDocumentCount();
+  const unsigned failed_before = FailedPrintJobs();
+  Document* doc = OpenDocumentFile(target.file_name, false);
   if (!doc) return false;
+  bool printed = false;
   for (CDocFrame* f : CDocFrame::AllFrames()) {
     if (f->GetActiveDocument() == doc) {
-      f->RouteCommand(cmd::kFilePrintDirect);
+      printed = f->RouteCommand(cmd::kFilePrintDirect);
       break;
     }
   }
   if (GetOpenDocumentCount() > before) {
     if (CMultiDocTemplate* t = doc->GetDocTemplate()) t->CloseDocument(doc);
   }
-  return true;
+  return printed && FailedPrintJobs() == failed_before;
 }
 
 void CTolvaneApp::ShowMainWindow() {
@@ -400,10 +436,8 @@ bool CTolvaneApp::OnDDECommand(const std::string& command) {
       user_control_ = true;
       break;
     case ShellCommand::Verb::PrintTo:
-      print_target_ = *parsed;
-      [[fallthrough]];
     case ShellCommand::Verb::Print:
-      PrintFile(parsed->file_name);
+      PrintFile(*parsed);
       if (!user_control_) {
         // Started only to print: close the main window once this command is done.
         if (auto* main = qobject_cast<CDocFrame*>(MainWindowWidget()))
@@ -415,10 +449,32 @@ bool CTolvaneApp::OnDDECommand(const std::string& command) {
   return true;
 }
 
-void CTolvaneApp::OnOpenFileHandOff(const QString& absolute_path) {
-  if (absolute_path.isEmpty()) OnFileNew();
-  else OpenDocumentFile(absolute_path.toLocal8Bit().toStdString());
-  ShowMainWindow();
+void CTolvaneApp::OnHandOff(const HandOffRequest& request) {
+  if (request.verb == HandOffRequest::Verb::Open) {
+    if (request.path.empty()) OnFileNew();
+    else OpenDocumentFile(request.path);
+    ShowMainWindow();
+    return;
+  }
+  // Printed as the shell's print commands print: a file that was not open is closed again.
+  ShellCommand target;
+  target.verb = request.verb == HandOffRequest::Verb::PrintTo ? ShellCommand::Verb::PrintTo : ShellCommand::Verb::Print;
+  target.file_name = request.path;
+  target.printer_name = request.printer_name;
+  target.driver_name = request.driver_name;
+  target.port_name = request.port_name;
+  PrintFile(target);
+}
+
+void CTolvaneApp::OnTerminalEmulator(CTolvaneDoc& doc) {
+  if (CEmulatorFrame* frame = FindEmulatorFrame(doc)) {
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    return;
+  }
+  if (!m_pTerminalTemplate) return;
+  if (CDocFrame* frame = m_pTerminalTemplate->CreateNewFrame(doc)) frame->InitialUpdateFrame(true);
 }
 
 CTolvaneDoc* CTolvaneApp::ChooseDeviceDocument() {
@@ -492,8 +548,7 @@ bool CTolvaneApp::OnCommand(int id) {
     case cmd::kFileNew: OnFileNew(); return true;
     case cmd::kFileOpen: OnFileOpen(); return true;
     case cmd::kFilePrintSetup: {
-      if (!printer_) printer_ = std::make_unique<QPrinter>();
-      QPageSetupDialog dialog(printer_.get(), MainWindowWidget());
+      QPageSetupDialog dialog(&ApplicationPrinter(), MainWindowWidget());
       dialog.exec();
       return true;
     }
