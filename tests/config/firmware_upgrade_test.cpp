@@ -180,6 +180,17 @@ TEST_F(FirmwareUpgrade, CancelInTheFirstQuestionTouchesNothing) {
   EXPECT_EQ(session->Settings().receive_timeout_ms, 3000);
 }
 
+TEST_F(FirmwareUpgrade, CancelBeforeTheEraseEndsTheWizard) {
+  WriteFile("CRANT.BIN", kImage024);
+  ui.onPump = [](ScriptedProgress& p) { p.cancelled = true; };
+  OnUpgradeFirmware(doc);
+  EXPECT_EQ(ReadFile("APPINFO.DAT"), kAppInfo024);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kConfirm});
+  EXPECT_EQ(ui.accessCodeAsked, 0);
+  EXPECT_EQ(ftp.Get("CRANT.BIN"), Bytes({'o', 'l', 'd'}));
+  ExpectTimeoutsRestored();
+}
+
 TEST_F(FirmwareUpgrade, WrongAccessCodeIsRefusedAtTheTestLogin) {
   WriteFile("CRANT.BIN", kImage024);
   ui.accessCode = "1111";
