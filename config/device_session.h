@@ -1,11 +1,13 @@
 // The configuration document's link to its controller: building the link from the port
 // number and address, checking whether the controller answers and accepts changes,
-// its firmware revision, leaving program mode, the session commands, and reading and
-// writing program codes (program_code_transfer.cpp). Everything runs on the user
-// interface thread; while a device command runs, its progress window pumps events, so
-// the document refuses a second device command and refuses to close until it ends.
+// its firmware revision, leaving program mode, the session commands, reading and writing
+// program codes (program_code_transfer.cpp) and copying the controller's logs into text
+// files (log_transfer.cpp). Everything runs on the user interface thread; while a device
+// command runs, its progress window pumps events, so the document refuses a second device
+// command and refuses to close until it ends.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +51,7 @@ class DeviceSession : public ConfigDocument {
   float GetDeviceRevision();
   bool SendLoCommand() override;
   void DeleteProtocol() override;
+  void OnDataFileLoaded() override;
 
   // Session commands.
   void OnGoOffline();
@@ -61,6 +64,10 @@ class DeviceSession : public ConfigDocument {
   void OnReadAll();
   void OnDumpSelectedFolder();
   void OnDumpAll();
+  // Copying the controller's logs into text files.
+  void OnEventLogToFile();
+  void OnAuditLogToFile();
+  void OnTransactionLogToFile();
 
   // Command routing: RunDeviceCommand runs a command this class handles (true) and
   // refuses it while another runs or its rule disables it; UpdateDeviceCommand says
@@ -79,15 +86,25 @@ class DeviceSession : public ConfigDocument {
   // The program's document marks itself modified and names itself here.
   virtual void MarkModified() {}
   virtual std::string SessionTitle() const { return {}; }
+  // The document's file; empty for one never saved.
+  virtual std::string SessionPathName() const { return {}; }
 
  private:
   enum class Transfer { ReadSelectedFolder, ReadAll, DumpSelectedFolder, DumpAll };
   enum class WalkEnd { Complete, Stopped };
   struct Span;
+  struct EntryLog;
+  // How reading one log entry ended.
+  enum class EntryEnd { Read, Rejected, LinkFailed, Cancelled };
 
   void RunTransfer(Transfer kind);
+  // Before a check on a new link: state 1 and no known revision.
+  void ForgetController();
   WalkEnd ReadRecords(Transfer kind, const Span& span, ProgressSink& progress);
   WalkEnd DumpRecords(Transfer kind, const Span& span, ProgressSink& progress);
+  void RetrieveEntryLog(const EntryLog& log);
+  EntryEnd RequestEntry(const std::string& command, std::string& reply);
+  EntryEnd ReadTransaction(std::uint32_t sequence, std::string& lines, ProgressSink& progress);
 
   int busy_ = 0;
   friend class DeviceBusyScope;

@@ -1,7 +1,11 @@
 #include "config/qt_session_ui.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QUrl>
@@ -13,6 +17,8 @@
 #include "widgets/progress_wnd.h"
 #include "config/config_document.h"
 #include "config/progress_wnd_sink.h"
+#include "config/tolvane_doc.h"
+#include "foundation/commands.h"
 #include "link/comm_setup_dlg.h"
 
 
@@ -45,6 +51,23 @@ void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))));
 }
 
+std::optional<std::string> QtSessionUi::AskSaveTextFile(ConfigDocument& doc, const std::string& title,
+                                                        const std::string& defaultName) {
+  QFileDialog dialog(FrameOf(doc), QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*.*)")});
+  dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(defaultName)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
+void QtSessionUi::OpenFile(ConfigDocument&, const std::string& path) {
+  const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
+  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
 bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) {
   CCommSetupDialog dlg(FrameOf(doc));
   dlg.m_nPort = commPort;
@@ -73,6 +96,17 @@ void QtSessionUi::RequestProgramExit() {
         if (FrameHost* host = GetFrameHost()) host->OnCommand(cmd::kAppExit);
       },
       Qt::QueuedConnection);
+}
+
+void ShowConnectionPanes(CDocFrame& frame) {
+  QString state = QStringLiteral("   ");
+  QString port = state;
+  if (auto* doc = dynamic_cast<CTolvaneDoc*>(frame.GetActiveDocument())) {
+    state = QString::fromLatin1(doc->ConnectionText().c_str());
+    port = QString::fromLatin1(doc->PortDescription().c_str());
+  }
+  if (QLabel* pane = frame.Pane(ID_INDICATOR_POSITION)) pane->setText(state);
+  if (QLabel* pane = frame.Pane(ID_INDICATOR_PORT)) pane->setText(port);
 }
 
 void InstallQtSessionUi() {

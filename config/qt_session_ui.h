@@ -1,6 +1,6 @@
 // The device session's windows: the status line and commands of the document's frames,
-// the wait cursor, a CProgressWnd for each transfer, the shell's open action and the
-// communications set-up dialog.
+// the wait cursor, a CProgressWnd for each transfer, the save dialog of a log file, the
+// shell's open action and the communications set-up dialog.
 #pragma once
 
 #include "config/session_ui.h"
@@ -14,6 +14,9 @@ class QtSessionUi : public SessionUi {
   std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument& doc, const std::string& title,
                                                const std::string& text) override;
   void OpenUrl(ConfigDocument& doc, const std::string& url) override;
+  std::optional<std::string> AskSaveTextFile(ConfigDocument& doc, const std::string& title,
+                                             const std::string& defaultName) override;
+  void OpenFile(ConfigDocument& doc, const std::string& path) override;
   bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) override;
   void RefreshCommands(ConfigDocument& doc) override;
   bool AskAccessCode(ConfigDocument& doc, std::string* code) override;
@@ -22,6 +25,11 @@ class QtSessionUi : public SessionUi {
   // The frame that holds the document's first view, or none.
   static CDocFrame* FrameOf(ConfigDocument& doc);
 };
+
+// The connection state and the port of a frame's configuration document in its two
+// status panes; three blanks in both when the frame has no document, an empty port pane
+// when the document has no link. Every frame of a configuration document shows them.
+void ShowConnectionPanes(CDocFrame& frame);
 
 // Installs the session's windows for the life of the program.
 void InstallQtSessionUi();

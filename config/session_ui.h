@@ -1,12 +1,14 @@
 // What the device session needs from the user interface besides message boxes: the
 // status line of the document's frame, the wait cursor, the progress window of a
-// transfer, the shell's open action and the communications set-up dialog. The program
+// transfer, the save dialog of a log file, the shell's open action and the
+// communications set-up dialog. The program
 // installs its windows; tests install a scripted one. Until one is set nothing shows
 // and a progress window never cancels.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ConfigDocument;
@@ -41,6 +43,14 @@ class SessionUi {
                                                        const std::string& text) = 0;
   // The shell's open action on a URL.
   virtual void OpenUrl(ConfigDocument& doc, const std::string& url) = 0;
+  // The save dialog of a text file (".txt" added to a name without extension, a replaced
+  // file confirmed first), starting at `defaultName`; none when cancelled.
+  virtual std::optional<std::string> AskSaveTextFile(ConfigDocument& doc, const std::string& title,
+                                                     const std::string& defaultName) {
+    return std::nullopt;
+  }
+  // The shell's open action on a file: the program that handles its kind shows it.
+  virtual void OpenFile(ConfigDocument& doc, const std::string& path) {}
   // The communications set-up dialog on the port and address; false when cancelled.
   virtual bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) = 0;
   // A device command ended: the frames of the document show its state and commands anew

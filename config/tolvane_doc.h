@@ -9,6 +9,9 @@
 #include "foundation/document.h"
 #include "config/device_session.h"
 
+inline constexpr char kBusySaveRefused[] =
+    "The document cannot be saved while a command to the controller is under way.";
+
 class CTolvaneDoc : public Document, public DeviceSession {
  public:
   CTolvaneDoc();
@@ -36,4 +39,5 @@ class CTolvaneDoc : public Document, public DeviceSession {
   void OnValuesChanged() override { UpdateAllViews(nullptr); }
   void MarkModified() override { SetModifiedFlag(true); }
   std::string SessionTitle() const override { return GetTitle(); }
+  std::string SessionPathName() const override { return GetPathName(); }
 };

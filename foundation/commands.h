@@ -26,10 +26,13 @@ inline constexpr int kEditClear = 57632;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditFind = 57636;
 // Device transfers of every document kind: the configuration document's numbers
 inline constexpr int kReadAll = 151;
 inline constexpr int kDumpAll = 153;
+// A translation's own options
+inline constexpr int kTranslationOptions = 11856;
 // View
 inline constexpr int kViewToolbar = 59392;
 inline constexpr int kViewStatusBar = 59393;

@@ -130,6 +130,16 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+  ReplacingFile file;
+  if (!file.Open(path, error)) return false;
+  file.Write(bytes);
+  return file.Commit(error);
+}
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+bool ReplacingFile::Open(const std::string& path, std::string* error) {
+  Discard();
   IgnoreFileSizeSignal();
   const std::string target = SaveTarget(path);
 
@@ -146,43 +156,77 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
   }
   RemoveStaleTemporaries(target);
 
-  std::string tmp = TemporarySavePrefix(target, static_cast<long>(::getpid())) + "XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
+  std::string name = TemporarySavePrefix(target, static_cast<long>(::getpid())) + "XXXXXX";
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
     if (error) *error = FileError("save", path, errno);
     return false;
   }
-  auto fail = [&](int err, bool open) {
-    if (open) ::close(fd);
-    ::unlink(name.data());
-    if (error) *error = FileError("save", path, err);
-    return false;
-  };
+  path_ = path;
+  target_ = target;
+  temp_ = std::move(name);
+  fd_ = fd;
+  error_ = 0;
+  existed_ = existed;
+  if (existed) {
+    old_mode_ = old.st_mode & 07777;
+    old_uid_ = old.st_uid;
+    old_gid_ = old.st_gid;
+  }
+  return true;
+}
+
+void ReplacingFile::Write(std::span<const uint8_t> bytes) {
+  if (fd_ < 0) {
+    if (error_ == 0) error_ = EBADF;
+    return;
+  }
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+  while (error_ == 0 && done < bytes.size()) {
+    const ssize_t w = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (w < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno, true);
+      if (errno != EINTR) error_ = errno;
+      continue;
     }
     done += static_cast<std::size_t>(w);
   }
-  if (::fsync(fd) != 0) return fail(errno, true);
+}
+
+bool ReplacingFile::Commit(std::string* error) {
+  const std::string path = path_;
+  auto fail = [&](int err) {
+    Discard();
+    if (error) *error = FileError("save", path, err);
+    return false;
+  };
+  if (fd_ < 0) return fail(EBADF);
+  if (error_ != 0) return fail(error_);
+  if (::fsync(fd_) != 0) return fail(errno);
   // mkstemp makes the file private: give it the old file's permissions, or the usual
   // ones of a new document.
   mode_t mode;
-  if (existed) {
-    mode = old.st_mode & 07777;
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* another owner's file: keep ours */ }
+  if (existed_) {
+    mode = static_cast<mode_t>(old_mode_);
+    if (::fchown(fd_, static_cast<uid_t>(old_uid_), static_cast<gid_t>(old_gid_)) != 0) {
+      /* another owner's file: keep ours */
+    }
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(fd, mode) != 0) return fail(errno, true);
-  if (::close(fd) != 0) return fail(errno, false);
-  if (std::rename(name.data(), target.c_str()) != 0) return fail(errno, false);
+  if (::fchmod(fd_, mode) != 0) return fail(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) return fail(errno);
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
+  temp_.clear();
   return true;
+}
+
+void ReplacingFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
 }

@@ -1,5 +1,6 @@
 // Whole-file reads and writes. A write goes to a temporary file in the same folder that
-// is renamed over the target, so a failed save leaves the old file as it was.
+// is renamed over the target, so a failed save leaves the old file as it was; a file
+// written piece by piece does the same through ReplacingFile.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,39 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 // removed. On failure returns false with a text that names the file, and the old file is
 // as it was.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
+
+// A file written in pieces that takes its target's place only when committed, with the
+// same care as WriteFileAtomically. The pieces go to a temporary file beside the target;
+// destroying the object before Commit removes it and leaves the target as it was.
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // Checks the target and creates the temporary file. On failure returns false with a
+  // text that names the file in *error.
+  bool Open(const std::string& path, std::string* error);
+  // A failed write is remembered and reported by Commit.
+  void Write(std::span<const uint8_t> bytes);
+  // Renames the written file over the target. False, with the text, when any step failed;
+  // the target is then as it was.
+  bool Commit(std::string* error);
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  void Discard();
+
+  std::string path_;    // as given, for messages
+  std::string target_;  // where it goes, through symbolic links
+  std::string temp_;
+  int fd_ = -1;
+  int error_ = 0;  // errno of the first failed write
+  bool existed_ = false;
+  unsigned old_mode_ = 0;
+  unsigned old_uid_ = 0, old_gid_ = 0;
+};
 
 // The recognisable name prefix of a save's temporary file: "<name>.~tolvane-<pid>-".
 std::string TemporarySavePrefix(const std::string& path, long pid);

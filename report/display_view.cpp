@@ -10,6 +10,7 @@
 #include "report/display_doc.h"
 #include "report/report_fonts.h"
 #include "report/report_image.h"
+#include "widgets/device_fonts.h"
 
 
 CDisplayView::CDisplayView(QWidget* parent) : CReportView(parent) {
@@ -28,14 +29,14 @@ QSize CDisplayView::MeasureText(const QFont& font, const QString& text) const {
 void CDisplayView::MakeFonts() {
   const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
   for (int i = 0; i < kDisplayFontSlots; ++i) {
-    QFont font(QString::fromLatin1(kDisplayFontFaces[i].face));
+    QFont font = DeviceFont(QString::fromLatin1(kDisplayFontFaces[i].face));
     font.setPixelSize(static_cast<int>(std::lround(kDisplayFontFaces[i].points * dpi / 72.0)));
     fonts_[static_cast<std::size_t>(i)] = font;
   }
   font_ = fonts_[1];
   face_ = font_.family();
   const QSize five = MeasureText(fonts_[1], QStringLiteral("MMMMM"));
-  cell_ = QSize(five.width() / 5, five.height());
+  cell_ = QSize((five.width() + 4) / 5, five.height());
 }
 
 void CDisplayView::SizeView() {
@@ -53,7 +54,8 @@ void CDisplayView::SizeView() {
 QRect CDisplayView::ItemRect(const ReportItem& item) const {
   const auto& d = static_cast<const DisplayItem&>(item);
   const QSize five = MeasureText(fonts_[static_cast<std::size_t>(DisplayFontSlot(d.m_nFont, 0))], QStringLiteral("MMMMM"));
-  const int char_width = five.width() / 5, char_height = five.height();
+  // A fraction of a pixel per character is rounded up, so that no caption is cut.
+  const int char_width = (five.width() + 4) / 5, char_height = five.height();
   const int sx = horizontalScrollBar()->value(), sy = verticalScrollBar()->value();
   const int left = item.m_nColumn * cell_.width() * zoom_ - sx;
   const int bottom = (item.m_nLine + 1) * cell_.height() * zoom_ - sy;
@@ -80,12 +82,17 @@ void CDisplayView::DrawItem(QPainter& p, const ReportItemWnd& wnd) const {
   if (wnd.text().isEmpty()) return;
   p.setFont(wnd.device_font);
   p.setPen(pressed ? wnd.highlight_text : wnd.normal_text);
-  const QRect text = p.fontMetrics().boundingRect(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text())
-                         .translated(1, 1);
+  // The device's pixels drawn at the view's zoom, inside the window's 2-pixel margin.
+  p.save();
+  p.translate(2, 2);
+  p.scale(zoom_, zoom_);
+  const QRect text = p.fontMetrics().boundingRect(QRect(0, 0, r.width(), r.height()),
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text());
   p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text());
+  p.restore();
   if (wnd.hasFocus()) {
     p.setPen(QPen(wnd.normal_text, 1, Qt::DotLine));
-    p.drawRect(text.adjusted(0, 0, -1, -1));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
   }
 }
 

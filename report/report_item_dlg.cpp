@@ -193,7 +193,7 @@ void CReportItemAdvancedDlg::accept() {
 }
 
 // ---------------------------------------------------------------------------------------
-CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : QDialog(parent), m_advanced(this), dialog_id_(dialog_id) {
+CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : QDialog(parent), dialog_id_(dialog_id) {
   setWindowTitle(QStringLiteral("Edit Report Item"));
   setObjectName(QString::number(dialog_id));
   auto* line_label = new QLabel(QStringLiteral("&Line:"), this);

@@ -144,6 +144,12 @@ CReportView::CReportView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAcceptDrops(true);
   setAcceptDrops(true);
   viewport()->setAutoFillBackground(false);
+  // Paste follows what the clipboard offers, whichever program put it there.
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &CReportView::RefreshCommands);
+}
+
+void CReportView::RefreshCommands() {
+  if (auto* frame = qobject_cast<CDocFrame*>(window())) frame->UpdateCommands();
 }
 
 CReportView::~CReportView() {
@@ -296,6 +302,7 @@ void CReportView::DestroyItemWindow(const ReportItem* item) {
   windows_.erase(it);
   wnd->hide();
   wnd->deleteLater();
+  RefreshCommands();
 }
 
 void CReportView::PlaceItem(ReportItem* item, bool focus) {
@@ -308,6 +315,7 @@ void CReportView::PlaceItem(ReportItem* item, bool focus) {
     wnd->setFocus();
     focus_item_ = wnd;
   }
+  RefreshCommands();
 }
 
 void CReportView::RebuildWindows() {

@@ -158,6 +158,8 @@ class CReportView : public QAbstractScrollArea, public View {
   void RebuildWindows();
   void UpdateScrollBars();
   void SetPane(int id, const QString& text);
+  // The frame's commands again (cut, copy and paste follow the entries and the clipboard).
+  void RefreshCommands();
   QWidget* FrameWindow() const;
 
   QFont font_;

@@ -5,14 +5,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
 
 #include "foundation/app_options.h"
 #include "foundation/profile.h"
 #include "config/config_document.h"
+#include "widgets/print_commands.h"
 
 namespace {
 
@@ -48,43 +47,17 @@ int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrint
   const int page_lines = h > 0 ? static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / h : 0;
   const bool selection_only = printer.printRange() == QPrinter::Selection;
   const std::vector<PrintedPage> pages = LayOutCodeList(*job.doc, heading, page_lines, job.options, selection_only);
+  int drawn = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+    if (!PageInRange(printer, static_cast<int>(p) + 1)) continue;  // a page range chosen in the print dialog
+    if (drawn++ > 0) printer.newPage();
     for (const PrintedLine& line : pages[p])
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()),
                        QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
   }
-  return static_cast<int>(pages.size());
+  return drawn;
 }
 
 bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job) {
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  PrintParameterList(painter, printer, job);
-  return painter.end();
-}
-
-bool PreparePrinting(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-  return dialog.exec() == QDialog::Accepted;
-}
-
-void OnFilePrint(const CodeListPrintJob& job, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  if (PreparePrinting(printer, parent)) PrintParameterList(printer, job);
-}
-
-void OnFilePrintDirect(const CodeListPrintJob& job) {
-  QPrinter printer(QPrinter::HighResolution);
-  PrintParameterList(printer, job);
-}
-
-void OnFilePrintPreview(const CodeListPrintJob& job, QWidget* parent) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, parent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&job](QPrinter* target) { PrintParameterList(*target, job); });
-  preview.exec();
+  return PrintWithBody(printer, [&job](QPainter& painter, QPrinter& target) { PrintParameterList(painter, target, job); });
 }

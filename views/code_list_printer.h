@@ -1,6 +1,4 @@
-// Printing of a configuration document's code list: the page model drawn on a printer,
-// and the print, print-direct and print-preview commands that the folder tree and the
-// code list share.
+// Printing of a configuration document's code list: the page model drawn on a printer.
 #pragma once
 
 #include <string>
@@ -10,7 +8,6 @@
 class ConfigDocument;
 class QPainter;
 class QPrinter;
-class QWidget;
 
 struct CodeListPrintJob {
   const ConfigDocument* doc = nullptr;
@@ -22,17 +19,8 @@ struct CodeListPrintJob {
 CodeListPrintOptions LoadCodeListPrintOptions();
 
 // Draws every page on `printer` with `painter` (begun on it), starting new pages itself.
-// The selection choice of the printer's range limits it to the selected folder. Returns
-// the number of pages drawn.
+// The selection choice of the printer's range limits it to the selected folder; a page
+// range leaves the other pages out. Returns the number of pages drawn.
 int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrintJob& job);
 // Begins a painter on `printer` and prints; false when the printer could not start.
 bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job);
-
-// The print dialog as every list view sets it up: no page range, the selection choice
-// offered. Returns true when the user chose to print.
-bool PreparePrinting(QPrinter& printer, QWidget* parent);
-
-// The three print commands of a view of the document.
-void OnFilePrint(const CodeListPrintJob& job, QWidget* parent);
-void OnFilePrintDirect(const CodeListPrintJob& job);
-void OnFilePrintPreview(const CodeListPrintJob& job, QWidget* parent);

@@ -5,6 +5,7 @@
 #include "config/config_document.h"
 #include "views/directory_tree_view.h"
 #include "views/param_list_view.h"
+#include "widgets/print_commands.h"
 
 ConfigDocument* ConfigModelOf(Document* doc) { return dynamic_cast<ConfigDocument*>(doc); }
 
@@ -19,23 +20,10 @@ CodeListPrintJob MakeCodeListPrintJob(Document& doc) {
 }
 
 bool OnPrintCommand(int id, Document& doc, QWidget* parent) {
-  switch (id) {
-    case cmd::kFilePrint:
-      OnFilePrint(MakeCodeListPrintJob(doc), parent);
-      return true;
-    case cmd::kFilePrintDirect:
-      OnFilePrintDirect(MakeCodeListPrintJob(doc));
-      return true;
-    case cmd::kFilePrintPreview:
-      OnFilePrintPreview(MakeCodeListPrintJob(doc), parent);
-      return true;
-    default:
-      return false;
-  }
+  if (!IsPrintCommand(id)) return false;
+  const CodeListPrintJob job = MakeCodeListPrintJob(doc);
+  return RunPrintCommand(id, parent,
+                         [&job](QPainter& painter, QPrinter& printer) { PrintParameterList(painter, printer, job); });
 }
 
-bool OnUpdatePrintCommand(CmdUI& ui) {
-  if (ui.id != cmd::kFilePrint && ui.id != cmd::kFilePrintDirect && ui.id != cmd::kFilePrintPreview) return false;
-  ui.Enable();
-  return true;
-}
+bool OnUpdatePrintCommand(CmdUI& ui) { return UpdatePrintCommand(ui); }

@@ -122,6 +122,15 @@ void CGenParamEdit::OnInitDialog() {
   }
   DoDataExchange(false);
   SetContextHelpId(this, m_Fields.help_id);
+  FocusFirstField();
+}
+
+QWidget* CGenParamEdit::FirstField() const { return new_; }
+
+void CGenParamEdit::FocusFirstField() {
+  QWidget* field = FirstField();
+  field->setFocus(Qt::TabFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
 
 int CGenParamEdit::exec() {
@@ -146,7 +155,10 @@ void CListParamEdit::OnInitDialog() {
   options_->clear();
   for (const std::string& row : OptionRows(*item_.m_pDef)) options_->addItem(Text(row));
   DoDataExchange(false);
+  FocusFirstField();
 }
+
+QWidget* CListParamEdit::FirstField() const { return options_; }
 
 bool CListParamEdit::DoDataExchange(bool save) {
   if (!save) {
@@ -181,6 +193,8 @@ CAlarmParamEdit::CAlarmParamEdit(QWidget* parent, const DBParam& item, const Par
   grid_->addLayout(column, value_row_, 0, 1, 2);
 }
 
+QWidget* CAlarmParamEdit::FirstField() const { return boxes_[0]; }
+
 bool CAlarmParamEdit::DoDataExchange(bool save) {
   if (!save) {
     CGenParamEdit::DoDataExchange(false);
@@ -214,6 +228,8 @@ bool CIPParamEdit::DoDataExchange(bool save) {
   return true;
 }
 
+QWidget* CIPParamEdit::FirstField() const { return address_->Octet(0); }
+
 void CIPParamEdit::accept() {
   if (!DoDataExchange(true)) return;
   m_Fields.new_value = IpValueText(m_dwAddress);
@@ -232,21 +248,6 @@ CGenParamEdit* MakeParamEditDialog(QWidget* parent, const DBParam& item, const P
       break;
   }
   return new CGenParamEdit(parent, item, fields);
-}
-
-const char* DeviceFontFace(int text_char_set) {
-  switch (text_char_set) {
-    case 1:
-      return "KTV 866 Bold (DOS Cyrillic)";
-    case 2:
-      return "KTV 1251 Bold (Cyrillic)";
-    case 3:
-      return "KTV 1250 Bold (Central Europe)";
-    case 4:
-      return "KTV 1253 Bold (Greek)";
-    default:
-      return "KTV Bold";
-  }
 }
 
 std::optional<QFont> ParamEditDeviceFont(const ParamEditFields& fields) {

@@ -32,3 +32,13 @@ QFont DeviceFont(const QString& face, int point_size) {
   if (point_size > 0) font.setPointSize(point_size);
   return font;
 }
+
+const char* DeviceFontFace(int char_set) {
+  switch (char_set) {
+    case 1: return "KTV 866 Bold (DOS Cyrillic)";
+    case 2: return "KTV 1251 Bold (Cyrillic)";
+    case 3: return "KTV 1250 Bold (Central Europe)";
+    case 4: return "KTV 1253 Bold (Greek)";
+    default: return "KTV Bold";
+  }
+}

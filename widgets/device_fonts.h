@@ -22,5 +22,9 @@ class DeviceFonts {
   std::vector<int> ids_;
 };
 
+// The face of the controller's font for a character set (see widgets/char_set_text.h):
+// "KTV Bold" for the default and any unknown set.
+const char* DeviceFontFace(int char_set);
+
 // The font of `face`; the system's fixed font when no such face is installed.
 QFont DeviceFont(const QString& face, int point_size = 0);

@@ -76,6 +76,7 @@ void CFindDialog::Post(int code) {
 void CFindDialog::TakeValues() {
   m_strText = search_box_->currentText().toLatin1().toStdString();
   m_strUpperText = Upper(m_strText);
+  m_strFindText = search_box_->currentText();
   m_bFromCursor = from_cursor_->isChecked();
   m_bIgnoreCase = ignore_case_->isChecked();
   m_nDirection = backward_->isChecked() ? 1 : 0;
@@ -100,4 +101,12 @@ void CFindDialog::OnEditChangeText() {
 bool CFindDialog::Matches(const std::string& text) const {
   if (!m_bIgnoreCase) return text.find(m_strText) != std::string::npos;
   return Upper(text).find(m_strUpperText) != std::string::npos;
+}
+
+bool CFindDialog::MatchesUnicode(const QString& text) const {
+  return text.contains(m_strFindText, m_bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+bool CFindDialog::IsText(const QString& text) const {
+  return m_strFindText.compare(text, m_bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QString>
 
 class CSearchBox;
 class QCheckBox;
@@ -36,10 +37,15 @@ class CFindDialog : public QDialog {
 
   // Whether `text` contains the text to find (in upper case both, when ignoring case).
   bool Matches(const std::string& text) const;
+  // The same in Unicode, for owners whose texts are in another code page than Latin-1.
+  bool MatchesUnicode(const QString& text) const;
+  // Whether the text to find is `text` itself, compared as Matches compares.
+  bool IsText(const QString& text) const;
 
   QObject* m_pOwner;
   std::string m_strText;
   std::string m_strUpperText;
+  QString m_strFindText;  // as typed
   bool m_bIgnoreCase = false;
   bool m_bFromCursor = false;
   int m_nLastCode = kCreated;

@@ -223,3 +223,18 @@ TEST_F(CardTransfer, LargestImageTravelsBothWays) {
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->Records(), window.doc->Records());
 }
+
+TEST_F(CardTransfer, DumpReportsAnImageFileThatCannotBeMade) {
+  // A host whose image folder does not exist.
+  struct NoFolderHost : ScriptedTransferHost {
+    using ScriptedTransferHost::ScriptedTransferHost;
+    std::string LocalImageFolder() const override { return images.path() + "/missing"; }
+  } no_folder("4321");
+  window.doc->InsertCardRecord("AB,,,,0001");
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Unable to create a temporary file for the image");
+  EXPECT_EQ(messages.shown()[0].caption, "Error");
+  EXPECT_FALSE(ftp->Exists("CONFIG/CARDDATA.CFG"));
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,13 @@ class TestSessionDoc : public DeviceSession {
  public:
   int viewUpdates = 0;
   int modifiedMarks = 0;
+  std::string pathName;  // the document's file; none by default
 
  protected:
   void OnValuesChanged() override { ++viewUpdates; }
   void MarkModified() override { ++modifiedMarks; }
   std::string SessionTitle() const override { return "site.cr"; }
+  std::string SessionPathName() const override { return pathName; }
 };
 
 class ScriptedProgress : public ProgressSink {
@@ -86,6 +89,21 @@ class ScriptedSessionUi : public SessionUi {
     return std::make_unique<ScriptedProgress>(progress.back(), onPump);
   }
   void OpenUrl(ConfigDocument&, const std::string& url) override { urls.push_back(url); }
+  struct SaveDialog {
+    std::string title;
+    std::string defaultName;
+  };
+  // Each save dialog is recorded and answered from saveAnswers: a file name, or none for
+  // Cancel, also when the answers have run out.
+  std::optional<std::string> AskSaveTextFile(ConfigDocument&, const std::string& title,
+                                             const std::string& defaultName) override {
+    saveDialogs.push_back({title, defaultName});
+    if (saveAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+  }
+  void OpenFile(ConfigDocument&, const std::string& path) override { openedFiles.push_back(path); }
   bool EditCommSettings(ConfigDocument&, int& port, uint32_t& address) override {
     if (!acceptSettings) return false;
     port = newPort;
@@ -103,6 +121,9 @@ class ScriptedSessionUi : public SessionUi {
 
   std::vector<std::string> status;
   std::vector<std::string> urls;
+  std::vector<SaveDialog> saveDialogs;
+  std::deque<std::optional<std::string>> saveAnswers;
+  std::vector<std::string> openedFiles;
   std::deque<ScriptedProgress::Log> progress;  // stable addresses
   std::function<void(ScriptedProgress&)> onPump;
   int waitDepth = 0;

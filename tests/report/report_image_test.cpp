@@ -10,20 +10,9 @@
 #include "foundation/crc32.h"
 #include "support/bytes.h"
 #include "support/catalogue_lookup.h"
+#include "tests/report/report_fixtures.h"
 
 namespace {
-
-std::vector<uint8_t> Zeros(std::size_t n) { return std::vector<uint8_t>(n, 0); }
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The record of a text entry "%s" with text index `index`, position bytes as given.
-std::vector<uint8_t> TextRecord(std::initializer_list<int> position_font_attribute, int index) {
-  return Bytes(position_font_attribute) + Bytes({'%', 's'}) + Zeros(22) + Bytes({0, 0, 0xFF, 0xF8}) +
-         Bytes({0, 0, 0, index}) + Zeros(4 + 2 + 6);
-}
 
 class Images : public ::testing::Test {
  protected:
@@ -51,15 +40,8 @@ TEST_F(Images, ReportOfOneTextWithFormFeed) {
   report.AddItem(new ReportItem(0, 0, "ABC"));
   std::vector<uint8_t> image;
   ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
-  const std::vector<uint8_t> expected =
-      Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43) +       // header: lines 60, columns 80
-      TextRecord({0, 1, 0, 1, 0, 3}, 0) +                 // "ABC" at (1,1)
-      TextRecord({0, 1, 0, 80, 0, 3}, 1) +                // the form feed at (1,80)
-      Zeros(50) +                                          // end record
-      Bytes({'A', 'B', 'C', 0, 0x0C, 0, 0}) +              // texts and the zero byte
-      Bytes({0xB3, 0xB2, 0x40, 0x4A});                     // CRC-32
   EXPECT_EQ(image.size(), 211u);
-  EXPECT_EQ(image, expected);
+  EXPECT_EQ(image, kAbcReportImage);
   // The form-feed entry existed only for the image.
   EXPECT_EQ(report.Items().size(), 1u);
 
@@ -79,11 +61,8 @@ TEST_F(Images, DisplayOfOneText) {
   display.AddItem(display.NewTextItem(0, 0, "ABC").release());
   std::vector<uint8_t> image;
   ASSERT_TRUE(BuildDisplayImage(display, &image, &error)) << error;
-  const std::vector<uint8_t> expected = Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) +
-                                        TextRecord({0, 8, 0, 0, 1, 3}, 0) + Zeros(50) +
-                                        Bytes({'A', 'B', 'C', 0, 0}) + Bytes({0x90, 0x67, 0xD9, 0xB6});
   EXPECT_EQ(image.size(), 159u);
-  EXPECT_EQ(image, expected);
+  EXPECT_EQ(image, kAbcDisplayImage);
 }
 
 TEST_F(Images, DisplayPixelPositionsFontAndAttribute) {

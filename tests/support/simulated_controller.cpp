@@ -380,6 +380,11 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     return;
   }
   if (fault && kind == FaultKind::kLateReply && !SleepUnlessStopped(fault->delay)) return;
+  if (fault && kind == FaultKind::kTrickle) {
+    for (char byte : fault->bytes)
+      if (!SleepUnlessStopped(fault->delay) || !Send(c, std::string(1, byte))) return;
+    return;
+  }
 
   if (fault && kind == FaultKind::kRawReply) {
     bytes = fault->bytes;
@@ -408,6 +413,7 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++repliesSent_;
   }
+  if (fault && kind == FaultKind::kReplyThenDrop && c.socket) CloseConnection(c);
   changed_.notify_all();
 }
 
@@ -423,6 +429,7 @@ std::optional<std::string> SimulatedController::Dispatch(const std::string& comm
 }
 
 std::optional<std::string> SimulatedController::BuiltIn(const std::string& command) {
+  if (std::optional<std::string> reply = logs_.Answer(command)) return reply;
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string name = command.substr(0, 2);
   if (name == "GP") {

@@ -6,7 +6,8 @@
 // It keeps program codes (value text and security level by folder code and code number),
 // the firmware checksum and the MAC address (program code SY 103), and answers "PV", "XV",
 // "PC", "XC", "GP" and "LO"; "EQ" with its status flags and "PT" with a report that
-// follows the reply unframed. Other commands are added with SetHandler. Faults are scripted
+// follows the reply unframed; and the log commands of its event, audit and transaction
+// logs (Logs(), simulated_logs.h). Other commands are added with SetHandler. Faults are scripted
 // per command; every decoded command is recorded so that tests assert exact sequences.
 #pragma once
 
@@ -23,6 +24,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/simulated_logs.h"
 
 class PseudoTerminal;
 
@@ -43,6 +46,8 @@ class SimulatedController {
     kReject,            // "NO" and the error number instead of the reply
     kRawReply,          // these bytes instead of the framed reply
     kLateReply,         // the reply, after a delay
+    kTrickle,           // these bytes one at a time, `delay` apart, instead of the reply
+    kReplyThenDrop,     // the reply, then the connection closes (TCP)
   };
   struct Fault {
     FaultKind kind = FaultKind::kSilent;
@@ -72,6 +77,13 @@ class SimulatedController {
     f.bytes = std::move(bytes);
     return f;
   }
+  static Fault Trickle(std::string bytes, std::chrono::milliseconds gap) {
+    Fault f = Of(FaultKind::kTrickle);
+    f.bytes = std::move(bytes);
+    f.delay = gap;
+    return f;
+  }
+  static Fault ReplyThenDrop() { return Of(FaultKind::kReplyThenDrop); }
   static Fault LateReply(std::chrono::milliseconds delay) {
     Fault f = Of(FaultKind::kLateReply);
     f.delay = delay;
@@ -102,6 +114,9 @@ class SimulatedController {
   void SetMacAddress(const std::string& mac);
   // Whether "PC" and "XC" are accepted; when not, they are rejected with rejectError.
   void SetProgramModeAccess(bool allowed, int rejectError = 24);
+
+  // The event, audit and transaction logs; safe to change while the controller runs.
+  SimulatedLogs& Logs() { return logs_; }
 
   // "EQ" answers with six characters of four status flags each, '0' plus the flag bits
   // (so a character is '0' to '?'). These set or clear the bits of `mask` in character
@@ -171,6 +186,7 @@ class SimulatedController {
   int repliesSent_ = 0;
   int connections_ = 0;
   int closed_ = 0;
+  SimulatedLogs logs_;
 
   // Owned by the controller's thread once it runs.
   std::vector<std::unique_ptr<Connection>> links_;

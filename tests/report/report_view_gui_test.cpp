@@ -1,0 +1,386 @@
+// The report and display editors as a user drives them: keys, clicks, menus and dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "foundation/commands.h"
+#include "report/display_dialogs.h"
+#include "report/report_clip.h"
+#include "report/report_item_dlg.h"
+#include "report/report_options_dlg.h"
+#include "support/catalogue_lookup.h"
+#include "support/scripted_messages.h"
+#include "tests/report/report_gui_support.h"
+#include "views/data_item_picker.h"
+
+namespace {
+
+class ReportEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureLiterals();
+    QApplication::clipboard()->clear();
+    ASSERT_NE(window.Open(), nullptr);
+  }
+  ReportItem* Add(int line, int column, const std::string& text) {
+    ReportItem* item = window.doc->NewTextItem(line, column, text).release();
+    window.doc->AddItem(item);
+    window.view->PlaceItem(item, true);
+    return item;
+  }
+  ReportItemWnd* Wnd(ReportItem* item) { return window.view->ItemWindow(item); }
+  QString Pane() { return window.frame->Pane(ID_INDICATOR_POSITION)->text(); }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> t;
+    for (ReportItem* i : window.doc->Items()) t.push_back(i->m_strText);
+    return t;
+  }
+
+  ScriptedMessages messages;
+  ReportWindow window;
+};
+
+TEST_F(ReportEditor, EntryWindowCoversItsCells) {
+  ReportItem* item = Add(2, 10, "ABCDE");
+  const QSize cell = window.view->CellSize();
+  ASSERT_GT(cell.width(), 0);
+  const QRect r = Wnd(item)->geometry();
+  EXPECT_EQ(r.topLeft(), QPoint(10 * cell.width(), 2 * cell.height()));
+  EXPECT_EQ(r.left() + r.width(), 15 * cell.width() + 2);
+  EXPECT_EQ(r.top() + r.height(), 3 * cell.height() + 2);
+  // The focused entry's place in the status bar.
+  EXPECT_EQ(Pane(), "Line: 003  Col: 011");
+  // Cells from view pixels.
+  EXPECT_EQ(window.view->LineFromPoint(0, 2 * cell.height() + 1), 2);
+  EXPECT_EQ(window.view->ColumnFromPoint(10 * cell.width(), 0), 10);
+}
+
+TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
+  ReportItem* item = Add(0, 0, "ABC");
+  Add(4, 4, "busy");
+  Wnd(item)->setFocus();
+  bool checked = false;
+  WhenModal("174", [&](QDialog& d) {
+    QLineEdit* line = Control<QLineEdit>(d, 102);
+    EXPECT_TRUE(line->hasFocus());
+    TypeInto(line, "99");
+    ClickButton(d, "OK");
+    EXPECT_EQ(messages.texts().back(), "Enter an integer between 1 and 60.");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(line->hasFocus());
+    TypeInto(line, "5");
+    TypeInto(Control<QLineEdit>(d, 103), "5");
+    ClickButton(d, "OK");  // the cell of "busy"
+    EXPECT_EQ(messages.texts().back(), "Already an item at that line/column -  choose another line or column");
+    EXPECT_TRUE(Control<QLineEdit>(d, 103)->hasFocus());
+    TypeInto(Control<QLineEdit>(d, 103), "7");
+    TypeInto(Control<QLineEdit>(d, 104), "Total");
+    checked = true;
+    ClickButton(d, "OK");
+  });
+  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  ASSERT_TRUE(checked);
+  EXPECT_EQ(item->m_nLine, 4);
+  EXPECT_EQ(item->m_nColumn, 6);
+  EXPECT_EQ(item->m_strText, "Total");
+  EXPECT_EQ(window.doc->Items().back(), item);
+  EXPECT_TRUE(window.doc->IsModified());
+}
+
+TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
+  const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);
+  ReportItem* item = Add(0, 0, "x");
+  Wnd(item)->setFocus();
+  WhenModal("174", [&](QDialog& d) {
+    // The type list: a data value.
+    QComboBox* type = Control<QComboBox>(d, 105);
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Up);
+    QTest::keyClick(type, Qt::Key_Up);
+    ASSERT_EQ(type->currentIndex(), 0);
+    EXPECT_EQ(Control<QLineEdit>(d, 143)->text(), QString::fromLatin1(kNoDataItemText));
+    WhenModal("176", [&](QDialog& picker) {
+      auto& p = static_cast<CRegisterBrowseDlg&>(picker);
+      QTreeWidget* tree = p.Tree();
+      for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+          if (tree->topLevelItem(i)->child(j)->text(0) == ac->long_name) {
+            tree->scrollToItem(tree->topLevelItem(i)->child(j));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(tree->topLevelItem(i)->child(j)).center());
+          }
+      EXPECT_EQ(Control<QLabel>(picker, 103)->text(), "Offset: (1 - 4)");
+      TypeInto(Control<QLineEdit>(picker, 102), "0");
+      ClickButton(picker, "OK");
+    });
+    ClickButton(d, "C&hange...");
+    EXPECT_EQ(Control<QLineEdit>(d, 143)->text().toStdString(), std::string(ac->long_name) + "(1)");
+    ClickButton(d, "OK");
+  });
+  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  EXPECT_EQ(item->m_nType, kItemDataValue);
+  EXPECT_EQ(item->m_nRegister, MakeDataItemId(*ac, 1));
+  EXPECT_EQ(item->m_pDef, ac);
+  EXPECT_EQ(item->Format(), "%1.0u");  // the catalogue's format made whole
+  EXPECT_EQ(item->m_strText, "1");
+}
+
+TEST_F(ReportEditor, AltMinusThenCancelLeavesTheDocumentAlone) {
+  Add(3, 3, "keep");
+  window.doc->SetModifiedFlag(false);
+  WhenModal("174", [&](QDialog& d) { ClickButton(d, "Cancel"); });
+  QTest::keyClick(window.view->ItemWindow(window.doc->Items()[0]), Qt::Key_Minus, Qt::AltModifier);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"keep"});
+  EXPECT_FALSE(window.doc->IsModified());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window.view->viewport()->findChildren<ReportItemWnd*>().size(), 1u);
+}
+
+TEST_F(ReportEditor, AltPeriodDeletesAndMarksTheDocument) {
+  ReportItem* a = Add(0, 0, "A");
+  Add(1, 0, "B");
+  window.doc->SetModifiedFlag(false);
+  Wnd(a)->setFocus();
+  QTest::keyClick(Wnd(a), Qt::Key_Period, Qt::AltModifier);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"B"});
+  EXPECT_TRUE(window.doc->IsModified());
+}
+
+TEST_F(ReportEditor, PasteRules) {
+  // Plain text: one entry on one line.
+  QApplication::clipboard()->setText(QStringLiteral("A\r\nB"));
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(Texts(), std::vector<std::string>{"A  B"});
+  EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemUserText);
+  // Over the entry now at the origin: refused with the message.
+  QApplication::clipboard()->setText(QStringLiteral("again"));
+  QTest::keyClick(Wnd(window.doc->Items()[0]), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{kPasteOverItem});
+  EXPECT_EQ(window.doc->Items().size(), 1u);
+  // Text longer than an entry keeps is cut on the way in.
+  window.doc->Items()[0]->m_nLine = 9;
+  window.doc->AddItem(window.doc->Items()[0]);
+  QApplication::clipboard()->setText(QString(40, QLatin1Char('x')));
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(window.doc->Items()[0]->m_strText, std::string(23, 'x'));
+}
+
+TEST_F(ReportEditor, CopyThenPasteMakesAnEqualEntryCutRemovesIt) {
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
+  ReportItem* item = Add(2, 2, "1234.5");
+  item->m_nType = kItemDataValue;
+  item->m_nRegister = MakeDataItemId(*gv, 3);
+  item->m_pDef = gv;
+  item->SetFormat("%8.1f");
+  item->m_nRestriction = 1;
+  QTest::keyClick(Wnd(item), Qt::Key_C, Qt::ControlModifier);
+  ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kReportEntryFormat));
+  QTest::keyClick(Wnd(item), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(window.doc->Items().size(), 2u);
+  ReportItem* copy = window.doc->Items()[0];
+  EXPECT_EQ(copy->m_nLine, 0);
+  EXPECT_EQ(copy->m_nColumn, 0);
+  EXPECT_EQ(copy->m_nRegister, item->m_nRegister);
+  EXPECT_EQ(copy->Format(), "%8.1f");
+  EXPECT_EQ(copy->m_nRestriction, 1);
+  EXPECT_EQ(copy->m_strText, "1234.5");
+  EXPECT_TRUE(Wnd(copy)->hasFocus());
+
+  QTest::keyClick(Wnd(copy), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(window.doc->Items().size(), 1u);
+  EXPECT_EQ(window.doc->Items()[0], item);
+}
+
+TEST_F(ReportEditor, DropsOutsideTheGridOrOfADisplayAreRefused) {
+  const QSize cell = window.view->CellSize();
+  QMimeData text;
+  text.setText(QStringLiteral("dropped"));
+  auto drop_at = [&](QPoint p, const QMimeData& data, Qt::KeyboardModifiers mods = {}) {
+    return DropAt(window.view->viewport(), p, data, mods);
+  };
+  // Column 80 is past an 80-column page.
+  window.view->resize(100 * cell.width(), 70 * cell.height());
+  EXPECT_FALSE(drop_at(QPoint(80 * cell.width() + 1, 1), text));
+  EXPECT_FALSE(drop_at(QPoint(1, 60 * cell.height() + 1), text));
+  EXPECT_TRUE(window.doc->Items().empty());
+  EXPECT_TRUE(drop_at(QPoint(79 * cell.width() + 1, 59 * cell.height() + 1), text));
+  ASSERT_EQ(Texts(), std::vector<std::string>{"dropped"});
+  EXPECT_EQ(window.doc->Items()[0]->m_nColumn, 79);
+  EXPECT_EQ(Pane(), "Line: 060  Col: 080");
+
+  // A display item's block is not a report entry.
+  DisplayItem shown(0, 0, "disp");
+  QMimeData block;
+  const auto bytes = EncodeReportEntryClip(ClipOf(shown));
+  block.setData(kReportEntryFormat, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+  block.setText(QStringLiteral("disp"));
+  EXPECT_FALSE(drop_at(QPoint(1, 1), block));
+  EXPECT_EQ(window.doc->Items().size(), 1u);
+}
+
+TEST_F(ReportEditor, OptionsSwitchTheFontAndKeepSizesInAByte) {
+  WhenModal("154", [&](QDialog& d) {
+    EXPECT_TRUE(Control<QRadioButton>(d, 101)->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(d, 104)->isEnabled());
+    QTest::mouseClick(Control<QRadioButton>(d, 103), Qt::LeftButton);
+    ASSERT_TRUE(Control<QLineEdit>(d, 104)->isEnabled());
+    TypeInto(Control<QLineEdit>(d, 104), "256");
+    ClickButton(d, "OK");
+    EXPECT_EQ(messages.texts().back(), "Enter an integer between 1 and 255.");
+    EXPECT_TRUE(Control<QLineEdit>(d, 104)->hasFocus());
+    TypeInto(Control<QLineEdit>(d, 104), "100");
+    TypeInto(Control<QLineEdit>(d, 108), "2");
+    QComboBox* set = Control<QComboBox>(d, 113);
+    set->setFocus();
+    QTest::keyClick(set, Qt::Key_Down);
+    ClickButton(d, "OK");
+  });
+  window.Command(report_cmd::kOptions);
+  EXPECT_EQ(window.doc->m_nColumns, 100);
+  EXPECT_EQ(window.doc->m_nWidth, 100);
+  EXPECT_EQ(window.doc->m_nTotalLines, 120);
+  EXPECT_EQ(window.doc->m_nCharSet, 1);
+  EXPECT_EQ(window.view->EditorFace(), "KTV 866 Bold (DOS Cyrillic)");
+
+  WhenModal("154", [&](QDialog& d) {
+    EXPECT_TRUE(Control<QRadioButton>(d, 103)->isChecked());  // 100 x 60 is custom
+    QComboBox* set = Control<QComboBox>(d, 113);
+    set->setFocus();
+    QTest::keyClick(set, Qt::Key_Up);
+    QTest::mouseClick(Control<QRadioButton>(d, 102), Qt::LeftButton);  // wide
+    EXPECT_EQ(Control<QLineEdit>(d, 104)->text(), "132");
+    EXPECT_FALSE(Control<QLineEdit>(d, 104)->isEnabled());
+    ClickButton(d, "OK");
+  });
+  window.Command(report_cmd::kOptions);
+  EXPECT_EQ(window.doc->m_nColumns, 132);
+  EXPECT_EQ(window.view->EditorFace(), "KTV Bold");
+}
+
+TEST_F(ReportEditor, RightClickOutsideTheGridShowsNoMenu) {
+  const QSize cell = window.view->CellSize();
+  window.view->resize(100 * cell.width(), 70 * cell.height());
+  QTest::mouseClick(window.view->viewport(), Qt::RightButton, {}, QPoint(85 * cell.width(), 5));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  QTimer::singleShot(50, [&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "158");
+    popup->close();
+  });
+  QTest::mouseClick(window.view->viewport(), Qt::RightButton, {}, QPoint(3 * cell.width() + 1, 2 * cell.height() + 1));
+  EXPECT_EQ(window.view->RightClickCell(), QPoint(3, 2));
+}
+
+// ---------------------------------------------------------------------------------------
+
+class DisplayWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureLiterals();
+    ASSERT_NE(window.Open(), nullptr);
+    view = static_cast<CDisplayView*>(window.view);
+  }
+  ScriptedMessages messages;
+  ReportWindow window{true};
+  CDisplayView* view = nullptr;
+};
+
+TEST_F(DisplayWindowTest, ScreenGeometryAtTwiceTheDeviceSize) {
+  EXPECT_EQ(view->size(), QSize(252, 128));
+  EXPECT_EQ(view->CellSize(), QSize(6, 8));
+  auto* ab = static_cast<DisplayItem*>(window.doc->NewTextItem(0, 0, "AB").release());
+  window.doc->AddItem(ab);
+  view->PlaceItem(ab);
+  EXPECT_EQ(view->ItemWindow(ab)->geometry(), QRect(QPoint(-2, -2), QPoint(25, 17)));  // (-2,-2) to (26,18)
+  EXPECT_EQ(view->LineFromPoint(13, 17), 1);
+  EXPECT_EQ(view->ColumnFromPoint(13, 17), 1);
+  // Colours by attribute, and the fonts kept inside their table whatever is stored.
+  ReportItemWnd* w = view->ItemWindow(ab);
+  EXPECT_EQ(w->normal_background.rgb() & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(w->normal_text.rgb() & 0xFFFFFF, 0x646464u);
+  ab->m_nAttribute = kAttributeReverse;
+  ab->m_nFont = 77;
+  window.doc->m_nCharSet = 9;
+  view->PlaceItem(ab);
+  w = view->ItemWindow(ab);
+  EXPECT_EQ(w->normal_background.rgb() & 0xFFFFFF, 0x646464u);
+  EXPECT_EQ(w->normal_text.rgb() & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(w->device_font, view->DeviceFontAt(4));
+  w->repaint();
+}
+
+TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
+  auto* item = static_cast<DisplayItem*>(window.doc->NewTextItem(1, 1, "x").release());
+  item->m_nType = kItemDataValue;
+  item->m_pDef = gv;
+  item->m_nRegister = MakeDataItemId(*gv, 1);
+  window.doc->AddItem(item);
+  view->PlaceItem(item, true);
+  WhenModal("2007", [&](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Edit Display Item");
+    QLineEdit* format = Control<QLineEdit>(d, 110);
+    ASSERT_TRUE(format->isEnabled());
+    TypeInto(format, "%.2f");
+    ClickButton(d, "OK");
+    EXPECT_EQ(messages.texts().back(), "Invalid Format String - Illegal flag character - must be <SPACE>,+, or -");
+    EXPECT_TRUE(format->hasFocus());
+    TypeInto(format, "%9.2f");
+    QComboBox* font = Control<QComboBox>(d, 1024);
+    EXPECT_EQ(font->itemText(1), "System Font (6x8) ");
+    font->setFocus();
+    QTest::keyClick(font, Qt::Key_Down);
+    Control<QCheckBox>(d, 1025)->setFocus();
+    QTest::keyClick(Control<QCheckBox>(d, 1025), Qt::Key_Space);
+    ClickButton(d, "OK");
+  });
+  QTest::keyClick(view->ItemWindow(item), Qt::Key_Return);
+  EXPECT_EQ(item->Format(), "%9.2f");
+  EXPECT_EQ(item->m_nFont, kFontMedium);
+  EXPECT_EQ(item->m_nAttribute, kAttributeReverse);
+}
+
+TEST_F(DisplayWindowTest, ReportBlocksAreRefusedAndTextDropsMakeOneItem) {
+  ReportItem entry(0, 0, "rep");
+  QMimeData block;
+  const auto bytes = EncodeReportEntryClip(ClipOf(entry));
+  block.setData(kReportEntryFormat, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+  block.setText(QStringLiteral("rep"));
+  EXPECT_FALSE(DropAt(view->viewport(), QPoint(20, 20), block));
+  EXPECT_TRUE(window.doc->Items().empty());
+
+  QMimeData text;
+  text.setText(QStringLiteral("L1\nL2"));
+  ASSERT_TRUE(DropAt(view->viewport(), QPoint(13, 17), text));
+  ASSERT_EQ(window.doc->Items().size(), 1u);
+  EXPECT_EQ(window.doc->Items()[0]->m_strText, "L1 L2");
+  EXPECT_EQ(window.doc->Items()[0]->m_nLine, 1);
+  EXPECT_NE(dynamic_cast<DisplayItem*>(window.doc->Items()[0]), nullptr);
+}
+
+TEST_F(DisplayWindowTest, OptionsChangeTitleAndCharacterSet) {
+  WhenModal("172", [&](QDialog& d) {
+    TypeInto(Control<QLineEdit>(d, 1031), "Bay 4");
+    QComboBox* set = Control<QComboBox>(d, 1032);
+    set->setFocus();
+    QTest::keyClick(set, Qt::Key_Down);
+    ClickButton(d, "OK");
+  });
+  window.Command(report_cmd::kOptions);
+  auto* display = static_cast<CDisplay*>(window.doc);
+  EXPECT_EQ(display->GetTitleText(), "Bay 4");
+  EXPECT_EQ(display->m_nCharSet, 1);
+  EXPECT_TRUE(display->IsModified());
+}
+
+}  // namespace

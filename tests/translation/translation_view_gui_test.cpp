@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "dictionary/literals.h"
+#include "support/temp_dir.h"
+#include "widgets/print_commands.h"
+#include "foundation/commands.h"
+#include "support/scripted_messages.h"
+#include "translation/text_edit_dlg.h"
+#include "translation/trans_options.h"
+#include "translation/trans_view.h"
+#include "translation/translation_document.h"
+#include "widgets/search_box.h"
+
+namespace {
+
+// Runs `act` on the modal dialog that the next call opens, once it is up.
+void OnNextDialog(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, [act] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    // Keys go to the focused widget of the active window.
+    if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000)) {
+      ADD_FAILURE() << "the dialog never became active";
+      dialog->reject();
+      return;
+    }
+    act(dialog);
+  });
+}
+
+// Types into the focused widget, as the user would; letters beyond ASCII come as the key
+// events of a keyboard of that language.
+void Type(const QString& text) {
+  for (QChar c : text) {
+    QWidget* focus = QApplication::focusWidget();
+    if (c.unicode() < 0x80)
+      QTest::keyClick(focus, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, focus, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  }
+}
+void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, mods);
+}
+
+class TranslationView : public ::testing::Test {
+ protected:
+  void Open(int char_set = 0) {
+    doc.OnNewDocument();
+    doc.m_nCharSet = char_set;
+    doc.AddView(&view);
+    view.resize(640, 400);
+    view.show();
+    view.OnInitialUpdate();
+    view.activateWindow();
+    view.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  }
+  QString Cell(int row, int column) { return view.topLevelItem(row)->text(column); }
+  int CurrentRow() { return view.currentItem() ? view.indexOfTopLevelItem(view.currentItem()) : -1; }
+  // Walks the focus to `row` with the arrow keys.
+  void GoToRow(int row) {
+    QTest::keyClick(&view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i) QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_EQ(CurrentRow(), row);
+  }
+  void Find(const QString& text, bool backward = false) {
+    view.OnCommand(cmd::kEditFind);
+    CFindDialog* find = view.FindDialog();
+    ASSERT_NE(find, nullptr);
+    QLineEdit* edit = find->SearchBox()->lineEdit();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    if (backward) QTest::mouseClick(find->BackwardRadio(), Qt::LeftButton);
+    QTest::mouseClick(find->FindButton(), Qt::LeftButton);
+    QApplication::sendPostedEvents();
+  }
+  void FindNext() {
+    QTest::mouseClick(view.FindDialog()->FindNextButton(), Qt::LeftButton);
+    QApplication::sendPostedEvents();
+  }
+
+  ScriptedMessages messages;
+  CTranslation doc;
+  CTransView view;
+};
+
+TEST_F(TranslationView, NewTranslationShowsEveryTextWithAnEmptyTranslation) {
+  Open();
+  ASSERT_EQ(view.topLevelItemCount(), 1803);
+  EXPECT_EQ(view.headerItem()->text(0), "Original");
+  EXPECT_EQ(view.headerItem()->text(1), "Translation");
+  EXPECT_EQ(view.columnWidth(0), 280);
+  EXPECT_EQ(Cell(0, 0), "Corrant.net");
+  EXPECT_EQ(Cell(1802, 0), "Comm Error Counts");
+  for (int row : {0, 900, 1802}) EXPECT_EQ(Cell(row, 1), "");
+  EXPECT_EQ(view.ListFontFace(), "KTV Bold");
+  // A later update without new texts leaves the rows alone.
+  view.topLevelItem(3)->setSelected(true);
+  doc.UpdateAllViews(nullptr, 0);
+  EXPECT_TRUE(view.topLevelItem(3)->isSelected());
+}
+
+TEST_F(TranslationView, EnterEditsTheFocusedRow) {
+  Open();
+  GoToRow(5);
+  OnNextDialog([](QDialog* dialog) {
+    auto* edit = static_cast<CTextEditDlg*>(dialog);
+    EXPECT_EQ(edit->windowTitle(), "Edit Text");
+    EXPECT_EQ(edit->OriginalEdit()->toPlainText(), "Please Card In");
+    EXPECT_TRUE(edit->OriginalEdit()->isReadOnly());
+    EXPECT_EQ(QApplication::focusWidget(), edit->NewTextEdit());
+    Type("Bitte Karte");
+    Key(Qt::Key_Return);  // Enter is OK
+  });
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_EQ(doc.m_texts[5], "Bitte Karte");
+  EXPECT_EQ(Cell(5, 1), "Bitte Karte");
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(TranslationView, UnchangedOrCancelledEditChangesNothing) {
+  Open();
+  doc.m_texts[7] = "Karte";
+  view.OnUpdate(nullptr, kHintTextsReplaced);
+  GoToRow(7);
+  OnNextDialog([](QDialog*) { Key(Qt::Key_Return); });
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_FALSE(doc.IsModified());
+
+  OnNextDialog([](QDialog*) {
+    Type("Neu");
+    Key(Qt::Key_Escape);
+  });
+  const QRect cell = view.visualItemRect(view.topLevelItem(7));
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(doc.m_texts[7], "Karte");
+  EXPECT_EQ(Cell(7, 1), "Karte");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TranslationView, CtrlEnterStartsANewLine) {
+  Open();
+  GoToRow(2);
+  OnNextDialog([](QDialog*) {
+    Type("Zeile 1");
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    Type("Zeile 2");
+    Key(Qt::Key_Return);
+  });
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_EQ(doc.m_texts[2], "Zeile 1\nZeile 2");
+}
+
+TEST_F(TranslationView, CyrillicTextsShowAndAreTypedInCodePage866) {
+  doc.m_texts[3] = "\x8F\xE0\xA8\xA2\xA5\xE2";  // "Привет" in code page 866
+  Open(1);
+  EXPECT_EQ(view.ListFontFace(), "KTV 866 Bold (DOS Cyrillic)");
+  EXPECT_EQ(Cell(3, 1), QString::fromUtf8("Привет"));
+  GoToRow(4);
+  OnNextDialog([](QDialog* dialog) {
+    EXPECT_EQ(static_cast<CTextEditDlg*>(dialog)->NewTextEdit()->font(), static_cast<CTextEditDlg*>(dialog)->m_hFont);
+    Type(QString::fromUtf8("Мир €"));  // the euro sign has no place in 866
+    Key(Qt::Key_Return);
+  });
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_EQ(doc.m_texts[4], "\x8C\xA8\xE0 ?");
+  EXPECT_EQ(Cell(4, 1), QString::fromUtf8("Мир ?"));
+}
+
+TEST_F(TranslationView, BytesTheCodePageCannotShowSurviveAnUnchangedEdit) {
+  // 0xFF is no letter of code page 1253.
+  doc.m_texts[0] = "\xC1\xFF";
+  Open(4);
+  GoToRow(0);
+  OnNextDialog([](QDialog*) { Key(Qt::Key_Return); });
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_EQ(doc.m_texts[0], "\xC1\xFF");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TranslationView, OptionsSetNameAndCharacterSet) {
+  Open();
+  OnNextDialog([](QDialog* dialog) {
+    auto* options = static_cast<CTransOptions*>(dialog);
+    EXPECT_EQ(options->windowTitle(), "Translation Options");
+    QComboBox* list = options->CharSetList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), "Default  (852 - PC DOS)");
+    EXPECT_EQ(list->itemText(1), "Cyrillic (866 - Russian DOS)");
+    EXPECT_EQ(list->currentIndex(), 0);
+    EXPECT_EQ(options->NameEdit()->text(), "New Translation");
+    Type("Russian");  // replaces the selected name
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+  });
+  view.OnCommand(cmd::kTranslationOptions);
+  EXPECT_EQ(doc.m_strName, "Russian");
+  EXPECT_EQ(doc.m_nCharSet, 1);
+  EXPECT_EQ(view.ListFontFace(), "KTV 866 Bold (DOS Cyrillic)");
+  EXPECT_TRUE(doc.IsModified());
+
+  // OK without a change still marks the document modified.
+  doc.SetModifiedFlag(false);
+  OnNextDialog([](QDialog*) { Key(Qt::Key_Return); });
+  view.OnCommand(cmd::kTranslationOptions);
+  EXPECT_EQ(doc.m_nCharSet, 1);
+  EXPECT_TRUE(doc.IsModified());
+
+  // Cancel changes nothing.
+  doc.SetModifiedFlag(false);
+  OnNextDialog([](QDialog*) {
+    Type("Other");
+    Key(Qt::Key_Escape);
+  });
+  view.OnCommand(cmd::kTranslationOptions);
+  EXPECT_EQ(doc.m_strName, "Russian");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(TranslationView, ASetTheListDoesNotOfferIsKept) {
+  doc.m_texts[0] = "\xC1";
+  Open(3);
+  EXPECT_EQ(view.ListFontFace(), "KTV 1250 Bold (Central Europe)");
+  EXPECT_EQ(Cell(0, 1), QString::fromUtf8("Á"));
+  OnNextDialog([](QDialog* dialog) {
+    EXPECT_EQ(static_cast<CTransOptions*>(dialog)->CharSetList()->currentIndex(), -1);
+    Key(Qt::Key_Return);
+  });
+  view.OnCommand(cmd::kTranslationOptions);
+  EXPECT_EQ(doc.m_nCharSet, 3);
+  EXPECT_EQ(view.ListFontFace(), "KTV 1250 Bold (Central Europe)");
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(TranslationView, FindWalksBothColumnsInEitherDirection) {
+  doc.m_texts[0] = "Zyxel";
+  Open();
+  Find("zyx");  // case matters: nothing
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Text Not Found"});
+  messages.Clear();
+  QTest::mouseClick(view.FindDialog()->IgnoreCaseCheck(), Qt::LeftButton);
+  Find("zyx");
+  EXPECT_EQ(CurrentRow(), 0);
+  EXPECT_TRUE(view.topLevelItem(0)->isSelected());
+  // Backward from the start: rows 1802 down to 0.
+  GoToRow(50);
+  Find("zyx", true);
+  EXPECT_EQ(CurrentRow(), 0);
+  EXPECT_TRUE(messages.texts().empty());
+
+  // The last row's text, then Find Next forward: nothing more.
+  for (QRadioButton* radio : view.FindDialog()->findChildren<QRadioButton*>())
+    if (radio->text() == "Forward") QTest::mouseClick(radio, Qt::LeftButton);
+  Find("Comm Error Counts");
+  EXPECT_EQ(CurrentRow(), 1802);
+  FindNext();
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Text Not Found"});
+  EXPECT_EQ(CurrentRow(), 1802);
+}
+
+TEST_F(TranslationView, HiddenFindTextFillsCapitalsMarksModifiedAndRefills) {
+  Open();
+  Find("MAKE");  // an ordinary search
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(Cell(0, 1), "");
+  Find("JVMZQAOGPXTCXYQ");
+  EXPECT_EQ(doc.m_texts[0], "CORRANT.NET");
+  EXPECT_EQ(Cell(0, 1), "CORRANT.NET");
+  EXPECT_EQ(Cell(5, 1), "PLEASE CARD IN");
+  EXPECT_TRUE(doc.IsModified());
+}
+
+// The text of one page of a PDF, by poppler's pdftotext.
+QString PdfPageText(const std::string& pdf, int page) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+                                        QStringLiteral("-l"), QString::number(page), QString::fromStdString(pdf),
+                                        QStringLiteral("-")});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(TranslationView, PrintsItsRowsOnThirtyThreePages) {
+  doc.m_texts[52] = "\x8E\xE1\xE2\xA0\xAD\xAE\xA2\xAB\xA5\xAD";  // "Остановлен" in code page 866
+  Open(1);
+  TempDir dir;
+  const std::string pdf = dir.File("translation.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  ASSERT_TRUE(PrintWithBody(printer, [this](QPainter& painter, QPrinter& target) { view.PrintTranslation(painter, target); }));
+  const QString first = PdfPageText(pdf, 1);
+  EXPECT_TRUE(first.trimmed().startsWith(QStringLiteral(" - ").trimmed())) << first.left(80).toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("Done"))) << first.toStdString();  // row 51
+  EXPECT_FALSE(first.contains(QString::fromUtf8("Остановлен")));
+  const QString second = PdfPageText(pdf, 2);
+  EXPECT_TRUE(second.trimmed().startsWith(QStringLiteral("Stopped"))) << second.left(80).toStdString();
+  EXPECT_TRUE(second.contains(QString::fromUtf8("Остановлен"))) << second.left(200).toStdString();
+  EXPECT_TRUE(PdfPageText(pdf, 33).contains(QStringLiteral("Comm Error Counts")));
+  EXPECT_TRUE(PdfPageText(pdf, 34).trimmed().isEmpty());
+}
+
+}  // namespace

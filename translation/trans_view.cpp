@@ -1,0 +1,260 @@
+#include "translation/trans_view.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+
+#include "dictionary/literals.h"
+#include "foundation/commands.h"
+#include "foundation/message_service.h"
+#include "translation/text_edit_dlg.h"
+#include "translation/trans_options.h"
+#include "translation/translation_document.h"
+#include "translation/translation_print.h"
+#include "widgets/char_set_text.h"
+#include "widgets/context_help.h"
+#include "widgets/device_fonts.h"
+#include "widgets/find_dialog.h"
+#include "widgets/print_commands.h"
+
+namespace {
+
+// Typing this as the text to find fills every translation with its default text in
+// capitals: a start for a translator whose controller shows capitals only.
+constexpr char kUpperCaseTrigger[] = "JVMZQAOGPXTCXYQ";
+constexpr int kLastRow = static_cast<int>(kTranslatedTexts) - 1;
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+CTransView::CTransView(QWidget* parent) : QTreeWidget(parent) {
+  setObjectName(QStringLiteral("translationList"));
+  setRootIsDecorated(false);
+  setItemsExpandable(false);
+  setUniformRowHeights(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setAllColumnsShowFocus(true);
+  setSortingEnabled(false);
+  header()->setSectionsClickable(false);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+CTransView::~CTransView() { delete m_pFindDialog; }
+
+CTranslation* CTransView::GetTranslation() const { return dynamic_cast<CTranslation*>(GetDocument()); }
+
+void CTransView::SetListFont(int char_set) {
+  font_face_ = QString::fromLatin1(DeviceFontFace(char_set));
+  m_hFont = DeviceFont(font_face_);
+  setFont(m_hFont);
+}
+
+void CTransView::FillRows() {
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return;
+  setUpdatesEnabled(false);
+  clear();
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(kTranslatedTexts));
+  for (std::size_t i = 0; i < kTranslatedTexts; ++i) {
+    auto* row = new QTreeWidgetItem;
+    row->setText(0, CharSetToUnicode(doc->m_nCharSet, DefaultLiterals[i]));
+    row->setText(1, CharSetToUnicode(doc->m_nCharSet, doc->m_texts[i]));
+    rows.append(row);
+  }
+  addTopLevelItems(rows);
+  setUpdatesEnabled(true);
+}
+
+void CTransView::OnInitialUpdate() {
+  m_bFilled = true;
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return;
+  SetListFont(doc->m_nCharSet);
+  setColumnCount(2);
+  setHeaderLabels({QStringLiteral("Original"), QStringLiteral("Translation")});
+  setColumnWidth(0, kColumnWidth);
+  setColumnWidth(1, kColumnWidth);
+  FillRows();
+  SetContextHelpId(this, kHelpId);
+  if (doc->m_bUpgraded) doc->BackupUpgradedFile();
+}
+
+void CTransView::OnUpdate(View*, long hint) {
+  if (!m_bFilled) {
+    OnInitialUpdate();
+    return;
+  }
+  if (hint == kHintTextsReplaced) {
+    if (CTranslation* doc = GetTranslation()) SetListFont(doc->m_nCharSet);
+    FillRows();
+  }
+}
+
+bool CTransView::OnCommand(int id) {
+  switch (id) {
+    case cmd::kTranslationOptions:
+      OnTranslationOptions();
+      return true;
+    case cmd::kEditFind:
+      OnEditFind();
+      return true;
+    default:
+      return RunPrintCommand(id, this, [this](QPainter& painter, QPrinter& printer) { PrintTranslation(painter, printer); });
+  }
+}
+
+bool CTransView::OnUpdateCommand(CmdUI& ui) {
+  switch (ui.id) {
+    case cmd::kTranslationOptions:
+    case cmd::kEditFind:
+      ui.Enable();
+      return true;
+    default:
+      return UpdatePrintCommand(ui);
+  }
+}
+
+std::string CTransView::EditTranslationEntry(const std::string& original, const std::string& translation) {
+  CTextEditDlg dialog(window());
+  dialog.m_strOriginal = original;
+  dialog.m_strNewText = translation;
+  dialog.m_hFont = m_hFont;
+  if (CTranslation* doc = GetTranslation()) dialog.m_nCharSet = doc->m_nCharSet;
+  dialog.exec();
+  return dialog.m_strNewText;
+}
+
+bool CTransView::EditRow(int row) {
+  CTranslation* doc = GetTranslation();
+  QTreeWidgetItem* item = topLevelItem(row);
+  if (doc == nullptr || item == nullptr || row > kLastRow) return false;
+  const std::size_t i = static_cast<std::size_t>(row);
+  const std::string text = EditTranslationEntry(DefaultLiterals[i], doc->m_texts[i]);
+  if (text == doc->m_texts[i]) return false;
+  doc->m_texts[i] = text;
+  item->setText(1, CharSetToUnicode(doc->m_nCharSet, text));
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(this);
+  return true;
+}
+
+void CTransView::keyPressEvent(QKeyEvent* event) {
+  QTreeWidget::keyPressEvent(event);
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() != nullptr)
+    EditRow(indexOfTopLevelItem(currentItem()));
+}
+
+void CTransView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTreeWidget::mouseDoubleClickEvent(event);
+  if (QTreeWidgetItem* item = itemAt(event->position().toPoint())) EditRow(indexOfTopLevelItem(item));
+}
+
+void CTransView::OnTranslationOptions() {
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return;
+  CTransOptions dialog(window());
+  dialog.m_strName = doc->m_strName;
+  dialog.m_nCharSet = doc->m_nCharSet;
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc->m_strName = dialog.m_strName;
+  if (dialog.m_nCharSet != -1 && dialog.m_nCharSet != doc->m_nCharSet) {
+    doc->m_nCharSet = dialog.m_nCharSet;
+    // The same bytes are other letters in the new set: the rows are read anew.
+    SetListFont(doc->m_nCharSet);
+    FillRows();
+  }
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(this);
+}
+
+void CTransView::OnEditFind() {
+  if (m_pFindDialog == nullptr) m_pFindDialog = new CFindDialog(this);
+  m_pFindDialog->show();
+  m_pFindDialog->raise();
+  m_pFindDialog->activateWindow();
+}
+
+bool CTransView::event(QEvent* event) {
+  if (event->type() == kFindDialogEvent) {
+    auto* find = static_cast<FindDialogEvent*>(event);
+    FindTranslationText(find->code, find->dialog.data());
+    return true;
+  }
+  return QTreeWidget::event(event);
+}
+
+int CTransView::FindTranslationText(int kind, CFindDialog* dialog) {
+  m_pFindDialog = dialog;
+  if (dialog == nullptr || kind == CFindDialog::kCreated) return 0;
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return 0;
+  if (dialog->IsText(QString::fromLatin1(kUpperCaseTrigger))) {
+    doc->MakeUpper();
+    return 0;
+  }
+  const bool forward = dialog->m_nDirection == 0;
+  int row = -1;
+  switch (kind) {
+    case CFindDialog::kFindFromStart:
+      row = forward ? 0 : kLastRow;
+      break;
+    case CFindDialog::kFindFromCursor:
+      row = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+      break;
+    case CFindDialog::kFindNext:
+      row = forward ? last_found_row_ + 1 : last_found_row_ - 1;
+      break;
+    default:
+      return 0;
+  }
+  last_found_row_ = row;
+  for (; row >= 0 && row <= kLastRow; row += forward ? 1 : -1) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr) break;
+    if (dialog->MatchesUnicode(item->text(0)) || dialog->MatchesUnicode(item->text(1))) {
+      scrollToItem(item);
+      setCurrentItem(item);
+      item->setSelected(true);
+      last_found_row_ = row;
+      return 1;
+    }
+  }
+  ShowMessage("Text Not Found");
+  return 0;
+}
+
+void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return;
+  const std::vector<PrintedPage> pages = LayOutTranslation(*doc, TranslationPrintHeading(doc->GetPathName(), LocalNow()));
+  // 56 lines fill a page; the controller's font is sized to fit a line.
+  const int page_height = static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height());
+  const int h = std::max(1, page_height / 57);
+  QFont font = m_hFont;
+  font.setPixelSize(std::max(1, h * 3 / 4));
+  painter.setFont(font);
+  const QFontMetrics metrics = painter.fontMetrics();
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) printer.newPage();
+    for (const PrintedLine& line : pages[p]) {
+      const bool heading = p == 0 && &line == &pages[p].front();
+      const QString text = heading ? QString::fromLocal8Bit(line.text.c_str())
+                                   : CharSetToUnicode(doc->m_nCharSet, line.text);
+      painter.drawText(QPoint(0, line.line * h + metrics.ascent()), text);
+    }
+  }
+}
