@@ -30,6 +30,8 @@
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "equation/equation_doc.h"
+#include "equation/equation_view.h"
 #include "report/display_doc.h"
 #include "report/display_view.h"
 #include "report/report_doc.h"
@@ -57,6 +59,10 @@ constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
 
+constexpr int kEquationTypeId = 8;
+constexpr char kEquationDocString[] =
+    "\nProg\nCorrant.net Equation File\nCorrant.net Equation File (*.EQT)\n.EQT\nTolvane.Document.3\n"
+    "Tolvane Equation Set\n";
 constexpr int kTranslationTypeId = 9;
 constexpr char kTranslationDocString[] =
     "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
@@ -93,7 +99,7 @@ struct NewCommand {
   const char* text;
 };
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
-                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
@@ -184,6 +190,9 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
       ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kEquationTypeId, kEquationDocString, [] { return std::make_unique<CEquationDoc>(); },
+      ViewFrame([]() -> QWidget* { return new CEquationView; })));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
@@ -589,6 +598,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool equation = frame.Template().ResourceId() == kEquationTypeId;
   bool report = frame.Template().ResourceId() == kReportTypeId;
   bool display = frame.Template().ResourceId() == kDisplayTypeId;
   bool translation = frame.Template().ResourceId() == kTranslationTypeId;
@@ -630,6 +640,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (equation) {
+    AddEquationCommands(frame, edit);
   } else if (report || display) {
     AddReportMenus(frame, bar, edit, display);
   } else if (translation) {
