@@ -28,6 +28,7 @@
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
+#include "widgets/print_commands.h"
 #include "widgets/progress_wnd.h"
 
 namespace {
@@ -212,7 +213,7 @@ bool CDatabaseView::OnUpdateCommand(CmdUI& ui) {
       ui.Enable();
       return true;
     default:
-      return false;
+      return UpdatePrintCommand(ui);
   }
 }
 
@@ -232,7 +233,7 @@ bool CDatabaseView::OnCommand(int id) {
       OnDumpDatabase();
       return true;
     default:
-      return false;
+      return RunPrintCommand(id, this, [this](QPainter& painter, QPrinter& printer) { OnPrint(painter, printer); });
   }
 }
 
@@ -303,9 +304,13 @@ int CDatabaseView::FindCardText(int code, CFindDialog* dialog) {
 void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   CDatabase* db = GetDatabase();
   if (db == nullptr) return;
+  // 56 lines fill a page.
+  const int h = std::max(1, static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / 57);
+  QFont font = painter.font();
+  font.setPixelSize(std::max(1, h * 3 / 4));
+  painter.setFont(font);
   const QFontMetrics metrics = painter.fontMetrics();
   const int w = metrics.horizontalAdvance(QLatin1Char('M'));
-  const int h = metrics.height();
   const std::vector<CardPrintPage> pages = LayOutCardList(*db, CardListHeading(db->GetTitle(), LocalNow()));
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) printer.newPage();

@@ -7,6 +7,7 @@
 #include "config/comm_link.h"
 #include "config/device_commands.h"
 #include "config/device_revision.h"
+#include "config/program_code_commands.h"
 #include "config/reply_text.h"
 #include "config/session_ui.h"
 #include "dictionary/c_locale.h"
@@ -49,7 +50,25 @@ void DeviceSession::OpenCommLink() {
 
 void DeviceSession::DeleteProtocol() { m_pProtocol.reset(); }
 
+void DeviceSession::ForgetController() {
+  // What was known of the old controller must not carry over to a new link: the check
+  // that follows starts from "no answer" and asks the revision anew.
+  ConnectionState = 1;
+  m_fDeviceRevision = -1.0f;
+}
+
+void DeviceSession::OnDataFileLoaded() {
+  ForgetController();
+  // A serial unit address takes two digits: say so rather than going quietly offline.
+  if (m_nCommPort != 0 && (m_dwAddress & 0xFF) > kMaxUnitAddress)
+    ShowMessage(FormatC("The unit address %u in this file is out of range (0 - %d); the controller cannot be "
+                        "reached until it is changed in the communications options.",
+                        static_cast<unsigned>(m_dwAddress & 0xFF), kMaxUnitAddress));
+  ConfigDocument::OnDataFileLoaded();
+}
+
 int DeviceSession::CheckConnection(bool skipProgramModeTest) {
+  DeviceBusyScope busy(this);
   WaitCursor wait;
   SessionUi& ui = GetSessionUi();
   ui.SetStatusText(*this, "Attempting to contact Corrant.net...");
@@ -64,6 +83,8 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   ui.SetStatusText(*this, "Attempting to contact Corrant.net - waiting for reply...");
   std::string reply;
   if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk) return settle(1);
+  // Only a reply that repeats the probe answers it.
+  if (reply.compare(0, sizeof kProbeCommand - 1, kProbeCommand) != 0) return settle(1);
   ui.SetStatusText(*this, kReady);
 
   if (ConnectionState < 2) {
@@ -84,9 +105,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   const std::string_view value = ReplyPayload(reply, kValueReplyOffset);
   if (!skipProgramModeTest && !value.empty()) {
     ui.SetStatusText(*this, "Testing for Program mode access...");
-    std::string test = reply.substr(0, kValueReplyOffset);
-    test[1] = 'C';
-    test += value;
+    std::string test = WriteValueCommand("SY", 111, std::string(value));
     std::string answer;
     if (m_pProtocol->SendCommand(test) &&
         ReadBoundedReply(*m_pProtocol, answer, kProbeReplyBuffer) == port_status::kOk)
@@ -97,6 +116,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
 }
 
 float DeviceSession::GetDeviceRevision() {
+  DeviceBusyScope busy(this);
   if (!m_pProtocol || !m_pProtocol->SendCommand("GP")) return -1.0f;
   std::string reply;
   if (ReadBoundedReply(*m_pProtocol, reply, kRevisionReplyBuffer) != port_status::kOk) return -1.0f;
@@ -109,6 +129,7 @@ float DeviceSession::GetDeviceRevision() {
 }
 
 bool DeviceSession::SendLoCommand() {
+  DeviceBusyScope busy(this);
   CheckConnection(false);
   if (!m_pProtocol) return false;
   // A read after a failed send would only wait for its time-out.
@@ -130,6 +151,7 @@ void DeviceSession::OnDeviceOptions() {
   if (!GetSessionUi().EditCommSettings(*this, port, address)) return;
   m_nCommPort = port;
   m_dwAddress = address;
+  ForgetController();
   DeleteProtocol();
   CheckConnection(false);
   MarkModified();

@@ -40,6 +40,7 @@ class DeviceSession : public ConfigDocument {
   float GetDeviceRevision();
   bool SendLoCommand() override;
   void DeleteProtocol() override;
+  void OnDataFileLoaded() override;
 
   // Session commands.
   void OnGoOffline();
@@ -86,6 +87,8 @@ class DeviceSession : public ConfigDocument {
   enum class EntryEnd { Read, Rejected, LinkFailed, Cancelled };
 
   void RunTransfer(Transfer kind);
+  // Before a check on a new link: state 1 and no known revision.
+  void ForgetController();
   WalkEnd ReadRecords(Transfer kind, const Span& span, ProgressSink& progress);
   WalkEnd DumpRecords(Transfer kind, const Span& span, ProgressSink& progress);
   void RetrieveEntryLog(const EntryLog& log);

@@ -87,6 +87,15 @@ void DeviceSession::RunTransfer(Transfer kind) {
 
   {
     WaitCursor wait;
+    // The progress window's Cancel also ends a wait for a reply.
+    ComStream* stream = m_pProtocol ? m_pProtocol->Stream() : nullptr;
+    struct CancelScope {
+      ComStream* s;
+      ~CancelScope() {
+        if (s) s->m_cancelled = nullptr;
+      }
+    } cancelScope{stream};
+    if (stream) stream->m_cancelled = [p = progress.get()] { return p->Cancelled(); };
     const WalkEnd end = read ? ReadRecords(kind, span, *progress) : DumpRecords(kind, span, *progress);
     if (end != WalkEnd::Complete) return;
     OnValuesChanged();
@@ -101,9 +110,13 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
   const bool all = kind == Transfer::ReadAll;
   const std::size_t buffer = all ? kReadAllReplyBuffer : kReplyBuffer;
   bool stored = false;
-  // A read that stops early keeps what it stored: the document then differs from its file.
+  // A read that stops early keeps what it stored: the views show it, and the document
+  // then differs from its file.
   auto stop = [&] {
-    if (stored) MarkModified();
+    if (stored) {
+      OnValuesChanged();
+      MarkModified();
+    }
     return WalkEnd::Stopped;
   };
 
@@ -118,6 +131,7 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       }
       std::string reply;
       const int status = ReadBoundedReply(*m_pProtocol, reply, buffer);
+      if (status != port_status::kOk && progress.Cancelled()) return stop();
       if (status == port_status::kRejected) {
         if (all) m_pProtocol->ReportError("Unable to read " + name, MsgButtons::OkCancel);
         else ShowMessage("Unable to read " + name);
@@ -140,7 +154,10 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       if (!HasLevelToTransfer(*r)) break;
       std::string levelCommand = command;
       levelCommand[0] = 'X';
-      if (!m_pProtocol->SendCommand(levelCommand)) return stop();
+      if (!m_pProtocol->SendCommand(levelCommand)) {
+        m_pProtocol->ReportError("Error in transmission of " + name, MsgButtons::OkCancel);
+        return stop();
+      }
       std::string levelReply;
       const int levelStatus = ReadBoundedReply(*m_pProtocol, levelReply, buffer);
       if (levelStatus != port_status::kOk && levelStatus != port_status::kRejected) {
@@ -159,10 +176,7 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
     }
     progress.StepIt();
     progress.Pump(kind == Transfer::ReadSelectedFolder);
-    if (progress.Cancelled()) {
-      MarkModified();
-      return WalkEnd::Stopped;
-    }
+    if (progress.Cancelled()) return stop();
   }
   return WalkEnd::Complete;
 }
@@ -182,6 +196,7 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       }
       std::string reply;
       const int status = ReadBoundedReply(*m_pProtocol, reply, kReplyBuffer);
+      if (status != port_status::kOk && progress.Cancelled()) return WalkEnd::Stopped;
       if (status == port_status::kRejected) {
         if (all) ShowMessage("Unable to write " + name);
         else m_pProtocol->ReportError("Unable to write " + name, MsgButtons::OkCancel);
@@ -201,9 +216,12 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       if (HasLevelToTransfer(*r) && level != 0 && (!all || status == port_status::kOk)) {
         const std::string levelCommand = WriteLevelCommand(prefix, r->m_nCode, level);
         std::string levelReply;
-        // A read after a failed send would only wait for its time-out.
-        if (m_pProtocol->SendCommand(levelCommand) &&
-            ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) != port_status::kOk) {
+        // A level that cannot even be sent stops the dump as a value would.
+        if (!m_pProtocol->SendCommand(levelCommand)) {
+          ShowMessage("Error in transmission of " + name);
+          return WalkEnd::Stopped;
+        }
+        if (ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) != port_status::kOk) {
           const int folder = r->m_nFolder >= 0 && r->m_nFolder < kFolderCount ? r->m_nFolder : 0;
           ShowMessage(LevelRefusedText(level, FolderNames[folder], name));
         }

@@ -18,6 +18,11 @@ bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
 }
 
 bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
+  // A save ends program mode on the link, which a command under way is still using.
+  if (IsDeviceBusy()) {
+    if (error) *error = kBusySaveRefused;
+    return false;
+  }
   if (!SaveDataFile(path, error)) return false;
   SetModifiedFlag(false);
   return true;

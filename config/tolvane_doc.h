@@ -9,6 +9,9 @@
 #include "foundation/document.h"
 #include "config/device_session.h"
 
+inline constexpr char kBusySaveRefused[] =
+    "The document cannot be saved while a command to the controller is under way.";
+
 class CTolvaneDoc : public Document, public DeviceSession {
  public:
   CTolvaneDoc();

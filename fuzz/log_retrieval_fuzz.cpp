@@ -105,10 +105,18 @@ std::string MakeFolder() {
   return name;
 }
 
+// The run's folder goes when the fuzzer ends.
+const std::string& Folder() {
+  static const std::string folder = MakeFolder();
+  static const int removed = std::atexit([] { std::filesystem::remove_all(Folder()); });
+  (void)removed;
+  return folder;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = MakeFolder();
+  const std::string& folder = Folder();
   static FuzzDoc doc;  // building the records once keeps the runs quick
   FuzzInput in(data, size);
   FuzzMessages messages;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,16 @@ class ComStream {
   // The wait for one byte (serial) or one receive (network).
   virtual std::chrono::milliseconds ReadTimeout() const = 0;
   virtual void SetReadTimeout(std::chrono::milliseconds timeout) = 0;
+  // The longest a whole reply may take from its command: the receive time-out on a
+  // network; on a line, the byte time-out and the time the line needs for a full reply.
+  virtual std::chrono::milliseconds ReplyTimeout() const { return ReadTimeout(); }
+
+  // Limits for the reads of one reply, set by the protocol while it reads one: no read
+  // waits past the deadline, and a wait ends early (status 7) once `cancelled` says so.
+  // Both are asked between slices of a wait.
+  std::optional<std::chrono::steady_clock::time_point> m_replyDeadline;
+  std::function<bool()> m_cancelled;
+  bool WaitCancelled() const { return m_cancelled && m_cancelled(); }
 
   // Shows the last status in a message box and returns the button pressed. Without a
   // prefix the box names the port. Status 6 shows the system's text for the error saved

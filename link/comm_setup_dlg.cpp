@@ -5,7 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QLineEdit>
 
 #include "widgets/context_help.h"
 #include "widgets/ip_address_ctrl.h"
@@ -64,7 +64,7 @@ void CCommSetupDialog::OnInitDialog() {
   SetContextHelpId(this, kCommSetupHelpId);
 }
 
-QSpinBox* CCommSetupDialog::Octet(int i) const { return address_->Octet(i); }
+QLineEdit* CCommSetupDialog::Octet(int i) const { return address_->Octet(i); }
 
 void CCommSetupDialog::TakeControls() {
   m_dwAddress = address_->GetAddress();

@@ -11,8 +11,8 @@
 class CIPAddressCtrl;
 class CPortSettings;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
-class QSpinBox;
 
 class CCommSetupDialog : public QDialog {
   Q_OBJECT
@@ -34,7 +34,7 @@ class CCommSetupDialog : public QDialog {
 
   QComboBox* PortCombo() const { return port_; }
   QPushButton* PortSettingsButton() const { return settings_; }
-  QSpinBox* Octet(int i) const;
+  QLineEdit* Octet(int i) const;
 
  private:
   void TakeControls();

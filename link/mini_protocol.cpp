@@ -27,10 +27,11 @@ std::optional<std::string> MiniProtocol::SendCommand(std::string_view command) {
   const char trailer[3] = {static_cast<char>(ComputeLrc(std::string_view(frame).substr(1))), 0x7F, 0x00};
   if (m_pStream->Write(std::string_view(trailer, 3)) == 0) return std::nullopt;
   frame.append(trailer, 3);
+  ExpectReplyTo(command);
   return frame;
 }
 
-int MiniProtocol::ReadResponse(std::string& reply) {
+int MiniProtocol::ReadFrame(std::string& reply) {
   reply.clear();
   if (int status = AwaitStart()) return status;
   // The body up to and including ETX, leaving room for the two bytes after it.

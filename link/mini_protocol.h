@@ -13,7 +13,7 @@ class MiniProtocol : public TerminalProtocol {
   MiniProtocol(std::unique_ptr<ComStream> stream, int address);
 
   std::optional<std::string> SendCommand(std::string_view command) override;
-  int ReadResponse(std::string& reply) override;
+  int ReadFrame(std::string& reply) override;
 
  private:
   void SetMiniFraming();

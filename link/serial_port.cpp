@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "foundation/profile.h"
 #include "link/comm_settings.h"
+#include "link/event_pump.h"
 #include "link/link_timeouts.h"
 #include "link/port_status.h"
 
@@ -48,6 +50,22 @@ void CloseDevice(int fd) {
   close(fd);
 }
 
+// Waits poll in slices this long and run the event pump between them.
+constexpr int kPollSliceMs = 50;
+// The longest reply a protocol takes, in bytes, and the bits a byte needs on the line.
+constexpr int kLongestReply = 4096;
+constexpr int kBitsPerByte = 11;
+
+// Marks the port busy for the length of one waiting call.
+class BusyMark {
+ public:
+  explicit BusyMark(bool& busy) : busy_(busy) { busy_ = true; }
+  ~BusyMark() { busy_ = false; }
+
+ private:
+  bool& busy_;
+};
+
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
@@ -65,6 +83,12 @@ int BaudIndexOf(int baudRate) {
 
 std::chrono::milliseconds SerialByteTimeout(int baudIndex) {
   return std::chrono::milliseconds(1000 / (baudIndex + 1) + 2000);
+}
+
+std::chrono::milliseconds SerialPort::ReplyTimeout() const {
+  static constexpr int kRates[] = {600, 1200, 2400, 4800, 9600, 19200, 38400};
+  const int rate = kRates[m_nBaudIndex >= 0 && m_nBaudIndex < 7 ? m_nBaudIndex : 6];
+  return byteTimeout_ + std::chrono::milliseconds(1000LL * kLongestReply * kBitsPerByte / rate);
 }
 
 std::string SerialDevicePath(int comNumber) {
@@ -163,6 +187,11 @@ SerialPort::~SerialPort() {
 
 int SerialPort::Write(std::string_view data) {
   if (!IsOpen()) return 0;
+  if (busy_) {
+    Fail(port_status::kReceive, EINPROGRESS);
+    return 0;
+  }
+  BusyMark mark(busy_);
   auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
   size_t sent = 0;
   while (sent < data.size()) {
@@ -191,6 +220,7 @@ int SerialPort::Write(std::string_view data) {
 
 int SerialPort::ReadByte(char& byte) {
   auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
+  if (m_replyDeadline && *m_replyDeadline < deadline) deadline = *m_replyDeadline;
   while (true) {
     ssize_t n = read(m_hPort, &byte, 1);
     if (n == 1) return 1;
@@ -203,12 +233,22 @@ int SerialPort::ReadByte(char& byte) {
     int left = RemainingMs(deadline);
     if (left == 0) return 0;
     pollfd p{m_hPort, POLLIN, 0};
-    if (poll(&p, 1, left) < 0 && errno != EINTR) return -1;
+    const int r = poll(&p, 1, std::min(left, kPollSliceMs));
+    if (r < 0 && errno != EINTR) return -1;
+    if (r == 0) {
+      RunEventPump();
+      if (WaitCancelled()) return 0;
+    }
   }
 }
 
 int SerialPort::Read(char* buffer, int length, int terminator) {
   if (!IsOpen()) return 0;
+  if (busy_) {
+    Fail(port_status::kReceive, EINPROGRESS);
+    return 0;
+  }
+  BusyMark mark(busy_);
   if (!buffer || length < 1) {
     Fail(port_status::kProtocol);
     return 0;

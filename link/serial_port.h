@@ -43,6 +43,7 @@ class SerialPort : public ComStream, public s_com_opts {
   bool IsNetwork() const override { return false; }
   std::chrono::milliseconds ReadTimeout() const override { return byteTimeout_; }
   void SetReadTimeout(std::chrono::milliseconds timeout) override { byteTimeout_ = timeout; }
+  std::chrono::milliseconds ReplyTimeout() const override;
 
   int m_hPort = -1;  // the shared device's descriptor while open
 
@@ -52,4 +53,5 @@ class SerialPort : public ComStream, public s_com_opts {
   int ReadByte(char& byte);
 
   std::chrono::milliseconds byteTimeout_;
+  bool busy_ = false;  // a read or write is waiting; a nested one from the event pump fails
 };

@@ -45,7 +45,7 @@ int TCPPort::Write(std::string_view data) {
 }
 
 bool TCPPort::Fill() {
-  int n = m_pSocket->Receive(input_.data(), static_cast<int>(input_.size()));
+  int n = m_pSocket->Receive(input_.data(), static_cast<int>(input_.size()), m_replyDeadline, m_cancelled);
   if (n > 0) {
     inputPos_ = 0;
     inputEnd_ = static_cast<size_t>(n);
@@ -53,7 +53,7 @@ bool TCPPort::Fill() {
   }
   Fail(port_status::kTimeout);
   int error = n == 0 ? 0 : m_pSocket->LastError();
-  if (n == 0 || (error != ETIMEDOUT && error != EINPROGRESS)) MarkClosed();
+  if (n == 0 || (error != ETIMEDOUT && error != EINPROGRESS && error != ECANCELED)) MarkClosed();
   return false;
 }
 

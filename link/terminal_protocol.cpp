@@ -49,7 +49,8 @@ int TerminalProtocol::ReadFailure() const {
 
 bool TerminalProtocol::BuildFrame(std::string_view command, std::string& frame) {
   const int address = m_nAddress & 0xFF;
-  if (address > kMaxUnitAddress || command.size() > static_cast<size_t>(kMaxCommandLength)) {
+  const bool framingByte = command.find_first_of(std::string_view("\r\n\x02\x03\0", 5)) != std::string_view::npos;
+  if (address > kMaxUnitAddress || command.size() > static_cast<size_t>(kMaxCommandLength) || framingByte) {
     SetStatus(port_status::kTransmission);
     return false;
   }
@@ -69,7 +70,18 @@ std::optional<std::string> TerminalProtocol::SendCommand(std::string_view comman
   // A reply that came after its command timed out must not answer this one.
   m_pStream->PurgeInput();
   if (m_pStream->Write(frame) == 0) return std::nullopt;
+  ExpectReplyTo(command);
   return frame;
+}
+
+void TerminalProtocol::ExpectReplyTo(std::string_view command) {
+  // Program-code replies repeat the command word, folder code and code number.
+  static constexpr std::size_t kEchoLength = 9;  // "PV CF 102"
+  const std::string_view word = command.substr(0, 3);
+  const bool echoed = word == "PV " || word == "XV " || word == "PC " || word == "XC ";
+  echo_ = echoed && command.size() >= kEchoLength ? std::string(command.substr(0, kEchoLength)) : std::string();
+  replyAddress_ = m_nAddress & 0xFF;
+  replyDeadline_ = std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
 }
 
 int TerminalProtocol::AwaitStart() {
@@ -84,17 +96,39 @@ int TerminalProtocol::AwaitStart() {
 int TerminalProtocol::FinishReply(int textEnd, std::string& reply) {
   // The text starts after the start byte and the two address digits.
   if (textEnd < 3) return SetStatus(port_status::kProtocol);
+  const auto digit = [&](int i) { return reply_[i] >= '0' && reply_[i] <= '9' ? reply_[i] - '0' : -1; };
+  if (digit(1) < 0 || digit(2) < 0 || digit(1) * 10 + digit(2) != replyAddress_) return kForeignReply;
   const char* text = reply_.data() + 3;
   const char* end = reply_.data() + textEnd;
   if (end - text >= 2 && text[0] == 'N' && text[1] == 'O') {
     m_nDeviceError = ParseDeviceError(text + 2, end);
     return SetStatus(port_status::kRejected);
   }
+  const std::string_view body(text, static_cast<std::size_t>(end - text));
+  if (!echo_.empty() && (body.substr(0, echo_.size()) != echo_ || (body.size() > echo_.size() && body[echo_.size()] != ' ')))
+    return kForeignReply;
   reply.assign(text, end);
   return SetStatus(port_status::kOk);
 }
 
 int TerminalProtocol::ReadResponse(std::string& reply) {
+  reply.clear();
+  if (!replyDeadline_) replyAddress_ = m_nAddress & 0xFF;  // a read with no command sent
+  // One deadline for the whole reply, however the peer trickles its bytes.
+  struct DeadlineScope {
+    ComStream& s;
+    ~DeadlineScope() { s.m_replyDeadline.reset(); }
+  } scope{*m_pStream};
+  m_pStream->m_replyDeadline =
+      replyDeadline_ ? *replyDeadline_ : std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
+  for (;;) {
+    const int status = ReadFrame(reply);
+    if (status != kForeignReply) return status;
+    reply.clear();
+  }
+}
+
+int TerminalProtocol::ReadFrame(std::string& reply) {
   reply.clear();
   if (int status = AwaitStart()) return status;
   int n = m_pStream->Read(reply_.data() + 1, kReplyBufferSize - 1, static_cast<unsigned char>(m_chTerminator));

@@ -2,6 +2,9 @@
 // same way; its text ends at the last CR.
 #pragma once
 
+#include <chrono>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "link/com_protocol.h"
@@ -16,6 +19,9 @@ class TerminalProtocol : public BrenmoorProtocol {
   TerminalProtocol(std::unique_ptr<ComStream> stream, int type, int address);
 
   std::optional<std::string> SendCommand(std::string_view command) override;
+  // Reads frames until one answers the last command, within one deadline from its send:
+  // a frame from another unit address, or one that does not repeat a program-code command
+  // ("PV", "XV", "PC", "XC" with folder and code), is dropped like noise.
   int ReadResponse(std::string& reply) override;
 
   std::string m_strStart;
@@ -24,16 +30,30 @@ class TerminalProtocol : public BrenmoorProtocol {
 
  protected:
   // Builds start, address digits, command and end into frame; false (status 2) when the
-  // address or the command does not fit.
+  // address or the command does not fit, or the command holds a framing byte (CR, LF,
+  // STX, ETX or NUL) that would end the frame early or start another.
   bool BuildFrame(std::string_view command, std::string& frame);
+  // Notes what the reply must repeat and when it is due; SendCommand calls it once the
+  // frame is out.
+  void ExpectReplyTo(std::string_view command);
+  // Reads one frame: 0 with its text, 8 for a rejection, kForeignReply for a frame that
+  // does not answer the command, or the failure status.
+  virtual int ReadFrame(std::string& reply);
+  static constexpr int kForeignReply = -1;
   // Skips bytes up to the start byte and stores it at reply_[0]. 0, or the failure status.
   int AwaitStart();
-  // Judges the text reply_[3, textEnd): a reply too short for the address digits is 9, a
-  // "NO" reply 8, anything else 0 with the text copied out.
+  // Judges the text reply_[3, textEnd): a reply too short for the address digits is 9;
+  // one for another address, or a good one that does not repeat the command, is
+  // kForeignReply; a "NO" reply 8; anything else 0 with the text copied out.
   int FinishReply(int textEnd, std::string& reply);
   // The status to return after a failed port read (never 0).
   int ReadFailure() const;
   int SetStatus(int status);
 
   std::vector<char> reply_;
+
+ private:
+  std::string echo_;      // what a good reply must begin with; empty: anything
+  int replyAddress_ = 0;  // the unit address the last command went to
+  std::optional<std::chrono::steady_clock::time_point> replyDeadline_;
 };

@@ -41,7 +41,8 @@ int TimeoutSocket::Refuse() {
   return -1;
 }
 
-TimeoutSocket::Wait TimeoutSocket::WaitFor(short events, Clock::time_point deadline) {
+TimeoutSocket::Wait TimeoutSocket::WaitFor(short events, Clock::time_point deadline,
+                                           const std::function<bool()>& cancelled) {
   while (true) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) return Wait::kTimedOut;
@@ -55,6 +56,10 @@ TimeoutSocket::Wait TimeoutSocket::WaitFor(short events, Clock::time_point deadl
     RunEventPump();
     if (fd_ < 0) {
       lastError_ = EBADF;
+      return Wait::kFailed;
+    }
+    if (cancelled && cancelled()) {
+      lastError_ = ECANCELED;
       return Wait::kFailed;
     }
   }
@@ -107,13 +112,13 @@ int TimeoutSocket::Connect(const std::string& host, int port) {
   return lastError_;
 }
 
-bool TimeoutSocket::RetryAfter(short events, Clock::time_point deadline) {
+bool TimeoutSocket::RetryAfter(short events, Clock::time_point deadline, const std::function<bool()>& cancelled) {
   if (errno == EINTR) return true;
   if (errno != EAGAIN && errno != EWOULDBLOCK) {
     lastError_ = errno;
     return false;
   }
-  const Wait w = WaitFor(events, deadline);
+  const Wait w = WaitFor(events, deadline, cancelled);
   if (w == Wait::kTimedOut) lastError_ = ETIMEDOUT;
   return w == Wait::kReady;
 }
@@ -138,7 +143,8 @@ int TimeoutSocket::Send(const char* data, int length) {
   return sent;
 }
 
-int TimeoutSocket::Receive(char* buffer, int length) {
+int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_point> replyDeadline,
+                           const std::function<bool()>& cancelled) {
   if (busy_) return Refuse();
   BusyMark mark(busy_);
   if (fd_ < 0) {
@@ -146,10 +152,11 @@ int TimeoutSocket::Receive(char* buffer, int length) {
     return -1;
   }
   auto deadline = Clock::now() + m_nReceiveTimeout;
+  if (replyDeadline && *replyDeadline < deadline) deadline = *replyDeadline;
   while (true) {
     ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), 0);
     if (n >= 0) return static_cast<int>(n);
-    if (!RetryAfter(POLLIN, deadline)) return -1;
+    if (!RetryAfter(POLLIN, deadline, cancelled)) return -1;
   }
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 
 class TimeoutSocket {
@@ -25,8 +27,11 @@ class TimeoutSocket {
   int Send(const char* data, int length);
 
   // One receive of up to length bytes: the count, 0 when the peer closed, -1 on a failure
-  // or a time-out (LastError says which).
-  int Receive(char* buffer, int length);
+  // or a time-out (LastError says which). The wait ends at the receive time-out or at
+  // `deadline` when that comes first, and early (ECANCELED) once `cancelled` says so.
+  int Receive(char* buffer, int length,
+              std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt,
+              const std::function<bool()>& cancelled = {});
 
   // Drops every byte that has arrived. False when the peer has closed or the socket failed.
   bool Discard();
@@ -40,10 +45,12 @@ class TimeoutSocket {
 
  private:
   enum class Wait { kReady, kTimedOut, kFailed };
-  Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline);
+  Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline,
+               const std::function<bool()>& cancelled = {});
   // After a send or receive that failed with errno: true to try again (interrupted, or
   // ready once the socket is), false with lastError_ set.
-  bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline);
+  bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline,
+                  const std::function<bool()>& cancelled = {});
   int Refuse();
 
   int fd_ = -1;

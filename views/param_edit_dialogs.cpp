@@ -122,6 +122,15 @@ void CGenParamEdit::OnInitDialog() {
   }
   DoDataExchange(false);
   SetContextHelpId(this, m_Fields.help_id);
+  FocusFirstField();
+}
+
+QWidget* CGenParamEdit::FirstField() const { return new_; }
+
+void CGenParamEdit::FocusFirstField() {
+  QWidget* field = FirstField();
+  field->setFocus(Qt::TabFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
 
 int CGenParamEdit::exec() {
@@ -146,7 +155,10 @@ void CListParamEdit::OnInitDialog() {
   options_->clear();
   for (const std::string& row : OptionRows(*item_.m_pDef)) options_->addItem(Text(row));
   DoDataExchange(false);
+  FocusFirstField();
 }
+
+QWidget* CListParamEdit::FirstField() const { return options_; }
 
 bool CListParamEdit::DoDataExchange(bool save) {
   if (!save) {
@@ -181,6 +193,8 @@ CAlarmParamEdit::CAlarmParamEdit(QWidget* parent, const DBParam& item, const Par
   grid_->addLayout(column, value_row_, 0, 1, 2);
 }
 
+QWidget* CAlarmParamEdit::FirstField() const { return boxes_[0]; }
+
 bool CAlarmParamEdit::DoDataExchange(bool save) {
   if (!save) {
     CGenParamEdit::DoDataExchange(false);
@@ -213,6 +227,8 @@ bool CIPParamEdit::DoDataExchange(bool save) {
   m_Fields.security_index = security_->currentIndex();
   return true;
 }
+
+QWidget* CIPParamEdit::FirstField() const { return address_->Octet(0); }
 
 void CIPParamEdit::accept() {
   if (!DoDataExchange(true)) return;

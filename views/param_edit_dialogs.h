@@ -35,12 +35,16 @@ class CGenParamEdit : public QDialog {
   void accept() override;
 
   int DialogId() const { return dialog_id_; }
+  // The field that has the focus when the dialog opens, its whole text selected, so that
+  // typing replaces the value.
+  virtual QWidget* FirstField() const;
 
   ParamEditFields m_Fields;
   std::optional<QFont> m_DeviceFont;  // for the current and new value of text codes
 
  protected:
   void HideValueRows();
+  void FocusFirstField();
 
   const DBParam& item_;
   int dialog_id_;
@@ -63,6 +67,7 @@ class CListParamEdit : public CGenParamEdit {
   CListParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields);
   bool DoDataExchange(bool save) override;
   void OnInitDialog() override;
+  QWidget* FirstField() const override;
 
  private:
   QComboBox* options_;  // 1022
@@ -73,6 +78,7 @@ class CAlarmParamEdit : public CGenParamEdit {
  public:
   CAlarmParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields);
   bool DoDataExchange(bool save) override;
+  QWidget* FirstField() const override;
 
  private:
   std::array<QCheckBox*, 3> boxes_;  // 1023, 1024, 1025
@@ -84,6 +90,7 @@ class CIPParamEdit : public CGenParamEdit {
   CIPParamEdit(QWidget* parent, const DBParam& item, const ParamEditFields& fields);
   bool DoDataExchange(bool save) override;
   void accept() override;  // the new value becomes "%lu" of the address
+  QWidget* FirstField() const override;
 
   uint32_t m_dwAddress = 0;
 

@@ -117,16 +117,19 @@ bool CParamListView::EditRow(int row) {
   if (session && session->IsDeviceBusy()) return false;  // another device command is running
   if (!dialogs_) dialogs_ = std::make_unique<ParamEditDialogRunner>(this);
   ConfigDocument& model = *Model();
+  CodeEditResult result;
   {
     // An online edit pumps events while it waits for the controller.
     DeviceBusyScope busy(session);
-    if (!EditProgramCode(model, *param, *dialogs_, session ? session->m_pProtocol.get() : nullptr)) return false;
+    result = EditProgramCode(model, *param, *dialogs_, session ? session->m_pProtocol.get() : nullptr);
   }
+  if (result == CodeEditResult::None) return false;
   QTreeWidgetItem* item = topLevelItem(row);
   const bool with_level = columnCount() > 3;
   item->setText(1, Text(ListValueText(model, *param)));
   if (with_level) item->setText(3, Text(ListLevelText(model.GetSecurityLevel(*param))));
-  GetDocument()->SetModifiedFlag(true);
+  // Only a value that went into the document makes it differ from its file.
+  if (result == CodeEditResult::Changed) GetDocument()->SetModifiedFlag(true);
   return true;
 }
 

@@ -49,6 +49,9 @@ ParamEditFields FillParamEditFields(const ConfigDocument& doc, const DBParam& it
   f.name = def.long_name;
   f.device_font = f.kind == ParamDialogKind::General && def.type == kTypeText;
   f.current_value = doc.FormatValue(item);
+  // A text code is kept padded to its width; shown padded, the blanks would count against
+  // its length as soon as the user typed after them.
+  if (def.type == kTypeText) f.current_value.erase(f.current_value.find_last_not_of(' ') + 1);
   f.has_security_level = HasSecurityLevel(item);
   if (f.has_security_level) f.security_index = doc.GetSecurityLevel(item) - 1;
   if (f.kind == ParamDialogKind::Alarm) f.alarm_bits = AlarmBitsFromValueText(f.current_value);
@@ -73,14 +76,15 @@ std::string NewValueText(const ParamEditFields& fields) {
   return fields.new_value;
 }
 
-bool EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs, BrenmoorProtocol* protocol) {
+CodeEditResult EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs,
+                               BrenmoorProtocol* protocol) {
   const DataItemDef& def = *item.m_pDef;
   if (std::strstr(def.long_name, "{O}") != nullptr) {
     ShowMessage(kReadOnlyCodeMessage);
-    return true;
+    return CodeEditResult::Redraw;
   }
   ParamEditFields fields = FillParamEditFields(doc, item);
-  if (!dialogs.Run(item, fields)) return false;
+  if (!dialogs.Run(item, fields)) return CodeEditResult::None;
 
   const std::string value = NewValueText(fields);
   const bool has_level = HasSecurityLevel(item);
@@ -88,15 +92,15 @@ bool EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialo
   if (doc.ConnectionState < 2) {
     StoreValue(doc, item, value);
     if (has_level) doc.SetSecurityLevel(item, static_cast<uint8_t>(level));
-    return true;
+    return CodeEditResult::Changed;
   }
 
-  if (protocol == nullptr) return true;  // online always has a link; nothing to send on
+  if (protocol == nullptr) return CodeEditResult::Redraw;  // online always has a link; nothing to send on
   const std::string prefix = GetCommandPrefix(item);
   const int code = ShortNameCode(def);
   if (!Exchange(*protocol, WriteValueCommand(prefix, code, value))) {
     protocol->ReportError(std::nullopt, MsgButtons::OkCancel);
-    return true;
+    return CodeEditResult::Redraw;
   }
   StoreValue(doc, item, value);
   if (has_level && level != doc.GetSecurityLevel(item)) {
@@ -107,5 +111,5 @@ bool EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialo
       ShowMessage(LevelRefusedText(level, FolderNames[FolderSlot(item)], short_name ? short_name : ""));
     }
   }
-  return true;
+  return CodeEditResult::Changed;
 }

@@ -50,7 +50,13 @@ ParamEditFields FillParamEditFields(const ConfigDocument& doc, const DBParam& it
 // index as "%d", else the new value as entered.
 std::string NewValueText(const ParamEditFields& fields);
 
+// What an edit did: nothing (the dialog was cancelled), only a redraw of the row (a
+// read-only code, a value the controller refused or never got), or a new value stored
+// in the document, which the document must then count as a change.
+enum class CodeEditResult { None, Redraw, Changed };
+
 // The whole edit. `protocol` is the document's link (used from connection state 2 on).
-// Returns true when the row must be redrawn. A value that was stored (offline, or online
-// after the controller accepted it) also marks the record as holding a value.
-bool EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs, BrenmoorProtocol* protocol);
+// A value that was stored (offline, or online after the controller accepted it) also
+// marks the record as holding a value.
+CodeEditResult EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs,
+                               BrenmoorProtocol* protocol);

@@ -29,11 +29,46 @@ bool NeedsTimeStringCheck(const DataItemDef& def) {
   return (def.directory == 11 && code == 732) || (def.directory == 10 && code == 737);
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional sign, then digits with at most one decimal point among or around them (at
+// least one digit in all). No exponent, no hexadecimal, no "inf" or "nan": the controller
+// reads the text it gets as a plain decimal number.
+bool IsPlainDecimal(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    if (IsDigit(t[i])) {
+      digits = true;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
 std::optional<std::string> CheckNumberRange(std::string_view text, float minimum, float maximum) {
-  const std::string t(text.substr(0, text.find('\0')));
-  // Compared as single precision, as the limits are stored: "999.99" is within 999.99f.
-  const float v = NarrowToFloat(StrToDoubleC(t.c_str(), nullptr));  // no number reads as 0
-  if (v >= minimum && v <= maximum) return std::nullopt;
+  const std::string t(TrimBlanks(text));
+  if (IsPlainDecimal(t)) {
+    // Compared as single precision, as the limits are stored: "999.99" is within 999.99f.
+    const float v = NarrowToFloat(StrToDoubleC(t.c_str(), nullptr));
+    if (v >= minimum && v <= maximum) return std::nullopt;
+  }
   return FormatC("Enter a number between %.*g and %.*g.", FLT_DIG, static_cast<double>(minimum), FLT_DIG,
                  static_cast<double>(maximum));
 }
@@ -44,7 +79,11 @@ std::optional<std::string> CheckTextLength(std::string_view text, int maximum) {
 }
 
 std::optional<std::string> CheckNewValue(const DataItemDef& def, std::string& text) {
-  if (def.type != kTypeText) return CheckNumberRange(text, def.minimum, def.maximum);
+  if (def.type != kTypeText) {
+    auto refusal = CheckNumberRange(text, def.minimum, def.maximum);
+    if (!refusal) text = std::string(TrimBlanks(text));
+    return refusal;
+  }
   if (auto refusal = CheckTextLength(text, static_cast<int>(def.maximum))) return refusal;
   if (NeedsTimeStringCheck(def) && !IsValidTimeString(text)) return std::string(kTimeStringMessage);
   return std::nullopt;

@@ -27,14 +27,17 @@ bool IsValidTimeString(std::string& text);
 // length fits the form, "737 Summary Report Print Time" of directory 10.
 bool NeedsTimeStringCheck(const DataItemDef& def);
 
-// The new value of a number code read as a decimal float (a text that does not read as a
-// number counts as 0) must lie in [minimum, maximum], compared in single precision;
-// returns the refusal text otherwise.
+// The new value of a number code: the whole text, blanks around it aside, must be a
+// plain decimal number ("25", "-0.5", "12.", ".5") that lies in [minimum, maximum],
+// compared in single precision; returns the refusal text otherwise. The text is sent to
+// the controller as it stands, so "12abc" or "12 SY 111 9" must never pass as 12.
 std::optional<std::string> CheckNumberRange(std::string_view text, float minimum, float maximum);
+// The blanks (spaces and tabs) around `text` removed.
+std::string_view TrimBlanks(std::string_view text);
 // A text code holds at most `maximum` characters; returns the refusal text otherwise.
 std::optional<std::string> CheckTextLength(std::string_view text, int maximum);
 // Every check of the general dialog's new value for `def`, in order; the first refusal.
-// May turn the time letter to upper case in `text`.
+// May turn the time letter to upper case in `text`; a number loses the blanks around it.
 std::optional<std::string> CheckNewValue(const DataItemDef& def, std::string& text);
 
 // The 32-bit address of an IP code from its value text (unsigned decimal), and back.

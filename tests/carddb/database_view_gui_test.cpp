@@ -3,6 +3,8 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include "carddb/hid_format_dlg.h"
 #include "foundation/commands.h"
 #include "support/scripted_messages.h"
+#include "support/temp_dir.h"
 #include "tests/carddb/card_gui_support.h"
 #include "widgets/context_help.h"
 #include "widgets/find_dialog.h"
@@ -337,4 +340,27 @@ TEST_F(CardView, FindWalksTheCardsInEitherDirection) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window.view->FocusedRow(), 1);
   EXPECT_TRUE(messages.texts().empty());
+}
+
+TEST_F(CardView, PrintsTheCardsOnPages) {
+  for (int i = 0; i < 60; ++i) window.doc->InsertCardRecord(std::to_string(1000 + i) + ",Depot,Smith,Day,0001");
+  window.frame->UpdateCommands();
+  for (int id : {cmd::kFilePrint, cmd::kFilePrintDirect, cmd::kFilePrintPreview})
+    EXPECT_TRUE(window.frame->RouteUpdate(id).enabled) << id;
+
+  TempDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setOutputFileName(QString::fromStdString(dir.File("cards.pdf")));
+  QPainter painter;
+  ASSERT_TRUE(painter.begin(&printer));
+  window.view->OnPrint(painter, printer);
+  ASSERT_TRUE(painter.end());
+  // 52 cards on the first page below the heading, 8 on the second.
+  const std::string pdf = ReadTextFile(dir.File("cards.pdf"));
+  int pages = 0;
+  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  EXPECT_EQ(pages, 2);
 }

@@ -236,9 +236,10 @@ TEST_P(Transfer, CancelEndsAtOnce) {
   EXPECT_EQ(ui.progress.back().steps, 3);
   EXPECT_FALSE(ui.progress.back().waitedForClose);
   EXPECT_EQ(doc.modifiedMarks, 1);
-  EXPECT_EQ(doc.viewUpdates, 0);
+  EXPECT_EQ(doc.viewUpdates, 1);  // the views show the three values read
 
   controller.ClearCommands();
+  doc.viewUpdates = 0;
   for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext) r->m_bValid = 1;
   doc.OnDumpAll();
   const Commands sent = controller.Commands();

@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QTest>
 
 #include "widgets/context_help.h"
 #include "foundation/profile.h"
@@ -15,6 +16,12 @@ namespace {
 
 class CommSetup : public ::testing::Test {
  protected:
+  // Replaces a field's number as the user does: select it all, type.
+  static void TypeInto(QLineEdit* field, const char* keys) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::fromLatin1(keys));
+  }
   CommSetup() { SetProfile(&profile); }
   ~CommSetup() override { SetProfile(nullptr); }
   MemoryProfile profile;
@@ -31,8 +38,8 @@ TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
   EXPECT_EQ(dlg.PortCombo()->itemText(0), QStringLiteral("TCP/IP"));
   EXPECT_EQ(dlg.PortCombo()->itemText(3), QStringLiteral("Com 3"));
   EXPECT_EQ(dlg.PortCombo()->itemText(99), QStringLiteral("Com 99"));
-  EXPECT_EQ(dlg.Octet(0)->value(), 192);
-  EXPECT_EQ(dlg.Octet(3)->value(), 1);
+  EXPECT_EQ(dlg.Octet(0)->text(), QStringLiteral("192"));
+  EXPECT_EQ(dlg.Octet(3)->text(), QStringLiteral("1"));
   EXPECT_FALSE(dlg.PortSettingsButton()->isEnabled());
   EXPECT_EQ(GetContextHelpId(&dlg), 140);
   dlg.PortCombo()->setCurrentIndex(7);
@@ -41,19 +48,19 @@ TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
   EXPECT_FALSE(dlg.PortSettingsButton()->isEnabled());
 
   dlg.PortCombo()->setCurrentIndex(12);
-  dlg.Octet(0)->setValue(10);
-  dlg.Octet(3)->setValue(105);
+  TypeInto(dlg.Octet(0), "10");
+  TypeInto(dlg.Octet(3), "105");
   dlg.accept();  // a unit address a serial frame cannot carry
   EXPECT_EQ(messages.texts().size(), 1u);
   EXPECT_EQ(dlg.result(), 0);
-  dlg.Octet(3)->setValue(5);
+  TypeInto(dlg.Octet(3), "5");
   dlg.accept();
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(dlg.m_nPort, 12);
   EXPECT_EQ(dlg.m_dwAddress, 0x0AA80005u);
   // Over TCP/IP every octet is the address's own.
   dlg.PortCombo()->setCurrentIndex(0);
-  dlg.Octet(3)->setValue(200);
+  TypeInto(dlg.Octet(3), "200");
   dlg.accept();
   EXPECT_EQ(dlg.m_dwAddress, 0x0AA800C8u);
   EXPECT_EQ(messages.texts().size(), 1u);

@@ -1,5 +1,6 @@
 // How a reply is checked, row by row: each reply is sent by the simulated controller as
-// literal bytes over loopback TCP, in answer to one command.
+// literal bytes over loopback TCP, in answer to one command ("GP", whose reply need not
+// repeat it; the echo rules of program-code commands have a table of their own).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -26,7 +27,7 @@ struct ReplyCase {
 std::string Noise(size_t n) { return std::string(n, 'x'); }
 
 const ReplyCase kCases[] = {
-    {"good", false, "*01PV SY 111 5\r\n", 0, "PV SY 111 5", 0},
+    {"good", false, "*01GP 1234ABCD\r\n", 0, "GP 1234ABCD", 0},
     {"rejected with a number", false, "*01NO3\r\n", 8, "", 3},
     {"rejected without digits", false, "*01NO\r\n", 8, "", 0},
     {"rejected, blanks and sign", false, "*01NO -12\r\n", 8, "", -12},
@@ -62,7 +63,7 @@ TEST_P(ReplyCheck, ResultStatusTextAndDeviceError) {
   Sim sim;
   sim.AddFault(c.bytes.empty() ? Sim::Silent() : Sim::RawReply(c.bytes));
   auto p = MakeTcpProtocol(c.mini, sim.StartTcp());
-  ASSERT_TRUE(p->SendCommand("PV SY 111"));
+  ASSERT_TRUE(p->SendCommand("GP"));
   std::string reply = "stale";
   EXPECT_EQ(p->ReadResponse(reply), c.result);
   EXPECT_EQ(p->Stream()->m_nStatus, c.result);
@@ -70,7 +71,7 @@ TEST_P(ReplyCheck, ResultStatusTextAndDeviceError) {
   if (c.result == port_status::kRejected) {
     EXPECT_EQ(p->m_nDeviceError, c.deviceError);
   }
-  EXPECT_EQ(sim.Commands(), std::vector<std::string>{"PV SY 111"});
+  EXPECT_EQ(sim.Commands(), std::vector<std::string>{"GP"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ReplyCheck, ::testing::ValuesIn(kCases),

@@ -206,14 +206,14 @@ TEST_F(SerialPortTest, Status6ShowsTheErrorSavedAtTheFailure) {
 TEST_F(SerialPortTest, LateReplyIsPurgedBeforeTheNextCommand) {
   for (bool mini : {false, true}) {
     auto p = MakeSerialProtocol(mini, 3);
-    ASSERT_TRUE(p->SendCommand("PV SY 111"));
+    ASSERT_TRUE(p->SendCommand("GP"));
     std::string reply;
     EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
     pty_.ReadAll(10ms);
     // The answer to the first command arrives late.
     pty_.Write(mini ? std::string("\x02" "01OLD\x03\x45\x7F") : std::string("*01OLD\r\n"));
     ASSERT_TRUE(WaitForSerialInput(p->Stream()));
-    ASSERT_TRUE(p->SendCommand("PV SY 112"));
+    ASSERT_TRUE(p->SendCommand("LO"));
     pty_.ReadAll(10ms);
     pty_.Write(mini ? std::string("\x02" "01NEW\x03\x5E\x7F") : std::string("*01NEW\r\n"));
     EXPECT_EQ(p->ReadResponse(reply), 0) << mini;

@@ -380,6 +380,11 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     return;
   }
   if (fault && kind == FaultKind::kLateReply && !SleepUnlessStopped(fault->delay)) return;
+  if (fault && kind == FaultKind::kTrickle) {
+    for (char byte : fault->bytes)
+      if (!SleepUnlessStopped(fault->delay) || !Send(c, std::string(1, byte))) return;
+    return;
+  }
 
   if (fault && kind == FaultKind::kRawReply) {
     bytes = fault->bytes;
@@ -408,6 +413,7 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++repliesSent_;
   }
+  if (fault && kind == FaultKind::kReplyThenDrop && c.socket) CloseConnection(c);
   changed_.notify_all();
 }
 

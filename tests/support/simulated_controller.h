@@ -46,6 +46,8 @@ class SimulatedController {
     kReject,            // "NO" and the error number instead of the reply
     kRawReply,          // these bytes instead of the framed reply
     kLateReply,         // the reply, after a delay
+    kTrickle,           // these bytes one at a time, `delay` apart, instead of the reply
+    kReplyThenDrop,     // the reply, then the connection closes (TCP)
   };
   struct Fault {
     FaultKind kind = FaultKind::kSilent;
@@ -75,6 +77,13 @@ class SimulatedController {
     f.bytes = std::move(bytes);
     return f;
   }
+  static Fault Trickle(std::string bytes, std::chrono::milliseconds gap) {
+    Fault f = Of(FaultKind::kTrickle);
+    f.bytes = std::move(bytes);
+    f.delay = gap;
+    return f;
+  }
+  static Fault ReplyThenDrop() { return Of(FaultKind::kReplyThenDrop); }
   static Fault LateReply(std::chrono::milliseconds delay) {
     Fault f = Of(FaultKind::kLateReply);
     f.delay = delay;

@@ -82,7 +82,7 @@ TEST_F(ProgramCodeEdit, DialogChoiceAndFields) {
 
 TEST_F(ProgramCodeEdit, ReadOnlyCodeShowsTheMessageOnly) {
   DBParam& date = Code("101 Date{O}", 5);
-  EXPECT_TRUE(EditProgramCode(doc, date, dialogs, nullptr));
+  EXPECT_EQ(EditProgramCode(doc, date, dialogs, nullptr), CodeEditResult::Redraw);
   EXPECT_EQ(dialogs.runs, 0);
   EXPECT_EQ(messages.texts(), std::vector<std::string>{kReadOnlyCodeMessage});
   EXPECT_EQ(messages.shown()[0].caption, "Tolvane");
@@ -93,7 +93,7 @@ TEST_F(ProgramCodeEdit, OfflineCancelChangesNothing) {
   const ValueImage before = doc.m_Image;
   dialogs.ok = false;
   dialogs.change = [](ParamEditFields& f) { f.new_value = "5"; };
-  EXPECT_FALSE(EditProgramCode(doc, Code("102 Pulse Out 1 Pulses/Amount"), dialogs, nullptr));
+  EXPECT_EQ(EditProgramCode(doc, Code("102 Pulse Out 1 Pulses/Amount"), dialogs, nullptr), CodeEditResult::None);
   EXPECT_EQ(doc.m_Image, before);
   EXPECT_EQ(Code("102 Pulse Out 1 Pulses/Amount").m_bValid, 0);
   EXPECT_TRUE(messages.shown().empty());
@@ -105,20 +105,20 @@ TEST_F(ProgramCodeEdit, OfflineStoresValueAndLevel) {
     f.new_value = "12.5";
     f.security_index = 2;
   };
-  EXPECT_TRUE(EditProgramCode(doc, pulses, dialogs, nullptr));
+  EXPECT_EQ(EditProgramCode(doc, pulses, dialogs, nullptr), CodeEditResult::Changed);
   EXPECT_EQ(doc.FormatValue(pulses), "012.50");
   EXPECT_EQ(doc.GetSecurityLevel(pulses), 3);
   EXPECT_EQ(pulses.m_bValid, 1);
 
   DBParam& alarm = Code("611 Communications Alarm");
   dialogs.change = [](ParamEditFields& f) { f.alarm_bits = {true, true, false}; };
-  EXPECT_TRUE(EditProgramCode(doc, alarm, dialogs, nullptr));
+  EXPECT_EQ(EditProgramCode(doc, alarm, dialogs, nullptr), CodeEditResult::Changed);
   EXPECT_EQ(doc.GetByteValue(alarm), 3);
 
   // A recipe code goes into its own instance only ("001 Recipe Used" is an option code).
   DBParam& third = *doc.m_pFolderHead[16];
   dialogs.change = [](ParamEditFields& f) { f.option_index = 1; };
-  EXPECT_TRUE(EditProgramCode(doc, third, dialogs, nullptr));
+  EXPECT_EQ(EditProgramCode(doc, third, dialogs, nullptr), CodeEditResult::Changed);
   EXPECT_EQ(doc.GetByteValue(third), 1);
   EXPECT_EQ(doc.GetByteValue(*doc.m_pFolderHead[15]), 0);
   EXPECT_EQ(doc.GetByteValue(*doc.m_pFolderHead[17]), 0);
@@ -153,7 +153,7 @@ TEST_P(ProgramCodeEditOnline, SendsValueThenChangedLevel) {
     f.new_value = "12.5";
     f.security_index = 2;
   };
-  EXPECT_TRUE(EditProgramCode(doc, *pulses, dialogs, protocol.get()));
+  EXPECT_EQ(EditProgramCode(doc, *pulses, dialogs, protocol.get()), CodeEditResult::Changed);
   EXPECT_EQ(controller.Commands(), (std::vector<std::string>{"PC CF 102 12.5", "XC CF 102 3"}));
   EXPECT_EQ(controller.GetCode("CF", 102)->value, "12.5");
   EXPECT_EQ(controller.GetCode("CF", 102)->level, 3);
@@ -166,7 +166,7 @@ TEST_P(ProgramCodeEditOnline, SendsValueThenChangedLevel) {
 TEST_P(ProgramCodeEditOnline, UnchangedLevelSendsOnlyTheValue) {
   DBParam& recipe = *doc.m_pFolderHead[16];  // "001 Recipe Used" of recipe 3
   dialogs.change = [](ParamEditFields& f) { f.option_index = 1; };
-  EXPECT_TRUE(EditProgramCode(doc, recipe, dialogs, protocol.get()));
+  EXPECT_EQ(EditProgramCode(doc, recipe, dialogs, protocol.get()), CodeEditResult::Changed);
   EXPECT_EQ(controller.Commands(), std::vector<std::string>{"PC 03 001 1"});
 }
 
@@ -178,7 +178,7 @@ TEST_P(ProgramCodeEditOnline, RejectedValueStoresNothing) {
     f.security_index = 2;
   };
   messages.Answer(MsgResult::Ok);
-  EXPECT_TRUE(EditProgramCode(doc, *pulses, dialogs, protocol.get()));
+  EXPECT_EQ(EditProgramCode(doc, *pulses, dialogs, protocol.get()), CodeEditResult::Redraw);
   EXPECT_EQ(controller.Commands(), std::vector<std::string>{"PC CF 102 12.5"});
   EXPECT_EQ(doc.m_Image, before);
   EXPECT_EQ(pulses->m_bValid, 0);
@@ -193,7 +193,7 @@ TEST_P(ProgramCodeEditOnline, RejectedLevelKeepsTheStoredLevel) {
     f.new_value = "7";
     f.security_index = 1;
   };
-  EXPECT_TRUE(EditProgramCode(doc, *pulses, dialogs, protocol.get()));
+  EXPECT_EQ(EditProgramCode(doc, *pulses, dialogs, protocol.get()), CodeEditResult::Changed);
   EXPECT_EQ(controller.Commands(), (std::vector<std::string>{"PC CF 102 7", "XC CF 102 2"}));
   EXPECT_EQ(doc.FormatValue(*pulses), "007.00");
   EXPECT_EQ(doc.GetSecurityLevel(*pulses), 1);
@@ -203,7 +203,7 @@ TEST_P(ProgramCodeEditOnline, RejectedLevelKeepsTheStoredLevel) {
 TEST_P(ProgramCodeEditOnline, SilentControllerIsALinkFailure) {
   controller.AddFaultFor("PC", SimulatedController::Silent());
   dialogs.change = [](ParamEditFields& f) { f.new_value = "7"; };
-  EXPECT_TRUE(EditProgramCode(doc, *pulses, dialogs, protocol.get()));
+  EXPECT_EQ(EditProgramCode(doc, *pulses, dialogs, protocol.get()), CodeEditResult::Redraw);
   EXPECT_EQ(pulses->m_bValid, 0);
   EXPECT_EQ(doc.FormatValue(*pulses), "000.00");
   ASSERT_EQ(messages.shown().size(), 1u);

@@ -66,7 +66,24 @@ TEST_F(ValueEditChecks, NumberRangeAndTextLength) {
       {&pulses, "0", std::nullopt},
       {&pulses, "1000", "Enter a number between 0 and 999.99."},
       {&pulses, "-0.5", "Enter a number between 0 and 999.99."},
-      {&pulses, "abc", std::nullopt},  // no number reads as 0, which is in range
+      // Only a whole plain decimal number passes: the text goes to the controller as it is.
+      {&pulses, "abc", "Enter a number between 0 and 999.99."},
+      {&pulses, "12abc", "Enter a number between 0 and 999.99."},
+      {&pulses, "12 SY 111 9", "Enter a number between 0 and 999.99."},
+      {&pulses, "", "Enter a number between 0 and 999.99."},
+      {&pulses, " ", "Enter a number between 0 and 999.99."},
+      {&pulses, "1e2", "Enter a number between 0 and 999.99."},
+      {&pulses, "0x10", "Enter a number between 0 and 999.99."},
+      {&pulses, "inf", "Enter a number between 0 and 999.99."},
+      {&pulses, "nan", "Enter a number between 0 and 999.99."},
+      {&pulses, "1.2.3", "Enter a number between 0 and 999.99."},
+      {&pulses, "+", "Enter a number between 0 and 999.99."},
+      {&pulses, ".", "Enter a number between 0 and 999.99."},
+      {&pulses, "12,5", "Enter a number between 0 and 999.99."},
+      {&pulses, " 25\t", std::nullopt},
+      {&pulses, "+.5", std::nullopt},
+      {&pulses, "12.", std::nullopt},
+      {&pulses, "-0", std::nullopt},
       {&diag, "abc", "Enter a number between 1 and 3."},
       {&diag, "2", std::nullopt},
       {&text, "GPM", std::nullopt},
@@ -77,6 +94,13 @@ TEST_F(ValueEditChecks, NumberRangeAndTextLength) {
     std::string t = c.in;
     EXPECT_EQ(CheckNewValue(*c.def, t), c.refusal) << c.def->long_name << " " << c.in;
   }
+  // An accepted number is sent without the blanks around it; a text keeps its own.
+  std::string number = " 25\t";
+  EXPECT_EQ(CheckNewValue(pulses, number), std::nullopt);
+  EXPECT_EQ(number, "25");
+  std::string words = " A ";
+  EXPECT_EQ(CheckNewValue(text, words), std::nullopt);
+  EXPECT_EQ(words, " A ");
 }
 
 TEST_F(ValueEditChecks, NumbersReadAndShowInTheCLocale) {

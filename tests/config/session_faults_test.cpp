@@ -1,0 +1,215 @@
+// The device session against late, forged and hostile replies, commands issued while a
+// device exchange waits, and state left over from an earlier link.
+#include <gtest/gtest.h>
+
+#include "config/device_commands.h"
+#include "config/tolvane_doc.h"
+#include "dictionary/c_locale.h"
+#include "link/event_pump.h"
+#include "session_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Commands = std::vector<std::string>;
+using Sim = SimulatedController;
+
+Commands WithPrefixOf(const Commands& all, const std::string& prefix) {
+  Commands out;
+  for (const std::string& c : all)
+    if (c.rfind(prefix, 0) == 0) out.push_back(c);
+  return out;
+}
+
+std::string Code(const DBParam& r) { return FormatC("%s %.3d", GetCommandPrefix(r).c_str(), r.m_nCode); }
+
+class SessionFaults : public SessionFixture {};
+
+TEST_P(SessionFaults, ALateReplyNeverLandsInTheNextCode) {
+  // Each code of folder 1 holds a value of its own, so a shifted reply shows.
+  doc.m_nSelectedFolder = 1;
+  ConfigDocument expected;
+  const DBParam* head = doc.m_pFolderHead[1];
+  ASSERT_NE(head, nullptr);
+  int n = 0;
+  std::vector<const DBParam*> folder;
+  for (const DBParam* r = head; r && r->m_nFolder == 1; r = r->m_pNext, ++n) {
+    const std::string value = std::to_string(1 + n % 9);
+    controller.SetCode(GetCommandPrefix(*r), r->m_nCode, r->m_pDef->type == kTypeText ? "T" + std::to_string(n) : value,
+                       r->m_pDef->security_location ? 2 : 0);
+    expected.SetValueFromText(expected.Record(doc.RecordIndex(*r)),
+                              r->m_pDef->type == kTypeText ? "T" + std::to_string(n) : value);
+    folder.push_back(r);
+  }
+  ASSERT_GE(folder.size(), 4u);
+  Connect();
+  // The third code's reply comes after its wait has ended, during the next command's.
+  const DBParam* late = folder[2];
+  controller.AddFaultFor("PV " + Code(*late), Sim::LateReply(400ms));
+  messages.Answer(MsgResult::Ignore);
+  doc.OnReadSelectedFolder();
+  for (const DBParam* r : folder) {
+    if (r == late) continue;
+    EXPECT_EQ(doc.FormatValue(*r), expected.FormatValue(expected.Record(doc.RecordIndex(*r)))) << r->m_pDef->long_name;
+  }
+  EXPECT_EQ(ui.progress.back().texts.back(), "Transfer Complete!");
+}
+
+TEST_P(SessionFaults, AForgedProbeReplyWritesNothing) {
+  // A reply naming another code is no answer to the probe.
+  controller.SetHandler("PV", [](const std::string&) { return std::optional<std::string>("PV CF 002 7 and more text"); });
+  EXPECT_EQ(doc.CheckConnection(false), 1);
+  EXPECT_TRUE(WithPrefixOf(controller.Commands(), "PC").empty());
+}
+
+TEST_P(SessionFaults, AProbeValueHoldingFramingBytesIsNeverSent) {
+  controller.SetHandler("PV", [](const std::string&) { return std::optional<std::string>("PV SY 111 1\r*01LO"); });
+  EXPECT_EQ(doc.CheckConnection(false), 2);
+  EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP"}));
+}
+
+TEST_P(SessionFaults, AStoredTextHoldingFramingBytesStopsTheDumpWithItsMessage) {
+  LoadEveryCode("1");
+  Connect();
+  DBParam* text = nullptr;
+  for (DBParam* r = doc.FirstRecord(); r && !text; r = r->m_pNext)
+    if (r->m_pDef->type == kTypeText && !(r->m_nFlags & DBParam::kFlagReadOnly)) text = r;
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(doc.SetValueFromText(*text, "A\r\n*01LO\r\n*01X"));
+  text->m_bValid = 1;
+  doc.OnDumpAll();
+  // Only whole commands reached the controller: none holds a second frame.
+  for (const std::string& c : controller.Commands()) EXPECT_EQ(c.find("*01"), std::string::npos) << c;
+  EXPECT_TRUE(WithPrefixOf(controller.Commands(), "PC " + Code(*text)).empty());
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_EQ(messages.texts().back(), "Error in transmission of " + std::string(text->m_pDef->long_name));
+}
+
+TEST_P(SessionFaults, ChangingTheLinkForgetsTheOldController) {
+  Connect();
+  ASSERT_EQ(doc.ConnectionState, 4);
+  // Options that name a controller: the check starts from "no answer" and asks the
+  // revision of the controller now named.
+  ui.acceptSettings = true;
+  ui.newPort = doc.m_nCommPort;
+  ui.newAddress = doc.m_dwAddress;
+  controller.AddFaultFor("GP", Sim::Silent());
+  doc.OnDeviceOptions();
+  EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));
+  EXPECT_FLOAT_EQ(doc.m_fDeviceRevision, -1.0f);  // the old controller's revision is gone
+
+  // A data file loaded over a connected document does the same.
+  TempDir dir;
+  CTolvaneDoc real;
+  real.m_nCommPort = doc.m_nCommPort;
+  real.m_dwAddress = doc.m_dwAddress;
+  doc.DeleteProtocol();
+  std::string error;
+  ASSERT_TRUE(real.OnSaveDocument(dir.File("a.cr"), &error)) << error;
+  ASSERT_EQ(real.CheckConnection(false), 4);
+  controller.ClearCommands();
+  ASSERT_TRUE(real.OnOpenDocument(dir.File("a.cr"), &error)) << error;
+  EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));
+  real.DeleteProtocol();
+}
+
+TEST_P(SessionFaults, EveryExchangeHoldsTheDocumentBusy) {
+  TempDir dir;
+  CTolvaneDoc real;
+  real.m_nCommPort = doc.m_nCommPort;
+  real.m_dwAddress = doc.m_dwAddress;
+  doc.DeleteProtocol();  // one link to the controller at a time on a serial line
+  std::string error;
+  ASSERT_TRUE(real.OnSaveDocument(dir.File("a.cr"), &error)) << error;
+
+  // While the controller is slow to answer, the user tries to close, save, and change the
+  // link: each is refused and the exchange goes on.
+  int waits = 0, refusals = 0;
+  EventPump previous = SetEventPump([&] {
+    if (!real.IsDeviceBusy()) return;
+    ++waits;
+    std::string why;
+    ui.acceptSettings = true;
+    const int dialogs = ui.newPort;
+    ui.newPort = -100;  // a dialog that opened would leave this
+    real.SetModifiedFlag(true);
+    if (!real.SaveModified() && !real.CanCloseFrame() && !real.OnSaveDocument(dir.File("b.cr"), &why) &&
+        why == kBusySaveRefused && real.OnCommand(device_cmd::kDeviceOptions) &&
+        real.OnCommand(device_cmd::kRetryCommunications) && real.m_nCommPort != -100)
+      ++refusals;
+    ui.newPort = dialogs;
+    ui.acceptSettings = false;
+  });
+  auto slowly = [&] { controller.AddFaultFor("PV", Sim::LateReply(150ms)); };
+
+  slowly();
+  ASSERT_TRUE(real.OnOpenDocument(dir.File("a.cr"), &error)) << error;  // the check of a load
+  slowly();
+  real.SetModifiedFlag(true);
+  ASSERT_TRUE(real.OnSaveDocument(dir.File("a.cr"), &error)) << error;  // the logout of a save
+  slowly();
+  real.OnCommand(device_cmd::kRetryCommunications);
+  slowly();
+  ASSERT_TRUE(real.OnNewDocument());  // a new document's check
+  SetEventPump(previous);
+  EXPECT_GE(waits, 4);
+  EXPECT_EQ(refusals, waits);
+  EXPECT_FALSE(real.IsDeviceBusy());
+  real.DeleteProtocol();
+}
+
+TEST_P(SessionFaults, ALevelThatCannotBeSentIsReportedLikeAValue) {
+  if (GetParam() != LinkCase::Tcp) GTEST_SKIP() << "the link is dropped by closing the connection";
+  LoadEveryCode("1");
+  Connect();
+  DBParam* withLevel = nullptr;
+  for (DBParam* r = doc.FirstRecord(); r && !withLevel; r = r->m_pNext)
+    if (r->m_pDef->security_location != 0 && r->m_nInstance == 0) withLevel = r;
+  ASSERT_NE(withLevel, nullptr);
+  for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext) r->m_bValid = r == withLevel;
+  doc.SetSecurityLevel(*withLevel, 2);
+  // The value is taken, then the connection closes before the level can go.
+  controller.AddFaultFor("PC " + Code(*withLevel), Sim::ReplyThenDrop());
+  doc.OnDumpAll();
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_EQ(messages.texts().front(), "Error in transmission of " + std::string(withLevel->m_pDef->long_name));
+  EXPECT_FALSE(ui.progress.back().waitedForClose);
+}
+
+TEST_P(SessionFaults, ARejectedTextReadStoresAnEmptyText) {
+  LoadEveryCode("1");
+  Connect();
+  DBParam* text = nullptr;
+  for (DBParam* r = doc.FirstRecord(); r && !text; r = r->m_pNext)
+    if (r->m_pDef->type == kTypeText && r->m_nInstance == 0 && r->m_nFolder > 0 && r->m_nFolder < kFirstRecipeFolder)
+      text = r;
+  ASSERT_NE(text, nullptr);
+  doc.m_nSelectedFolder = text->m_nFolder;
+  controller.AddFaultFor("PV " + Code(*text), Sim::Reject(3));
+  doc.OnReadSelectedFolder();
+  EXPECT_EQ(doc.FormatValue(*text).find_first_not_of(' '), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SessionFaults,
+                         ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal, LinkCase::PtyMini), LinkCaseName);
+
+TEST(SessionLoad, ASerialUnitAddressAbove99IsSaid) {
+  TempDir dir;
+  MemoryProfile profile;
+  SetProfile(&profile);
+  ScriptedMessages messages;
+  ScriptedSessionUi ui;
+  CTolvaneDoc doc;
+  doc.m_nCommPort = 3;
+  doc.m_dwAddress = 150;
+  std::string error;
+  profile.WriteString(kCommSection, "COM3_Device", dir.File("no-such-device"));
+  ASSERT_TRUE(doc.OnSaveDocument(dir.File("a.cr"), &error)) << error;
+  CTolvaneDoc loaded;
+  ASSERT_TRUE(loaded.OnOpenDocument(dir.File("a.cr"), &error)) << error;
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_NE(messages.texts()[0].find("unit address 150"), std::string::npos) << messages.texts()[0];
+  SetProfile(nullptr);
+}
+
+}  // namespace

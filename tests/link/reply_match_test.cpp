@@ -1,0 +1,141 @@
+// Which frame answers a command: only one from the unit the command went to, and for the
+// program-code commands only one that repeats the command; all within one deadline from
+// the send, which the user's Cancel also ends. And commands that would frame more than
+// one command are refused before anything is sent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "link/port_status.h"
+#include "link_fixtures.h"
+#include "support/simulated_controller.h"
+
+namespace {
+
+using Sim = SimulatedController;
+using Clock = std::chrono::steady_clock;
+
+struct MatchCase {
+  const char* name;
+  bool mini;
+  std::string bytes;
+  int result;
+  std::string text;
+};
+
+const MatchCase kMatchCases[] = {
+    {"its own reply", false, "*01PV SY 111 5\r\n", 0, "PV SY 111 5"},
+    {"its own reply without a value", false, "*01PV SY 111\r\n", 0, "PV SY 111"},
+    {"another unit first", false, "*07PV SY 111 5\r\n*01PV SY 111 6\r\n", 0, "PV SY 111 6"},
+    {"a late reply to another code first", false, "*01PV CF 102 1\r\n*01PV SY 111 6\r\n", 0, "PV SY 111 6"},
+    {"a longer code number only", false, "*01PV SY 1115\r\n", 7, ""},
+    {"a reply that repeats nothing", false, "*01OK\r\n", 7, ""},
+    {"a rejection from another unit", false, "*07NO3\r\n", 7, ""},
+    {"its own rejection", false, "*01NO3\r\n", 8, ""},
+    {"letters for the address", false, "*0APV SY 111 5\r\n", 7, ""},
+    {"mini: another unit first", true,
+     std::string("\x02" "07PV SY 111 5\x03\x2C\x7F" "\x02" "01PV SY 111 6\x03\x29\x7F"), 0, "PV SY 111 6"},
+    {"mini: a late reply first", true,
+     std::string("\x02" "01PV CF 102 1\x03\x23\x7F" "\x02" "01PV SY 111 6\x03\x29\x7F"), 0, "PV SY 111 6"},
+};
+
+class ReplyMatch : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(ReplyMatch, OnlyTheAnswerToTheCommandIsTaken) {
+  const MatchCase& c = GetParam();
+  ScopedLinkTimeouts timeouts(ShortTimeouts());
+  Sim sim;
+  sim.AddFault(Sim::RawReply(c.bytes));
+  auto p = MakeTcpProtocol(c.mini, sim.StartTcp());
+  ASSERT_TRUE(p->SendCommand("PV SY 111"));
+  std::string reply = "stale";
+  EXPECT_EQ(p->ReadResponse(reply), c.result);
+  EXPECT_EQ(reply, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ReplyMatch, ::testing::ValuesIn(kMatchCases),
+                         [](const ::testing::TestParamInfo<MatchCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+// Both transports and both framings.
+enum class Link { Tcp, PtyTerminal, PtyMini };
+
+class LinkWait : public ::testing::TestWithParam<Link> {
+ protected:
+  std::unique_ptr<ComProtocol> Open(Sim& sim) {
+    const bool mini = GetParam() == Link::PtyMini;
+    if (GetParam() == Link::Tcp) return MakeTcpProtocol(false, sim.StartTcp());
+    profile_.MapCom(3, sim.StartPty());
+    return MakeSerialProtocol(mini, 3);
+  }
+  ScopedProfile profile_;
+};
+
+TEST_P(LinkWait, APeerThatTricklesJunkIsGivenUpAtTheReplyDeadline) {
+  LinkTimeouts t = ShortTimeouts();  // 250 ms a receive or a byte
+  ScopedLinkTimeouts timeouts(t);
+  Sim sim;
+  // A byte every 20 ms for ten seconds, never a frame: each byte restarts a receive.
+  sim.AddFault(Sim::Trickle(std::string(500, 'x'), 20ms));
+  auto p = Open(sim);
+  ASSERT_TRUE(p->SendCommand("PV SY 111"));
+  const auto start = Clock::now();
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  // The deadline is the reply time-out from the send (on a line, with the line's time for
+  // a full reply): far less than the ten seconds of junk.
+  EXPECT_LT(Clock::now() - start, 5s);
+  sim.Stop();
+}
+
+TEST_P(LinkWait, CancelEndsTheWaitForAReply) {
+  LinkTimeouts t;
+  t.connect = 2s;
+  t.receive = 20s;
+  t.serialByte = 20s;
+  ScopedLinkTimeouts timeouts(t);
+  Sim sim;
+  sim.AddFault(Sim::Silent());
+  auto p = Open(sim);
+  const auto start = Clock::now();
+  p->Stream()->m_cancelled = [&] { return Clock::now() - start > 100ms; };
+  ASSERT_TRUE(p->SendCommand("PV SY 111"));
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  EXPECT_LT(Clock::now() - start, 10s);
+  EXPECT_TRUE(p->Stream()->IsOpen());  // a cancelled wait keeps the link
+  sim.Stop();
+}
+
+TEST_P(LinkWait, ACommandHoldingAFramingByteIsRefusedAndNothingSent) {
+  ScopedLinkTimeouts timeouts(ShortTimeouts());
+  Sim sim;
+  auto p = Open(sim);
+  for (const std::string& command :
+       {std::string("PC SY 103 A\r\n*01LO\r\n*01X"), std::string("PC SY 103 A\r"), std::string("PC SY 103 A\n"),
+        std::string("PC SY 103 A\x02" "01LO"), std::string("PC SY 103 A\x03"), std::string("PC SY 103 A\0B", 13)}) {
+    EXPECT_FALSE(p->SendCommand(command).has_value());
+    EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTransmission);
+  }
+  // The link still works, and the controller saw only the good command.
+  ASSERT_TRUE(p->SendCommand("GP"));
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), 0);
+  EXPECT_EQ(sim.Commands(), std::vector<std::string>{"GP"});
+  sim.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkWait, ::testing::Values(Link::Tcp, Link::PtyTerminal, Link::PtyMini),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                           switch (info.param) {
+                             case Link::Tcp: return std::string("Tcp");
+                             case Link::PtyTerminal: return std::string("PtyTerminal");
+                             default: return std::string("PtyMini");
+                           }
+                         });
+
+}  // namespace
