@@ -3,6 +3,9 @@
 #include <QSplitter>
 
 #include "foundation/commands.h"
+#include "app/tolvane_app.h"
+#include "config/device_commands.h"
+#include "config/qt_session_ui.h"
 #include "config/tolvane_doc.h"
 #include "views/directory_tree_view.h"
 #include "views/param_list_view.h"
@@ -50,6 +53,10 @@ CodeListStyle* CMainFrame::GetListView() const {
 
 bool CMainFrame::OnUpdateCommand(CmdUI& ui) {
   using Style = CodeListStyle::Style;
+  if (ui.id == device_cmd::kTerminalEmulator) {
+    ui.Enable(dynamic_cast<CTolvaneDoc*>(GetActiveDocument()) != nullptr);
+    return true;
+  }
   if (ui.id < cmd::kViewSmallIcons || ui.id > cmd::kViewByName) return CDocFrame::OnUpdateCommand(ui);
   CodeListStyle* list = GetListView();
   if (!list) {
@@ -75,6 +82,11 @@ bool CMainFrame::OnUpdateCommand(CmdUI& ui) {
 
 bool CMainFrame::OnCommand(int id) {
   using Style = CodeListStyle::Style;
+  if (id == device_cmd::kTerminalEmulator) {
+    auto* doc = dynamic_cast<CTolvaneDoc*>(GetActiveDocument());
+    if (doc && CTolvaneApp::Current()) CTolvaneApp::Current()->OnTerminalEmulator(*doc);
+    return true;
+  }
   if (id < cmd::kViewSmallIcons || id > cmd::kViewByName) return CDocFrame::OnCommand(id);
   CodeListStyle* list = GetListView();
   if (!list) return true;
@@ -85,12 +97,4 @@ bool CMainFrame::OnCommand(int id) {
   return true;
 }
 
-void CMainFrame::OnUpdateStatusPanes() {
-  auto* doc = dynamic_cast<CTolvaneDoc*>(GetActiveDocument());
-  if (!doc) {
-    CDocFrame::OnUpdateStatusPanes();
-    return;
-  }
-  SetPaneText(ID_INDICATOR_POSITION, QString::fromLatin1(doc->ConnectionText().c_str()));
-  SetPaneText(ID_INDICATOR_PORT, QString::fromLatin1(doc->PortDescription().c_str()));
-}
+void CMainFrame::OnUpdateStatusPanes() { ShowConnectionPanes(*this); }

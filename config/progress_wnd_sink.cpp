@@ -11,8 +11,8 @@ constexpr std::chrono::milliseconds kPumpInterval{5};
 
 }  // namespace
 
-ProgressWndSink::ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text)
-    : wnd_(owner, QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), true) {
+ProgressWndSink::ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text, bool smooth)
+    : wnd_(owner, QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), smooth) {
   wnd_.SetText(text);
 }
 

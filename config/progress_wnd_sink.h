@@ -12,7 +12,7 @@
 
 class ProgressWndSink : public ProgressSink {
  public:
-  ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text);
+  ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text, bool smooth = true);
 
   void SetRange(int lower, int upper) override;
   void StepIt() override;

@@ -1,6 +1,7 @@
 #include "config/qt_session_ui.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +15,8 @@
 #include "widgets/progress_wnd.h"
 #include "config/config_document.h"
 #include "config/progress_wnd_sink.h"
+#include "config/tolvane_doc.h"
+#include "foundation/commands.h"
 #include "link/comm_setup_dlg.h"
 
 
@@ -75,6 +78,17 @@ bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t&
 
 void QtSessionUi::RefreshCommands(ConfigDocument& doc) {
   if (CDocFrame* frame = FrameOf(doc)) frame->UpdateCommands();
+}
+
+void ShowConnectionPanes(CDocFrame& frame) {
+  QString state = QStringLiteral("   ");
+  QString port = state;
+  if (auto* doc = dynamic_cast<CTolvaneDoc*>(frame.GetActiveDocument())) {
+    state = QString::fromLatin1(doc->ConnectionText().c_str());
+    port = QString::fromLatin1(doc->PortDescription().c_str());
+  }
+  if (QLabel* pane = frame.Pane(ID_INDICATOR_POSITION)) pane->setText(state);
+  if (QLabel* pane = frame.Pane(ID_INDICATOR_PORT)) pane->setText(port);
 }
 
 void InstallQtSessionUi() {

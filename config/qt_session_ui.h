@@ -24,5 +24,10 @@ class QtSessionUi : public SessionUi {
   static CDocFrame* FrameOf(ConfigDocument& doc);
 };
 
+// The connection state and the port of a frame's configuration document in its two
+// status panes; three blanks in both when the frame has no document, an empty port pane
+// when the document has no link. Every frame of a configuration document shows them.
+void ShowConnectionPanes(CDocFrame& frame);
+
 // Installs the session's windows for the life of the program.
 void InstallQtSessionUi();

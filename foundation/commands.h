@@ -26,6 +26,7 @@ inline constexpr int kEditClear = 57632;
 inline constexpr int kEditCut = 57635;
 inline constexpr int kEditCopy = 57634;
 inline constexpr int kEditPaste = 57637;
+inline constexpr int kEditUndo = 57643;
 inline constexpr int kEditFind = 57636;
 // Device transfers of every document kind: the configuration document's numbers
 inline constexpr int kReadAll = 151;

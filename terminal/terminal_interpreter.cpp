@@ -282,10 +282,11 @@ void TerminalInterpreter::CaptureReportAfterPt(ComStream& stream) {
     ShowMessage("Unable to write REPORT.TXT", MsgButtons::Ok, MsgIcon::Error);
     return;
   }
-  if (!toLog) {
+  DeviceSession* session = window_.Session();
+  if (!toLog && session) {
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(kReportFile, ec);
-    window_.OpenFile(ec ? std::string(kReportFile) : path.string());
+    GetSessionUi().OpenFile(*session, ec ? std::string(kReportFile) : path.string());
   }
 }
 

@@ -1,7 +1,7 @@
 // What the terminal's command interpreter needs from the window that shows it: the
 // document it talks through, the output box, the status line of its frame, the macro
-// file dialog, progress windows, its own posted steps, closing, and the shell's open
-// action. The terminal view implements it; tests script it.
+// file dialog, progress windows, its own posted steps and closing. The terminal view
+// implements it; tests script it.
 #pragma once
 
 #include <chrono>
@@ -38,9 +38,6 @@ class TerminalWindow {
 
   // Closes the terminal's frame from the event loop (the EXIT keyword).
   virtual void PostClose() = 0;
-
-  // Opens a file with the program the desktop gives it.
-  virtual void OpenFile(const std::string& path) = 0;
 
   virtual void Beep() = 0;
 };

@@ -62,7 +62,7 @@ void CDocFrame::ShowFramesOf(Document* doc) {
 
 bool CDocFrame::LoadFrame() {
   CreateBars();
-  if (g_host) g_host->BuildMenus(*this);
+  BuildMenus();
   if (!OnCreateClient()) return false;
   SetMainWindowWidget(this);
   SetPaneText(ID_INDICATOR_POSITION, QString::fromLatin1(kBlankPane));
@@ -113,6 +113,10 @@ void CDocFrame::CreateBars() {
   add_pane(ID_INDICATOR_PORT, QString::fromLatin1(kPortPaneSizer));
   add_pane(ID_INDICATOR_CAPS, QStringLiteral("CAP"));
   add_pane(ID_INDICATOR_NUM, QStringLiteral("NUM"));
+}
+
+void CDocFrame::BuildMenus() {
+  if (g_host) g_host->BuildMenus(*this);
 }
 
 bool CDocFrame::OnCreateClient() {
@@ -307,12 +311,22 @@ void CDocFrame::DestroyFrame() {
   if (MainWindowWidget() == this) SetMainWindowWidget(nullptr);
   hide();
   deleteLater();
-  if (doc && doc->GetViews().empty()) template_.OnLastViewClosed(doc);
+  // A second frame on a document (the terminal's) comes from another template than the
+  // document: the document's own template closes it.
+  CMultiDocTemplate* owner = doc && doc->GetDocTemplate() ? doc->GetDocTemplate() : &template_;
+  if (doc && doc->GetViews().empty()) owner->OnLastViewClosed(doc);
 }
 
 void CDocFrame::OnClose() {
   if (destroying_) return;
   Document* doc = document_;
+  // While another frame shows the document, this one closes alone and the document stays.
+  for (CDocFrame* other : Frames()) {
+    if (other != this && doc && other->document_ == doc) {
+      DestroyFrame();
+      return;
+    }
+  }
   int open = g_host ? g_host->GetOpenDocumentCount() : 1;
   if (doc && !doc->CanCloseFrame()) return;
   if (open < 2 && (MainWindowWidget() == this || MainWindowWidget() == nullptr)) {

@@ -71,6 +71,7 @@ class CDocFrame : public QMainWindow {
   // Runs every command's update and the status panes.
   void UpdateCommands();
   QLabel* Pane(int id) const;
+  QToolBar* ToolBar() const { return toolbar_; }
 
   // Detaches the views, hides the frame and deletes it later; the document closes with
   // its last view.
@@ -86,6 +87,8 @@ class CDocFrame : public QMainWindow {
   void commandsUpdated();
 
  protected:
+  // The menus of the frame: the application's, unless the frame has its own.
+  virtual void BuildMenus();
   virtual bool OnCreateClient();
   virtual bool OnCommand(int id);
   virtual bool OnUpdateCommand(CmdUI& ui);

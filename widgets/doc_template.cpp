@@ -61,7 +61,8 @@ CDocFrame* CMultiDocTemplate::CreateNewFrame(Document& doc) {
 }
 
 Document* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make_visible) {
-  std::unique_ptr<Document> owned = new_document_();
+  std::unique_ptr<Document> owned = new_document_ ? new_document_() : nullptr;
+  if (!owned) return nullptr;  // a template of further frames makes no documents
   Document* doc = owned.get();
   doc->SetDocTemplate(this);
   documents_.push_back(owned.release());

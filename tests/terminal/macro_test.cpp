@@ -198,6 +198,14 @@ TEST_F(MacroFiles, ANameWithoutExtensionTriesMac) {
   EXPECT_EQ(missing.m_nState, kMacroNotLoaded);
   EXPECT_EQ(missing.GetErrorText(), "File not found");
   EXPECT_EQ(CMacro("OTHER", nullptr).m_nError, kMacroFileNotFound);
+  // Names ignore case when no file has the exact name, as where macros were written.
+  WriteFile("loop.mac", "GP\n");
+  EXPECT_EQ(CMacro("LOOP", nullptr).Lines(), Lines{"GP"});
+  EXPECT_EQ(CMacro("Loop.Mac", nullptr).FileName(), "loop.mac");
+  ASSERT_EQ(mkdir("sub", 0700), 0);
+  WriteFile("sub/Inner.MAC", "RS\n");
+  EXPECT_EQ(CMacro("sub/INNER", nullptr).FileName(), "sub/Inner.MAC");
+  EXPECT_EQ(CMacro("SUB/INNER", nullptr).m_nError, kMacroFileNotFound);  // folders as named
   // A folder is not a macro.
   ASSERT_EQ(mkdir("FOLDER.MAC", 0700), 0);
   EXPECT_EQ(CMacro("FOLDER", nullptr).m_nError, kMacroFileNotFound);

@@ -38,8 +38,7 @@ TEST_P(TerminalLink, ReportCaptureWithoutCarriageReturns) {
   controller.SetReportOutput(std::string("L1\r\nL2\r\n\f") + "\x01\x02" + "after");
   Type("PT");
   EXPECT_EQ(ReadTextFile("REPORT.TXT"), "L1\nL2\n\f");
-  ASSERT_EQ(window.opened.size(), 1u);
-  EXPECT_EQ(window.opened[0], dir.File("REPORT.TXT"));
+  EXPECT_EQ(ui.openedFiles, Commands{dir.File("REPORT.TXT")});
   EXPECT_EQ(window.status, (Commands{"Capturing report to file REPORT.TXT... ", "Report captured. "}));
   EXPECT_EQ(window.output, Unit() + "PT" + kBlanks38 + " PT\r\n");
   // The link waits as long as before for the next reply.
@@ -102,7 +101,7 @@ TEST_P(Terminal, ReportCaptureGoesToAnOpenLog) {
   Type("PT");
   CloseLogFile();
   EXPECT_EQ(ReadTextFile("REPORT.TXT"), "");
-  EXPECT_TRUE(window.opened.empty());
+  EXPECT_TRUE(ui.openedFiles.empty());
   const std::string log = ReadTextFile("t.log");
   EXPECT_NE(log.find("\r\nR1\n\f01PT"), std::string::npos) << log;
 }
@@ -111,7 +110,7 @@ TEST_P(Terminal, ReportCaptureEndsWhenTheLinkFallsSilent) {
   controller.SetReportOutput("no form feed\r\n");
   Type("PT");
   EXPECT_EQ(ReadTextFile("REPORT.TXT"), "no form feed\n");
-  EXPECT_EQ(window.opened.size(), 1u);
+  EXPECT_EQ(ui.openedFiles.size(), 1u);
 }
 
 TEST_P(Terminal, WaitForSetAndClear) {

@@ -2,6 +2,7 @@
 // and DELAY.
 #include <gtest/gtest.h>
 
+#include "terminal/command_templates.h"
 #include "terminal/macro_keyword.h"
 #include "terminal/wait_for_flags.h"
 
@@ -121,6 +122,43 @@ TEST(WaitForFlags, ArgumentsAndStates) {
 
   EXPECT_EQ(WaitForStatusText(au), "Waiting for AU flag ");
   EXPECT_EQ(WaitForStatusText(notAu), "Waiting for AU flag to Clear");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandTemplates, MenuAndHelpTopics) {
+  const auto& popups = CommandPopups();
+  ASSERT_EQ(popups.size(), 8u);
+  EXPECT_STREQ(popups[1].title, "System &Data");
+  std::size_t items = 0;
+  for (const CommandPopup& p : popups) items += PopupTemplates(p).size();
+  EXPECT_EQ(items, 84u);
+
+  // F4's command is the first item: "EQ" that runs at once.
+  const CommandTemplate* eq = FindCommandTemplate(18101);
+  ASSERT_NE(eq, nullptr);
+  EXPECT_STREQ(eq->text, "EQ\r");
+  EXPECT_STREQ(FindCommandTemplate(18211)->text, "XV ");
+  EXPECT_STREQ(FindCommandTemplate(18216)->text, "MR\r ");
+  EXPECT_STREQ(FindCommandTemplate(18709)->text, "PT");
+  EXPECT_EQ(FindCommandTemplate(18100), nullptr);
+  EXPECT_FALSE(FindCommandTemplate(18901)->inMenu);
+
+  const std::vector<std::string> data = PopupMenuLabels(popups[1]);
+  EXPECT_EQ(data[0], "G&D");
+  EXPECT_EQ(data[1], "P&V - Program Code Value");
+  EXPECT_EQ(data[3], "&RD");  // D is taken by GD
+  EXPECT_EQ(data[5], "P&F");
+
+  // The help topic of the command box follows its first two letters, case and all.
+  EXPECT_EQ(CommandHelpId("PV SY 111"), 8202);
+  EXPECT_EQ(CommandHelpId("EQ"), 8101);
+  EXPECT_EQ(CommandHelpId("CV 1"), 8901);  // a template without a menu item
+  EXPECT_EQ(CommandHelpId("pv"), kTerminalHelpId);
+  EXPECT_EQ(CommandHelpId("P"), kTerminalHelpId);
+  EXPECT_EQ(CommandHelpId("ZZ"), kTerminalHelpId);
 }
 
 }  // namespace

@@ -48,7 +48,6 @@ class ScriptedTerminalWindow : public TerminalWindow {
   }
   void PostRunNextCommand(std::chrono::milliseconds delay) override { posted.push_back(delay); }
   void PostClose() override { ++closes; }
-  void OpenFile(const std::string& path) override { opened.push_back(path); }
   void Beep() override { ++beeps; }
 
   // Runs posted steps, as the event loop would, until none is left or `limit` ran.
@@ -77,7 +76,6 @@ class ScriptedTerminalWindow : public TerminalWindow {
   std::function<void(ScriptedProgress&)> onPump;
   std::deque<std::chrono::milliseconds> posted;
   int closes = 0;
-  std::vector<std::string> opened;
   int beeps = 0;
 
  private:

@@ -1,0 +1,284 @@
+#include "terminal/emulator_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "config/progress_wnd_sink.h"
+#include "config/tolvane_doc.h"
+#include "foundation/commands.h"
+#include "terminal/command_templates.h"
+#include "widgets/context_help.h"
+#include "widgets/doc_frame.h"
+
+namespace {
+
+QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+
+// A line is upper-cased while it is this short.
+constexpr std::size_t kUpperCaseBelow = 8;
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The command box upper-cases a typed letter while the line is short, as the key comes,
+// so that typing stays one undoable edit.
+class CommandEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const QString typed = event->text();
+    const qsizetype after = text().size() - selectedText().size() + typed.size();
+    if (typed.size() == 1 && typed.at(0) >= QLatin1Char('a') && typed.at(0) <= QLatin1Char('z') &&
+        after < static_cast<qsizetype>(kUpperCaseBelow)) {
+      QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(), event->isAutoRepeat(),
+                      static_cast<ushort>(event->count()));
+      QLineEdit::keyPressEvent(&upper);
+      event->setAccepted(upper.isAccepted());
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
+
+// What the edit commands act on: the focused line or text box.
+QLineEdit* FocusedLine() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+QPlainTextEdit* FocusedText() { return qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()); }
+
+}  // namespace
+
+CEmulatorView::CEmulatorView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("terminalView"));
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+  command_ = new CommandEdit(this);
+  command_->setObjectName(QStringLiteral("command"));
+  command_->setFont(fixed);
+  output_ = new QPlainTextEdit(this);
+  output_->setObjectName(QStringLiteral("output"));
+  output_->setFont(fixed);
+  output_->setReadOnly(true);
+  output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  output_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  output_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  arm_ = new QComboBox(this);
+  arm_->setObjectName(QStringLiteral("arm"));
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(command_, 0, 0);
+  grid->addWidget(arm_, 0, 1);
+  grid->addWidget(output_, 1, 0, 1, 2);
+  grid->setColumnStretch(0, 1);
+  grid->setRowStretch(1, 1);
+  setTabOrder(command_, arm_);
+
+  // Room for the output lines: a command field of 42 and a reply.
+  const QFontMetrics metrics(fixed);
+  output_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * 80, metrics.height() * 24);
+
+  connect(command_, &QLineEdit::textEdited, this, [this](const QString& text) { OnCommandEditChange(Bytes(text)); });
+  connect(command_, &QLineEdit::returnPressed, this,
+          [this] { OnCommandEditChange(Bytes(command_->text()) + "\r"); });
+}
+
+CEmulatorView::~CEmulatorView() = default;
+
+CDocFrame* CEmulatorView::Frame() const { return qobject_cast<CDocFrame*>(window()); }
+
+DeviceSession* CEmulatorView::Session() { return dynamic_cast<DeviceSession*>(GetDocument()); }
+
+void CEmulatorView::SetHelpId(int id) { SetContextHelpId(this, id); }
+
+void CEmulatorView::OnInitialUpdate() {
+  if (CDocFrame* frame = Frame()) {
+    const std::string title = GetDocument() ? GetDocument()->GetTitle() : std::string();
+    frame->SetTitleOverride(QStringLiteral("Terminal Emulator - ") + Latin1(title));
+    frame->resize(frame->sizeHint());
+  }
+  initialised_ = true;
+  arm_->clear();
+  arm_->addItem(QStringLiteral("Arm %1").arg(1));
+  arm_->setEnabled(false);
+  SetHelpId(kTerminalHelpId);
+  command_->setFocus();
+  OnUpdate(nullptr, 0);
+}
+
+void CEmulatorView::OnUpdate(View*, long) {
+  if (!initialised_) {
+    OnInitialUpdate();
+    return;
+  }
+  // A running macro keeps its next line; only the box is cleared (and the line under
+  // way finishes as it began).
+  if (!terminal_.InStep()) terminal_.m_strCurrent.clear();
+  command_->clear();
+  output_->moveCursor(QTextCursor::End);
+  output_->ensureCursorVisible();
+  SetHelpId(kTerminalHelpId);
+}
+
+void CEmulatorView::SetCommandText(const std::string& text, int caret) {
+  command_->setText(Latin1(text));
+  command_->setCursorPosition(caret);
+}
+
+void CEmulatorView::OnCommandEditChange(const std::string& text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  if (end != std::string::npos) {
+    const std::string line = text.substr(0, end);
+    if (line.size() >= 2 && terminal_.CanRunTypedLine()) {
+      RunTypedLine(line);
+    } else {
+      // A line under two characters is never sent, and a line waits while a macro or
+      // another device command runs.
+      SetCommandText(line, static_cast<int>(line.size()));
+    }
+  } else if (text.size() < kUpperCaseBelow) {
+    const std::string upper = UpperAscii(text);
+    if (upper != text) SetCommandText(upper, static_cast<int>(upper.size()));
+    SetHelpId(CommandHelpId(upper));
+  } else {
+    SetHelpId(CommandHelpId(text));
+  }
+  SetStatusText("Ready");
+}
+
+void CEmulatorView::RunTypedLine(const std::string& line) {
+  command_->clear();
+  terminal_.RunTypedLine(line);
+  emit stepEnded();
+}
+
+void CEmulatorView::OnInsertCommandTemplate(int id) {
+  const CommandTemplate* t = FindCommandTemplate(id);
+  if (!t) return;
+  SetHelpId(id - 10000);
+  const std::string text = t->text;
+  SetCommandText(text.substr(0, text.find('\r')), static_cast<int>(text.size()));
+  command_->setFocus();
+  command_->end(false);
+  OnCommandEditChange(text);
+}
+
+bool CEmulatorView::OnCommand(int id) {
+  if (id >= kFirstTemplateId && id <= kLastTemplateId) {
+    OnInsertCommandTemplate(id);
+    return true;
+  }
+  QLineEdit* line = FocusedLine();
+  QPlainTextEdit* text = FocusedText();
+  switch (id) {
+    case cmd::kEditCopy:
+      if (line) line->copy();
+      else if (text) text->copy();
+      return true;
+    case cmd::kEditCut:
+      if (line) line->cut();
+      else if (text) text->cut();
+      return true;
+    case cmd::kEditPaste:
+      if (line) line->paste();
+      else if (text) text->paste();
+      return true;
+    case cmd::kEditUndo:
+      if (line) line->undo();
+      else if (text) text->undo();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CEmulatorView::OnUpdateCommand(CmdUI& ui) {
+  if (ui.id >= kFirstTemplateId && ui.id <= kLastTemplateId) {
+    ui.Enable(FindCommandTemplate(ui.id) != nullptr);
+    return true;
+  }
+  QLineEdit* line = FocusedLine();
+  QPlainTextEdit* text = FocusedText();
+  const bool readOnly = line ? line->isReadOnly() : text && text->isReadOnly();
+  const bool selection = line ? line->hasSelectedText() : text && text->textCursor().hasSelection();
+  switch (ui.id) {
+    case cmd::kEditCopy:
+      ui.Enable(selection);
+      return true;
+    case cmd::kEditCut:
+      ui.Enable(selection && !readOnly);
+      return true;
+    case cmd::kEditPaste: {
+      const QMimeData* clip = QApplication::clipboard()->mimeData();
+      ui.Enable((line || text) && !readOnly && clip && clip->hasText());
+      return true;
+    }
+    case cmd::kEditUndo:
+      ui.Enable(line ? line->isUndoAvailable() : text && text->document()->isUndoAvailable());
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CEmulatorView::OutputAppended(std::string_view line) {
+  // The box shows a line end as one break; the model keeps the CR LF.
+  std::string_view shown = line;
+  if (shown.size() >= 2 && shown.substr(shown.size() - 2) == "\r\n") shown.remove_suffix(2);
+  output_->appendPlainText(Latin1(shown));
+  output_->moveCursor(QTextCursor::End);
+  output_->ensureCursorVisible();
+}
+
+void CEmulatorView::OutputReset(std::string_view text) {
+  QString shown = Latin1(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);
+  output_->setPlainText(shown);
+  output_->moveCursor(QTextCursor::End);
+  output_->ensureCursorVisible();
+}
+
+void CEmulatorView::SetStatusText(const std::string& text) {
+  if (CDocFrame* frame = Frame()) frame->statusBar()->showMessage(Latin1(text));
+}
+
+std::string CEmulatorView::AskMacroFileName() {
+  const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
+                                                    QStringLiteral("Macro Files (*.mac *.MAC);;All Files (*)"));
+  return name.toLocal8Bit().toStdString();
+}
+
+std::unique_ptr<ProgressSink> CEmulatorView::CreateProgress(const std::string& title, bool smooth) {
+  return std::make_unique<ProgressWndSink>(this, title, std::string(), smooth);
+}
+
+void CEmulatorView::PostRunNextCommand(std::chrono::milliseconds delay) {
+  QTimer::singleShot(delay, this, [this] {
+    if (!GetDocument()) return;  // the frame is going
+    terminal_.OnRunNextCommand();
+    emit stepEnded();
+  });
+}
+
+void CEmulatorView::PostClose() {
+  if (CDocFrame* frame = Frame()) QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}
+
+void CEmulatorView::Beep() { QApplication::beep(); }

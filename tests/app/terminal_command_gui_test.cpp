@@ -1,0 +1,86 @@
+// The configuration document's Terminal Emulator command: Alt+F10 opens the document's
+// terminal window, or brings the one it has forward; the terminal window and the main
+// window each close alone while the other shows the document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include "app/main_frame.h"
+#include "config/tolvane_doc.h"
+#include "foundation/commands.h"
+#include "terminal/emulator_frame.h"
+#include "widgets/doc_template.h"
+#include "app_fixture.h"
+
+namespace {
+
+using TerminalCommand = AppFixture;
+
+int TerminalFrames() {
+  int n = 0;
+  for (CDocFrame* f : CDocFrame::AllFrames())
+    if (qobject_cast<CEmulatorFrame*>(f)) ++n;
+  return n;
+}
+
+void PressAltF10(CDocFrame* frame) {
+  frame->activateWindow();
+  QApplication::setActiveWindow(frame);
+  QTest::keyClick(frame, Qt::Key_F10, Qt::AltModifier);
+}
+
+// A close from the window system, as the user's close box gives it.
+void Close(QWidget* frame) {
+  QCloseEvent close;
+  QApplication::sendEvent(frame, &close);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(TerminalCommand, OpensOneTerminalWindowPerDocument) {
+  ASSERT_TRUE(Start());
+  auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  QPointer<CDocFrame> main = CDocFrame::AllFrames().front();
+  PressAltF10(main);
+  QPointer<CEmulatorFrame> terminal = FindEmulatorFrame(*doc);
+  ASSERT_FALSE(terminal.isNull());
+  EXPECT_TRUE(terminal->isVisible());
+  EXPECT_EQ(terminal->windowTitle(), QStringLiteral("Terminal Emulator - Corrant.net Config1"));
+  // The terminal's panes show the document's state: no protocol for COM1 here.
+  terminal->UpdateCommands();
+  EXPECT_EQ(terminal->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral(" ? Comm "));
+  EXPECT_EQ(terminal->Pane(ID_INDICATOR_PORT)->text(), QString());
+
+  PressAltF10(main);
+  EXPECT_EQ(FindEmulatorFrame(*doc), terminal.data());
+  EXPECT_EQ(TerminalFrames(), 1);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);  // the terminal is no document of its own
+
+  // Closing the terminal leaves the document and asks nothing.
+  doc->SetModifiedFlag();
+  Close(terminal);
+  EXPECT_TRUE(terminal.isNull());
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(exits, 0);
+
+  // Closing the main window while the terminal shows the document leaves the terminal.
+  PressAltF10(main);
+  terminal = FindEmulatorFrame(*doc);
+  ASSERT_FALSE(terminal.isNull());
+  Close(main);
+  EXPECT_TRUE(main.isNull());
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_TRUE(messages.shown().empty());
+  // The last window of the document asks to save it and ends the program.
+  messages.Answer(MsgResult::No);
+  Close(terminal);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Save changes to Corrant.net Config1?"});
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+  EXPECT_EQ(exits, 1);
+}
+
+}  // namespace

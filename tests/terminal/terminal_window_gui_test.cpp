@@ -1,0 +1,277 @@
+// The terminal window as the user meets it: typing into the command box, Enter, F4 and the
+// "&Commands" menu, the output box, a document update, the status panes, edit commands,
+// a macro run beside the user's typing, and closing the window in the middle of a run.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "config/qt_session_ui.h"
+#include "config/tolvane_doc.h"
+#include "foundation/commands.h"
+#include "foundation/profile.h"
+#include "link/com_protocol.h"
+#include "support/scripted_messages.h"
+#include "support/short_timeouts.h"
+#include "support/simulated_controller.h"
+#include "support/temp_dir.h"
+#include "terminal/emulator_frame.h"
+#include "terminal/emulator_view.h"
+#include "terminal/terminal_log.h"
+#include "terminal_test_support.h"
+#include "widgets/doc_template.h"
+#include "widgets/progress_wnd.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program's session windows, except that opening a file is only recorded.
+class RecordingSessionUi : public QtSessionUi {
+ public:
+  void OpenFile(ConfigDocument&, const std::string& path) override { opened.push_back(path); }
+  std::vector<std::string> opened;
+};
+
+bool ProcessUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+CProgressWnd* OpenProgress() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+
+class TerminalWindow : public ::testing::Test {
+ protected:
+  TerminalWindow() : timeouts_(ShortTimeouts()), folder_(dir.path()) {
+    SetProfile(&profile_);
+    SetSessionUi(&ui);
+    controller.SetCode("SY", 111, "1");
+    setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
+    doc.m_nCommPort = 0;
+    doc.m_dwAddress = 0x7F000001;
+    doc.SetTitle("site.cr");
+    EXPECT_EQ(doc.CheckConnection(false), 4);
+    controller.ClearCommands();
+    frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
+    frame->InitialUpdateFrame(true);
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    view = frame->EmulatorView();
+    ProcessUntil([&] { return QApplication::focusWidget() == view->CommandBox(); }, 2s);
+  }
+  ~TerminalWindow() override {
+    delete frame.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CloseLogFile();
+    doc.DeleteProtocol();
+    controller.Stop();
+    unsetenv("TOLVANE_CONTROLLER_PORT");
+    SetSessionUi(nullptr);
+    SetProfile(nullptr);
+  }
+
+  // Where the user's keys go.
+  QWidget* Focused() const { return QApplication::focusWidget(); }
+  QString Command() const { return view->CommandBox()->text(); }
+  QString Output() const { return view->OutputBox()->toPlainText(); }
+  QString Pane(int id) const { return frame->Pane(id)->text(); }
+
+  MemoryProfile profile_;
+  ScopedLinkTimeouts timeouts_;
+  SimulatedController controller;
+  ScriptedMessages messages;
+  RecordingSessionUi ui;
+  TempDir dir;
+  ScopedCurrentFolder folder_;
+  CTolvaneDoc doc;
+  CMultiDocTemplate terminals_{6, "\nTerminal\n", nullptr,
+                               [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CEmulatorFrame(t, d); },
+                               false};
+  QPointer<CEmulatorFrame> frame;
+  CEmulatorView* view = nullptr;
+};
+
+const QString kBlanks38(38, QLatin1Char(' '));
+
+TEST_F(TerminalWindow, OpensOnTheDocument) {
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Terminal Emulator - site.cr"));
+  EXPECT_EQ(Focused(), view->CommandBox());
+  EXPECT_EQ(view->ArmBox()->currentText(), QStringLiteral("Arm 1"));
+  EXPECT_FALSE(view->ArmBox()->isEnabled());
+  EXPECT_FALSE(frame->ToolBar()->isVisible());
+  frame->UpdateCommands();
+  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), QStringLiteral(" *ONLINE* "));
+  EXPECT_TRUE(Pane(ID_INDICATOR_PORT).startsWith(QStringLiteral("TCP/IP: 127.0.0.1 : ")));
+  doc.DeleteProtocol();
+  frame->UpdateCommands();
+  EXPECT_EQ(Pane(ID_INDICATOR_PORT), QString());
+}
+
+TEST_F(TerminalWindow, TypedLettersAreUpperCasedAndEnterSends) {
+  QTest::keyClicks(Focused(), QStringLiteral("eq"));
+  EXPECT_EQ(Command(), QStringLiteral("EQ"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(controller.Commands(), Commands{"EQ"});
+  EXPECT_EQ(Command(), QString());
+  EXPECT_EQ(Output(), QStringLiteral("01EQ") + kBlanks38 + QStringLiteral(" 000000"));
+
+  // A single character is never sent and stays in the box.
+  QTest::keyClicks(Focused(), QStringLiteral("g"));
+  QTest::keyClick(Focused(), Qt::Key_Enter);
+  EXPECT_EQ(Command(), QStringLiteral("G"));
+  EXPECT_EQ(controller.Commands().size(), 1u);
+
+  // Once the line is 8 characters long, the rest keeps its case.
+  QTest::keyClick(Focused(), Qt::Key_Backspace);
+  QTest::keyClicks(Focused(), QStringLiteral("xv sy 111 ab"));
+  EXPECT_EQ(Command(), QStringLiteral("XV SY 111 ab"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(controller.Commands().back(), "XV SY 111 ab");
+}
+
+TEST_F(TerminalWindow, F4AndTheCommandsMenu) {
+  QTest::keyClick(Focused(), Qt::Key_F4);
+  EXPECT_EQ(controller.Commands(), Commands{"EQ"});
+
+  // Alt+C, D (System Data), V: "P&V - Program Code Value".
+  QTest::keyClick(frame, Qt::Key_C, Qt::AltModifier);
+  ASSERT_TRUE(ProcessUntil([] { return QApplication::activePopupWidget() != nullptr; }, 2s));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D);
+  ASSERT_TRUE(ProcessUntil([] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && menu->title() == QStringLiteral("System &Data");
+  }, 2s));
+  auto* data = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  EXPECT_EQ(data->actions().at(1)->text(), QStringLiteral("P&V - Program Code Value"));
+  QTest::keyClick(data, Qt::Key_V);
+  ASSERT_TRUE(ProcessUntil([&] { return Command() == QStringLiteral("PV "); }, 2s));
+  EXPECT_EQ(view->CommandBox()->cursorPosition(), 3);
+  EXPECT_EQ(Focused(), view->CommandBox());
+  EXPECT_EQ(controller.Commands(), Commands{"EQ"});  // nothing more is sent
+}
+
+TEST_F(TerminalWindow, ADocumentUpdateClearsTheBoxButNotTheOutput) {
+  QTest::keyClicks(Focused(), QStringLiteral("gp"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  QTest::keyClicks(Focused(), QStringLiteral("ab"));
+  const QString before = Output();
+  doc.UpdateAllViews(nullptr);
+  EXPECT_EQ(Command(), QString());
+  EXPECT_EQ(Output(), before);
+  EXPECT_FALSE(before.isEmpty());
+}
+
+TEST_F(TerminalWindow, EditCommandsFollowTheFocus) {
+  QTest::keyClicks(Focused(), QStringLiteral("pv sy"));
+  QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(frame->RouteUpdate(cmd::kEditCut).enabled);
+  EXPECT_TRUE(frame->RouteUpdate(cmd::kEditCopy).enabled);
+  EXPECT_TRUE(frame->RouteUpdate(cmd::kEditUndo).enabled);
+  QTest::keyClick(Focused(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Command(), QString());
+  QTest::keyClick(Focused(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Command(), QStringLiteral("PV SY"));
+
+  // The output box is read-only: copy, but no cut or paste.
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  view->OutputBox()->setFocus();
+  QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(frame->RouteUpdate(cmd::kEditCopy).enabled);
+  EXPECT_FALSE(frame->RouteUpdate(cmd::kEditCut).enabled);
+  EXPECT_FALSE(frame->RouteUpdate(cmd::kEditPaste).enabled);
+  // The terminal prints nothing.
+  EXPECT_FALSE(frame->RouteUpdate(cmd::kFilePrint).enabled);
+  EXPECT_FALSE(frame->RouteUpdate(cmd::kViewToolbar).enabled);
+}
+
+TEST_F(TerminalWindow, AMacroRunsWhileTheUserTypes) {
+  WriteFile("RUN.MAC", "EQ\r\nWAITFOR AU\r\nGP\r\n");
+  controller.ScheduleStatusFlags(8, 0, 1, true);
+  QTest::keyClicks(Focused(), QStringLiteral("play run"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  // Between macro lines the user types, presses Enter (which waits while the macro runs)
+  // and the document tells its views of a change: the macro's next line is its own.
+  ASSERT_TRUE(ProcessUntil([&] { return !controller.Commands().empty(); }));
+  QTest::keyClicks(Focused(), QStringLiteral("rs"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  doc.UpdateAllViews(nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+  const auto sent = controller.Commands();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(sent.back(), "GP");
+  EXPECT_TRUE(std::count(sent.begin(), sent.end(), "RS") == 0);
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Macro complete"));
+  EXPECT_EQ(OpenProgress(), nullptr);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_F(TerminalWindow, ClosingInTheMiddleOfAWaitEndsTheRun) {
+  WriteFile("WAIT.MAC", "WAITFOR PF\r\nGP\r\n");  // never set
+  QTest::keyClicks(Focused(), QStringLiteral("play wait"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  // The wait pumps events; the window's close comes in one of them once the polls run.
+  bool closing = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (closing || controller.StatusPolls() < 3 || frame.isNull()) return;
+    closing = true;
+    EXPECT_TRUE(view->InStep());
+    QCloseEvent close;
+    QApplication::sendEvent(frame, &close);
+    EXPECT_FALSE(close.isAccepted());  // not while the wait holds the document
+  });
+  timer.start(5);
+  ASSERT_TRUE(ProcessUntil([&] { return frame.isNull(); }));
+  EXPECT_TRUE(closing);
+  EXPECT_EQ(OpenProgress(), nullptr);
+  EXPECT_TRUE(doc.GetViews().empty());
+  EXPECT_FALSE(doc.IsDeviceBusy());
+  const auto sent = controller.Commands();
+  EXPECT_TRUE(std::find(sent.begin(), sent.end(), "GP") == sent.end());
+}
+
+TEST_F(TerminalWindow, EscapeInTheProgressWindowEndsTheMacro) {
+  WriteFile("LOOP.MAC", "LOOP:\r\nWAITFOR PF\r\nGOTO LOOP\r\n");
+  QTest::keyClicks(Focused(), QStringLiteral("play loop"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    CProgressWnd* p = OpenProgress();
+    if (p && controller.StatusPolls() >= 3) QTest::keyClick(p->CancelButton(), Qt::Key_Escape);
+  });
+  timer.start(5);
+  ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Macro aborted by user"));
+  EXPECT_EQ(OpenProgress(), nullptr);
+  EXPECT_FALSE(frame.isNull());
+}
+
+TEST_F(TerminalWindow, ExitClosesTheWindow) {
+  QTest::keyClicks(Focused(), QStringLiteral("exit"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_TRUE(ProcessUntil([&] { return frame.isNull(); }));
+  EXPECT_TRUE(controller.Commands().empty());
+}
+
+}  // namespace
