@@ -26,34 +26,12 @@ SingleInstance::~SingleInstance() {
   if (server_) server_->close();  // removes the socket file
 }
 
-QByteArray SingleInstance::EncodeMessage(const QString& path) {
-  QByteArray bytes = QFile::encodeName(path);
-  QByteArray out;
-  quint32 n = static_cast<quint32>(bytes.size());
-  for (int i = 0; i < 4; ++i) out.append(static_cast<char>((n >> (8 * i)) & 0xFF));
-  out.append(bytes);
-  return out;
-}
-
-bool SingleInstance::DecodeMessage(const QByteArray& data, QString* path, bool* bad) {
-  *bad = false;
-  if (data.size() < 4) return false;
-  quint32 n = 0;
-  for (int i = 0; i < 4; ++i) n |= static_cast<quint32>(static_cast<unsigned char>(data[i])) << (8 * i);
-  if (n > kMaxPathBytes || static_cast<quint64>(data.size()) > 4ull + n) {
-    *bad = true;
-    return false;
-  }
-  if (static_cast<quint64>(data.size()) < 4ull + n) return false;
-  *path = QFile::decodeName(data.mid(4, static_cast<qsizetype>(n)));
-  return true;
-}
-
-bool SingleInstance::HandOff(const QString& absolute_path, int timeout_ms) {
+bool SingleInstance::HandOff(const HandOffRequest& request, int timeout_ms) {
   QLocalSocket socket;
   socket.connectToServer(name_);
   if (!socket.waitForConnected(timeout_ms)) return false;
-  socket.write(EncodeMessage(absolute_path));
+  const std::string message = EncodeHandOff(request);
+  socket.write(message.data(), static_cast<qint64>(message.size()));
   if (!socket.waitForBytesWritten(timeout_ms)) return false;
   // The running instance answers once it has the message, so this start ends only
   // when the file is in good hands.
@@ -79,15 +57,19 @@ void SingleInstance::OnNewConnection() {
     auto buffer = std::make_shared<QByteArray>();
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
       buffer->append(socket->readAll());
-      QString path;
-      bool bad = false;
-      if (DecodeMessage(*buffer, &path, &bad)) {
-        socket->write(QByteArray(1, kAck));
-        socket->flush();
-        socket->disconnectFromServer();
-        emit fileHandedOff(path);
-      } else if (bad) {
-        socket->abort();
+      HandOffRequest request;
+      switch (DecodeHandOff(std::string_view(buffer->constData(), static_cast<std::size_t>(buffer->size())), &request)) {
+        case HandOffRead::Complete:
+          socket->write(QByteArray(1, kAck));
+          socket->flush();
+          socket->disconnectFromServer();
+          emit requestHandedOff(request);
+          break;
+        case HandOffRead::Bad:
+          socket->abort();
+          break;
+        case HandOffRead::Incomplete:
+          break;
       }
     });
   }

@@ -26,9 +26,12 @@
 #include "foundation/message_service.h"
 #include "platform/settings_profile.h"
 #include "app/single_instance.h"
+#include "widgets/print_commands.h"
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "equation/equation_doc.h"
+#include "equation/equation_view.h"
 #include "report/display_doc.h"
 #include "report/display_view.h"
 #include "report/report_doc.h"
@@ -53,6 +56,10 @@ constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
 
+constexpr int kEquationTypeId = 8;
+constexpr char kEquationDocString[] =
+    "\nProg\nCorrant.net Equation File\nCorrant.net Equation File (*.EQT)\n.EQT\nTolvane.Document.3\n"
+    "Tolvane Equation Set\n";
 constexpr int kTranslationTypeId = 9;
 constexpr char kTranslationDocString[] =
     "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
@@ -89,7 +96,7 @@ struct NewCommand {
   const char* text;
 };
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
-                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
@@ -104,6 +111,23 @@ QString Latin1(const std::string& s) { return QString::fromLatin1(s.c_str()); }
 
 std::string AbsolutePath(const std::string& path) {
   return QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath().toLocal8Bit().toStdString();
+}
+
+// What this start asks of a program already running: its command line's print or
+// print-to with the file, else opening its file (or a new document without one).
+HandOffRequest HandOffOf(const CommandLineInfo& info) {
+  using Shell = CommandLineInfo::Shell;
+  HandOffRequest request;
+  if (!info.file_name.empty()) request.path = AbsolutePath(info.file_name);
+  if (info.shell_command == Shell::FilePrint && !request.path.empty()) {
+    request.verb = HandOffRequest::Verb::Print;
+  } else if (info.shell_command == Shell::FilePrintTo && !request.path.empty() && !info.printer_name.empty()) {
+    request.verb = HandOffRequest::Verb::PrintTo;
+    request.printer_name = info.printer_name;
+    request.driver_name = info.driver_name;
+    request.port_name = info.port_name;
+  }
+  return request;
 }
 
 // The file dialog filter of a template: "Tolvane Files (*.cr)".
@@ -129,18 +153,15 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   for (const QString& a : args) plain.push_back(a.toLocal8Bit().toStdString());
   cmd_info_ = ParseCommandLine(plain);
 
-  // A second start hands its file to the first and ends.
+  // A second start hands its request to the first and ends.
   single_instance_ = new SingleInstance(
       options.instance_socket.isEmpty() ? SingleInstance::DefaultServerName() : options.instance_socket, this);
-  QString hand_off = cmd_info_.file_name.empty() ? QString()
-                                                 : QFileInfo(QFile::decodeName(cmd_info_.file_name.c_str()))
-                                                       .absoluteFilePath();
-  if (single_instance_->HandOff(hand_off)) {
+  if (single_instance_->HandOff(HandOffOf(cmd_info_))) {
     exit_code_ = 0;
     return false;
   }
   single_instance_->Listen();
-  connect(single_instance_, &SingleInstance::fileHandedOff, this, &CTolvaneApp::OnOpenFileHandOff);
+  connect(single_instance_, &SingleInstance::requestHandedOff, this, &CTolvaneApp::OnHandOff);
 
   // A peer that closes a socket must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
@@ -166,6 +187,9 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
       ViewFrame([]() -> QWidget* { return new CTransView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kEquationTypeId, kEquationDocString, [] { return std::make_unique<CEquationDoc>(); },
+      ViewFrame([]() -> QWidget* { return new CEquationView; })));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
@@ -210,6 +234,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
 
   if (!MainWindowWidget()) return false;  // nothing to show and no one to serve
   ShowMainWindow();
+  user_control_ = true;  // a shell print sent to this program leaves its windows open
   m_bUpdateCheck = false;
 
   InternetSessionSettings net;
@@ -262,13 +287,17 @@ bool CTolvaneApp::ProcessShellCommand() {
     case Shell::FileOpen:
       return OpenDocumentFile(cmd_info_.file_name) != nullptr;
     case Shell::FilePrintTo:
-      print_target_.printer_name = cmd_info_.printer_name;
-      print_target_.driver_name = cmd_info_.driver_name;
-      print_target_.port_name = cmd_info_.port_name;
-      [[fallthrough]];
-    case Shell::FilePrint:
-      if (!PrintFile(cmd_info_.file_name)) exit_code_ = 1;
+    case Shell::FilePrint: {
+      ShellCommand target;
+      target.verb = cmd_info_.shell_command == Shell::FilePrintTo ? ShellCommand::Verb::PrintTo
+                                                                  : ShellCommand::Verb::Print;
+      target.file_name = cmd_info_.file_name;
+      target.printer_name = cmd_info_.printer_name;
+      target.driver_name = cmd_info_.driver_name;
+      target.port_name = cmd_info_.port_name;
+      if (!PrintFile(target)) exit_code_ = 1;
       return false;  // printed from the command line: the program ends
+    }
     case Shell::FileDDE:
     case Shell::AppRegister:
     case Shell::AppUnregister:
@@ -279,20 +308,27 @@ bool CTolvaneApp::ProcessShellCommand() {
   return false;
 }
 
-bool CTolvaneApp::PrintFile(const std::string& path) {
-  int before = GetOpenDocumentCount();
-  Document* doc = OpenDocumentFile(path, false);
+bool CTolvaneApp::PrintFile(const ShellCommand& target) {
+  if (target.verb == ShellCommand::Verb::PrintTo) {
+    print_target_ = target;
+    // The printer named is the one used; one that is not installed prints nothing.
+    if (!SelectApplicationPrinter(target.printer_name)) return false;
+  }
+  const int before = GetOpenDocumentCount();
+  const unsigned failed_before = FailedPrintJobs();
+  Document* doc = OpenDocumentFile(target.file_name, false);
   if (!doc) return false;
+  bool printed = false;
   for (CDocFrame* f : CDocFrame::AllFrames()) {
     if (f->GetActiveDocument() == doc) {
-      f->RouteCommand(cmd::kFilePrintDirect);
+      printed = f->RouteCommand(cmd::kFilePrintDirect);
       break;
     }
   }
   if (GetOpenDocumentCount() > before) {
     if (CMultiDocTemplate* t = doc->GetDocTemplate()) t->CloseDocument(doc);
   }
-  return true;
+  return printed && FailedPrintJobs() == failed_before;
 }
 
 void CTolvaneApp::ShowMainWindow() {
@@ -400,10 +436,8 @@ bool CTolvaneApp::OnDDECommand(const std::string& command) {
       user_control_ = true;
       break;
     case ShellCommand::Verb::PrintTo:
-      print_target_ = *parsed;
-      [[fallthrough]];
     case ShellCommand::Verb::Print:
-      PrintFile(parsed->file_name);
+      PrintFile(*parsed);
       if (!user_control_) {
         // Started only to print: close the main window once this command is done.
         if (auto* main = qobject_cast<CDocFrame*>(MainWindowWidget()))
@@ -415,10 +449,21 @@ bool CTolvaneApp::OnDDECommand(const std::string& command) {
   return true;
 }
 
-void CTolvaneApp::OnOpenFileHandOff(const QString& absolute_path) {
-  if (absolute_path.isEmpty()) OnFileNew();
-  else OpenDocumentFile(absolute_path.toLocal8Bit().toStdString());
-  ShowMainWindow();
+void CTolvaneApp::OnHandOff(const HandOffRequest& request) {
+  if (request.verb == HandOffRequest::Verb::Open) {
+    if (request.path.empty()) OnFileNew();
+    else OpenDocumentFile(request.path);
+    ShowMainWindow();
+    return;
+  }
+  // Printed as the shell's print commands print: a file that was not open is closed again.
+  ShellCommand target;
+  target.verb = request.verb == HandOffRequest::Verb::PrintTo ? ShellCommand::Verb::PrintTo : ShellCommand::Verb::Print;
+  target.file_name = request.path;
+  target.printer_name = request.printer_name;
+  target.driver_name = request.driver_name;
+  target.port_name = request.port_name;
+  PrintFile(target);
 }
 
 void CTolvaneApp::OnTerminalEmulator(CTolvaneDoc& doc) {
@@ -503,8 +548,7 @@ bool CTolvaneApp::OnCommand(int id) {
     case cmd::kFileNew: OnFileNew(); return true;
     case cmd::kFileOpen: OnFileOpen(); return true;
     case cmd::kFilePrintSetup: {
-      if (!printer_) printer_ = std::make_unique<QPrinter>();
-      QPageSetupDialog dialog(printer_.get(), MainWindowWidget());
+      QPageSetupDialog dialog(&ApplicationPrinter(), MainWindowWidget());
       dialog.exec();
       return true;
     }
@@ -543,6 +587,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool equation = frame.Template().ResourceId() == kEquationTypeId;
   bool report = frame.Template().ResourceId() == kReportTypeId;
   bool display = frame.Template().ResourceId() == kDisplayTypeId;
   bool translation = frame.Template().ResourceId() == kTranslationTypeId;
@@ -584,6 +629,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (equation) {
+    AddEquationCommands(frame, edit);
   } else if (report || display) {
     AddReportMenus(frame, bar, edit, display);
   } else if (translation) {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "foundation/command_line.h"
+#include "foundation/hand_off.h"
 #include "widgets/device_fonts.h"
 #include "widgets/doc_frame.h"
 #include "foundation/recent_file_list.h"
@@ -25,7 +26,6 @@ class CTolvaneDoc;
 class Document;
 class InternetSession;
 class Profile;
-class QPrinter;
 class SingleInstance;
 
 // Where start-up finds what the environment gives it; tests point each at their own.
@@ -83,8 +83,9 @@ class CTolvaneApp : public QObject, public FrameHost {
   void OnHelp();
   // The shell's [open("...")], [print("...")] and [printto("...","...","...","...")].
   bool OnDDECommand(const std::string& command);
-  // The file a second start handed over; empty opens a new configuration document.
-  void OnOpenFileHandOff(const QString& absolute_path);
+  // What a second start handed over: open its file (a new configuration document
+  // without one), or print it.
+  void OnHandOff(const HandOffRequest& request);
 
   // The document's terminal window, brought forward, or a new one.
   void OnTerminalEmulator(CTolvaneDoc& doc);
@@ -106,7 +107,9 @@ class CTolvaneApp : public QObject, public FrameHost {
 
  private:
   bool ProcessShellCommand();
-  bool PrintFile(const std::string& path);
+  // Opens the file without showing it, prints it directly (on the printer the print-to
+  // names) and closes it again unless it was open before. False when anything failed.
+  bool PrintFile(const ShellCommand& target);
   void ShowMainWindow();
   void UpdateAllFrames();
   void AddToRecentFiles(const std::string& path);
@@ -119,7 +122,6 @@ class CTolvaneApp : public QObject, public FrameHost {
   CommandLineInfo cmd_info_;
   DeviceFonts fonts_;
   SingleInstance* single_instance_ = nullptr;
-  std::unique_ptr<QPrinter> printer_;
   ShellCommand print_target_;
   bool user_control_ = false;
   bool initialised_ = false;

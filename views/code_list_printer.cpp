@@ -47,13 +47,15 @@ int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrint
   const int page_lines = h > 0 ? static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / h : 0;
   const bool selection_only = printer.printRange() == QPrinter::Selection;
   const std::vector<PrintedPage> pages = LayOutCodeList(*job.doc, heading, page_lines, job.options, selection_only);
+  int drawn = 0;
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+    if (!PageInRange(printer, static_cast<int>(p) + 1)) continue;  // a page range chosen in the print dialog
+    if (drawn++ > 0) printer.newPage();
     for (const PrintedLine& line : pages[p])
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()),
                        QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
   }
-  return static_cast<int>(pages.size());
+  return drawn;
 }
 
 bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job) {

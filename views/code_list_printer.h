@@ -19,8 +19,8 @@ struct CodeListPrintJob {
 CodeListPrintOptions LoadCodeListPrintOptions();
 
 // Draws every page on `printer` with `painter` (begun on it), starting new pages itself.
-// The selection choice of the printer's range limits it to the selected folder. Returns
-// the number of pages drawn.
+// The selection choice of the printer's range limits it to the selected folder; a page
+// range leaves the other pages out. Returns the number of pages drawn.
 int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrintJob& job);
 // Begins a painter on `printer` and prints; false when the printer could not start.
 bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job);

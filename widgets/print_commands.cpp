@@ -1,12 +1,71 @@
 #include "widgets/print_commands.h"
 
+#include <memory>
+
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include "foundation/commands.h"
 #include "foundation/document.h"
+#include "foundation/message_service.h"
+
+namespace {
+
+std::unique_ptr<QPrinter>& PrinterSlot() {
+  static std::unique_ptr<QPrinter> printer;
+  return printer;
+}
+
+unsigned g_failed_jobs = 0;
+
+// The printer belongs to the printing system, which goes with the application object:
+// it must not outlive it.
+void DropPrinterAtExit() { PrinterSlot().reset(); }
+
+// Why `printer` cannot start: no printer at all (Qt then falls back to a file without a
+// name), or the printer refused.
+std::string WhyNotPrinting(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+    return "Unable to print: no printer is installed.";
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    return "Unable to print to the file \"" + printer.outputFileName().toLocal8Bit().toStdString() + "\".";
+  return "Unable to print: the printer \"" + printer.printerName().toLocal8Bit().toStdString() +
+         "\" could not be started.";
+}
+
+}  // namespace
+
+QPrinter& ApplicationPrinter() {
+  std::unique_ptr<QPrinter>& printer = PrinterSlot();
+  if (!printer) {
+    static bool registered = false;
+    if (!registered) {
+      qAddPostRoutine(DropPrinterAtExit);
+      registered = true;
+    }
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  }
+  return *printer;
+}
+
+void ResetApplicationPrinter() { PrinterSlot().reset(); }
+
+bool SelectApplicationPrinter(const std::string& name) {
+  const QString qname = QString::fromLocal8Bit(name.c_str());
+  if (QPrinterInfo::printerInfo(qname).isNull()) {
+    ShowMessage("Unable to print: the printer \"" + name + "\" is not installed.", MsgButtons::Ok, MsgIcon::Error);
+    return false;
+  }
+  QPrinter& printer = ApplicationPrinter();
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  printer.setPrinterName(qname);
+  return true;
+}
 
 bool PreparePrinting(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
@@ -15,11 +74,34 @@ bool PreparePrinting(QPrinter& printer, QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-bool PrintWithBody(QPrinter& printer, const PrintBody& body) {
+namespace {
+
+// `to_device`: the job goes to the printer or a file (not into the preview, which draws
+// on the same printer object whatever device it names).
+bool RunBody(QPrinter& printer, const PrintBody& body, bool to_device) {
+  // Asked first, so that a missing printer is told to the user, not to the terminal.
+  const bool no_printer =
+      to_device && printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (no_printer || !painter.begin(&printer)) {
+    ++g_failed_jobs;
+    ShowMessage(WhyNotPrinting(printer), MsgButtons::Ok, MsgIcon::Error);
+    return false;
+  }
   body(painter, printer);
   return painter.end();
+}
+
+}  // namespace
+
+bool PrintWithBody(QPrinter& printer, const PrintBody& body) { return RunBody(printer, body, true); }
+
+unsigned FailedPrintJobs() { return g_failed_jobs; }
+
+bool PageInRange(const QPrinter& printer, int page) {
+  if (printer.printRange() != QPrinter::PageRange) return true;
+  const QPageRanges ranges = printer.pageRanges();
+  return ranges.isEmpty() || ranges.contains(page);
 }
 
 bool IsPrintCommand(int id) {
@@ -27,22 +109,18 @@ bool IsPrintCommand(int id) {
 }
 
 bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body) {
+  QPrinter& printer = ApplicationPrinter();
   switch (id) {
-    case cmd::kFilePrint: {
-      QPrinter printer(QPrinter::HighResolution);
+    case cmd::kFilePrint:
       if (PreparePrinting(printer, parent)) PrintWithBody(printer, body);
       return true;
-    }
-    case cmd::kFilePrintDirect: {
-      QPrinter printer(QPrinter::HighResolution);
+    case cmd::kFilePrintDirect:
       PrintWithBody(printer, body);
       return true;
-    }
     case cmd::kFilePrintPreview: {
-      QPrinter printer(QPrinter::HighResolution);
       QPrintPreviewDialog preview(&printer, parent);
       QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                       [&body](QPrinter* target) { PrintWithBody(*target, body); });
+                       [&body](QPrinter* target) { RunBody(*target, body, false); });
       preview.exec();
       return true;
     }

@@ -1,9 +1,11 @@
 // Print, Print Direct and Print Preview as every list view runs them: the print dialog
 // without a page range and with the selection choice, then the view's body drawn on the
-// chosen printer (or into the preview).
+// chosen printer (or into the preview). All of them, and Print Setup, use the one
+// application printer, so that what the user set up once is what every print uses.
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QPainter;
 class QPrinter;
@@ -13,14 +15,33 @@ struct CmdUI;
 // Draws every page on `printer` with `painter` (begun on it), starting new pages itself.
 using PrintBody = std::function<void(QPainter& painter, QPrinter& printer)>;
 
+// The application's printer, made on first use with the system's default printer and
+// kept until the program ends (or until ResetApplicationPrinter).
+QPrinter& ApplicationPrinter();
+// Forgets every setting of the application printer; the next use makes a fresh one.
+void ResetApplicationPrinter();
+// Makes the installed printer `name` the application printer's; shows why and returns
+// false when no printer of that name is installed.
+bool SelectApplicationPrinter(const std::string& name);
+
 // The print dialog as every list view sets it up. True when the user chose to print.
 bool PreparePrinting(QPrinter& printer, QWidget* parent);
-// Begins a painter on `printer` and draws the body; false when the printer did not start.
+// Begins a painter on `printer` and draws the body; false when the printer did not start,
+// after showing why.
 bool PrintWithBody(QPrinter& printer, const PrintBody& body);
+// Print jobs that could not start since the program began, for those who must tell a
+// caller that printing failed (printing from the command line ends with an error code).
+unsigned FailedPrintJobs();
+
+// Whether page `page` (counted from 1) of a job is to be printed: the printer's page
+// range when one was chosen, else every page. A body that lays out its pages in advance
+// draws only these.
+bool PageInRange(const QPrinter& printer, int page);
 
 // Print (57607), Print Direct (57608) or Print Preview (57609).
 bool IsPrintCommand(int id);
-// Runs the print command `id` (Print, Print Direct or Print Preview); false for any other.
+// Runs the print command `id` (Print, Print Direct or Print Preview) on the application
+// printer; false for any other.
 bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body);
 // Enables the three print commands; false for any other.
 bool UpdatePrintCommand(CmdUI& ui);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QPrinter>
 #include <QStringList>
 
 #include "foundation/archive.h"
@@ -19,6 +20,7 @@
 #include "foundation/file_io.h"
 #include "app/tolvane_app.h"
 #include "config/config_document.h"
+#include "widgets/print_commands.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -39,6 +41,15 @@ class AppFixture : public ::testing::Test {
   ~AppFixture() override {
     app.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResetApplicationPrinter();  // the next test starts with the printer a program starts with
+  }
+
+  // The application printer writes a PDF file of this test's folder; never a real printer.
+  std::string PrintToPdf(const std::string& name) {
+    std::string pdf = dir.File(name);
+    ApplicationPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ApplicationPrinter().setOutputFileName(QString::fromStdString(pdf));
+    return pdf;
   }
 
   bool Start(const QStringList& args = {}) {

@@ -12,8 +12,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLocalSocket>
+#include <QPageSetupDialog>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QTest>
 #include <QProcess>
 #include <QTimer>
 
@@ -27,6 +33,7 @@
 #include "widgets/progress_wnd.h"
 #include "config/tolvane_doc.h"
 #include "app_fixture.h"
+#include "support/pdf_pages.h"
 
 namespace {
 
@@ -45,7 +52,17 @@ class SecondStart {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TOLVANE_INSTANCE_SOCKET"), f.options.instance_socket);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(f.dir.File("config")));
+    // A home and settings of its own, COM1 on a device that does not exist: should the
+    // hand-off fail, its new document must not probe a real serial port.
+    const QString config = QString::fromStdString(f.dir.File("config"));
+    const QString home = QString::fromStdString(f.dir.File("home"));
+    QDir().mkpath(config + QStringLiteral("/Corrant Controls"));
+    QDir().mkpath(home);
+    QFile ini(config + QStringLiteral("/Corrant Controls/Tolvane.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+      ini.write("[Comm]\nCOM1_Device=" + QFile::encodeName(QString::fromStdString(f.dir.File("no-such-device"))) + "\n");
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("HOME"), home);
     // Should the hand-off fail, the program must not stay up.
     env.insert(QStringLiteral("TOLVANE_QUIT_AFTER_SHOW"), QStringLiteral("1"));
     process.setProcessEnvironment(env);
@@ -138,32 +155,91 @@ TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
 
 TEST_F(AppStart, PrintingFromTheCommandLineEndsTheProgram) {
   std::string path = WriteConfigFile("print.cr");
+  const std::string pdf = PrintToPdf("print.pdf");
   EXPECT_FALSE(Start({QStringLiteral("/p"), QString::fromStdString(path)}));
   EXPECT_EQ(app->ExitCode(), 0);
   EXPECT_EQ(app->GetOpenDocumentCount(), 0);  // opened, printed and closed
+  EXPECT_GE(PdfPageCount(pdf), 9);
+  EXPECT_TRUE(messages.shown().empty());
   app.reset();
-  EXPECT_FALSE(Start({QStringLiteral("/pt"), QString::fromStdString(dir.File("missing.cr")), QStringLiteral("lp")}));
+  EXPECT_FALSE(Start({QStringLiteral("/p"), QString::fromStdString(dir.File("missing.cr"))}));
   EXPECT_EQ(app->ExitCode(), 1);
   EXPECT_EQ(messages.shown().size(), 1u);  // the reason the file could not be read
+}
+
+TEST_F(AppStart, PrintingFromTheCommandLineThatFailsSaysSoAndEndsWithAnError) {
+  std::string path = WriteConfigFile("print.cr");
+  // A printer that is not installed: nothing is opened or printed.
+  EXPECT_FALSE(Start({QStringLiteral("/pt"), QString::fromStdString(path), QStringLiteral("No Such Printer"),
+                      QStringLiteral("ps"), QStringLiteral("lp9")}));
+  EXPECT_EQ(app->ExitCode(), 1);
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"Unable to print: the printer \"No Such Printer\" is not installed."});
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);
+  app.reset();
+  // No printer at all (only where none is installed: a test never prints on paper).
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) return;
+  messages.Clear();
+  EXPECT_FALSE(Start({QStringLiteral("/p"), QString::fromStdString(path)}));
+  EXPECT_EQ(app->ExitCode(), 1);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unable to print: no printer is installed."});
+  EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 }
 
 TEST_F(AppStart, ShellOpenAndPrintCommands) {
   ASSERT_TRUE(Start());
   std::string a = WriteConfigFile("a.cr");
   std::string b = WriteConfigFile("b.cr");
+  const std::string pdf = PrintToPdf("shell.pdf");
   EXPECT_FALSE(app->OnDDECommand("[open(\"" + a));
   EXPECT_TRUE(app->OnDDECommand("[open(\"" + a + "\")]"));
   EXPECT_NE(FindByPath(*app, a), nullptr);
   EXPECT_EQ(app->GetOpenDocumentCount(), 2);
   // Printing a file that was not open opens it and closes it again.
-  EXPECT_TRUE(app->OnDDECommand("[printto(\"" + b + "\",\"Office\",\"ps\",\"lp0\")]"));
+  EXPECT_TRUE(app->OnDDECommand("[print(\"" + b + "\")]"));
   EXPECT_EQ(FindByPath(*app, b), nullptr);
-  EXPECT_EQ(app->PrintTarget().printer_name, "Office");
+  EXPECT_GE(PdfPageCount(pdf), 9);
   // One that was open stays open.
   EXPECT_TRUE(app->OnDDECommand("[print(\"" + a + "\")]"));
   EXPECT_NE(FindByPath(*app, a), nullptr);
   EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+  EXPECT_TRUE(messages.shown().empty());
+  // A printer that is not installed prints nothing and says so.
+  EXPECT_TRUE(app->OnDDECommand("[printto(\"" + b + "\",\"Office\",\"ps\",\"lp0\")]"));
+  EXPECT_EQ(FindByPath(*app, b), nullptr);
+  EXPECT_EQ(app->PrintTarget().printer_name, "Office");
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unable to print: the printer \"Office\" is not installed."});
   EXPECT_EQ(exits, 0);
+}
+
+TEST_F(AppStart, PrintSetupSetsUpThePrinterThatPrints) {
+  ASSERT_TRUE(Start());
+  auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  const std::string pdf = PrintToPdf("setup.pdf");
+  bool same_printer = false;
+  QTimer::singleShot(0, [&] {
+    auto* setup = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    if (setup == nullptr) return;
+    same_printer = setup->printer() == &ApplicationPrinter();
+    QRadioButton* landscape = setup->findChild<QRadioButton*>(QStringLiteral("landscape"));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(setup));
+    // On the button's round mark: a radio button takes clicks on its mark and its text only.
+    QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(6, landscape->height() / 2));
+    QTest::keyClick(setup->focusWidget() ? setup->focusWidget() : setup, Qt::Key_Return);
+  });
+  EXPECT_TRUE(frame->RouteCommand(cmd::kFilePrintSetup));
+  EXPECT_TRUE(same_printer);
+  EXPECT_EQ(ApplicationPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+  // Print Direct uses what was set up: the pages come out landscape.
+  EXPECT_TRUE(frame->RouteCommand(cmd::kFilePrintDirect));
+  const std::string out = ReadPdf(pdf);
+  const std::size_t box = out.find("/MediaBox [0 0 ");
+  ASSERT_NE(box, std::string::npos);
+  int width = 0, height = 0;  // whole points; integers read the same in every locale
+  ASSERT_EQ(std::sscanf(out.c_str() + box, "/MediaBox [0 0 %d%*[.0-9] %d", &width, &height), 2);
+  EXPECT_GT(width, height);
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST_F(AppStart, ChooseDeviceDocument) {
@@ -269,6 +345,30 @@ TEST_F(SecondInstance, WithoutAFileTheFirstOpensANewDocument) {
   EXPECT_EQ(second.process.exitCode(), 0);
   ASSERT_TRUE(ProcessUntil([&] { return app->GetOpenDocumentCount() == 2; }));
   EXPECT_EQ(ConfigDocs(*app).back()->GetTitle(), "Corrant.net Config2");
+}
+
+TEST_F(SecondInstance, APrintRequestIsPrintedByTheFirst) {
+  ASSERT_TRUE(Start());
+  const std::string pdf = PrintToPdf("second.pdf");  // the first instance's printer
+  std::string path = WriteConfigFile("site.cr");
+  SecondStart second(*this, dir.path());
+  second.Start({QStringLiteral("/p"), QStringLiteral("site.cr")});
+  ASSERT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  EXPECT_EQ(second.process.exitCode(), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return PdfPageCount(pdf) >= 9; }));
+  // Printed, not opened: the file was not open, so it is closed again.
+  EXPECT_EQ(FindByPath(*app, path), nullptr);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_TRUE(messages.shown().empty());
+
+  // Print to a printer that is not installed: the first says so and prints nothing.
+  SecondStart third(*this, dir.path());
+  third.Start({QStringLiteral("/pt"), QStringLiteral("site.cr"), QStringLiteral("Nowhere"), QStringLiteral("ps"),
+               QStringLiteral("lp7")});
+  ASSERT_TRUE(ProcessUntil([&] { return third.Finished() && !messages.shown().empty(); }));
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unable to print: the printer \"Nowhere\" is not installed."});
+  EXPECT_EQ(app->PrintTarget().printer_name, "Nowhere");
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
 }
 
 TEST_F(SecondInstance, TheHandOffGetsThroughAModalProgressPump) {

@@ -12,6 +12,7 @@
 
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "support/modal_dialogs.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 
@@ -63,16 +64,3 @@ class CardWindow {
   CDatabaseView* view = nullptr;
 };
 
-// Runs `act` on the modal dialog that opens next, once its event loop runs. `act` must
-// close it. Counts the dialogs it acted on in *opened when given.
-inline void OnNextDialog(std::function<void(QDialog&)> act, int* opened = nullptr) {
-  QTimer::singleShot(0, [act, opened] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    if (opened) ++*opened;
-    act(*dialog);
-  });
-}
-
-// The widget of `dialog` that has the keyboard focus.
-inline QWidget* Focused(QDialog& dialog) { return dialog.focusWidget() ? dialog.focusWidget() : &dialog; }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPrinter>
 
+#include "support/pdf_pages.h"
 #include "support/temp_dir.h"
 #include "views/views_test_support.h"
 
@@ -29,15 +30,6 @@ void FillDocument(ConfigDocument& doc) {
       doc.SetValueFromText(*p, std::to_string(static_cast<int>(def.minimum) + n % 7));
     doc.SetSecurityLevel(*p, static_cast<uint8_t>(n % 4));
   }
-}
-
-int PdfPageCount(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  int pages = 0;
-  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
 }
 
 class CodeListPrinter : public ::testing::Test {
@@ -80,6 +72,28 @@ TEST_F(CodeListPrinter, SelectionPrintsTheSelectedFolder) {
   ASSERT_TRUE(PrintParameterList(printer, job));
   EXPECT_EQ(PdfPageCount(pdf), 1);
   EXPECT_EQ(doc.m_nSelectedFolder, 18);
+}
+
+// A page range chosen in the print dialog: only those pages come out.
+TEST_F(CodeListPrinter, PageRangePrintsThosePagesOnly) {
+  struct Case {
+    int from, to;
+    int pages;
+  };
+  for (const Case& c : {Case{1, 1, 1}, Case{2, 4, 3}, Case{9, 99, -1}}) {
+    const std::string pdf = dir.File("range" + std::to_string(c.from) + ".pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(c.from, c.to);
+    ASSERT_TRUE(PrintParameterList(printer, job));
+    if (c.pages > 0) {
+      EXPECT_EQ(PdfPageCount(pdf), c.pages) << c.from << "-" << c.to;
+    } else {
+      // From page 9 on: what the whole list has past page 8.
+      EXPECT_GE(PdfPageCount(pdf), 1);
+      EXPECT_LE(PdfPageCount(pdf), 4);
+    }
+  }
 }
 
 }  // namespace
