@@ -38,7 +38,10 @@
 #include "report/report_menus.h"
 #include "report/report_view.h"
 #include "config/tolvane_doc.h"
+#include "config/device_commands.h"
+#include "config/firmware_upgrade.h"
 #include "config/qt_session_ui.h"
+#include "config/update_check.h"
 #include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
@@ -216,6 +219,10 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
     return path.toLocal8Bit().toStdString();
   });
   InstallQtSessionUi();  // the device session's windows
+  // The document's commands that need the file transfer.
+  SetSessionCommand(device_cmd::kUpgradeFirmware, {[](DeviceSession& d) { OnUpgradeFirmware(d); }, nullptr});
+  SetSessionCommand(device_cmd::kCheckForUpdates,
+                    {[](DeviceSession& d) { OnCheckForUpdates(d); }, [this] { return m_bUpdateCheck; }});
   SetEventPump(PumpMessages);  // network waits keep the windows alive
   qApp->installEventFilter(this);
   initialised_ = true;
@@ -243,6 +250,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   std::string error;
   m_pInternetSession = InternetSession::Create(net, &error);
   if (!m_pInternetSession) ShowMessage("Error initializing network connection", MsgButtons::Ok, MsgIcon::Error);
+  SetInternetSession(m_pInternetSession.get());
   return true;
 }
 
@@ -254,8 +262,11 @@ int CTolvaneApp::ExitInstance() {
   for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
   templates_.clear();
   m_pConfigTemplate = nullptr;
+  if (GetInternetSession() == m_pInternetSession.get()) SetInternetSession(nullptr);
   m_pTerminalTemplate = nullptr;
   m_pInternetSession.reset();
+  SetSessionCommand(device_cmd::kUpgradeFirmware, {});
+  SetSessionCommand(device_cmd::kCheckForUpdates, {});
   fonts_.Remove();
   m_pOptionsDlg.reset();
   SetDocumentChangedHook(nullptr);
@@ -687,7 +698,11 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
-  if (config) frame.AddCommand(help, 168, QStringLiteral("Corrant on the &Web"));  // the document opens it
+  if (config) {
+    // The document runs both.
+    frame.AddCommand(help, 168, QStringLiteral("Corrant on the &Web"));
+    frame.AddCommand(help, device_cmd::kCheckForUpdates, QStringLiteral("&Check for Updates..."));
+  }
   help->addSeparator();
   frame.AddCommand(help, cmd::kAppAbout, QStringLiteral("&About Tolvane for Corrant.net..."));
 

@@ -13,25 +13,9 @@
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
 #include "support/modal_dialogs.h"
+#include "support/one_device_host.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
-
-// What the frames ask of the program: one configuration document is open (so the
-// transfers are offered); no menus are built.
-class OneDeviceHost : public FrameHost {
- public:
-  OneDeviceHost() : previous_(GetFrameHost()) { SetFrameHost(this); }
-  ~OneDeviceHost() override { SetFrameHost(previous_); }
-  int GetOpenDocumentCount() override { return 2; }
-  int DeviceDocumentCount() override { return 1; }
-  void CloseAllDocumentsAndExit() override {}
-  bool OnCommand(int) override { return false; }
-  bool OnUpdateCommand(CmdUI&) override { return false; }
-  void BuildMenus(CDocFrame&) override {}
-
- private:
-  FrameHost* previous_;
-};
 
 class CardWindow {
  public:
