@@ -32,13 +32,18 @@
 #include "widgets/string_array_dialog.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "equation/equation_doc.h"
+#include "equation/equation_view.h"
 #include "report/display_doc.h"
 #include "report/display_view.h"
 #include "report/report_doc.h"
 #include "report/report_menus.h"
 #include "report/report_view.h"
 #include "config/tolvane_doc.h"
+#include "config/device_commands.h"
+#include "config/firmware_upgrade.h"
 #include "config/qt_session_ui.h"
+#include "config/update_check.h"
 #include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
 #include "link/event_pump.h"
@@ -56,6 +61,10 @@ constexpr char kConfigDocString[] =
     "Tolvane\nCorrant.net Config\nCorrant.net Configuration File\nTolvane Files (*.cr)\n.cr\nTolvane.Document\n"
     "Tolvane.Document";
 
+constexpr int kEquationTypeId = 8;
+constexpr char kEquationDocString[] =
+    "\nProg\nCorrant.net Equation File\nCorrant.net Equation File (*.EQT)\n.EQT\nTolvane.Document.3\n"
+    "Tolvane Equation Set\n";
 constexpr int kTranslationTypeId = 9;
 constexpr char kTranslationDocString[] =
     "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\nTolvane.Document.4\n"
@@ -92,7 +101,7 @@ struct NewCommand {
   const char* text;
 };
 constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Report Configuration"},
-                                       {cmd::kFileNewEquationSet, 8, "&Equation Set"},
+                                       {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
                                        {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
@@ -203,6 +212,9 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
       kTranslationTypeId, kTranslationDocString, [] { return std::make_unique<CTranslation>(); },
       ViewFrame([]() -> QWidget* { return new CTransView; })));
   AddDocTemplate(std::make_unique<CPowerDocTemplate>(
+      kEquationTypeId, kEquationDocString, [] { return std::make_unique<CEquationDoc>(); },
+      ViewFrame([]() -> QWidget* { return new CEquationView; })));
+  AddDocTemplate(std::make_unique<CPowerDocTemplate>(
       kDatabaseTypeId, kDatabaseDocString, [] { return std::make_unique<CDatabase>(); },
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
         auto* frame = new CDocFrame(t, d);
@@ -227,6 +239,10 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
     UpdateAllFrames();
   });
   InstallQtSessionUi();  // the device session's windows
+  // The document's commands that need the file transfer.
+  SetSessionCommand(device_cmd::kUpgradeFirmware, {[](DeviceSession& d) { OnUpgradeFirmware(d); }, nullptr});
+  SetSessionCommand(device_cmd::kCheckForUpdates,
+                    {[](DeviceSession& d) { OnCheckForUpdates(d); }, [this] { return m_bUpdateCheck; }});
   SetEventPump(PumpMessages);  // network waits keep the windows alive
   qApp->installEventFilter(this);
   initialised_ = true;
@@ -254,6 +270,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   std::string error;
   m_pInternetSession = InternetSession::Create(net, &error);
   if (!m_pInternetSession) ShowMessage("Error initializing network connection", MsgButtons::Ok, MsgIcon::Error);
+  SetInternetSession(m_pInternetSession.get());
   return true;
 }
 
@@ -265,8 +282,11 @@ int CTolvaneApp::ExitInstance() {
   for (CDocFrame* f : CDocFrame::AllFrames()) delete f;
   templates_.clear();
   m_pConfigTemplate = nullptr;
+  if (GetInternetSession() == m_pInternetSession.get()) SetInternetSession(nullptr);
   m_pTerminalTemplate = nullptr;
   m_pInternetSession.reset();
+  SetSessionCommand(device_cmd::kUpgradeFirmware, {});
+  SetSessionCommand(device_cmd::kCheckForUpdates, {});
   fonts_.Remove();
   m_pOptionsDlg.reset();
   SetDocumentChangedHook(nullptr);
@@ -611,6 +631,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   QMenuBar* bar = frame.menuBar();
   bool config = &frame.Template() == m_pConfigTemplate;
   bool database = frame.Template().ResourceId() == kDatabaseTypeId;
+  bool equation = frame.Template().ResourceId() == kEquationTypeId;
   bool report = frame.Template().ResourceId() == kReportTypeId;
   bool display = frame.Template().ResourceId() == kDisplayTypeId;
   bool translation = frame.Template().ResourceId() == kTranslationTypeId;
@@ -652,6 +673,8 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
     frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+  } else if (equation) {
+    AddEquationCommands(frame, edit);
   } else if (report || display) {
     AddReportMenus(frame, bar, edit, display);
   } else if (translation) {
@@ -714,7 +737,11 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   frame.AddCommand(help, cmd::kHelpFinder, QStringLiteral("&Help Topics"));
-  if (config) frame.AddCommand(help, 168, QStringLiteral("Corrant on the &Web"));  // the document opens it
+  if (config) {
+    // The document runs both.
+    frame.AddCommand(help, 168, QStringLiteral("Corrant on the &Web"));
+    frame.AddCommand(help, device_cmd::kCheckForUpdates, QStringLiteral("&Check for Updates..."));
+  }
   help->addSeparator();
   frame.AddCommand(help, cmd::kAppAbout, QStringLiteral("&About Tolvane for Corrant.net..."));
 

@@ -63,18 +63,6 @@ DesignerTransferTexts CardTransferTexts() {
   return texts;
 }
 
-// Shows and activates the frame of a document made without a visible frame.
-void ShowDocumentFrame(Document* doc) {
-  for (CDocFrame* f : CDocFrame::AllFrames()) {
-    if (f->GetActiveDocument() != doc) continue;
-    f->UpdateFrameTitle();
-    f->UpdateCommands();
-    f->show();
-    f->raise();
-    f->activateWindow();
-  }
-}
-
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -381,7 +369,7 @@ void CDatabaseView::OnReadDatabase() {
         *done = true;
         pending->UpdateAllViews(nullptr);
         pending->SetModifiedFlag(true);
-        ShowDocumentFrame(pending);
+        CDocFrame::ShowFramesOf(pending);
         return true;
       },
       close_pending);

@@ -1,6 +1,7 @@
 #include "config/device_session.h"
 
 #include <cmath>
+#include <map>
 
 #include "foundation/message_service.h"
 #include "foundation/profile.h"
@@ -161,8 +162,27 @@ void DeviceSession::OnBrowseDevice() { GetSessionUi().OpenUrl(*this, "http://" +
 
 void DeviceSession::OnVisitWebSite() { GetSessionUi().OpenUrl(*this, kMakerWebSite); }
 
+namespace {
+std::map<int, SessionCommand>& SessionCommands() {
+  static std::map<int, SessionCommand> commands;
+  return commands;
+}
+const SessionCommand* FindSessionCommand(int id) {
+  auto it = SessionCommands().find(id);
+  return it == SessionCommands().end() ? nullptr : &it->second;
+}
+}  // namespace
+
+void SetSessionCommand(int id, SessionCommand command) {
+  if (command.run)
+    SessionCommands()[id] = std::move(command);
+  else
+    SessionCommands().erase(id);
+}
+
 bool DeviceSession::HandlesDeviceCommand(int id) {
   using namespace device_cmd;
+  if (FindSessionCommand(id)) return true;
   switch (id) {
     case kDeviceOptions:
     case kRetryCommunications:
@@ -183,7 +203,9 @@ bool DeviceSession::HandlesDeviceCommand(int id) {
 }
 
 bool DeviceSession::DeviceCommandAllowed(int id) const {
-  return !IsDeviceBusy() && DeviceCommandEnabled(id, ConnectionState, m_nCommPort);
+  if (IsDeviceBusy()) return false;
+  if (const SessionCommand* c = FindSessionCommand(id); c && c->enabled) return c->enabled();
+  return DeviceCommandEnabled(id, ConnectionState, m_nCommPort);
 }
 
 bool DeviceSession::RunDeviceCommand(int id) {
@@ -191,22 +213,30 @@ bool DeviceSession::RunDeviceCommand(int id) {
   if (!HandlesDeviceCommand(id)) return false;
   // A command started from inside another one's event pump is refused.
   if (!DeviceCommandAllowed(id)) return true;
-  DeviceBusyScope busy(this);
-  switch (id) {
-    case kDeviceOptions: OnDeviceOptions(); break;
-    case kRetryCommunications: OnRetryCommunications(); break;
-    case kGoOffline: OnGoOffline(); break;
-    case kReadSelectedFolder: OnReadSelectedFolder(); break;
-    case kReadAll: OnReadAll(); break;
-    case kDumpSelectedFolder: OnDumpSelectedFolder(); break;
-    case kDumpAll: OnDumpAll(); break;
-    case kEventLog: OnEventLogToFile(); break;
-    case kAuditLog: OnAuditLogToFile(); break;
-    case kTransactionLog: OnTransactionLogToFile(); break;
-    case kBrowseDevice: OnBrowseDevice(); break;
-    case kVisitWebSite: OnVisitWebSite(); break;
-    default: break;
+  {
+    DeviceBusyScope busy(this);
+    switch (id) {
+      case kDeviceOptions: OnDeviceOptions(); break;
+      case kRetryCommunications: OnRetryCommunications(); break;
+      case kGoOffline: OnGoOffline(); break;
+      case kReadSelectedFolder: OnReadSelectedFolder(); break;
+      case kReadAll: OnReadAll(); break;
+      case kDumpSelectedFolder: OnDumpSelectedFolder(); break;
+      case kDumpAll: OnDumpAll(); break;
+      case kEventLog: OnEventLogToFile(); break;
+      case kAuditLog: OnAuditLogToFile(); break;
+      case kTransactionLog: OnTransactionLogToFile(); break;
+      case kBrowseDevice: OnBrowseDevice(); break;
+      case kVisitWebSite: OnVisitWebSite(); break;
+      default:
+        if (const SessionCommand* c = FindSessionCommand(id)) {
+          SessionCommand command = *c;  // it may be replaced while it runs
+          command.run(*this);
+        }
+        break;
+    }
   }
+  // Once the document is free again, so that its commands show enabled.
   GetSessionUi().RefreshCommands(*this);
   return true;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,16 @@ inline constexpr char kMakerWebSite[] = "http://www.corrant.net";
 // Reads a reply into a buffer of `bufferSize` characters: a longer text is cut to
 // bufferSize - 1, and a failed read leaves it empty. Returns ReadResponse's status.
 int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t bufferSize);
+
+// Commands of the document whose work lies above the model (the firmware upgrade and
+// the update check use the file transfer): the program registers them at start-up.
+// `enabled`, when set, replaces the document's own rule for the command.
+struct SessionCommand {
+  std::function<void(class DeviceSession&)> run;
+  std::function<bool()> enabled;
+};
+// An empty command removes the registration.
+void SetSessionCommand(int id, SessionCommand command);
 
 class DeviceSession : public ConfigDocument {
  public:

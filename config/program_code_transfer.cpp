@@ -122,19 +122,18 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
 
   for (DBParam* r = span.first; r && r != span.end; r = r->m_pNext) {
     const std::string command = ReadCommand(*r);
-    const std::string name = LongName(*r);
     for (bool again = true; again;) {
       again = false;
       if (!m_pProtocol->SendCommand(command)) {
-        m_pProtocol->ReportError("Error in transmission of " + name, MsgButtons::OkCancel);
+        m_pProtocol->ReportError("Error in transmission of " + LongName(*r), MsgButtons::OkCancel);
         return stop();
       }
       std::string reply;
       const int status = ReadBoundedReply(*m_pProtocol, reply, buffer);
       if (status != port_status::kOk && progress.Cancelled()) return stop();
       if (status == port_status::kRejected) {
-        if (all) m_pProtocol->ReportError("Unable to read " + name, MsgButtons::OkCancel);
-        else ShowMessage("Unable to read " + name);
+        if (all) m_pProtocol->ReportError("Unable to read " + LongName(*r), MsgButtons::OkCancel);
+        else ShowMessage("Unable to read " + LongName(*r));
       } else if (status != port_status::kOk) {
         const MsgResult answer = ShowMessage(PortStatusText(status), MsgButtons::AbortRetryIgnore);
         if (answer == MsgResult::Abort) {
@@ -155,7 +154,7 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       std::string levelCommand = command;
       levelCommand[0] = 'X';
       if (!m_pProtocol->SendCommand(levelCommand)) {
-        m_pProtocol->ReportError("Error in transmission of " + name, MsgButtons::OkCancel);
+        m_pProtocol->ReportError("Error in transmission of " + LongName(*r), MsgButtons::OkCancel);
         return stop();
       }
       std::string levelReply;
@@ -185,21 +184,20 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
   const bool all = kind == Transfer::DumpAll;
   for (DBParam* r = span.first; r && r != span.end; r = r->m_pNext) {
     const bool skip = !r->m_bValid || (!all && (r->m_nFlags & DBParam::kFlagReadOnly));
-    const std::string name = LongName(*r);
     const std::string prefix = GetCommandPrefix(*r);
     for (bool again = !skip; again;) {
       again = false;
       const std::string command = WriteValueCommand(prefix, r->m_nCode, FormatValue(*r));
       if (!m_pProtocol->SendCommand(command)) {
-        ShowMessage("Error in transmission of " + name);
+        ShowMessage("Error in transmission of " + LongName(*r));
         return WalkEnd::Stopped;
       }
       std::string reply;
       const int status = ReadBoundedReply(*m_pProtocol, reply, kReplyBuffer);
       if (status != port_status::kOk && progress.Cancelled()) return WalkEnd::Stopped;
       if (status == port_status::kRejected) {
-        if (all) ShowMessage("Unable to write " + name);
-        else m_pProtocol->ReportError("Unable to write " + name, MsgButtons::OkCancel);
+        if (all) ShowMessage("Unable to write " + LongName(*r));
+        else m_pProtocol->ReportError("Unable to write " + LongName(*r), MsgButtons::OkCancel);
       } else if (status != port_status::kOk) {
         const MsgResult answer = ShowMessage(PortStatusText(status), MsgButtons::AbortRetryIgnore);
         if (answer == MsgResult::Abort) {
@@ -216,14 +214,17 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       if (HasLevelToTransfer(*r) && level != 0 && (!all || status == port_status::kOk)) {
         const std::string levelCommand = WriteLevelCommand(prefix, r->m_nCode, level);
         std::string levelReply;
-        // A level that cannot even be sent stops the dump as a value would.
-        if (!m_pProtocol->SendCommand(levelCommand)) {
-          ShowMessage("Error in transmission of " + name);
+        const bool sent = m_pProtocol->SendCommand(levelCommand).has_value();
+        const int levelStatus = sent ? ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) : -1;
+        // A level that cannot be sent, or whose link closed under it, stops the dump as a
+        // value would.
+        if (!sent || !m_pProtocol->Stream()->IsOpen()) {
+          ShowMessage("Error in transmission of " + LongName(*r));
           return WalkEnd::Stopped;
         }
-        if (ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) != port_status::kOk) {
+        if (levelStatus != port_status::kOk) {
           const int folder = r->m_nFolder >= 0 && r->m_nFolder < kFolderCount ? r->m_nFolder : 0;
-          ShowMessage(LevelRefusedText(level, FolderNames[folder], name));
+          ShowMessage(LevelRefusedText(level, FolderNames[folder], LongName(*r)));
         }
       }
     }

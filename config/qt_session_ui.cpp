@@ -10,8 +10,10 @@
 #include <QStatusBar>
 #include <QUrl>
 
+#include "foundation/commands.h"
 #include "widgets/doc_frame.h"
 #include "foundation/document.h"
+#include "widgets/password_dialog.h"
 #include "widgets/progress_wnd.h"
 #include "config/config_document.h"
 #include "config/progress_wnd_sink.h"
@@ -78,6 +80,22 @@ bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t&
 
 void QtSessionUi::RefreshCommands(ConfigDocument& doc) {
   if (CDocFrame* frame = FrameOf(doc)) frame->UpdateCommands();
+}
+
+bool QtSessionUi::AskAccessCode(ConfigDocument& doc, std::string* code) {
+  CPasswordDialog dlg(FrameOf(doc));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  *code = dlg.m_strPassword;
+  return true;
+}
+
+void QtSessionUi::RequestProgramExit() {
+  // Queued: the command that asks must have ended, or its busy document refuses to close.
+  QMetaObject::invokeMethod(
+      qApp, [] {
+        if (FrameHost* host = GetFrameHost()) host->OnCommand(cmd::kAppExit);
+      },
+      Qt::QueuedConnection);
 }
 
 void ShowConnectionPanes(CDocFrame& frame) {

@@ -19,6 +19,8 @@ class QtSessionUi : public SessionUi {
   void OpenFile(ConfigDocument& doc, const std::string& path) override;
   bool EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) override;
   void RefreshCommands(ConfigDocument& doc) override;
+  bool AskAccessCode(ConfigDocument& doc, std::string* code) override;
+  void RequestProgramExit() override;
 
   // The frame that holds the document's first view, or none.
   static CDocFrame* FrameOf(ConfigDocument& doc);

@@ -56,6 +56,11 @@ class SessionUi {
   // A device command ended: the frames of the document show its state and commands anew
   // (without refreshing its views).
   virtual void RefreshCommands(ConfigDocument& doc) {}
+  // The controller's access code, asked in the access-code dialog; false when cancelled.
+  virtual bool AskAccessCode(ConfigDocument& doc, std::string* code) { return false; }
+  // Ends the program as its Exit command does, once the running command has returned:
+  // every document asks to save its changes, and a refusal keeps the program running.
+  virtual void RequestProgramExit() {}
 };
 
 SessionUi& GetSessionUi();

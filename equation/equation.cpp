@@ -62,7 +62,7 @@ std::string OperatorText(int op) {
 }  // namespace
 
 std::string CEquation::GetExpressionText() const {
-  if (IsComment()) return m_strText.size() > 3 ? m_strText.substr(3) : std::string();
+  if (IsComment()) return m_strText.compare(0, 3, ";  ") == 0 ? m_strText.substr(3) : m_strText;
   if (m_nOperator[0] == 0) return GetOperandText(0);
   if (m_nOperator[0] == kTokAssign) return {};
   std::string out;
@@ -98,6 +98,47 @@ int CEquation::CountConstantBytes() const {
     }
   }
   return bytes;
+}
+
+namespace {
+
+bool IsWhole(double v, double lo, double hi) { return std::isfinite(v) && v == std::floor(v) && v >= lo && v <= hi; }
+
+bool OperandIsSound(int32_t kind, double v) {
+  switch (kind) {
+    case kOperandNone:
+      return true;
+    case kOperandConstant:
+      return IsWhole(v, 0, kNamedConstantCount - 1);
+    case kOperandInteger:
+      return IsWhole(v, 0, 255);
+    case kOperandReal:
+      return true;
+    case kOperandRegister:
+      return IsWhole(v, 0, 4294967295.0);
+    case kOperandUser: {
+      if (!IsWhole(v, 0, kLineTypeCount * 256.0)) return false;
+      const int type = static_cast<int>(v) / 256;
+      return type == kTypeUserBool || type == kTypeUserFloat || type == kTypeTimer1;
+    }
+    case kOperandTempBool:
+    case kOperandTempFloat:
+      return IsWhole(v, -32768, 32767);
+    default:
+      return false;
+  }
+}
+
+bool OperatorIsSound(int32_t op) {
+  return op >= 0 && (op & ~(0xFF | kNotFollows)) == 0 && OperatorCode(op) < kOperatorCount;
+}
+
+}  // namespace
+
+bool HasSoundSlots(const CEquation& line) {
+  for (int i = 0; i < CEquation::kSlots; ++i)
+    if (!OperandIsSound(line.m_nKind[i], line.m_dValue[i]) || !OperatorIsSound(line.m_nOperator[i])) return false;
+  return true;
 }
 
 int CEquation::UsedOperandSlots() const {

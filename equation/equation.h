@@ -66,6 +66,12 @@ class CEquation {
   int32_t m_nOperator[kSlots] = {};
 };
 
+// Whether a line's slots from a file or the clipboard can be shown, checked and compiled
+// without any table lookup or number conversion going astray: known kinds, operators and
+// constants, whole numbers where a number is printed as one, user registers of the types
+// the parser makes. Numbers outside the parser's ranges pass; the line's check refuses them.
+bool HasSoundSlots(const CEquation& line);
+
 // A real as the shortest text that reads back to the same single-precision value ("%G"
 // wherever six digits suffice), and never as a text that would read back as an integer
 // operand: 5 is "5.0".

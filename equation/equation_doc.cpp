@@ -1,6 +1,5 @@
 #include "equation/equation_doc.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "dictionary/c_locale.h"
@@ -14,39 +13,6 @@ namespace {
 constexpr ArchiveClass kEquationClass = {"CEquation", 0};
 
 [[noreturn]] void BadFile(const char* what) { throw ArchiveException(ArchiveException::kGeneric, what); }
-
-bool IsWhole(double v, double lo, double hi) { return std::isfinite(v) && v == std::floor(v) && v >= lo && v <= hi; }
-
-// A stored operand must not lead any table lookup or conversion astray. Numbers outside
-// the ranges the parser accepts are kept: the line's check shows them.
-bool OperandIsSound(int32_t kind, double v) {
-  switch (kind) {
-    case kOperandNone:
-      return true;
-    case kOperandConstant:
-      return IsWhole(v, 0, kNamedConstantCount - 1);
-    case kOperandInteger:
-      return IsWhole(v, 0, 255);
-    case kOperandReal:
-      return true;
-    case kOperandRegister:
-      return IsWhole(v, 0, 4294967295.0);
-    case kOperandUser: {
-      if (!IsWhole(v, 0, kLineTypeCount * 256.0)) return false;
-      const int type = static_cast<int>(v) / 256;
-      return type == kTypeUserBool || type == kTypeUserFloat || type == kTypeTimer1;
-    }
-    case kOperandTempBool:
-    case kOperandTempFloat:
-      return IsWhole(v, -32768, 32767);
-    default:
-      return false;
-  }
-}
-
-bool OperatorIsSound(int32_t op) {
-  return op >= 0 && (op & ~(0xFF | kNotFollows)) == 0 && OperatorCode(op) < kOperatorCount;
-}
 
 void StoreLine(const CEquation& line, Archive& ar) {
   ar.WriteI32(line.m_nType);
@@ -76,9 +42,8 @@ std::unique_ptr<CEquation> LoadLine(Archive& ar) {
     line->m_dValue[i] = ar.ReadF64();
     line->m_nKind[i] = ar.ReadI32();
     line->m_nOperator[i] = ar.ReadI32();
-    if (!OperandIsSound(line->m_nKind[i], line->m_dValue[i]) || !OperatorIsSound(line->m_nOperator[i]))
-      BadFile("line slot");
   }
+  if (!HasSoundSlots(*line)) BadFile("line slot");
   line->m_bDisabled = ar.ReadI32();
   if (line->m_bDisabled != 0 && line->m_bDisabled != 1) BadFile("disable flag");
   line->m_strText = ProvisionalLineText(*line);

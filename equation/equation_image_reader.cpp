@@ -153,10 +153,16 @@ DecodedRecord DecodeEquationRecord(const uint8_t* rec) {
   return out;
 }
 
-bool Packed(const CEquation& line) {
-  for (int i = 1; i < CEquation::kSlots; ++i) {
+// Operands must follow one another without a gap. Operators after the first empty slot are
+// what is left of a record's IF form (the IF preset in a field the line did not use):
+// nothing reads them, and they go.
+bool PackSlots(CEquation& line) {
+  for (int i = 1; i < CEquation::kSlots; ++i)
     if (line.m_nKind[i] != kOperandNone && line.m_nKind[i - 1] == kOperandNone) return false;
-    if (line.m_nOperator[i] != 0 && line.m_nOperator[i - 1] == 0) return false;
+  bool gap = false;
+  for (int32_t& op : line.m_nOperator) {
+    gap = gap || op == 0;
+    if (gap) op = 0;
   }
   return true;
 }
@@ -229,7 +235,7 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
     }
   }
   for (auto& line : lines) {
-    if (!Packed(*line)) throw BadImage{};
+    if (!PackSlots(*line)) throw BadImage{};
     line->m_strText = ProvisionalLineText(*line);
   }
   return lines;

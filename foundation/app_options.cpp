@@ -27,5 +27,6 @@ AppOptions LoadAppOptions(Profile& profile) {
 }
 
 void SaveAppOptions(const AppOptions& options, Profile& profile) {
+  ProfileBatch batch(profile);
   for (const auto& k : kAppOptionKeys) profile.WriteInt(k.section, k.key, options.*k.member);
 }

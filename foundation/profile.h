@@ -14,6 +14,24 @@ class Profile {
                                 const std::string& fallback) = 0;
   virtual void WriteInt(const std::string& section, const std::string& key, int value) = 0;
   virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
+
+  // Writes between BeginBatch and its EndBatch reach the store together at the outermost
+  // EndBatch (a settings file is written and synced once, not once a key). ProfileBatch
+  // pairs the two.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
+};
+
+// One batch of writes for the life of the object.
+class ProfileBatch {
+ public:
+  explicit ProfileBatch(Profile& profile) : profile_(profile) { profile_.BeginBatch(); }
+  ~ProfileBatch() { profile_.EndBatch(); }
+  ProfileBatch(const ProfileBatch&) = delete;
+  ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+ private:
+  Profile& profile_;
 };
 
 class MemoryProfile : public Profile {

@@ -18,6 +18,7 @@ void RecentFileList::Load(Profile& profile) {
 }
 
 void RecentFileList::Save(Profile& profile) const {
+  ProfileBatch batch(profile);
   for (std::size_t i = 0; i < size_; ++i) profile.WriteString(kSection, Key(i), i < entries_.size() ? entries_[i] : "");
 }
 

@@ -1,34 +1,44 @@
-// The ".EQT" loader on arbitrary bytes; a loaded set is then checked and compiled as the
-// list and a dump would.
+// The ".EQT" loader on arbitrary bytes. A set it loads is checked and compiled as the list
+// and a dump would, and saving it then loading it again gives the same file.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "dictionary/literals.h"
 #include "equation/equation_check.h"
 #include "equation/equation_compiler.h"
 #include "equation/equation_doc.h"
 #include "foundation/archive.h"
-#include "foundation/message_service.h"
+#include "fuzz_support.h"
 
 namespace {
-class SilentMessages : public MessageService {
- public:
-  MsgResult Show(const std::string&, const std::string&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
-};
+bool Load(std::span<const uint8_t> bytes, CEquationDoc& doc) {
+  try {
+    Archive ar(bytes);
+    doc.Serialize(ar);
+    return true;
+  } catch (const ArchiveException&) {
+    return false;
+  }
+}
+std::vector<uint8_t> Store(CEquationDoc& doc) {
+  Archive ar;
+  doc.Serialize(ar);
+  return ar.Buffer();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static SilentMessages silent;
-  static const bool ready = (SetMessageService(&silent), InitLiterals());
+  static const bool ready = InitLiterals();
   (void)ready;
+  FuzzMessages messages;
   CEquationDoc doc;
-  try {
-    Archive ar(std::span<const uint8_t>(data, size));
-    doc.Serialize(ar);
-  } catch (const ArchiveException&) {
-    return 0;
-  }
+  if (!Load({data, size}, doc)) return 0;
+  const std::vector<uint8_t> saved = Store(doc);
+  CEquationDoc again;
+  FUZZ_CHECK(Load(saved, again));
+  FUZZ_CHECK(Store(again) == saved);
   for (const auto& line : doc.m_lines) {
     CEquation copy(*line);
     CheckEquationLine(copy, line->GetExpressionText(), doc.Finder());

@@ -1,9 +1,8 @@
-// The decoder of the equation image read back from the controller; the lines it makes
-// are then checked, saved and compiled again.
+// The decoder of the equation image read back from the controller. The lines it makes are
+// checked, saved and compiled again; a set whose lines all pass compiles to an image that
+// reads back to as many lines.
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 #include <vector>
 
 #include "dictionary/literals.h"
@@ -13,20 +12,13 @@
 #include "equation/equation_image_reader.h"
 #include "foundation/archive.h"
 #include "foundation/crc32.h"
-#include "foundation/message_service.h"
-
-namespace {
-class SilentMessages : public MessageService {
- public:
-  MsgResult Show(const std::string&, const std::string&, MsgButtons, MsgIcon) override { return MsgResult::Ok; }
-};
-}  // namespace
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static SilentMessages silent;
-  static const bool ready = (SetMessageService(&silent), InitLiterals());
+  static const bool ready = InitLiterals();
   (void)ready;
-  // Most inputs would fail the CRC; seal them so the decoder itself is reached.
+  FuzzMessages messages;
+  // Most inputs would fail the CRC: one ending in 0xA5 is sealed so the decoder is reached.
   std::vector<uint8_t> image(data, data + size);
   if (!image.empty() && image.back() == 0xA5) {
     image.pop_back();
@@ -34,10 +26,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) image.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
   }
   CEquationDoc doc;
-  if (!ProcessEquationImage(image, doc)) return 0;
-  for (const auto& line : doc.m_lines) CheckEquationLine(*line, line->GetExpressionText(), doc.Finder());
+  if (!ProcessEquationImage(image, doc)) {
+    FUZZ_CHECK(doc.m_lines.empty());
+    return 0;
+  }
+  bool all_valid = true;
+  for (const auto& line : doc.m_lines) {
+    CEquation copy(*line);
+    all_valid = CheckEquationLine(copy, line->GetExpressionText(), doc.Finder()).valid && all_valid;
+  }
   Archive ar;
   doc.Serialize(ar);
-  BuildEquationImage(doc);
+  const EquationImageBuild build = BuildEquationImage(doc);
+  if (all_valid && !doc.m_lines.empty()) {
+    FUZZ_CHECK(build.error.empty());
+    CEquationDoc again;
+    FUZZ_CHECK(ProcessEquationImage(build.image, again));
+    FUZZ_CHECK(again.m_lines.size() == doc.m_lines.size());
+  }
   return 0;
 }

@@ -32,6 +32,7 @@ int ReadPortProtocol(Profile& profile, int comNumber) {
 }
 
 void WritePortSettings(Profile& profile, int comNumber, const LineSettings& settings, int protocol) {
+  ProfileBatch batch(profile);
   profile.WriteString(kCommSection, CommPortKey(comNumber), FormatLineSettings(settings));
   profile.WriteInt(kCommSection, CommProtocolKey(comNumber), protocol);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/ftp_connection.h"
+
 struct InternetSessionSettings {
   std::string agent = "Tolvane";
   long connect_timeout_ms = 3000;
@@ -28,3 +30,12 @@ class InternetSession {
   explicit InternetSession(const InternetSessionSettings& settings) : settings_(settings) {}
   InternetSessionSettings settings_;
 };
+
+// The application's session, for the commands that run their FTP steps on the user
+// interface thread; null until the application has one.
+InternetSession* GetInternetSession();
+void SetInternetSession(InternetSession* session);
+
+// A login through the session: its time-outs, the FTP port, active mode.
+FtpSettings FtpLoginSettings(const InternetSession& session, const std::string& server, const std::string& user,
+                             const std::string& password);

@@ -34,10 +34,23 @@ std::string SettingsProfile::GetString(const std::string& section, const std::st
 
 void SettingsProfile::WriteInt(const std::string& section, const std::string& key, int value) {
   settings_->setValue(Key(section, key), value);
-  settings_->sync();
+  Written();
 }
 
 void SettingsProfile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
   settings_->setValue(Key(section, key), QString::fromLatin1(value.c_str()));
+  Written();
+}
+
+void SettingsProfile::Written() {
+  if (batch_depth_ > 0) unsynced_ = true;
+  else settings_->sync();
+}
+
+void SettingsProfile::BeginBatch() { ++batch_depth_; }
+
+void SettingsProfile::EndBatch() {
+  if (batch_depth_ == 0 || --batch_depth_ > 0 || !unsynced_) return;
+  unsynced_ = false;
   settings_->sync();
 }

@@ -19,7 +19,14 @@ class SettingsProfile : public Profile {
   std::string GetString(const std::string& section, const std::string& key, const std::string& fallback) override;
   void WriteInt(const std::string& section, const std::string& key, int value) override;
   void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
+  void BeginBatch() override;
+  void EndBatch() override;
 
  private:
+  // Outside a batch a write reaches the file at once; inside, at the batch's end.
+  void Written();
+
   std::unique_ptr<QSettings> settings_;
+  int batch_depth_ = 0;
+  bool unsynced_ = false;
 };

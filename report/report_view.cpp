@@ -10,11 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 
@@ -31,6 +27,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/print_commands.h"
 
 namespace {
 
@@ -306,27 +303,45 @@ void CReportView::DestroyItemWindow(const ReportItem* item) {
 }
 
 void CReportView::PlaceItem(ReportItem* item, bool focus) {
-  DestroyItemWindow(item);
-  auto* wnd = new ReportItemWnd(item, this);
+  // A window is moved and refreshed rather than made again: the one being dragged must
+  // live until its drag has ended.
+  ReportItemWnd* wnd = ItemWindow(item);
+  if (wnd == nullptr) {
+    wnd = new ReportItemWnd(item, this);
+    windows_[item] = wnd;
+  } else {
+    wnd->setText(Latin1(item->m_strText));
+    SetItemLook(*wnd);
+    wnd->update();
+  }
   wnd->setGeometry(ItemRect(*item));
   wnd->show();
-  windows_[item] = wnd;
   if (focus) {
     wnd->setFocus();
     focus_item_ = wnd;
   }
-  RefreshCommands();
+  if (!rebuilding_) RefreshCommands();
 }
 
 void CReportView::RebuildWindows() {
   const ReportItem* focused = FocusedItem();
-  for (auto& [item, wnd] : windows_) {
-    wnd->hide();
-    wnd->deleteLater();
+  CReport* doc = GetReport();
+  rebuilding_ = true;
+  // Windows of entries no longer listed go, but never the one a drag holds.
+  for (auto it = windows_.begin(); it != windows_.end();) {
+    const bool listed = doc && std::find(doc->Items().begin(), doc->Items().end(), it->first) != doc->Items().end();
+    if (listed || (g_drag.view == this && g_drag.item == it->first)) {
+      ++it;
+      continue;
+    }
+    it->second->hide();
+    it->second->deleteLater();
+    it = windows_.erase(it);
   }
-  windows_.clear();
-  if (CReport* doc = GetReport())
+  if (doc)
     for (ReportItem* item : doc->Items()) PlaceItem(item, item == focused);
+  rebuilding_ = false;
+  RefreshCommands();
 }
 
 void CReportView::ShowPosition(const ReportItem& item) {
@@ -440,7 +455,7 @@ void CReportView::StartDrag(ReportItemWnd& wnd) {
   CReport* doc = GetReport();
   if (!doc || !doc->RemoveItem(item)) return;
   g_drag = {this, item, false};
-  auto* drag = new QDrag(&wnd);
+  auto* drag = new QDrag(this);
   drag->setMimeData(NewEntryData(*item, true));
   const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
   const bool taken = g_drag.taken;
@@ -680,8 +695,7 @@ std::string CReportView::PrintLine() const {
   return FormatC("%s Sample - Printed %s ", doc ? doc->GetPathName().c_str() : "", PrintTime().c_str());
 }
 
-void CReportView::PrintTo(QPagedPaintDevice& device) const {
-  QPainter p(&device);
+void CReportView::PrintPage(QPainter& p) const {
   p.setFont(font_);
   p.drawText(QPoint(0, p.fontMetrics().ascent()), Latin1(PrintLine()));
 }
@@ -777,12 +791,10 @@ bool CReportView::OnUpdateCommand(CmdUI& ui) {
     case report_cmd::kRead:
     case report_cmd::kDump:
     case report_cmd::kOptions:
-    case cmd::kFilePrint:
-    case cmd::kFilePrintPreview:
       ui.Enable();
       return true;
     default:
-      return false;
+      return UpdatePrintCommand(ui);
   }
 }
 
@@ -798,20 +810,9 @@ bool CReportView::OnCommand(int id) {
     case report_cmd::kRead: OnRead(); return true;
     case report_cmd::kDump: OnDump(); return true;
     case report_cmd::kOptions: OnOptions(); return true;
-    case cmd::kFilePrint: {
-      QPrinter printer;
-      QPrintDialog dialog(&printer, FrameWindow());
-      if (dialog.exec() == QDialog::Accepted) PrintTo(printer);
-      return true;
-    }
-    case cmd::kFilePrintPreview: {
-      QPrintPreviewDialog preview(FrameWindow());
-      connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
-      preview.exec();
-      return true;
-    }
     default:
-      return false;
+      // Each printed page holds one line.
+      return RunPrintCommand(id, FrameWindow(), [this](QPainter& p, QPrinter&) { PrintPage(p); });
   }
 }
 

@@ -23,7 +23,6 @@ class CReportItemDlg;
 struct DesignerTransferTexts;
 class CReportView;
 class QMimeData;
-class QPagedPaintDevice;
 class ReportItem;
 
 // Command ids of the designers' views.
@@ -107,7 +106,7 @@ class CReportView : public QAbstractScrollArea, public View {
   void OnRead();
   // The one line that each printed page holds.
   std::string PrintLine() const;
-  void PrintTo(QPagedPaintDevice& device) const;
+  void PrintPage(QPainter& painter) const;
 
   // The cell where the last right click on the grid was.
   QPoint RightClickCell() const { return right_click_cell_; }
@@ -167,6 +166,7 @@ class CReportView : public QAbstractScrollArea, public View {
   QSize cell_{0, 0};
   int zoom_ = 1;
   bool initialised_ = false;
+  bool rebuilding_ = false;
   std::map<const ReportItem*, ReportItemWnd*> windows_;
   QPointer<ReportItemWnd> focus_item_;
   QPoint right_click_cell_;

@@ -1,6 +1,7 @@
 #include "translation/trans_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include <QFontMetrics>
@@ -13,15 +14,20 @@
 #include "dictionary/literals.h"
 #include "foundation/commands.h"
 #include "foundation/message_service.h"
+#include "link/designer_transfer.h"
 #include "translation/text_edit_dlg.h"
 #include "translation/trans_options.h"
 #include "translation/translation_document.h"
+#include "translation/translation_image.h"
 #include "translation/translation_print.h"
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/device_fonts.h"
+#include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
+#include "widgets/progress_wnd.h"
 
 namespace {
 
@@ -29,6 +35,30 @@ namespace {
 // capitals: a start for a translator whose controller shows capitals only.
 constexpr char kUpperCaseTrigger[] = "JVMZQAOGPXTCXYQ";
 constexpr int kLastRow = static_cast<int>(kTranslatedTexts) - 1;
+
+constexpr char kNothingToSend[] = "No entries defined... nothing to download";
+constexpr char kRevisionMismatch[] = "Translation read/dump requires Tolvane and Corrant.net be the same type/revision.";
+// The only controller revision whose text list this program's translations follow.
+constexpr float kControllerRevision = 0.24f;
+
+DesignerTransferTexts TranslationTransferTexts() {
+  DesignerTransferTexts texts;
+  texts.file_kind = "translation file";
+  texts.sent_message = "Translation transfer to Corrant.net complete.";
+  texts.send_error_caption = "Error sending translation";
+  texts.read_error_caption = "Error retrieving translation";
+  texts.read_progress_title = "Reading Translation...";
+  texts.quiet_cancel = true;     // a cancel ends the operation without a word
+  texts.temporary_image = true;  // two dumps never share one local file
+  return texts;
+}
+
+// A progress window's step: the bar moves, events are dispatched; false once cancelled.
+bool Step(CProgressWnd& progress) {
+  progress.StepIt();
+  progress.PeekAndPump(true, true);
+  return !progress.Cancelled;
+}
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -111,6 +141,12 @@ bool CTransView::OnCommand(int id) {
       return true;
     case cmd::kEditFind:
       OnEditFind();
+      return true;
+    case cmd::kReadAll:
+      OnReadTranslation();
+      return true;
+    case cmd::kDumpAll:
+      OnDumpTranslation();
       return true;
     default:
       return RunPrintCommand(id, this, [this](QPainter& painter, QPrinter& printer) { PrintTranslation(painter, printer); });
@@ -257,4 +293,84 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()), text);
     }
   }
+}
+
+void CTransView::OnDumpTranslation() {
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return;
+  if (doc->IsEmpty()) {
+    ShowMessage(kNothingToSend);
+    return;
+  }
+  const auto login = ChooseControllerLogin(this, [](const ControllerLogin& login) {
+    const float revision = login.controller.device_revision ? login.controller.device_revision() : -1.0f;
+    if (std::fabs(kControllerRevision - revision) > 0.001f) {
+      ShowMessage(kRevisionMismatch);
+      return false;
+    }
+    return true;
+  });
+  if (!login) return;
+  CProgressWnd progress(window(), QStringLiteral("Dumping Translation..."));
+  progress.SetText(std::string("Building translation image..."));
+  progress.SetRange(0, static_cast<int>(kTranslatedTexts), 1);
+  std::vector<uint8_t> image;
+  if (!BuildTranslationImage(doc->m_strName, doc->m_nCharSet, doc->m_texts, &image, [&] { return Step(progress); }))
+    return;
+  progress.SetText(std::string("Transferring translation image to Corrant.net..."));
+  progress.SetPos(0);
+  CDesignerTransfer::StartUpload(this, *login, kTranslationImageFile, image, TranslationTransferTexts());
+}
+
+void CTransView::OnReadTranslation() {
+  CTranslation* doc = GetTranslation();
+  CMultiDocTemplate* translations = doc ? doc->GetDocTemplate() : nullptr;
+  if (translations == nullptr) return;
+  // The read fills a new document of its own, shown once its image has been read. Its
+  // view receives the transfer's end, so two reads never fill each other's document.
+  Document* target = translations->OpenDocumentFile(std::string(), false);
+  if (target == nullptr) return;
+  CTransView* target_view = nullptr;
+  for (View* v : target->GetViews())
+    if ((target_view = dynamic_cast<CTransView*>(v)) != nullptr) break;
+  if (target_view == nullptr || !target_view->ReadTranslation()) translations->CloseDocument(target);
+}
+
+bool CTransView::ReadTranslation() {
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return false;
+  const auto login = ChooseControllerLogin(this);
+  if (!login) return false;
+  CMultiDocTemplate* translations = doc->GetDocTemplate();
+  return CDesignerTransfer::StartDownload(
+             this, *login, kTranslationImageFile, TranslationTransferTexts(),
+             [this](const std::vector<uint8_t>& image) { return ProcessTranslationImage(image); },
+             [this, translations] {
+               if (Document* own = GetDocument(); own && translations) translations->CloseDocument(own);
+             }) != nullptr;
+}
+
+bool CTransView::ProcessTranslationImage(const std::vector<uint8_t>& image) {
+  CTranslation* doc = GetTranslation();
+  if (doc == nullptr) return false;
+  TranslationImageContents contents;
+  TranslationImageError error;
+  {
+    CProgressWnd progress(window(), QStringLiteral("Reading Translation..."));
+    progress.SetText(std::string("Processing translation strings ..."));
+    progress.SetRange(0, static_cast<int>(kTranslatedTexts), 1);
+    progress.PeekAndPump(true, true);
+    if (progress.Cancelled) return false;
+    error = ParseTranslationImage(image, &contents, [&] { return Step(progress); });
+    if (error == TranslationImageError::kNone) progress.SetPos(static_cast<int>(kTranslatedTexts));
+  }
+  if (error != TranslationImageError::kNone) {
+    if (error != TranslationImageError::kCancelled) ShowMessage(TranslationImageErrorText(error));
+    return false;
+  }
+  doc->TakeImage(contents);
+  doc->UpdateAllViews(nullptr, kHintTextsReplaced);
+  CDocFrame::ShowFramesOf(doc);
+  doc->SetModifiedFlag(true);
+  return true;
 }

@@ -5,7 +5,9 @@
 // controller.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QFont>
 #include <QPointer>
@@ -42,6 +44,14 @@ class CTransView : public QTreeWidget, public View {
   // Runs the text dialog; the new text, or `translation` when cancelled.
   std::string EditTranslationEntry(const std::string& original, const std::string& translation);
   void OnTranslationOptions();
+  // Builds the language image and sends it to the controller.
+  void OnDumpTranslation();
+  // Reads the controller's language image into a new translation, shown once it is in.
+  void OnReadTranslation();
+  // On the new document's own view: starts the download; false when it did not start.
+  bool ReadTranslation();
+  // Parses a downloaded image into this view's document; false after saying why.
+  bool ProcessTranslationImage(const std::vector<uint8_t>& image);
   void OnEditFind();
   // A find dialog's request: 1 found, 0 not (or nothing to search).
   int FindTranslationText(int kind, CFindDialog* dialog);

@@ -35,7 +35,6 @@ class CTranslation : public Document {
 
   std::string m_strName;
   int m_nCharSet = kCharSetDefault;
-  std::string m_strTempPath;  // the temporary file of a read from the controller
   std::vector<std::string> m_texts;
   int m_bUpgraded = 0;  // the last load upgraded a file of an older text list
 

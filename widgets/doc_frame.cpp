@@ -49,6 +49,17 @@ CDocFrame::~CDocFrame() {
 
 std::vector<CDocFrame*> CDocFrame::AllFrames() { return Frames(); }
 
+void CDocFrame::ShowFramesOf(Document* doc) {
+  for (CDocFrame* f : AllFrames()) {
+    if (f->GetActiveDocument() != doc) continue;
+    f->UpdateFrameTitle();
+    f->UpdateCommands();
+    f->show();
+    f->raise();
+    f->activateWindow();
+  }
+}
+
 bool CDocFrame::LoadFrame() {
   CreateBars();
   BuildMenus();

@@ -46,6 +46,8 @@ class CDocFrame : public QMainWindow {
 
   // Every frame that exists, oldest first.
   static std::vector<CDocFrame*> AllFrames();
+  // Shows and activates the frames of a document opened without a visible frame.
+  static void ShowFramesOf(Document* doc);
 
   // Builds the bars, the menus and the client area, makes this frame the main window
   // and blanks the two program panes. False when the client could not be made.

@@ -12,25 +12,10 @@
 
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
+#include "support/modal_dialogs.h"
+#include "support/one_device_host.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
-
-// What the frames ask of the program: one configuration document is open (so the
-// transfers are offered); no menus are built.
-class OneDeviceHost : public FrameHost {
- public:
-  OneDeviceHost() : previous_(GetFrameHost()) { SetFrameHost(this); }
-  ~OneDeviceHost() override { SetFrameHost(previous_); }
-  int GetOpenDocumentCount() override { return 2; }
-  int DeviceDocumentCount() override { return 1; }
-  void CloseAllDocumentsAndExit() override {}
-  bool OnCommand(int) override { return false; }
-  bool OnUpdateCommand(CmdUI&) override { return false; }
-  void BuildMenus(CDocFrame&) override {}
-
- private:
-  FrameHost* previous_;
-};
 
 class CardWindow {
  public:
@@ -63,16 +48,3 @@ class CardWindow {
   CDatabaseView* view = nullptr;
 };
 
-// Runs `act` on the modal dialog that opens next, once its event loop runs. `act` must
-// close it. Counts the dialogs it acted on in *opened when given.
-inline void OnNextDialog(std::function<void(QDialog&)> act, int* opened = nullptr) {
-  QTimer::singleShot(0, [act, opened] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    if (opened) ++*opened;
-    act(*dialog);
-  });
-}
-
-// The widget of `dialog` that has the keyboard focus.
-inline QWidget* Focused(QDialog& dialog) { return dialog.focusWidget() ? dialog.focusWidget() : &dialog; }

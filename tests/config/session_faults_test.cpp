@@ -2,9 +2,13 @@
 // device exchange waits, and state left over from an earlier link.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "config/device_commands.h"
 #include "config/tolvane_doc.h"
 #include "dictionary/c_locale.h"
+#include "link/com_protocol.h"
+#include "link/com_stream.h"
 #include "link/event_pump.h"
 #include "session_test_support.h"
 #include "support/temp_dir.h"
@@ -158,10 +162,59 @@ TEST_P(SessionFaults, EveryExchangeHoldsTheDocumentBusy) {
   real.DeleteProtocol();
 }
 
+// The program's own TCP port, which lets the controller's close reach it before the
+// command after a value goes out: otherwise a loaded machine may send the level first.
+class WaitForCloseAfterValue : public ComStream {
+ public:
+  WaitForCloseAfterValue(std::unique_ptr<ComStream> inner, SimulatedController& sim)
+      : inner_(std::move(inner)), sim_(sim) {
+    Sync();
+  }
+  int Write(std::string_view data) override {
+    const int n = inner_->Write(data);
+    if (data.find("PC ") != std::string_view::npos) valueSent_ = true;
+    Sync();
+    return n;
+  }
+  int Read(char* buffer, int length, int terminator) override {
+    inner_->m_replyDeadline = m_replyDeadline;
+    inner_->m_cancelled = m_cancelled;
+    const int n = inner_->Read(buffer, length, terminator);
+    Sync();
+    return n;
+  }
+  void Flush() override { inner_->Flush(); }
+  void PurgeInput() override {
+    if (valueSent_) {
+      valueSent_ = false;
+      sim_.WaitForClosedConnections(1, 5s);
+      std::this_thread::sleep_for(20ms);  // the close crosses loopback
+    }
+    inner_->PurgeInput();
+    Sync();
+  }
+  std::string Describe(int address) const override { return inner_->Describe(address); }
+  bool IsNetwork() const override { return true; }
+  std::chrono::milliseconds ReadTimeout() const override { return inner_->ReadTimeout(); }
+  void SetReadTimeout(std::chrono::milliseconds t) override { inner_->SetReadTimeout(t); }
+
+ private:
+  void Sync() {
+    m_nState = inner_->m_nState;
+    m_nStatus = inner_->m_nStatus;
+    m_nSystemError = inner_->m_nSystemError;
+  }
+  std::unique_ptr<ComStream> inner_;
+  SimulatedController& sim_;
+  bool valueSent_ = false;
+};
+
 TEST_P(SessionFaults, ALevelThatCannotBeSentIsReportedLikeAValue) {
   if (GetParam() != LinkCase::Tcp) GTEST_SKIP() << "the link is dropped by closing the connection";
   LoadEveryCode("1");
   Connect();
+  auto& link = *doc.m_pProtocol;
+  link.m_pStream = std::make_unique<WaitForCloseAfterValue>(std::move(link.m_pStream), controller);
   DBParam* withLevel = nullptr;
   for (DBParam* r = doc.FirstRecord(); r && !withLevel; r = r->m_pNext)
     if (r->m_pDef->security_location != 0 && r->m_nInstance == 0) withLevel = r;

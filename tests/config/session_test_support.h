@@ -111,6 +111,13 @@ class ScriptedSessionUi : public SessionUi {
     return true;
   }
   void RefreshCommands(ConfigDocument&) override { ++refreshes; }
+  bool AskAccessCode(ConfigDocument&, std::string* code) override {
+    ++accessCodeAsked;
+    if (cancelAccessCode) return false;
+    *code = accessCode;
+    return true;
+  }
+  void RequestProgramExit() override { ++exitRequests; }
 
   std::vector<std::string> status;
   std::vector<std::string> urls;
@@ -121,6 +128,10 @@ class ScriptedSessionUi : public SessionUi {
   std::function<void(ScriptedProgress&)> onPump;
   int waitDepth = 0;
   int refreshes = 0;
+  std::string accessCode;
+  bool cancelAccessCode = false;
+  int accessCodeAsked = 0;
+  int exitRequests = 0;
   bool acceptSettings = false;
   int newPort = 0;
   uint32_t newAddress = 0;

@@ -61,6 +61,8 @@ TEST(EquationImageReader, DecodeOfCompileGivesTheLinesBack) {
       {kTypeUserFloat, 2, "USERFLOAT1 * 2.5", false},
       {kTypeUserBool, 1, "NOT USERBOOL2", true},
       {kTypeUserFloat, 2, "5 IF USERBOOL1", false},
+      {kTypeTempFloat, 2, "5 IF USERBOOL1", false},
+      {kTypeUserFloat, 4, "TEMPFLOAT2", false},
       {kTypeUserFloat, 5, "5 IF NOT USERBOOL1", false},
       {kTypeDigOut1 + 2, 3, "USERBOOL1 AND NOT TEMPBOOL1", false},
       {kTypeDigOut1 + 5, 6, "USERBOOL1 OR NOT USERBOOL2", false},
@@ -70,8 +72,8 @@ TEST(EquationImageReader, DecodeOfCompileGivesTheLinesBack) {
       {kTypeUserFloat, 50, "ABS USERFLOAT1 / -2.5", false},
       {kTypeUserFloat, 7, "SQRT USERFLOAT7 - 0.001", false},
       {kTypeUserFloat, 8, "@68485633 >= 1.2345678", false},
-      {kTypeTempFloat, 2, "1 + 2 + 3 + 4 + 5", false},
-      {kTypeUserFloat, 9, "TEMPFLOAT2", false},
+      {kTypeTempFloat, 3, "1 + 2 + 3 + 4 + 5", false},
+      {kTypeUserFloat, 9, "TEMPFLOAT3", false},
   };
   CEquationDoc doc;
   for (const Line& l : lines) AddLine(doc, l.type, l.number, l.expression, l.disabled);

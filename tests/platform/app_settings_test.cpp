@@ -84,3 +84,30 @@ TEST(RecentFileList, KeepsEightNewestFirstAcrossSessions) {
                                        "/f6.cr", "/f4.cr", "/f3.cr", "/f2.cr"};
   EXPECT_EQ(loaded.Entries(), expected);
 }
+
+// The settings file is written (and synced) once a batch: nothing of a batch shows in the
+// file before its outermost end, everything does after it; a write outside a batch shows
+// at once.
+TEST(SettingsProfile, ABatchReachesTheFileAtItsOutermostEnd) {
+  TempDir dir;
+  const std::string file = dir.File("Tolvane.ini");
+  SettingsProfile profile(file);
+  {
+    ProfileBatch outer(profile);
+    {
+      ProfileBatch inner(profile);
+      RecentFileList recent(8);
+      recent.Add("/data/a.cr");
+      recent.Add("/data/b.cr");
+      recent.Save(profile);  // a batch of its own inside ours
+      profile.WriteInt("Comm", "COM2_Protocol", 0);
+    }
+    EXPECT_EQ(ReadTextFile(file), "");
+  }
+  const std::string text = ReadTextFile(file);
+  for (const char* line : {"File1=/data/b.cr", "File2=/data/a.cr", "File8=", "COM2_Protocol=0"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+
+  profile.WriteString("Comm", "COM2", "9600,N,8,1");
+  EXPECT_NE(ReadTextFile(file).find("COM2=\"9600,N,8,1\""), std::string::npos) << ReadTextFile(file);
+}

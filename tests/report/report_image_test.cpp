@@ -227,6 +227,20 @@ TEST_F(Images, CorruptOrShortImagesChangeNothing) {
   }
 }
 
+TEST_F(Images, LargeImagesAreReadWhole) {
+  // 1500 text entries make an image of about 84000 bytes, past the old 65000-byte read.
+  for (int i = 0; i < 1500; ++i) report.AddItem(new ReportItem(i / 80, i % 80, "T" + std::to_string(i)));
+  report.m_bFormFeed = 1;
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
+  ASSERT_GT(image.size(), 80000u);
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 1500u);
+  EXPECT_EQ(back.Items().back()->m_strText, "T1499");
+  EXPECT_EQ(back.m_bFormFeed, 1);
+}
+
 TEST_F(Images, ReadSortsTheEntriesAndSizesTheGrid) {
   // Records out of order on a 132 x 66 page.
   std::vector<uint8_t> image = Bytes({0, 1, 0, 0, 0, 66, 132}) + Zeros(43) + TextRecord({0, 3, 0, 1, 0, 3}, 0) +

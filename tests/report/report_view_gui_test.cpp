@@ -71,17 +71,17 @@ TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
   bool checked = false;
   WhenModal("174", [&](QDialog& d) {
     QLineEdit* line = Control<QLineEdit>(d, 102);
-    EXPECT_TRUE(line->hasFocus());
+    EXPECT_EQ(d.focusWidget(), line);
     TypeInto(line, "99");
     ClickButton(d, "OK");
     EXPECT_EQ(messages.texts().back(), "Enter an integer between 1 and 60.");
     EXPECT_TRUE(d.isVisible());
-    EXPECT_TRUE(line->hasFocus());
+    EXPECT_EQ(d.focusWidget(), line);
     TypeInto(line, "5");
     TypeInto(Control<QLineEdit>(d, 103), "5");
     ClickButton(d, "OK");  // the cell of "busy"
     EXPECT_EQ(messages.texts().back(), "Already an item at that line/column -  choose another line or column");
-    EXPECT_TRUE(Control<QLineEdit>(d, 103)->hasFocus());
+    EXPECT_EQ(d.focusWidget(), Control<QLineEdit>(d, 103));
     TypeInto(Control<QLineEdit>(d, 103), "7");
     TypeInto(Control<QLineEdit>(d, 104), "Total");
     checked = true;
@@ -193,7 +193,7 @@ TEST_F(ReportEditor, CopyThenPasteMakesAnEqualEntryCutRemovesIt) {
   EXPECT_EQ(copy->Format(), "%8.1f");
   EXPECT_EQ(copy->m_nRestriction, 1);
   EXPECT_EQ(copy->m_strText, "1234.5");
-  EXPECT_TRUE(Wnd(copy)->hasFocus());
+  EXPECT_EQ(window.frame->focusWidget(), Wnd(copy));
 
   QTest::keyClick(Wnd(copy), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(window.doc->Items().size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(ReportEditor, OptionsSwitchTheFontAndKeepSizesInAByte) {
     TypeInto(Control<QLineEdit>(d, 104), "256");
     ClickButton(d, "OK");
     EXPECT_EQ(messages.texts().back(), "Enter an integer between 1 and 255.");
-    EXPECT_TRUE(Control<QLineEdit>(d, 104)->hasFocus());
+    EXPECT_EQ(d.focusWidget(), Control<QLineEdit>(d, 104));
     TypeInto(Control<QLineEdit>(d, 104), "100");
     TypeInto(Control<QLineEdit>(d, 108), "2");
     QComboBox* set = Control<QComboBox>(d, 113);
@@ -264,6 +264,31 @@ TEST_F(ReportEditor, OptionsSwitchTheFontAndKeepSizesInAByte) {
   window.Command(report_cmd::kOptions);
   EXPECT_EQ(window.doc->m_nColumns, 132);
   EXPECT_EQ(window.view->EditorFace(), "KTV Bold");
+}
+
+TEST_F(ReportEditor, InsertedEntryStaysWhenItsEditIsCancelled) {
+  WhenModal("174", [&](QDialog& d) {
+    EXPECT_EQ(Control<QLineEdit>(d, 104)->text(), "New Item");
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  window.Command(report_cmd::kInsertNewItem);
+  QTest::qWait(50);  // the edit is posted after the insert
+  ASSERT_EQ(Texts(), std::vector<std::string>{"New Item"});
+  EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemUserText);
+  EXPECT_TRUE(window.doc->IsModified());
+  // Tab goes round the entries.
+  QApplication::setActiveWindow(window.frame);
+  ReportItem* second = Add(5, 5, "two");
+  QTest::keyClick(Wnd(second), Qt::Key_Tab);
+  EXPECT_EQ(window.frame->focusWidget(), Wnd(window.doc->Items()[0]));
+  EXPECT_EQ(Pane(), "Line: 001  Col: 001");
+}
+
+TEST_F(ReportEditor, PrintedPageLine) {
+  const std::string line = window.view->PrintLine();
+  EXPECT_EQ(line.rfind(" Sample - Printed ", 0), 0u) << line;  // a document never saved has no path
+  EXPECT_EQ(line.back(), ' ');
+  EXPECT_NE(line.find(", 20"), std::string::npos) << line;
 }
 
 TEST_F(ReportEditor, RightClickOutsideTheGridShowsNoMenu) {
@@ -334,7 +359,7 @@ TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
     TypeInto(format, "%.2f");
     ClickButton(d, "OK");
     EXPECT_EQ(messages.texts().back(), "Invalid Format String - Illegal flag character - must be <SPACE>,+, or -");
-    EXPECT_TRUE(format->hasFocus());
+    EXPECT_EQ(d.focusWidget(), format);
     TypeInto(format, "%9.2f");
     QComboBox* font = Control<QComboBox>(d, 1024);
     EXPECT_EQ(font->itemText(1), "System Font (6x8) ");

@@ -30,6 +30,7 @@ const char* DeleMode(FtpServerOptions::Dele d) {
     case FtpServerOptions::Dele::kDelayed: return "delayed";
     case FtpServerOptions::Dele::kRefused: return "refused";
     case FtpServerOptions::Dele::kCloseConnection: return "close";
+    case FtpServerOptions::Dele::kCloseThenRefuse: return "close-then-refuse";
     default: return "normal";
   }
 }

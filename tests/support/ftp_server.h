@@ -17,7 +17,8 @@ struct FtpServerOptions {
   bool make_config_folder = true;    // "CONFIG/" exists in the served folder
   bool refuse_store = false;         // every STOR is answered "553 Could not create file."
   int throttle_bytes_per_second = 0; // slow data connections (0: full speed)
-  enum class Dele { kNormal, kDelayed, kRefused, kCloseConnection };
+  // kCloseThenRefuse: the connection closes and every later one is closed at once.
+  enum class Dele { kNormal, kDelayed, kRefused, kCloseConnection, kCloseThenRefuse };
   Dele dele = Dele::kNormal;         // how DELE is answered
   int dele_delay_ms = 0;             // for kDelayed
 };

@@ -24,7 +24,7 @@ def main():
     p.add_argument("--anonymous", action="store_true")
     p.add_argument("--refuse-store", action="store_true")
     p.add_argument("--throttle", type=int, default=0, help="bytes per second on data connections")
-    p.add_argument("--dele", choices=["normal", "delayed", "refused", "close"], default="normal")
+    p.add_argument("--dele", choices=["normal", "delayed", "refused", "close", "close-then-refuse"], default="normal")
     p.add_argument("--dele-delay-ms", type=int, default=0)
     a = p.parse_args()
 
@@ -36,6 +36,11 @@ def main():
     class Handler(FTPHandler):
         auth_failed_timeout = 0.05
         banner = "Test FTP server ready."
+        refuse_all = False
+
+        def on_connect(self):
+            if Handler.refuse_all:
+                self.close()
 
         def ftp_STOR(self, file, mode="w"):
             if a.refuse_store:
@@ -47,6 +52,9 @@ def main():
             if a.dele == "refused":
                 self.respond("550 Could not unlock nonvolatile memory.")
             elif a.dele == "close":
+                self.close()
+            elif a.dele == "close-then-refuse":
+                Handler.refuse_all = True
                 self.close()
             elif a.dele == "delayed":
                 self.ioloop.call_later(a.dele_delay_ms / 1000.0, FTPHandler.ftp_DELE, self, path)

@@ -26,3 +26,13 @@ std::string ReadTextFile(const std::string& path) {
   ss << in.rdbuf();
   return ss.str();
 }
+
+ScopedCurrentDir::ScopedCurrentDir(const std::string& path) {
+  previous_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path);
+}
+
+ScopedCurrentDir::~ScopedCurrentDir() {
+  std::error_code ec;
+  std::filesystem::current_path(previous_, ec);
+}

@@ -19,3 +19,16 @@ class TempDir {
 
 // The whole text of a file, empty when it cannot be read.
 std::string ReadTextFile(const std::string& path);
+
+// Makes `path` the working folder for the life of the object (commands that read and
+// write files of the working folder run inside a test's own folder).
+class ScopedCurrentDir {
+ public:
+  explicit ScopedCurrentDir(const std::string& path);
+  ~ScopedCurrentDir();
+  ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+  ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+ private:
+  std::string previous_;
+};

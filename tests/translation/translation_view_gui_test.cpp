@@ -21,6 +21,7 @@
 #include "support/temp_dir.h"
 #include "widgets/print_commands.h"
 #include "foundation/commands.h"
+#include "support/modal_dialogs.h"
 #include "support/scripted_messages.h"
 #include "translation/text_edit_dlg.h"
 #include "translation/trans_options.h"
@@ -29,21 +30,6 @@
 #include "widgets/search_box.h"
 
 namespace {
-
-// Runs `act` on the modal dialog that the next call opens, once it is up.
-void OnNextDialog(std::function<void(QDialog*)> act) {
-  QTimer::singleShot(0, [act] {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(dialog, nullptr);
-    // Keys go to the focused widget of the active window.
-    if (!QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 5000)) {
-      ADD_FAILURE() << "the dialog never became active";
-      dialog->reject();
-      return;
-    }
-    act(dialog);
-  });
-}
 
 // Types into the focused widget, as the user would; letters beyond ASCII come as the key
 // events of a keyboard of that language.
@@ -122,8 +108,8 @@ TEST_F(TranslationView, NewTranslationShowsEveryTextWithAnEmptyTranslation) {
 TEST_F(TranslationView, EnterEditsTheFocusedRow) {
   Open();
   GoToRow(5);
-  OnNextDialog([](QDialog* dialog) {
-    auto* edit = static_cast<CTextEditDlg*>(dialog);
+  OnNextDialog([](QDialog& dialog) {
+    auto* edit = static_cast<CTextEditDlg*>(&dialog);
     EXPECT_EQ(edit->windowTitle(), "Edit Text");
     EXPECT_EQ(edit->OriginalEdit()->toPlainText(), "Please Card In");
     EXPECT_TRUE(edit->OriginalEdit()->isReadOnly());
@@ -142,11 +128,11 @@ TEST_F(TranslationView, UnchangedOrCancelledEditChangesNothing) {
   doc.m_texts[7] = "Karte";
   view.OnUpdate(nullptr, kHintTextsReplaced);
   GoToRow(7);
-  OnNextDialog([](QDialog*) { Key(Qt::Key_Return); });
+  OnNextDialog([](QDialog&) { Key(Qt::Key_Return); });
   QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_FALSE(doc.IsModified());
 
-  OnNextDialog([](QDialog*) {
+  OnNextDialog([](QDialog&) {
     Type("Neu");
     Key(Qt::Key_Escape);
   });
@@ -160,7 +146,7 @@ TEST_F(TranslationView, UnchangedOrCancelledEditChangesNothing) {
 TEST_F(TranslationView, CtrlEnterStartsANewLine) {
   Open();
   GoToRow(2);
-  OnNextDialog([](QDialog*) {
+  OnNextDialog([](QDialog&) {
     Type("Zeile 1");
     Key(Qt::Key_Return, Qt::ControlModifier);
     Type("Zeile 2");
@@ -176,8 +162,8 @@ TEST_F(TranslationView, CyrillicTextsShowAndAreTypedInCodePage866) {
   EXPECT_EQ(view.ListFontFace(), "KTV 866 Bold (DOS Cyrillic)");
   EXPECT_EQ(Cell(3, 1), QString::fromUtf8("Привет"));
   GoToRow(4);
-  OnNextDialog([](QDialog* dialog) {
-    EXPECT_EQ(static_cast<CTextEditDlg*>(dialog)->NewTextEdit()->font(), static_cast<CTextEditDlg*>(dialog)->m_hFont);
+  OnNextDialog([](QDialog& dialog) {
+    EXPECT_EQ(static_cast<CTextEditDlg*>(&dialog)->NewTextEdit()->font(), static_cast<CTextEditDlg*>(&dialog)->m_hFont);
     Type(QString::fromUtf8("Мир €"));  // the euro sign has no place in 866
     Key(Qt::Key_Return);
   });
@@ -191,7 +177,7 @@ TEST_F(TranslationView, BytesTheCodePageCannotShowSurviveAnUnchangedEdit) {
   doc.m_texts[0] = "\xC1\xFF";
   Open(4);
   GoToRow(0);
-  OnNextDialog([](QDialog*) { Key(Qt::Key_Return); });
+  OnNextDialog([](QDialog&) { Key(Qt::Key_Return); });
   QTest::keyClick(&view, Qt::Key_Return);
   EXPECT_EQ(doc.m_texts[0], "\xC1\xFF");
   EXPECT_FALSE(doc.IsModified());
@@ -199,8 +185,8 @@ TEST_F(TranslationView, BytesTheCodePageCannotShowSurviveAnUnchangedEdit) {
 
 TEST_F(TranslationView, OptionsSetNameAndCharacterSet) {
   Open();
-  OnNextDialog([](QDialog* dialog) {
-    auto* options = static_cast<CTransOptions*>(dialog);
+  OnNextDialog([](QDialog& dialog) {
+    auto* options = static_cast<CTransOptions*>(&dialog);
     EXPECT_EQ(options->windowTitle(), "Translation Options");
     QComboBox* list = options->CharSetList();
     ASSERT_EQ(list->count(), 2);
@@ -221,14 +207,14 @@ TEST_F(TranslationView, OptionsSetNameAndCharacterSet) {
 
   // OK without a change still marks the document modified.
   doc.SetModifiedFlag(false);
-  OnNextDialog([](QDialog*) { Key(Qt::Key_Return); });
+  OnNextDialog([](QDialog&) { Key(Qt::Key_Return); });
   view.OnCommand(cmd::kTranslationOptions);
   EXPECT_EQ(doc.m_nCharSet, 1);
   EXPECT_TRUE(doc.IsModified());
 
   // Cancel changes nothing.
   doc.SetModifiedFlag(false);
-  OnNextDialog([](QDialog*) {
+  OnNextDialog([](QDialog&) {
     Type("Other");
     Key(Qt::Key_Escape);
   });
@@ -242,8 +228,8 @@ TEST_F(TranslationView, ASetTheListDoesNotOfferIsKept) {
   Open(3);
   EXPECT_EQ(view.ListFontFace(), "KTV 1250 Bold (Central Europe)");
   EXPECT_EQ(Cell(0, 1), QString::fromUtf8("Á"));
-  OnNextDialog([](QDialog* dialog) {
-    EXPECT_EQ(static_cast<CTransOptions*>(dialog)->CharSetList()->currentIndex(), -1);
+  OnNextDialog([](QDialog& dialog) {
+    EXPECT_EQ(static_cast<CTransOptions*>(&dialog)->CharSetList()->currentIndex(), -1);
     Key(Qt::Key_Return);
   });
   view.OnCommand(cmd::kTranslationOptions);

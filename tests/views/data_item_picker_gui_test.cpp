@@ -69,7 +69,7 @@ TEST_F(DataItemPicker, PreselectsTheCurrentItemInItsDirectory) {
   EXPECT_EQ(item->text(0).toStdString(), def->long_name);
   EXPECT_EQ(item->parent()->text(0), "Transaction Data");
   EXPECT_TRUE(item->parent()->isExpanded());
-  EXPECT_TRUE(Tree()->hasFocus());
+  EXPECT_EQ(picker->focusWidget(), Tree());
   EXPECT_FALSE(Control<QLineEdit>(*picker, "101")->isVisible());  // one arm: no arm field
 }
 
@@ -84,7 +84,7 @@ TEST_F(DataItemPicker, OffsetOfAFiftyInstanceItemIsCheckedOnOk) {
   ClickButton(*picker, "OK");
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Enter an integer between 0 and 50."});
   EXPECT_NE(picker->result(), QDialog::Accepted);
-  EXPECT_TRUE(OffsetEdit()->hasFocus());
+  EXPECT_EQ(picker->focusWidget(), OffsetEdit());
 
   TypeOffset("50");
   ClickButton(*picker, "OK");
@@ -142,7 +142,7 @@ TEST_F(DataItemPicker, ArmFieldWhenSeveralArmsAreAllowed) {
   QTest::keyClicks(arm, "5");
   ClickButton(*picker, "OK");
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Enter an integer between 1 and 4."});
-  EXPECT_TRUE(arm->hasFocus());
+  EXPECT_EQ(picker->focusWidget(), arm);
   QTest::keyClick(arm, Qt::Key_Backspace);
   QTest::keyClicks(arm, "4");
   ClickButton(*picker, "OK");

@@ -1,0 +1,273 @@
+#include "equation/equation_dlg.h"
+
+#include <cstdlib>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "dictionary/c_locale.h"
+#include "equation/equation_check.h"
+#include "equation/equation_text.h"
+#include "views/data_item_picker.h"
+#include "views/data_item_tree.h"
+#include "widgets/context_help.h"
+#include "widgets/find_dialog.h"
+
+namespace {
+
+QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct Key {
+  int id;
+  const char* text;
+};
+// The keypad as it stands: digits, then operators with their leading blank.
+constexpr Key kKeypad[4][8] = {
+    {{109, "7"}, {110, "8"}, {111, "9"}, {119, " NOT"}, {125, " <"}, {128, " <="}, {131, " AND"}, {135, " ABS"}},
+    {{112, "4"}, {113, "5"}, {114, "6"}, {121, " +"}, {126, " >"}, {129, " >="}, {132, " OR"}, {136, " POW"}},
+    {{115, "1"}, {116, "2"}, {117, "3"}, {122, " -"}, {127, " ="}, {130, " !="}, {133, " XOR"}, {137, " IF"}},
+    {{118, "0"}, {120, "."}, {123, " *"}, {124, " /"}, {138, "ENDIF"}, {0, nullptr}, {0, nullptr}, {0, nullptr}},
+};
+
+}  // namespace
+
+CEquationDlg::CEquationDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QString::number(kDialogId));
+  setWindowTitle(QStringLiteral("Edit Equation Line"));
+
+  auto* target_label = new QLabel(QStringLiteral("With the result of this line, set the following:"), this);
+  m_cbTarget = new QComboBox(this);
+  m_cbTarget->setObjectName(QStringLiteral("101"));
+  target_label->setBuddy(m_cbTarget);
+  number_ = new QLineEdit(this);
+  number_->setObjectName(QStringLiteral("102"));
+  number_->setValidator(new QIntValidator(-32768, 32767, number_));
+  number_->setMaximumWidth(number_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+  disable_ = new QCheckBox(QStringLiteral("Disable"), this);
+  disable_->setObjectName(QStringLiteral("104"));
+  auto* expression_label = new QLabel(QStringLiteral("Use this expression to calculate the result:"), this);
+  expression_ = new QLineEdit(this);
+  expression_->setObjectName(QStringLiteral("103"));
+  expression_->setMaxLength(kMaxExpression);
+  expression_label->setBuddy(expression_);
+  result_ = new QLabel(this);
+  result_->setObjectName(QStringLiteral("105"));
+  result_->setFrameShape(QFrame::StyledPanel);
+  result_->setMinimumHeight(result_->fontMetrics().height() * 2);
+  result_->setWordWrap(true);
+
+  auto* keypad = new QGridLayout;
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      const Key& k = kKeypad[r][c];
+      if (k.text == nullptr) continue;
+      auto* b = new QPushButton(QString::fromLatin1(k.text).trimmed(), this);
+      b->setObjectName(QString::number(k.id));
+      b->setProperty("keypadText", QString::fromLatin1(k.text));
+      b->setAutoDefault(false);
+      b->setFocusPolicy(Qt::NoFocus);  // the caret stays in the expression
+      connect(b, &QPushButton::clicked, this, [this, b] { OnKeypad(b->property("keypadText").toString()); });
+      if (k.id == 138) {
+        b->setEnabled(false);
+        b->hide();
+      }
+      keypad->addWidget(b, r, c);
+    }
+  }
+  register_ = new QPushButton(QStringLiteral("@&Register..."), this);
+  register_->setObjectName(QStringLiteral("143"));
+  register_->setAutoDefault(false);
+  connect(register_, &QPushButton::clicked, this, &CEquationDlg::OnRegister);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  buttons->button(QDialogButtonBox::Help)->setText(QStringLiteral("&Help"));
+  buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("140"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &CEquationDlg::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &CEquationDlg::reject);
+  connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowContextHelp(kHelpId); });
+  connect(m_cbTarget, &QComboBox::activated, this, &CEquationDlg::OnSelEndOkTargetType);
+  number_->installEventFilter(this);
+  expression_->installEventFilter(this);
+
+  auto* target_row = new QHBoxLayout;
+  target_row->addWidget(m_cbTarget, 1);
+  target_row->addWidget(number_);
+  target_row->addWidget(disable_);
+  auto* keypad_row = new QHBoxLayout;
+  keypad_row->addLayout(keypad);
+  keypad_row->addWidget(register_, 0, Qt::AlignTop);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(target_label);
+  layout->addLayout(target_row);
+  layout->addWidget(expression_label);
+  layout->addWidget(expression_);
+  layout->addWidget(result_);
+  layout->addLayout(keypad_row);
+  layout->addWidget(buttons);
+  setTabOrder(m_cbTarget, number_);
+  setTabOrder(number_, disable_);
+  setTabOrder(disable_, expression_);
+}
+
+QPushButton* CEquationDlg::KeypadButton(int id) const { return findChild<QPushButton*>(QString::number(id)); }
+
+int CEquationDlg::NumberFromBox() const {
+  const long v = std::strtol(number_->text().toLatin1().constData(), nullptr, 10);
+  return static_cast<int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+}
+
+std::string CEquationDlg::ExpressionFromBox() const {
+  std::string text = expression_->text().toLatin1().toStdString();
+  if (text.size() > kMaxExpression) text.resize(kMaxExpression);
+  return text;
+}
+
+void CEquationDlg::ShowResult() { result_->setText(Text(m_strResult)); }
+
+void CEquationDlg::OnInitDialog() {
+  m_cbTarget->clear();
+  for (const char* description : RegisterTypeDescriptions) m_cbTarget->addItem(QString::fromLatin1(description));
+  given_line_ = m_pLine != nullptr;
+  if (!given_line_) {
+    own_line_ = CEquation();
+    own_line_.m_nNumber = 1;
+    m_pLine = &own_line_;
+  }
+  m_strExpression = m_pLine->GetExpressionText();
+  m_strResult = m_pLine->m_strText;
+  ValidateEquationLine();
+  number_->setEnabled(m_pLine->m_nType >= kTypeTempBool && m_pLine->m_nType <= kTypeUserFloat);
+  DoDataExchange(false);
+  SetContextHelpId(this, kHelpId);
+  if (given_line_) {
+    expression_->setFocus();
+    expression_->selectAll();
+  } else {
+    m_cbTarget->setFocus();
+  }
+}
+
+int CEquationDlg::exec() {
+  OnInitDialog();
+  return QDialog::exec();
+}
+
+bool CEquationDlg::DoDataExchange(bool save) {
+  if (!save) {
+    m_cbTarget->setCurrentIndex(m_pLine->m_nType >= 0 && m_pLine->m_nType < kLineTypeCount ? m_pLine->m_nType : -1);
+    number_->setText(QString::number(m_pLine->m_nNumber));
+    disable_->setChecked(m_pLine->m_bDisabled != 0);
+    ShowResult();
+    expression_->setText(Text(m_strExpression));
+    return true;
+  }
+  m_pLine->m_nType = m_cbTarget->currentIndex();
+  m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
+  m_pLine->m_bDisabled = disable_->isChecked() ? 1 : 0;
+  m_strExpression = ExpressionFromBox();
+  NormaliseExpression();
+  if (!ValidateEquationLine()) {
+    ShowResult();
+    expression_->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool CEquationDlg::ValidateEquationLine() {
+  const EquationCheck check = CheckEquationLine(*m_pLine, m_strExpression, m_find);
+  m_strResult = check.result;
+  if (check.valid) m_strExpression = check.expression;
+  return check.valid;
+}
+
+void CEquationDlg::NormaliseExpression() {
+  NormaliseEquationText(*m_pLine, m_strExpression);
+  while (!m_strExpression.empty() && m_strExpression.back() == ' ') m_strExpression.pop_back();
+}
+
+void CEquationDlg::OnSelEndOkTargetType(int index) {
+  if (index < 0 || index >= kLineTypeCount) return;
+  m_pLine->m_nType = index;
+  m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
+  bool number_editable = false;
+  if (index <= kTypeUserFloat || index == kTypeComment) {
+    number_editable = true;
+    m_pLine->m_nNumber = 1;
+  } else if (index <= kTypeDigOut6) {
+    m_pLine->m_nNumber = static_cast<int16_t>(index - 3);
+  } else if (index == kTypeUserAlarm) {
+    m_pLine->m_nNumber = 0;
+  } else if (index <= kTypeTimer8) {
+    m_pLine->m_nNumber = static_cast<int16_t>(index - 10);
+  } else {
+    m_pLine->m_nNumber = 10;
+  }
+  number_->setEnabled(number_editable);
+  number_->setText(QString::number(m_pLine->m_nNumber));
+  m_strExpression = ExpressionFromBox();
+  ValidateEquationLine();
+  ShowResult();
+}
+
+void CEquationDlg::OnKillFocusNumber() {
+  m_pLine->m_nType = m_cbTarget->currentIndex();
+  const int number = NumberFromBox();
+  if (number == m_pLine->m_nNumber) return;
+  m_pLine->m_nNumber = static_cast<int16_t>(number);
+  m_strExpression = ExpressionFromBox();
+  ValidateEquationLine();
+  ShowResult();
+}
+
+void CEquationDlg::OnKillFocusExpression() {
+  m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
+  m_strExpression = ExpressionFromBox();
+  NormaliseExpression();
+  ValidateEquationLine();
+  ShowResult();
+  expression_->setText(Text(m_strExpression));
+}
+
+void CEquationDlg::OnKeypad(const QString& text) {
+  expression_->insert(text);
+  m_strExpression = ExpressionFromBox();
+  expression_->setFocus();
+}
+
+void CEquationDlg::OnRegister() {
+  CRegisterBrowseDlg picker(nullptr, parentWidget() ? parentWidget() : this);
+  picker.m_bNumericOnly = true;
+  if (picker.exec() != QDialog::Accepted || picker.m_pSelected == nullptr) return;
+  const DataItemId id = PickedDataItemId(*picker.m_pSelected, picker.m_nOffset) +
+                        (static_cast<uint32_t>(picker.m_nArm - 1) << 28);
+  expression_->insert(Text(FormatC(" @%.7lu ", static_cast<unsigned long>(id))));
+  m_strExpression = ExpressionFromBox();
+  NormaliseExpression();
+  ValidateEquationLine();
+  DoDataExchange(false);
+  expression_->setFocus();
+}
+
+void CEquationDlg::accept() {
+  if (DoDataExchange(true)) QDialog::accept();
+}
+
+bool CEquationDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && isVisible()) {
+    if (watched == number_) OnKillFocusNumber();
+    if (watched == expression_) OnKillFocusExpression();
+  }
+  return QDialog::eventFilter(watched, event);
+}

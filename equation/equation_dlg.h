@@ -1,0 +1,77 @@
+// "Edit Equation Line": the target of one equation line (type and number), its disable
+// flag and its expression, typed or built with a keypad of tokens and the data item
+// picker. The line is checked whenever a field is left, and only a valid line closes the
+// dialog with OK; the caller then takes the line's fields and the result text.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+#include "equation/equation.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CEquationDlg : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 182;
+  static constexpr int kHelpId = 410;
+  static constexpr int kMaxExpression = 255;
+
+  explicit CEquationDlg(QWidget* parent = nullptr);
+
+  // The caller's copy of the line (not owned), or null for a line of the dialog's own.
+  CEquation* m_pLine = nullptr;
+  std::string m_strExpression;
+  std::string m_strResult;
+  // The set the line belongs to, for its temporaries.
+  EquationLineFinder m_find;
+
+  void OnInitDialog();
+  // Members to controls, or (save) controls to the line with the check: an invalid line
+  // shows its error, keeps the focus in the expression and returns false.
+  bool DoDataExchange(bool save);
+  // The line check on m_pLine and m_strExpression: sets the result, takes the expression
+  // as the parser reads it back when valid.
+  bool ValidateEquationLine();
+  // Operators spaced for the parser, trailing blanks removed.
+  void NormaliseExpression();
+
+  void OnSelEndOkTargetType(int index);
+  void OnKillFocusNumber();
+  void OnKillFocusExpression();
+  void OnKeypad(const QString& text);
+  void OnRegister();
+
+  int exec() override;
+  void accept() override;
+
+  QComboBox* m_cbTarget;
+  QLineEdit* NumberBox() const { return number_; }
+  QLineEdit* ExpressionBox() const { return expression_; }
+  QLabel* ResultText() const { return result_; }
+  QCheckBox* DisableBox() const { return disable_; }
+  QPushButton* KeypadButton(int id) const;
+  QPushButton* RegisterButton() const { return register_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  int NumberFromBox() const;
+  std::string ExpressionFromBox() const;
+  void ShowResult();
+
+  CEquation own_line_;
+  QLineEdit* number_;
+  QLineEdit* expression_;
+  QLabel* result_;
+  QCheckBox* disable_;
+  QPushButton* register_;
+  bool given_line_ = false;
+};

@@ -1,0 +1,34 @@
+// The equation set's options: its name and whether the controller starts with every line
+// disabled when it loads the set.
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+class CEquationOptionsDlg : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kDialogId = 183;
+  static constexpr int kHelpId = 420;
+
+  explicit CEquationOptionsDlg(QWidget* parent = nullptr);
+
+  std::string m_strName;
+  int m_bDisableAll = 0;
+
+  void OnInitDialog();
+  bool DoDataExchange(bool save);
+  int exec() override;
+  void accept() override;
+
+  QLineEdit* NameBox() const { return name_; }
+  QCheckBox* DisableAllBox() const { return disable_all_; }
+
+ private:
+  QLineEdit* name_;
+  QCheckBox* disable_all_;
+};

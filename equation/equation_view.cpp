@@ -1,0 +1,460 @@
+#include "equation/equation_view.h"
+
+#include <ctime>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "equation/equation_check.h"
+#include "equation/equation_clipboard.h"
+#include "equation/equation_compiler.h"
+#include "equation/equation_dlg.h"
+#include "equation/equation_doc.h"
+#include "equation/equation_image_reader.h"
+#include "equation/equation_options_dlg.h"
+#include "equation/equation_print.h"
+#include "foundation/commands.h"
+#include "foundation/message_service.h"
+#include "link/designer_transfer.h"
+#include "widgets/context_help.h"
+#include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
+
+namespace {
+
+constexpr char kFullMessage[] = "Cannot add any more equation lines... maximum reached";
+constexpr char kFailingLineText[] = "?";
+
+QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+const DesignerTransferTexts kEquationTransferTexts = {
+    "equation file",
+    "Equation set transfer to Corrant.net complete.",
+    "",
+    "Error sending equation set",
+    "Error retrieving equation set",
+    "Reading Equations...",
+};
+
+QString MimeType() { return QString::fromLatin1(kEquationItemMimeType); }
+
+// Checks a line of `doc` as the list shows it: a line that passes takes the parsed form
+// and the result as its text; one that fails keeps its data and shows "?".
+void RefreshLine(CEquation& line, const CEquationDoc& doc) {
+  CEquation copy(line);
+  const EquationCheck check = CheckEquationLine(copy, line.GetExpressionText(), doc.Finder());
+  if (check.valid) {
+    copy.m_strText = check.result;
+    line = copy;
+  } else {
+    line.m_strText = kFailingLineText;
+  }
+}
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace
+
+CEquationView::CEquationView(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUniformItemSizes(true);
+  // The commands that need a current row follow it, for their keys as for their menu.
+  connect(this, &QListWidget::currentRowChanged, this, [this] {
+    if (CDocFrame* frame = Frame()) frame->UpdateCommands();
+  });
+}
+
+CEquationDoc* CEquationView::GetEquationDoc() const { return dynamic_cast<CEquationDoc*>(GetDocument()); }
+
+CDocFrame* CEquationView::Frame() const { return qobject_cast<CDocFrame*>(window()); }
+
+QWidget* CEquationView::DialogOwner() { return Frame() ? static_cast<QWidget*>(Frame()) : this; }
+
+int CEquationView::CurrentRow() const { return currentRow(); }
+
+void CEquationView::OnInitialUpdate() {
+  OnUpdate(nullptr, 0);
+  QFont font = this->font();
+  font.setPixelSize(14);
+  font.setWeight(QFont::Normal);
+  setFont(font);
+  SetContextHelpId(this, kHelpId);
+  if (CDocFrame* frame = Frame()) {
+    if (QLabel* pane = frame->Pane(ID_INDICATOR_POSITION)) pane->setText(QStringLiteral("     "));
+    if (QLabel* pane = frame->Pane(ID_INDICATOR_PORT)) pane->setText(QStringLiteral("     "));
+  }
+}
+
+void CEquationView::OnUpdate(View*, long) {
+  CEquationDoc* doc = GetEquationDoc();
+  setUpdatesEnabled(false);
+  clear();
+  if (doc) {
+    for (auto& line : doc->m_lines) {
+      RefreshLine(*line, *doc);
+      addItem(Text(line->m_strText));
+    }
+  }
+  setUpdatesEnabled(true);
+}
+
+void CEquationView::FocusRow(int row) {
+  if (row < 0 || row >= count()) return;
+  setCurrentRow(row);
+  scrollToItem(item(row));
+}
+
+bool CEquationView::RefuseWhenFull() {
+  CEquationDoc* doc = GetEquationDoc();
+  if (doc && doc->m_lines.size() < kMaxEquationLines) return false;
+  ShowMessage(kFullMessage);
+  return true;
+}
+
+bool CEquationView::EditInDialog(CEquation& line, std::string* result) {
+  CEquationDlg dialog(DialogOwner());
+  dialog.m_pLine = &line;
+  dialog.m_strExpression = line.GetExpressionText();
+  if (CEquationDoc* doc = GetEquationDoc()) dialog.m_find = doc->Finder();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  *result = dialog.m_strResult;
+  return true;
+}
+
+void CEquationView::InsertAfter(int current, std::unique_ptr<CEquation> line) {
+  CEquationDoc* doc = GetEquationDoc();
+  const int row = current >= 0 ? current + 1 : 0;
+  insertItem(row, Text(line->m_strText));
+  doc->m_lines.insert(doc->m_lines.begin() + row, std::move(line));
+  FocusRow(row);
+  doc->SetModifiedFlag(true);
+}
+
+void CEquationView::OnInsertLine() {
+  // The place is taken before the list gains the focus, which would give it a current row.
+  const int current = CurrentRow();
+  setFocus();
+  if (GetEquationDoc() == nullptr || RefuseWhenFull()) return;
+  auto line = std::make_unique<CEquation>();
+  line->m_nType = kTypeTempBool;
+  line->m_nNumber = 1;
+  line->m_nKind[0] = kOperandInteger;
+  line->m_dValue[0] = 0;
+  CEquation copy(*line);
+  std::string result;
+  if (!EditInDialog(copy, &result)) return;
+  line->Copy(copy);
+  line->m_strText = result;
+  InsertAfter(current, std::move(line));
+}
+
+void CEquationView::OnEditLine() {
+  setFocus();
+  CEquationDoc* doc = GetEquationDoc();
+  const int row = CurrentRow();
+  if (doc == nullptr || row < 0 || row >= static_cast<int>(doc->m_lines.size())) return;
+  CEquation& line = *doc->m_lines[static_cast<std::size_t>(row)];
+  CEquation copy(line);
+  std::string result;
+  if (!EditInDialog(copy, &result)) return;
+  line.Copy(copy);
+  line.m_strText = result;
+  item(row)->setText(Text(result));
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(this);
+}
+
+void CEquationView::OnDeleteLine() {
+  CEquationDoc* doc = GetEquationDoc();
+  const int row = CurrentRow();
+  if (doc == nullptr || row < 0 || row >= static_cast<int>(doc->m_lines.size())) return;
+  delete takeItem(row);
+  doc->m_lines.erase(doc->m_lines.begin() + row);
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(this);
+}
+
+void CEquationView::SwapRows(int a, int b) {
+  CEquationDoc* doc = GetEquationDoc();
+  std::swap(doc->m_lines[static_cast<std::size_t>(a)], doc->m_lines[static_cast<std::size_t>(b)]);
+  item(a)->setText(Text(doc->m_lines[static_cast<std::size_t>(a)]->m_strText));
+  item(b)->setText(Text(doc->m_lines[static_cast<std::size_t>(b)]->m_strText));
+  FocusRow(b);
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(this);
+}
+
+void CEquationView::OnMoveUp() {
+  const int row = CurrentRow();
+  if (GetEquationDoc() && row > 0 && row < count()) SwapRows(row, row - 1);
+}
+
+void CEquationView::OnMoveDown() {
+  const int row = CurrentRow();
+  if (GetEquationDoc() && row >= 0 && row + 1 < count()) SwapRows(row, row + 1);
+}
+
+void CEquationView::OnEditCopy() {
+  CEquationDoc* doc = GetEquationDoc();
+  const int row = CurrentRow();
+  if (doc == nullptr || row < 0 || row >= static_cast<int>(doc->m_lines.size())) return;
+  const std::string block = EncodeEquationItem(*doc->m_lines[static_cast<std::size_t>(row)]);
+  auto* data = new QMimeData;
+  data->setData(MimeType(), QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+  QApplication::clipboard()->setMimeData(data);
+}
+
+void CEquationView::OnEditCut() {
+  if (CurrentRow() < 0) return;
+  OnEditCopy();
+  OnDeleteLine();
+}
+
+void CEquationView::OnEditPaste() {
+  const int current = CurrentRow();
+  setFocus();
+  CEquationDoc* doc = GetEquationDoc();
+  if (doc == nullptr || RefuseWhenFull()) return;
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasFormat(MimeType())) return;
+  const QByteArray block = data->data(MimeType());
+  std::optional<CEquation> pasted = DecodeEquationItem(std::string_view(block.constData(), static_cast<std::size_t>(block.size())));
+  if (!pasted) return;
+  auto line = std::make_unique<CEquation>(*pasted);
+  RefreshLine(*line, *doc);
+  InsertAfter(current, std::move(line));
+  doc->UpdateAllViews(this);
+}
+
+void CEquationView::OnEquationOptions() {
+  CEquationDoc* doc = GetEquationDoc();
+  if (doc == nullptr) return;
+  CEquationOptionsDlg dialog(DialogOwner());
+  dialog.m_strName = doc->m_strName;
+  dialog.m_bDisableAll = doc->m_bDisableAll;
+  if (dialog.exec() != QDialog::Accepted) return;
+  doc->m_strName = dialog.m_strName;
+  doc->m_bDisableAll = dialog.m_bDisableAll;
+  doc->SetModifiedFlag(true);
+  doc->UpdateAllViews(nullptr);
+}
+
+void CEquationView::OnReadEquations() {
+  CEquationDoc* doc = GetEquationDoc();
+  CMultiDocTemplate* doc_template = doc ? doc->GetDocTemplate() : nullptr;
+  Document* fresh = doc_template ? doc_template->OpenDocumentFile(std::string()) : nullptr;
+  if (fresh == nullptr) return;
+  for (View* view : fresh->GetViews())
+    if (auto* equation_view = dynamic_cast<CEquationView*>(view)) {
+      equation_view->ReadEquationSet();
+      return;
+    }
+}
+
+void CEquationView::ReadEquationSet() {
+  std::optional<ControllerLogin> login = ChooseControllerLogin(this);
+  if (!login) return;  // the new set stays open and empty
+  CDesignerTransfer::StartDownload(
+      this, *login, kEquationImageName, kEquationTransferTexts,
+      [this](const std::vector<uint8_t>& image) {
+        CEquationDoc* doc = GetEquationDoc();
+        if (doc == nullptr || !ProcessEquationImage(image, *doc)) return false;
+        OnInitialUpdate();
+        doc->UpdateAllViews(nullptr);
+        if (CDocFrame* frame = Frame()) frame->UpdateFrameTitle();
+        doc->SetModifiedFlag(true);
+        return true;
+      },
+      [this] {
+        CEquationDoc* doc = GetEquationDoc();
+        if (doc && doc->GetDocTemplate()) doc->GetDocTemplate()->CloseDocument(doc);
+      });
+}
+
+void CEquationView::OnDumpEquations() {
+  CEquationDoc* doc = GetEquationDoc();
+  if (doc == nullptr) return;
+  if (const std::string refusal = CheckEquationSetForDump(*doc); !refusal.empty()) {
+    ShowMessage(refusal);
+    return;
+  }
+  std::optional<ControllerLogin> login = ChooseControllerLogin(this);
+  if (!login) return;
+  const EquationImageBuild build = BuildEquationImage(*doc);
+  if (!build.error.empty()) {
+    ShowMessage(build.error);
+    return;
+  }
+  CDesignerTransfer::StartUpload(this, *login, kEquationImageName, build.image, kEquationTransferTexts);
+}
+
+void CEquationView::OnPrint(QPainter& painter, QPrinter& printer) {
+  CEquationDoc* doc = GetEquationDoc();
+  if (doc == nullptr) return;
+  std::vector<std::string> rows;
+  for (int r = 0; r < count(); ++r) rows.push_back(item(r)->text().toLatin1().toStdString());
+  const QFontMetrics metrics = painter.fontMetrics();
+  const int h = metrics.height();
+  painter.drawText(QPoint(0, 1 + metrics.ascent()), Text(EquationPrintHeading(doc->GetTitle(), LocalNow())));
+  const std::vector<EquationPrintPage> pages = LayOutEquationPages(rows);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0) printer.newPage();
+    for (const EquationPrintRow& row : pages[p])
+      painter.drawText(QPoint(0, row.line * h + metrics.ascent()), Text(row.text));
+  }
+}
+
+void CEquationView::Print(QPrinter& printer) {
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    ShowMessage("Unable to start printing", MsgButtons::Ok, MsgIcon::Error);
+    return;
+  }
+  OnPrint(painter, printer);
+  painter.end();
+}
+
+bool CEquationView::OnUpdateCommand(CmdUI& ui) {
+  switch (ui.id) {
+    case cmd::kEditCopy:
+    case cmd::kEditCut:
+    case kEditLine:
+    case kEditLineKey:
+    case kDeleteLine:
+    case kMoveUp:
+    case kMoveUpKey:
+    case kMoveDown:
+    case kMoveDownKey:
+    case kNeedsLine:
+      ui.Enable(CurrentRow() >= 0);
+      return true;
+    case cmd::kEditPaste: {
+      const QMimeData* data = QApplication::clipboard()->mimeData();
+      ui.Enable(data != nullptr && data->hasFormat(MimeType()));
+      return true;
+    }
+    case kInsertLine:
+    case kOptions:
+    case cmd::kReadAll:
+    case cmd::kDumpAll:
+    case cmd::kFilePrint:
+    case cmd::kFilePrintDirect:
+    case cmd::kFilePrintPreview:
+      ui.Enable();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CEquationView::OnCommand(int id) {
+  switch (id) {
+    case kInsertLine: OnInsertLine(); return true;
+    case kEditLine:
+    case kEditLineKey: OnEditLine(); return true;
+    case kDeleteLine: OnDeleteLine(); return true;
+    case kMoveUp:
+    case kMoveUpKey: OnMoveUp(); return true;
+    case kMoveDown:
+    case kMoveDownKey: OnMoveDown(); return true;
+    case cmd::kEditCopy: OnEditCopy(); return true;
+    case cmd::kEditCut: OnEditCut(); return true;
+    case cmd::kEditPaste: OnEditPaste(); return true;
+    case kOptions: OnEquationOptions(); return true;
+    case cmd::kReadAll: OnReadEquations(); return true;
+    case cmd::kDumpAll: OnDumpEquations(); return true;
+    case cmd::kFilePrint: {
+      QPrinter printer(QPrinter::HighResolution);
+      QPrintDialog dialog(&printer, DialogOwner());
+      dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+      if (dialog.exec() == QDialog::Accepted) Print(printer);
+      return true;
+    }
+    case cmd::kFilePrintDirect: {
+      QPrinter printer(QPrinter::HighResolution);
+      Print(printer);
+      return true;
+    }
+    case cmd::kFilePrintPreview: {
+      QPrinter printer(QPrinter::HighResolution);
+      QPrintPreviewDialog preview(&printer, DialogOwner());
+      connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* target) { Print(*target); });
+      preview.exec();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CEquationView::event(QEvent* event) {
+  // The list would keep keys such as Ctrl+Down for itself; the frame's commands come first.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    if (CDocFrame* frame = Frame())
+      for (QAction* action : frame->actions())
+        if (action->shortcut() == pressed) {
+          event->ignore();
+          return true;
+        }
+  }
+  return QListWidget::event(event);
+}
+
+void CEquationView::focusInEvent(QFocusEvent* event) {
+  // Gaining the focus gives the list no current row of its own accord.
+  const bool had_current = currentIndex().isValid();
+  QListWidget::focusInEvent(event);
+  if (!had_current && currentIndex().isValid()) {
+    const QSignalBlocker quiet(selectionModel());
+    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+}
+
+void CEquationView::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  if (alt && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Minus)) return;  // swallowed
+  QListWidget::keyPressEvent(event);
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && CurrentRow() >= 0) OnEditLine();
+}
+
+void CEquationView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QListWidget::mouseDoubleClickEvent(event);
+  if (itemAt(event->position().toPoint()) != nullptr) OnEditLine();
+}
+
+void AddEquationCommands(CDocFrame& frame, QMenu* edit) {
+  frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  frame.AddCommand(edit, cmd::kEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  edit->addSeparator();
+  frame.AddCommand(edit, CEquationView::kInsertLine, QStringLiteral("&Insert New..."), QKeySequence(Qt::Key_Insert));
+  frame.AddCommand(edit, CEquationView::kEditLine, QStringLiteral("&Edit Equation Line..."));
+  frame.AddCommand(edit, CEquationView::kDeleteLine, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
+  frame.AddCommand(edit, CEquationView::kMoveUp, QStringLiteral("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+  frame.AddCommand(edit, CEquationView::kMoveDown, QStringLiteral("Move &Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+  edit->addSeparator();
+  frame.AddCommand(edit, CEquationView::kOptions, QStringLiteral("Equation Set &Options..."));
+  edit->addSeparator();
+  frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read Equations from Corrant.net"));
+  frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump Equations to Corrant.net"));
+}

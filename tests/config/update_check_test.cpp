@@ -1,0 +1,105 @@
+// The update check against a real FTP server on loopback standing in for the maker's
+// software server.
+#include "config/update_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/internet_session.h"
+#include "session_test_support.h"
+#include "support/ftp_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const char kLatest[] = "You are currently running the latest revision of Tolvane for Corrant.net.";
+
+class UpdateCheck : public ::testing::Test {
+ protected:
+  UpdateCheck() : ftp(FtpServerOptions{.anonymous = true}), cd(work.path()) {
+    SetProfile(&profile);
+    profile.WriteString(kUpdateServerSection, kUpdateServerKey, "127.0.0.1");
+    session = InternetSession::Create({}, nullptr);
+    SetInternetSession(session.get());
+  }
+  ~UpdateCheck() override {
+    SetInternetSession(nullptr);
+    SetProfile(nullptr);
+  }
+  void SetUp() override { ASSERT_TRUE(ftp.Running()) << ftp.Error(); }
+  void Publish(const std::string& text) { ftp.Put("Tolvane/REV.TXT", std::vector<uint8_t>(text.begin(), text.end())); }
+
+  FtpServer ftp;
+  TempDir work;
+  ScopedCurrentDir cd;
+  MemoryProfile profile;
+  ScriptedMessages messages;
+  ScriptedSessionUi ui;
+  TestSessionDoc doc;
+  std::unique_ptr<InternetSession> session;
+};
+
+}  // namespace
+
+TEST_F(UpdateCheck, SameRevisionIsTheLatest) {
+  for (const char* text : {"0.24", "0.2409"}) {
+    messages.Clear();
+    Publish(text);
+    OnCheckForUpdates(doc);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{kLatest}) << text;
+    EXPECT_EQ(ReadTextFile("REV.TXT"), text);
+  }
+  EXPECT_TRUE(ui.urls.empty());
+  EXPECT_EQ(ui.exitRequests, 0);
+  ASSERT_FALSE(ui.progress.empty());
+  EXPECT_EQ(ui.progress[0].title, "Firmware Upgrade Wizard");
+}
+
+TEST_F(UpdateCheck, NewerRevisionIsOfferedAndOkEndsTheProgramNormally) {
+  Publish("0.25");
+  messages.Answer(MsgResult::Cancel);
+  OnCheckForUpdates(doc);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "A newer revision of Tolvane (revision 00.25) is now available. Upgrade now?");
+  EXPECT_EQ(messages.shown()[0].caption, "Tolvane for Corrant.net Upgrade Wizard");
+  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OkCancel);
+  EXPECT_TRUE(ui.urls.empty());
+  EXPECT_EQ(ui.exitRequests, 0);
+
+  messages.Clear();
+  OnCheckForUpdates(doc);  // OK
+  EXPECT_EQ(ui.urls, std::vector<std::string>{"http://127.0.0.1/Tolvane/dist/Tolvane for Corrant.net.msi"});
+  EXPECT_EQ(ui.exitRequests, 1);
+}
+
+TEST_F(UpdateCheck, FailuresOnTheWay) {
+  // No folder "Tolvane": nothing is said.
+  OnCheckForUpdates(doc);
+  EXPECT_TRUE(messages.shown().empty());
+  // The folder without the file.
+  std::filesystem::create_directories(ftp.PathOf("Tolvane"));
+  OnCheckForUpdates(doc);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error retrieving revision information... aborting"});
+  EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
+}
+
+TEST_F(UpdateCheck, UnreachableServerLeavesNoStaleRevision) {
+  // A copy left by an earlier check must not be taken for today's answer.
+  FILE* f = std::fopen("REV.TXT", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("9.99", f);
+  std::fclose(f);
+  profile.WriteString(kUpdateServerSection, kUpdateServerKey, "127.0.0.1");
+  setenv("TOLVANE_FTP_PORT", "1", 1);  // nothing listens there
+  OnCheckForUpdates(doc);
+  setenv("TOLVANE_FTP_PORT", std::to_string(ftp.port()).c_str(), 1);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Unable to open FTP connection to server via Internet");
+  EXPECT_EQ(messages.shown()[0].caption, "Corrant.net Upgrade Wizard");
+  EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
+}

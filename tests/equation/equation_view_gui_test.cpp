@@ -1,0 +1,441 @@
+// The equation list, its line editor and options dialog, driven by keys and clicks.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "equation/equation_compiler.h"
+#include "equation/equation_dlg.h"
+#include "equation/equation_options_dlg.h"
+#include "equation_gui_support.h"
+#include "equation_test_support.h"
+#include "foundation/commands.h"
+#include "support/ftp_server.h"
+#include "support/scripted_messages.h"
+#include "support/scripted_transfer_host.h"
+#include "support/temp_dir.h"
+#include "views/data_item_picker.h"
+#include "widgets/find_dialog.h"
+
+namespace {
+
+constexpr char kFull[] = "Cannot add any more equation lines... maximum reached";
+
+class EquationView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureLiterals();
+    w = windows.Open();
+    ASSERT_NE(w.view, nullptr);
+  }
+
+  std::vector<std::string> Rows(const EquationWindows::Window& in) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < in.view->count(); ++r) rows.push_back(in.view->item(r)->text().toStdString());
+    return rows;
+  }
+  std::vector<std::string> Rows() { return Rows(w); }
+  void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(w.view, static_cast<Qt::Key>(key), mods);
+  }
+  // A menu command, as a click on its menu item.
+  void Menu(int id, const EquationWindows::Window& in) {
+    in.frame->UpdateCommands();
+    in.frame->Action(id)->trigger();
+  }
+  void Menu(int id) { Menu(id, w); }
+  void Fill(int lines) {
+    AddLine(*w.doc, kTypeTempBool, 1, "USERBOOL1");
+    for (int i = 2; i <= lines; ++i) AddLine(*w.doc, kTypeUserBool, i, "TEMPBOOL1");
+    w.doc->UpdateAllViews(nullptr);
+  }
+  static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+  static QPushButton* OkButton(QDialog& d) {
+    return d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  }
+
+  ScriptedMessages messages;
+  EquationWindows windows;
+  EquationWindows::Window w;
+};
+
+// The line editor opened by Insert: the target chosen with the keyboard, the expression
+// typed and left, then OK.
+TEST_F(EquationView, InsertTypedLine) {
+  OnNextDialog([](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    EXPECT_EQ(d.windowTitle(), "Edit Equation Line");
+    EXPECT_EQ(dlg.m_cbTarget->count(), 21);
+    EXPECT_EQ(Focused(d), dlg.ExpressionBox());
+    EXPECT_EQ(dlg.ExpressionBox()->selectedText(), "0");
+    EXPECT_EQ(dlg.ResultText()->text(), "TEMPBOOL1 = 0");
+    BackTab(d, 3);
+    ASSERT_EQ(Focused(d), dlg.m_cbTarget);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(dlg.m_cbTarget, Qt::Key_Down);
+    EXPECT_EQ(dlg.m_cbTarget->currentText(), "Digital Output #3 (AC)");
+    EXPECT_EQ(dlg.NumberBox()->text(), "3");
+    EXPECT_FALSE(dlg.NumberBox()->isEnabled());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(dlg.m_cbTarget, Qt::Key_Up);
+    EXPECT_EQ(dlg.m_cbTarget->currentText(), "User FLOAT register (accessible via comm, etc.)");
+    EXPECT_EQ(dlg.NumberBox()->text(), "1");
+    EXPECT_TRUE(dlg.NumberBox()->isEnabled());
+    Tab(d, 3);
+    ASSERT_EQ(Focused(d), dlg.ExpressionBox());
+    TypeInFocused(d, "userfloat1+2");
+    Tab(d);
+    EXPECT_EQ(dlg.ExpressionBox()->text(), "USERFLOAT1 + 2 ");
+    EXPECT_EQ(dlg.ResultText()->text(), "USERFLOAT1 = USERFLOAT1 + 2");
+    Click(OkButton(d));
+  });
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"USERFLOAT1 = USERFLOAT1 + 2"});
+  ASSERT_EQ(w.doc->m_lines.size(), 1u);
+  EXPECT_EQ(w.doc->m_lines[0]->m_nType, kTypeUserFloat);
+  EXPECT_EQ(w.doc->m_lines[0]->m_nNumber, 1);
+  EXPECT_EQ(w.doc->m_lines[0]->m_strText, "USERFLOAT1 = USERFLOAT1 + 2");
+  EXPECT_TRUE(w.doc->IsModified());
+  EXPECT_EQ(w.view->CurrentRow(), 0);
+}
+
+TEST_F(EquationView, InvalidLineKeepsTheDialogOpen) {
+  int attempts = 0;
+  OnNextDialog([&](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    BackTab(d, 2);  // the number
+    ASSERT_EQ(Focused(d), dlg.NumberBox());
+    TypeInFocused(d, "51");
+    Tab(d, 2);
+    EXPECT_EQ(dlg.ResultText()->text(), "Error 4 - INDEX OUT OF RANGE (Max range for TEMPBOOL is 50)");
+    Click(OkButton(d));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(Focused(d), dlg.ExpressionBox());
+    ++attempts;
+    BackTab(d, 2);
+    TypeInFocused(d, "5");
+    Click(OkButton(d));
+    EXPECT_FALSE(d.isVisible());
+  });
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"TEMPBOOL5 = 0"});
+}
+
+TEST_F(EquationView, UserAlarmAndCancel) {
+  OnNextDialog([](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    BackTab(d, 3);
+    for (int i = 0; i < 10; ++i) QTest::keyClick(dlg.m_cbTarget, Qt::Key_Down);
+    EXPECT_EQ(dlg.m_cbTarget->currentText(), "User Alarm");
+    EXPECT_EQ(dlg.NumberBox()->text(), "0");
+    Tab(d, 2);  // the number box is disabled
+    ASSERT_EQ(Focused(d), dlg.ExpressionBox());
+    TypeInFocused(d, "7");
+    Tab(d);
+    EXPECT_EQ(dlg.ResultText()->text(), "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)");
+    BackTab(d);
+    TypeInFocused(d, "5");
+    Tab(d);
+    EXPECT_EQ(dlg.ResultText()->text(), "Set User Alarm 5");
+    d.reject();
+  });
+  Press(Qt::Key_Insert);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_TRUE(w.doc->m_lines.empty());
+  EXPECT_FALSE(w.doc->IsModified());
+}
+
+TEST_F(EquationView, KeypadAndRegisterBuildTheExpression) {
+  const DataItemDef* twelve = FindDefByName("011 Add Inj 1 Amount/Cycle");
+  ASSERT_NE(twelve, nullptr);
+  ASSERT_EQ(twelve->instance_count, 12);
+  OnNextDialog([&](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    TypeInFocused(d, "");
+    const QString before = dlg.ResultText()->text();
+    for (int id : {109, 121, 113}) Click(dlg.KeypadButton(id));  // 7, +, 5
+    EXPECT_EQ(dlg.ExpressionBox()->text(), "7 +5");
+    EXPECT_EQ(Focused(d), dlg.ExpressionBox());
+    EXPECT_EQ(dlg.ResultText()->text(), before);  // no check until the box is left
+    EXPECT_FALSE(dlg.KeypadButton(138)->isVisible());
+    Click(dlg.KeypadButton(121));
+    // The picker: an item of 12 instances, no offset typed.
+    OnNextDialog([&](QDialog& picker_dialog) {
+      auto& picker = static_cast<CRegisterBrowseDlg&>(picker_dialog);
+      QTreeWidget* tree = picker.Tree();
+      const auto found = tree->findItems(QString::fromLatin1(twelve->long_name), Qt::MatchExactly | Qt::MatchRecursive);
+      ASSERT_FALSE(found.empty());
+      found.front()->parent()->setExpanded(true);
+      tree->scrollToItem(found.front());
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(found.front()).center());
+      QTest::keyClick(tree, Qt::Key_Return);
+    });
+    Click(dlg.RegisterButton());
+    EXPECT_EQ(dlg.ExpressionBox()->text(), "7 + 5 + @67960833 ");
+    Click(OkButton(d));
+  });
+  Press(Qt::Key_Insert);
+  ASSERT_EQ(w.doc->m_lines.size(), 1u);
+  EXPECT_EQ(w.doc->m_lines[0]->GetExpressionText(), "7 + 5 + @67960833 ");
+}
+
+TEST_F(EquationView, EnterAndDoubleClickEditTheLine) {
+  Fill(3);
+  Press(Qt::Key_Down);
+  ASSERT_EQ(w.view->CurrentRow(), 0);
+  int opened = 0;
+  OnNextDialog([](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    EXPECT_EQ(dlg.ExpressionBox()->text(), "USERBOOL1");
+    TypeInFocused(d, "userbool1 and not userbool2");
+    Click(OkButton(d));
+  }, &opened);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Rows()[0], "TEMPBOOL1 = USERBOOL1 AND NOT USERBOOL2");
+  EXPECT_EQ(w.doc->m_lines[0]->m_nOperator[0], 3 | 0x100);
+
+  OnNextDialog([](QDialog& d) { d.reject(); }, &opened);
+  const QRect second = w.view->visualItemRect(w.view->item(2));
+  QTest::mouseDClick(w.view->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(Rows()[2], "USERBOOL3 = TEMPBOOL1");
+
+  // Alt with "." or "-" does nothing.
+  const std::vector<std::string> rows = Rows();
+  Press(Qt::Key_Period, Qt::AltModifier);
+  Press(Qt::Key_Minus, Qt::AltModifier);
+  EXPECT_EQ(Rows(), rows);
+  EXPECT_EQ(w.doc->m_lines.size(), 3u);
+}
+
+TEST_F(EquationView, FiftyLinesAreTheMost) {
+  Fill(50);
+  Press(Qt::Key_Down);  // the first key gives the list its current row, the first
+  Press(Qt::Key_End);
+  Menu(cmd::kEditCopy);
+
+  Press(Qt::Key_Insert);
+  Menu(cmd::kEditPaste);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{kFull, kFull}));
+  EXPECT_EQ(w.doc->m_lines.size(), 50u);
+  // Editing, moving and deleting still work.
+  Press(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(w.view->CurrentRow(), 48);
+  EXPECT_EQ(Rows()[48], "USERBOOL50 = TEMPBOOL1");
+  Press(Qt::Key_Delete);
+  EXPECT_EQ(w.doc->m_lines.size(), 49u);
+}
+
+TEST_F(EquationView, LineThatLostItsTemporaryShowsAQuestionMark) {
+  Fill(2);
+  AddComment(*w.doc, "a note");
+  w.doc->UpdateAllViews(nullptr);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"TEMPBOOL1 = USERBOOL1", "USERBOOL2 = TEMPBOOL1", ";  a note"}));
+  Press(Qt::Key_Down);
+  Press(Qt::Key_Delete);  // no confirmation
+  w.doc->UpdateAllViews(nullptr);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"?", ";  a note"}));
+  EXPECT_EQ(w.doc->m_lines[0]->GetExpressionText(), "TEMPBOOL1");  // the line keeps its data
+  // The dump names it.
+  ScriptedTransferHost host("4321");
+  Menu(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts().back(),
+            "Equation line 1 cannot be downloaded: Error 9 - TEMP USED BEFORE DEFINITION\n"
+            "Correct the line and try again.");
+  EXPECT_EQ(host.controller_asked, 0);
+}
+
+TEST_F(EquationView, InsertMoveAndClipboard) {
+  // Insert with no current row puts the line first.
+  Fill(2);
+  ASSERT_EQ(w.view->CurrentRow(), -1);
+  OnNextDialog([](QDialog& d) {
+    TypeInFocused(d, "TRUE");
+    Click(OkButton(d));
+  });
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"TEMPBOOL1 = TRUE", "TEMPBOOL1 = USERBOOL1", "USERBOOL2 = TEMPBOOL1"}));
+  EquationWindows::Activate(w);  // the frame is active again once the dialog has gone
+
+  // Moves stop at the ends.
+  Press(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(w.view->CurrentRow(), 0);
+  Press(Qt::Key_Down, Qt::ControlModifier);
+  Press(Qt::Key_Down, Qt::ControlModifier);
+  Press(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"TEMPBOOL1 = USERBOOL1", "USERBOOL2 = TEMPBOOL1", "TEMPBOOL1 = TRUE"}));
+  EXPECT_EQ(w.view->CurrentRow(), 2);
+  EXPECT_EQ(w.doc->m_lines[2]->m_strText, "TEMPBOOL1 = TRUE");
+
+  // Cut and paste moves a line; a copy pasted twice gives two lines of their own.
+  Press(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(w.doc->m_lines.size(), 2u);
+  Press(Qt::Key_Home);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"TEMPBOOL1 = USERBOOL1", "TEMPBOOL1 = TRUE", "USERBOOL2 = TEMPBOOL1"}));
+  Press(Qt::Key_C, Qt::ControlModifier);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  Press(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(w.doc->m_lines.size(), 5u);
+  EXPECT_NE(w.doc->m_lines[2].get(), w.doc->m_lines[3].get());
+  EXPECT_EQ(*w.doc->m_lines[2], *w.doc->m_lines[3]);
+  w.doc->m_lines[3]->Disable();
+  EXPECT_EQ(w.doc->m_lines[2]->m_bDisabled, 0);
+}
+
+TEST_F(EquationView, PasteIntoAnotherSet) {
+  AddLine(*w.doc, kTypeTempFloat, 2, "USERFLOAT1 * 2.5");
+  AddComment(*w.doc, "keep this text");
+  AddLine(*w.doc, kTypeUserFloat, 3, "TEMPFLOAT2 - 1.2345678");
+  w.doc->UpdateAllViews(nullptr);
+  EquationWindows::Window other = windows.Open();
+  ASSERT_NE(other.view, nullptr);
+  AddLine(*other.doc, kTypeUserBool, 9, "USERBOOL8");
+  other.doc->UpdateAllViews(nullptr);
+
+  ASSERT_EQ(other.view->CurrentRow(), -1);
+  for (int row : {2, 1}) {
+    EquationWindows::Activate(w);
+    Press(Qt::Key_Down);
+    w.view->setCurrentRow(row);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    EquationWindows::Activate(other);
+    QTest::keyClick(other.view, Qt::Key_V, Qt::ControlModifier);
+  }
+  // The first paste goes to the top (no current row), the second after it. The pasted
+  // line's temporary is not defined in this set; the comment keeps its text.
+  EXPECT_EQ(Rows(other), (std::vector<std::string>{"?", ";  keep this text", "USERBOOL9 = USERBOOL8"}));
+  EXPECT_EQ(other.doc->m_lines[0]->GetExpressionText(), "TEMPFLOAT2 - 1.2345678 ");
+  EXPECT_EQ(other.doc->m_lines[1]->m_strText, ";  keep this text");
+  EXPECT_TRUE(other.doc->IsModified());
+}
+
+TEST_F(EquationView, OptionsDialog) {
+  OnNextDialog([](QDialog& d) {
+    auto& dlg = static_cast<CEquationOptionsDlg&>(d);
+    EXPECT_EQ(Focused(d), dlg.NameBox());
+    TypeInFocused(d, "Loading bay 3");
+    Tab(d);
+    QTest::keyClick(Focused(d), Qt::Key_Space);
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+  });
+  Menu(CEquationView::kOptions);
+  EXPECT_EQ(w.doc->m_strName, "Loading bay 3");
+  EXPECT_EQ(w.doc->m_bDisableAll, 1);
+  EXPECT_TRUE(w.doc->IsModified());
+}
+
+int PdfPages(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray pdf = f.readAll();
+  return static_cast<int>(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/") +
+                          pdf.count("/Type /Page "));
+}
+
+TEST_F(EquationView, PrintingPutsFiftyTwoRowsOnTheFirstPage) {
+  TempDir dir;
+  for (int lines : {52, 53, 60}) {
+    w.doc->m_lines.clear();
+    for (int i = 0; i < lines; ++i) AddComment(*w.doc, "row");
+    w.doc->UpdateAllViews(nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = QString::fromStdString(dir.File("print" + std::to_string(lines) + ".pdf"));
+    printer.setOutputFileName(path);
+    QPainter painter(&printer);
+    w.view->OnPrint(painter, printer);
+    painter.end();
+    EXPECT_EQ(PdfPages(path), lines <= 52 ? 1 : 2) << lines;
+  }
+}
+
+class EquationTransfer : public EquationView {
+ protected:
+  void SetUp() override {
+    EquationView::SetUp();
+    ASSERT_TRUE(ftp.Running()) << ftp.Error();
+  }
+  FtpServer ftp;
+};
+
+TEST_F(EquationTransfer, DumpSendsTheImage) {
+  ScriptedTransferHost host(ftp.password());
+  Menu(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"No Entries Defined. Nothing to download."});
+  EXPECT_EQ(host.controller_asked, 0);
+
+  AddComment(*w.doc, "only a comment");
+  messages.Clear();
+  Menu(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"All lines contain comments. Nothing to download."});
+  EXPECT_EQ(host.access_code_asked, 1);
+
+  AddLine(*w.doc, kTypeTempFloat, 1, "USERFLOAT1 * 2.5");
+  AddLine(*w.doc, kTypeUserBool, 3, "TEMPFLOAT1 > 100");
+  messages.Clear();
+  Menu(cmd::kDumpAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Equation set transfer to Corrant.net complete."});
+  EXPECT_EQ(ftp.Get("CONFIG/EQUATION.CFG"), BuildEquationImage(*w.doc).image);
+  EXPECT_EQ(w.frame->statusBar()->currentMessage(), "equation file transfer status: Finished");
+}
+
+TEST_F(EquationTransfer, ReadFillsANewSet) {
+  CEquationDoc sent;
+  AddLine(sent, kTypeTempFloat, 1, "USERFLOAT1 * 2.5");
+  AddLine(sent, kTypeUserBool, 3, "TEMPFLOAT1 > 100");
+  ftp.Put("CONFIG/EQUATION.CFG", BuildEquationImage(sent).image);
+  ScriptedTransferHost host(ftp.password());
+  const std::size_t before = windows.doc_template_.Documents().size();
+  Menu(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+  ASSERT_EQ(windows.doc_template_.Documents().size(), before + 1);
+  EquationWindows::Window read = EquationWindows::WindowOf(windows.doc_template_.Documents().back());
+  EXPECT_EQ(Rows(read), (std::vector<std::string>{"TEMPFLOAT1 = USERFLOAT1 * 2.5", "USERBOOL3 = TEMPFLOAT1 > 100"}));
+  EXPECT_TRUE(read.doc->IsModified());
+  EXPECT_TRUE(read.doc->GetPathName().empty());
+}
+
+TEST_F(EquationTransfer, FailedReadsCloseTheNewSet) {
+  ScriptedTransferHost host(ftp.password());
+  const std::size_t before = windows.doc_template_.Documents().size();
+  // Nothing on the controller.
+  Menu(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(messages.shown().back().caption, "Error retrieving equation set");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(windows.doc_template_.Documents().size(), before);
+
+  // An image with a wrong CRC.
+  CEquationDoc one;
+  AddLine(one, kTypeUserFloat, 1, "2");
+  std::vector<uint8_t> image = BuildEquationImage(one).image;
+  image.back() ^= 0xFF;
+  ftp.Put("CONFIG/EQUATION.CFG", image);
+  messages.Clear();
+  Menu(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned equation set does not match expected value."});
+  EXPECT_EQ(windows.doc_template_.Documents().size(), before);
+
+  // A serial link: the message, and the new set stays open and empty.
+  host.choice.result = ControllerChoice::Result::kNotNetwork;
+  messages.Clear();
+  Menu(cmd::kReadAll);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Either an Ethernet or a SLIP connection is required for this function"});
+  ASSERT_EQ(windows.doc_template_.Documents().size(), before + 1);
+  EXPECT_TRUE(static_cast<CEquationDoc*>(windows.doc_template_.Documents().back())->m_lines.empty());
+}
+
+}  // namespace

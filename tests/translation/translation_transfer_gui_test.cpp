@@ -1,0 +1,240 @@
+// Dump and Read of the language image against a real FTP server on loopback.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTest>
+
+#include "foundation/commands.h"
+#include "link/designer_transfer.h"
+#include "support/bytes.h"
+#include "support/ftp_server.h"
+#include "support/one_device_host.h"
+#include "support/scripted_messages.h"
+#include "support/scripted_transfer_host.h"
+#include "translation/trans_view.h"
+#include "translation/translation_document.h"
+#include "widgets/doc_frame.h"
+#include "widgets/doc_template.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr char kRevisionMismatch[] = "Translation read/dump requires Tolvane and Corrant.net be the same type/revision.";
+
+// "Test" in 30 bytes, set 0, "ABC" and 1802 empty texts, the end byte, then the CRC-32
+// of those 1839 bytes (zlib.crc32: 0x63D64CF4).
+std::vector<uint8_t> TestImage() {
+  std::vector<uint8_t> image = Bytes({'T', 'e', 's', 't'});
+  image.resize(32, 0);
+  for (uint8_t b : Bytes({'A', 'B', 'C', 0})) image.push_back(b);
+  image.resize(image.size() + 1802 + 1, 0);
+  for (uint8_t b : Bytes({0x63, 0xD6, 0x4C, 0xF4})) image.push_back(b);
+  return image;
+}
+
+// "Bulgarian", set 3 (code page 1250), text 0 "Áá" (C1 E1), the rest empty; the CRC-32 of
+// the first 1838 bytes is 0x4CC320DA.
+std::vector<uint8_t> CentralEuropeImage() {
+  std::vector<uint8_t> image = Bytes({'B', 'u', 'l', 'g', 'a', 'r', 'i', 'a', 'n'});
+  image.resize(30, 0);
+  for (uint8_t b : Bytes({0x00, 0x03, 0xC1, 0xE1, 0x00})) image.push_back(b);
+  image.resize(image.size() + 1802 + 1, 0);
+  for (uint8_t b : Bytes({0x4C, 0xC3, 0x20, 0xDA})) image.push_back(b);
+  return image;
+}
+
+class TranslationTransfer : public ::testing::Test {
+ protected:
+  TranslationTransfer()
+      : translations_(9, "\nLang\nCorrant.net Translation File\nCorrant.net Translation File (*.LGT)\n.LGT\n",
+                      [] { return std::make_unique<CTranslation>(); },
+                      [](CMultiDocTemplate& t, Document& d) -> CDocFrame* {
+                        auto* frame = new CDocFrame(t, d);
+                        frame->SetClientFactory([](CDocFrame&) -> QWidget* { return new CTransView; });
+                        return frame;
+                      }) {}
+  ~TranslationTransfer() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  void SetUp() override {
+    ASSERT_TRUE(ftp->Running()) << ftp->Error();
+    host.choice.device_revision = [] { return 0.24f; };
+    doc = static_cast<CTranslation*>(translations_.OpenDocumentFile(std::string()));
+    ASSERT_NE(doc, nullptr);
+    frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+  }
+  static CDocFrame* FrameOf(Document* d) {
+    for (CDocFrame* f : CDocFrame::AllFrames())
+      if (f->GetActiveDocument() == d) return f;
+    return nullptr;
+  }
+  void Command(int id) {
+    frame->UpdateCommands();
+    ASSERT_TRUE(frame->Action(id)->isEnabled());
+    frame->Action(id)->trigger();
+  }
+  // The documents that reads made, in the order they were opened.
+  std::vector<CTranslation*> ReadDocuments() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<CTranslation*> out;
+    for (Document* d : translations_.Documents())
+      if (d != doc) out.push_back(static_cast<CTranslation*>(d));
+    return out;
+  }
+
+  std::unique_ptr<FtpServer> ftp = std::make_unique<FtpServer>();
+  ScriptedMessages messages;
+  ScriptedTransferHost host{"4321"};
+  OneDeviceHost frames;
+  CPowerDocTemplate translations_;
+  CTranslation* doc = nullptr;
+  CDocFrame* frame = nullptr;
+};
+
+TEST_F(TranslationTransfer, DumpSendsTheImage) {
+  doc->m_strName = "Test";
+  doc->m_texts[0] = "ABC";
+  Command(cmd::kDumpAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(ftp->Get("CONFIG/LANGUAGE.CFG"), TestImage());
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Translation transfer to Corrant.net complete.");
+  EXPECT_EQ(messages.shown()[0].caption, "Tolvane");
+  EXPECT_EQ(host.access_code_asked, 1);
+  EXPECT_EQ(frame->statusBar()->currentMessage(), "translation file transfer status: Finished");
+  EXPECT_TRUE(std::filesystem::is_empty(host.images.path()));  // no local image left behind
+  EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(TranslationTransfer, DumpRefusals) {
+  // Nothing to send: the controller is not even chosen.
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), Texts{"No entries defined... nothing to download"});
+  EXPECT_EQ(host.controller_asked, 0);
+
+  // Another revision, or none found: refused before the access code.
+  doc->m_texts[1802] = "x";
+  for (auto revision : std::vector<std::function<float()>>{[] { return 0.23f; }, [] { return -1.0f; }, nullptr}) {
+    messages.Clear();
+    host.choice.device_revision = revision;
+    Command(cmd::kDumpAll);
+    EXPECT_EQ(messages.texts(), Texts{kRevisionMismatch});
+  }
+  EXPECT_EQ(host.access_code_asked, 0);
+
+  // A serial link cannot carry files.
+  messages.Clear();
+  host.choice.device_revision = [] { return 0.2405f; };
+  host.choice.result = ControllerChoice::Result::kNotNetwork;
+  Command(cmd::kDumpAll);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text, "Either an Ethernet or a SLIP connection is required for this function");
+  EXPECT_EQ(messages.shown()[0].caption, "Cannot perform requested operation");
+
+  // The access code cancelled.
+  messages.Clear();
+  host.choice.result = ControllerChoice::Result::kChosen;
+  host.cancel_access_code = true;
+  Command(cmd::kDumpAll);
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(host.access_code_asked, 1);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_FALSE(ftp->Exists("CONFIG/LANGUAGE.CFG"));
+}
+
+TEST_F(TranslationTransfer, ReadShowsTheTextsInANewModifiedDocument) {
+  ftp->Put("CONFIG/LANGUAGE.CFG", CentralEuropeImage());
+  host.choice.device_revision = [] { return 0.17f; };  // a read makes no revision test
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+  const std::vector<CTranslation*> read = ReadDocuments();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0]->m_strName, "Bulgarian");
+  EXPECT_EQ(read[0]->m_nCharSet, 3);
+  EXPECT_EQ(read[0]->m_texts[0], "\xC1\xE1");
+  EXPECT_EQ(read[0]->m_texts.size(), 1804u);
+  EXPECT_TRUE(read[0]->IsModified());
+  CDocFrame* shown = FrameOf(read[0]);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  auto* view = static_cast<CTransView*>(shown->centralWidget());
+  EXPECT_EQ(view->topLevelItem(0)->text(1), QString::fromUtf8("Áá"));
+  EXPECT_EQ(view->ListFontFace(), "KTV 1250 Bold (Central Europe)");
+  EXPECT_EQ(doc->m_strName, "New Translation");  // the reading document is untouched
+  EXPECT_EQ(doc->m_texts[0], "");
+}
+
+TEST_F(TranslationTransfer, TwoReadsFillADocumentEach) {
+  ftp->Put("CONFIG/LANGUAGE.CFG", TestImage());
+  Command(cmd::kReadAll);
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+  const std::vector<CTranslation*> read = ReadDocuments();
+  ASSERT_EQ(read.size(), 2u);
+  for (CTranslation* d : read) {
+    EXPECT_EQ(d->m_strName, "Test");
+    EXPECT_EQ(d->m_texts[0], "ABC");
+    EXPECT_TRUE(FrameOf(d)->isVisible());
+    EXPECT_EQ(static_cast<CTransView*>(FrameOf(d)->centralWidget())->topLevelItem(0)->text(1), "ABC");
+  }
+}
+
+TEST_F(TranslationTransfer, DamagedOrMissingImageClosesTheNewDocument) {
+  const std::vector<uint8_t> good = TestImage();
+  std::vector<uint8_t> changed = good;
+  changed[33] = 'X';  // "AXC"
+  struct Case {
+    std::vector<uint8_t> image;
+    std::string message;
+  } cases[] = {
+      {std::vector<uint8_t>(good.begin(), good.end() - 4),
+       "Error processing returned translation... data appears corrupt (3)"},
+      {std::vector<uint8_t>(good.begin(), good.end() - 5),
+       "Error processing returned translation... data appears corrupt (2)"},
+      {std::vector<uint8_t>(good.begin(), good.begin() + 100),
+       "Error processing returned translation... data appears corrupt (1)"},
+      {changed, "CRC of returned translation does not match expected value."},
+  };
+  for (const Case& c : cases) {
+    messages.Clear();
+    ftp->Put("CONFIG/LANGUAGE.CFG", c.image);
+    Command(cmd::kReadAll);
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    ASSERT_EQ(messages.shown().size(), 1u) << c.message;
+    EXPECT_EQ(messages.shown()[0].text, c.message);
+    EXPECT_EQ(messages.shown()[0].caption, "Tolvane");
+    EXPECT_TRUE(ReadDocuments().empty()) << c.message;
+  }
+
+  // No image on the controller: the transfer's own text.
+  messages.Clear();
+  std::filesystem::remove(ftp->PathOf("CONFIG/LANGUAGE.CFG"));
+  Command(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].caption, "Error retrieving translation");
+  EXPECT_TRUE(ReadDocuments().empty());
+}
+
+TEST_F(TranslationTransfer, AReadThatDoesNotStartLeavesNoDocument) {
+  host.cancel_access_code = true;
+  Command(cmd::kReadAll);
+  EXPECT_TRUE(ReadDocuments().empty());
+  host.cancel_access_code = false;
+  host.choice.result = ControllerChoice::Result::kNone;
+  Command(cmd::kReadAll);
+  EXPECT_TRUE(ReadDocuments().empty());
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
+}
+
+}  // namespace

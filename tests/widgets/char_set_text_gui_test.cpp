@@ -1,0 +1,40 @@
+#include "widgets/char_set_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// One letter of each character set's code page, from the code pages' published tables.
+TEST(CharSetText, EachSetReadsItsOwnCodePage) {
+  struct Case {
+    int char_set;
+    std::string bytes;
+    char16_t unicode;
+  } cases[] = {
+      {0, "\xA5", u'\u0105'},   // 852: a ogonek
+      {0, "\x9F", u'\u010D'},   // 852: c caron
+      {1, "\x80", u'\u0410'},   // 866: capital A
+      {1, "\xE0", u'\u0440'},   // 866: small er
+      {2, "\xC0", u'\u0410'},   // 1251: capital A
+      {3, "\xA5", u'\u0104'},   // 1250: capital A ogonek
+      {4, "\xC1", u'\u0391'},   // 1253: capital alpha
+      {9, "\xA5", u'\u0105'},   // an unknown set reads as the default
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CharSetToUnicode(c.char_set, c.bytes), QString(QChar(c.unicode))) << c.char_set;
+    EXPECT_EQ(UnicodeToCharSet(c.char_set, QString(QChar(c.unicode))), c.bytes) << c.char_set;
+  }
+}
+
+TEST(CharSetText, AsciiPassesAndWhatASetCannotHoldBecomesAQuestionMark) {
+  EXPECT_EQ(CharSetToUnicode(1, "Press SET key"), "Press SET key");
+  EXPECT_EQ(UnicodeToCharSet(1, QString::fromUtf8("A\u0391B")), "A?B");  // no Greek in 866
+  EXPECT_EQ(UnicodeToCharSet(2, QString::fromUtf8("\U0001F600")), "?");  // a surrogate pair
+  EXPECT_EQ(CharSetToUnicode(4, "\xFF"), QString(QChar(0xFFFD)));  // not a letter of 1253
+  EXPECT_EQ(CharSetToUnicode(0, ""), "");
+  EXPECT_EQ(UnicodeToCharSet(0, QString()), "");
+}
+
+}  // namespace
