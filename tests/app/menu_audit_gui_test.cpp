@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -161,6 +164,30 @@ TEST_F(MenuAudit, EveryFrameKindHasMnemonicsAndDistinctShortcuts) {
   const std::vector<std::string> faults = AuditFrame(*terminal);
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
   EXPECT_TRUE(messages.shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Offline, the controller menu's reads are disabled; the commands that share their
+// mnemonics still run from the keyboard.
+TEST_F(MenuAudit, AnOfflineControllerMenuStillRunsRetryByItsKey) {
+  ASSERT_TRUE(Start());
+  auto* config = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CDocFrame* frame = FrameOf(config);
+  ASSERT_NE(frame, nullptr);
+  frame->activateWindow();
+  QApplication::setActiveWindow(frame);
+  frame->UpdateCommands();
+  ASSERT_FALSE(frame->Action(150)->isEnabled());  // Read Selected Folder
+  QSignalSpy retry(frame->Action(144), &QAction::triggered);
+  QTest::keyClick(frame, Qt::Key_C, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, Qt::Key_R);
+  EXPECT_EQ(retry.count(), 1);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 }  // namespace
