@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 
 #include "app/about_dlg.h"
@@ -136,6 +138,25 @@ HandOffRequest HandOffOf(const CommandLineInfo& info) {
 // The file dialog filter of a template: "Tolvane Files (*.cr)".
 QString FilterOf(const CMultiDocTemplate& t) { return Latin1(t.Strings().filter_name); }
 
+// Save As: the file dialog of the document's kind. A name typed without an extension
+// gets the kind's own, and the name proposed for a new document already carries it.
+std::string ChooseSavePath(Document& doc) {
+  QString filter;
+  QString ext;
+  if (CMultiDocTemplate* t = doc.GetDocTemplate()) {
+    filter = FilterOf(*t);
+    ext = Latin1(t->Strings().filter_ext);
+  }
+  // A saved document starts in its own folder under its own name.
+  QString proposed = doc.GetPathName().empty() ? Latin1(doc.GetTitle()) : QFile::decodeName(doc.GetPathName().c_str());
+  if (!ext.isEmpty() && !proposed.endsWith(ext, Qt::CaseInsensitive)) proposed += ext;
+  QFileDialog dialog(MainWindowWidget(), QStringLiteral("Save As"), proposed, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (ext.startsWith(QLatin1Char('.'))) dialog.setDefaultSuffix(ext.mid(1));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
+
 }  // namespace
 
 CTolvaneApp* CTolvaneApp::current_ = nullptr;
@@ -212,11 +233,10 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
   SetDesignerTransferHost(transfer_host_.get());  // the designers reach a controller through it
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
-  SetSavePathChooser([](Document& doc) {
-    QString filter;
-    if (CMultiDocTemplate* t = doc.GetDocTemplate()) filter = FilterOf(*t);
-    QString path = QFileDialog::getSaveFileName(MainWindowWidget(), QString(), Latin1(doc.GetTitle()), filter);
-    return path.toLocal8Bit().toStdString();
+  SetSavePathChooser(ChooseSavePath);
+  SetDocumentSavedHook([this](Document& doc) {
+    AddToRecentFiles(doc.GetPathName());
+    UpdateAllFrames();
   });
   InstallQtSessionUi();  // the device session's windows
   // The document's commands that need the file transfer.
@@ -270,6 +290,7 @@ int CTolvaneApp::ExitInstance() {
   fonts_.Remove();
   m_pOptionsDlg.reset();
   SetDocumentChangedHook(nullptr);
+  SetDocumentSavedHook(nullptr);
   SetSavePathChooser(nullptr);
   SetSessionUi(nullptr);
   SetEventPump(nullptr);
@@ -427,7 +448,19 @@ void CTolvaneApp::OnFileOpen() {
 
 void CTolvaneApp::OnAppOptions() {
   if (!m_pOptionsDlg) return;
-  if (m_pOptionsDlg->exec() == QDialog::Accepted && m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
+  // The dialog lives as long as the program but belongs, while it is shown, to the frame
+  // it was opened from: it stays above that frame and goes with it.
+  QPointer<CAppOptionsDlg> dialog = m_pOptionsDlg.get();
+  dialog->setParent(MainWindowWidget(), dialog->windowFlags());
+  const bool ok = dialog->exec() == QDialog::Accepted;
+  if (!dialog) {
+    // Its frame went while it was open and took the dialog along; the options read back.
+    (void)m_pOptionsDlg.release();
+    m_pOptionsDlg = std::make_unique<CAppOptionsDlg>(AppProfile());
+    return;
+  }
+  dialog->setParent(nullptr, dialog->windowFlags());
+  if (ok && m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
 }
 
 void CTolvaneApp::OnAppAbout() {
@@ -683,10 +716,16 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   frame.AddCommand(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"))->setCheckable(true);
   if (config) {
     view->addSeparator();
-    frame.AddCommand(view, cmd::kViewLargeIcons, QStringLiteral("Lar&ge Icons"));
-    frame.AddCommand(view, cmd::kViewSmallIcons, QStringLiteral("S&mall Icons"));
-    frame.AddCommand(view, cmd::kViewList, QStringLiteral("&List"));
-    frame.AddCommand(view, cmd::kViewDetails, QStringLiteral("&Details"));
+    // One style at a time, shown with a radio mark.
+    auto* styles = new QActionGroup(&frame);
+    styles->setExclusive(true);
+    for (QAction* a : {frame.AddCommand(view, cmd::kViewLargeIcons, QStringLiteral("Lar&ge Icons")),
+                       frame.AddCommand(view, cmd::kViewSmallIcons, QStringLiteral("S&mall Icons")),
+                       frame.AddCommand(view, cmd::kViewList, QStringLiteral("&List")),
+                       frame.AddCommand(view, cmd::kViewDetails, QStringLiteral("&Details"))}) {
+      a->setCheckable(true);
+      styles->addAction(a);
+    }
     view->addSeparator();
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));

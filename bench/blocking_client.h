@@ -10,23 +10,46 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// Milliseconds for all frames in turn, or -1 when the connection fails.
-inline double BlockingRun(int port, const std::vector<std::string>& frames) {
+#include "bench/pinning.h"
+
+// The wall time and the calling thread's CPU time of one run.
+struct RunTime {
+  double wall_ms = -1;
+  double cpu_ms = -1;
+  bool ok() const { return wall_ms >= 0; }
+};
+
+class Stopwatch {
+ public:
+  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(ThreadCpuMs()) {}
+  RunTime Stop() const {
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall_).count(),
+            ThreadCpuMs() - cpu_};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_;
+};
+
+// All frames in turn; not ok when the connection fails.
+inline RunTime BlockingRun(int port, const std::vector<std::string>& frames) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
+  if (fd < 0) return {};
   int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(static_cast<uint16_t>(port));
-  double ms = -1;
+  RunTime time;
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
     char buf[512];
-    const auto start = std::chrono::steady_clock::now();
+    Stopwatch watch;
     bool ok = true;
     for (const std::string& frame : frames) {
       if (send(fd, frame.data(), frame.size(), 0) != static_cast<ssize_t>(frame.size())) ok = false;
@@ -37,13 +60,39 @@ inline double BlockingRun(int port, const std::vector<std::string>& frames) {
       }
       if (!ok) break;
     }
-    if (ok) ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (ok) time = watch.Stop();
   }
   close(fd);
-  return ms;
+  return time;
 }
 
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+inline double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// The times of one contender over the runs.
+struct Series {
+  std::vector<double> wall, cpu;
+  void Add(const RunTime& t) {
+    wall.push_back(t.wall_ms);
+    cpu.push_back(t.cpu_ms);
+  }
+};
+
+// One line of times, median / best, wall and the client thread's CPU.
+inline void PrintSeries(const char* name, const Series& s) {
+  std::printf("  %-32s wall %8.2f / %8.2f ms   cpu %8.2f / %8.2f ms\n", name, Median(s.wall), Best(s.wall),
+              Median(s.cpu), Best(s.cpu));
+}
+
+// The ratios of a contender to the yardstick, against a target.
+inline void PrintRatios(const char* name, const Series& s, const Series& yardstick, double target) {
+  const double wall = Median(s.wall) / Median(yardstick.wall);
+  const double best = Best(s.wall) / Best(yardstick.wall);
+  const double cpu = Median(s.cpu) / Median(yardstick.cpu);
+  std::printf("  %s / blocking client: wall %.3f median, %.3f best; client cpu %.3f median (target <= %.2f: %s)\n",
+              name, wall, best, cpu, target, wall <= target ? "met" : "NOT met");
 }

@@ -1,7 +1,8 @@
 // Read All of a full configuration document against the simulated controller over
 // loopback TCP, under a real progress window that steps and pumps events after each
 // record; then the same command sequence as bytes through a minimal blocking socket
-// client. Prints both times and their ratio.
+// client. Client and server run pinned to one CPU; prints wall and client CPU times and
+// their ratios. Set TOLVANE_BENCH_CPU to choose the CPU.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "foundation/profile.h"
 #include "bench/blocking_client.h"
+#include "bench/pinning.h"
 #include "config/progress_wnd_sink.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
@@ -21,8 +23,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 41;
+constexpr double kTarget = 1.15;
 
 // The program's progress window, without the wait for the user's Close at the end.
 class BenchProgress : public ProgressWndSink {
@@ -42,19 +44,20 @@ class BenchUi : public QtSessionUi {
   }
 };
 
-double ReadAllRun(CTolvaneDoc& doc, SimulatedController& sim, std::vector<std::string>* commands) {
+RunTime ReadAllRun(CTolvaneDoc& doc, SimulatedController& sim, std::vector<std::string>* commands) {
   sim.ClearCommands();
-  auto start = Clock::now();
+  Stopwatch watch;
   doc.OnReadAll();
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const RunTime time = watch.Stop();
   if (commands) *commands = sim.Commands();
-  return ms;
+  return time;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const int cpu = PinToOneCpu();  // before any thread starts: they inherit the CPU
   QApplication app(argc, argv);
   MemoryProfile profile;
   SetProfile(&profile);
@@ -87,32 +90,29 @@ int main(int argc, char** argv) {
   std::vector<std::string> frames;
   for (const std::string& c : commands) frames.push_back("*01" + c + "\r\n");
 
-  std::vector<double> readAllMs, blockingMs, bareMs;
+  Series readAll, blocking, bare;
   for (int run = 0; run < kRuns; ++run) {
     // Alternate so that all three see the same machine load.
-    const double b = BlockingRun(port, frames);
+    const RunTime b = BlockingRun(port, frames);
     ui.window = true;
-    const double r = ReadAllRun(doc, sim, nullptr);
+    const RunTime r = ReadAllRun(doc, sim, nullptr);
     ui.window = false;
-    const double n = ReadAllRun(doc, sim, nullptr);
-    if (b < 0) {
+    const RunTime n = ReadAllRun(doc, sim, nullptr);
+    if (!b.ok()) {
       std::fprintf(stderr, "blocking client failed\n");
       return 1;
     }
-    readAllMs.push_back(r);
-    blockingMs.push_back(b);
-    bareMs.push_back(n);
+    readAll.Add(r);
+    blocking.Add(b);
+    bare.Add(n);
   }
-  const double r = Median(readAllMs), b = Median(blockingMs);
-  const double rBest = *std::min_element(readAllMs.begin(), readAllMs.end());
-  const double bBest = *std::min_element(blockingMs.begin(), blockingMs.end());
-  std::printf("Read All: %zu commands (%d records), %d runs each (median / best)\n", commands.size(),
-              doc.m_nParamCount, kRuns);
-  std::printf("  Read All with progress window:  %8.2f / %8.2f ms\n", r, rBest);
-  std::printf("  Read All without a window:      %8.2f / %8.2f ms\n", Median(bareMs),
-              *std::min_element(bareMs.begin(), bareMs.end()));
-  std::printf("  minimal blocking client:        %8.2f / %8.2f ms\n", b, bBest);
-  std::printf("  ratio: %.3f median, %.3f best (target <= 1.3)\n", r / b, rBest / bBest);
+  std::printf("Read All: %zu commands (%d records), %d runs each, client and server on CPU %d (median / best)\n",
+              commands.size(), doc.m_nParamCount, kRuns, cpu);
+  PrintSeries("Read All with progress window:", readAll);
+  PrintSeries("Read All without a window:", bare);
+  PrintSeries("minimal blocking client:", blocking);
+  PrintRatios("Read All with window", readAll, blocking, kTarget);
+  PrintRatios("Read All without window", bare, blocking, kTarget);
   doc.DeleteProtocol();
   sim.Stop();
   SetSessionUi(nullptr);

@@ -258,19 +258,11 @@ void CDatabaseView::mouseDoubleClickEvent(QMouseEvent* event) {
   EditRowAndUpdate(row);
 }
 
-void CDatabaseView::OnEditFind() {
-  if (!find_dialog_) find_dialog_ = new CFindDialog(this);
-  find_dialog_->show();
-  find_dialog_->raise();
-  find_dialog_->activateWindow();
-}
+void CDatabaseView::OnEditFind() { ShowFindDialog(find_dialog_, this); }
 
 bool CDatabaseView::event(QEvent* event) {
-  if (event->type() == kFindDialogEvent) {
-    auto* find = static_cast<FindDialogEvent*>(event);
-    FindCardText(find->code, find->dialog.data());
+  if (DispatchFindDialogEvent(event, [this](int code, CFindDialog* dialog) { FindCardText(code, dialog); }))
     return true;
-  }
   return QTableWidget::event(event);
 }
 

@@ -214,12 +214,15 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       if (HasLevelToTransfer(*r) && level != 0 && (!all || status == port_status::kOk)) {
         const std::string levelCommand = WriteLevelCommand(prefix, r->m_nCode, level);
         std::string levelReply;
-        // A level that cannot even be sent stops the dump as a value would.
-        if (!m_pProtocol->SendCommand(levelCommand)) {
+        const bool sent = m_pProtocol->SendCommand(levelCommand).has_value();
+        const int levelStatus = sent ? ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) : -1;
+        // A level that cannot be sent, or whose link closed under it, stops the dump as a
+        // value would.
+        if (!sent || !m_pProtocol->Stream()->IsOpen()) {
           ShowMessage("Error in transmission of " + LongName(*r));
           return WalkEnd::Stopped;
         }
-        if (ReadBoundedReply(*m_pProtocol, levelReply, kReplyBuffer) != port_status::kOk) {
+        if (levelStatus != port_status::kOk) {
           const int folder = r->m_nFolder >= 0 && r->m_nFolder < kFolderCount ? r->m_nFolder : 0;
           ShowMessage(LevelRefusedText(level, FolderNames[folder], LongName(*r)));
         }

@@ -25,6 +25,7 @@ TCPPort::~TCPPort() = default;
 
 void TCPPort::MarkClosed() {
   m_nState = 0;
+  drained_ = false;
   m_pSocket->Close();
   inputPos_ = inputEnd_ = 0;
 }
@@ -33,6 +34,7 @@ int TCPPort::Write(std::string_view data) {
   if (!IsOpen()) return 0;
   if (data.empty()) return 0;
   int n = m_pSocket->Send(data.data(), static_cast<int>(data.size()));
+  drained_ = false;  // a reply is on its way
   if (n < 0) {
     int error = m_pSocket->LastError();
     Fail(port_status::kReceive, error);
@@ -49,8 +51,11 @@ bool TCPPort::Fill() {
   if (n > 0) {
     inputPos_ = 0;
     inputEnd_ = static_cast<size_t>(n);
+    // A receive that did not fill the buffer took all the socket held.
+    drained_ = inputEnd_ < input_.size();
     return true;
   }
+  drained_ = false;
   Fail(port_status::kTimeout);
   int error = n == 0 ? 0 : m_pSocket->LastError();
   if (n == 0 || (error != ETIMEDOUT && error != EINPROGRESS && error != ECANCELED)) MarkClosed();
@@ -84,11 +89,16 @@ int TCPPort::Read(char* buffer, int length, int terminator) {
 void TCPPort::PurgeInput() {
   // Inside a nested call the bytes belong to the wait that is under way.
   if (!IsOpen() || m_pSocket->IsBusy()) return;
+  const bool leftOver = inputPos_ != inputEnd_;
   inputPos_ = inputEnd_ = 0;
+  if (drained_ && !leftOver) return;  // nothing can be waiting
+  drained_ = false;
   if (!m_pSocket->Discard()) {
     Fail(port_status::kTimeout);
     MarkClosed();
+    return;
   }
+  drained_ = true;
 }
 
 std::string TCPPort::Describe(int) const {

@@ -2,6 +2,11 @@
 // handed out as the protocol asks for them. The peer closing the connection, or a fatal
 // socket error, fails the read with status 7 and leaves the port not open, so that the
 // owner's next connection check builds a new link.
+//
+// Purging input costs nothing while the port knows that nothing can be waiting: the last
+// receive took everything the socket held, the protocol read all of it, and no command
+// has gone out since without its reply being read. Otherwise (a wait that gave up, bytes
+// after a reply, a command whose reply was never read) the purge also empties the socket.
 #pragma once
 
 #include <memory>
@@ -38,4 +43,6 @@ class TCPPort : public ComStream {
   std::vector<char> input_;
   size_t inputPos_ = 0;
   size_t inputEnd_ = 0;
+  // The last receive left the socket empty and nothing has been sent since.
+  bool drained_ = false;
 };

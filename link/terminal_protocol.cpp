@@ -55,7 +55,7 @@ bool TerminalProtocol::BuildFrame(std::string_view command, std::string& frame) 
     return false;
   }
   frame.clear();
-  frame.reserve(m_strStart.size() + 2 + command.size() + m_strEnd.size() + 3);
+  frame.reserve(m_strStart.size() + 2 + command.size() + m_strEnd.size());  // a short frame needs no heap
   frame += m_strStart;
   frame += static_cast<char>('0' + address / 10);
   frame += static_cast<char>('0' + address % 10);

@@ -1,7 +1,9 @@
 // A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
-// The socket is non-blocking; waits poll it in slices of at most 50 ms and run the event
-// pump between slices, so the user interface stays alive. A call made from inside the
-// pump while another is waiting on the same socket fails with EINPROGRESS.
+// Once connected the socket blocks, with send and receive time-outs of at most 50 ms: a
+// wait is a plain blocking call that gives up at the end of each slice, runs the event
+// pump (so the user interface stays alive) and tries again until its deadline. A reply
+// that is already there costs one receive and no more. A call made from inside the pump
+// while another is waiting on the same socket fails with EINPROGRESS.
 #pragma once
 
 #include <chrono>
@@ -45,15 +47,21 @@ class TimeoutSocket {
 
  private:
   enum class Wait { kReady, kTimedOut, kFailed };
-  Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline,
-               const std::function<bool()>& cancelled = {});
-  // After a send or receive that failed with errno: true to try again (interrupted, or
-  // ready once the socket is), false with lastError_ set.
-  bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline,
-                  const std::function<bool()>& cancelled = {});
+  // The connect's wait: polls in slices, with the event pump between them.
+  Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline);
+  // Sets the socket's time-out for blocking calls (SO_RCVTIMEO or SO_SNDTIMEO) to the
+  // slice, or to what is left of the deadline when that is shorter. A system call only
+  // when the value changes: in a steady run of replies it never does.
+  bool SetSlice(int option, std::chrono::steady_clock::time_point now,
+                std::chrono::steady_clock::time_point deadline);
+  // After a blocking send or receive that failed with errno: true to try again (it was
+  // interrupted, or its slice ended and the pump has run), false with lastError_ set.
+  bool RetryAfter(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled);
   int Refuse();
 
   int fd_ = -1;
+  std::chrono::microseconds receiveSlice_{0};  // the socket's SO_RCVTIMEO and SO_SNDTIMEO
+  std::chrono::microseconds sendSlice_{0};
   bool busy_ = false;
   int lastError_ = 0;
 };

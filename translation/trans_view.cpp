@@ -217,19 +217,11 @@ void CTransView::OnTranslationOptions() {
   doc->UpdateAllViews(this);
 }
 
-void CTransView::OnEditFind() {
-  if (m_pFindDialog == nullptr) m_pFindDialog = new CFindDialog(this);
-  m_pFindDialog->show();
-  m_pFindDialog->raise();
-  m_pFindDialog->activateWindow();
-}
+void CTransView::OnEditFind() { ShowFindDialog(m_pFindDialog, this); }
 
 bool CTransView::event(QEvent* event) {
-  if (event->type() == kFindDialogEvent) {
-    auto* find = static_cast<FindDialogEvent*>(event);
-    FindTranslationText(find->code, find->dialog.data());
+  if (DispatchFindDialogEvent(event, [this](int code, CFindDialog* dialog) { FindTranslationText(code, dialog); }))
     return true;
-  }
   return QTreeWidget::event(event);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <thread>
 
 #include "link/event_pump.h"
 #include "link/port_status.h"
@@ -184,6 +185,56 @@ TEST_F(TcpPortTest, CloseNoticedBeforeTheNextCommand) {
   EXPECT_FALSE(p->SendCommand("GP"));
   EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTimeout);
   EXPECT_FALSE(p->Stream()->IsOpen());
+}
+
+// What can be waiting before a command is dropped: a reply that came after its wait gave
+// up, and bytes that followed a reply in the same receive. Both would otherwise answer a
+// command whose reply is not checked against it ("LO", "GP").
+TEST_F(TcpPortTest, StaleInputIsPurgedBeforeTheNextCommand) {
+  Sim sim;
+  auto p = MakeTcpProtocol(false, sim.StartTcp());
+  std::string reply;
+
+  sim.AddFaultFor("GP", Sim::LateReply(400ms));
+  ASSERT_TRUE(p->SendCommand("GP"));
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  std::this_thread::sleep_for(400ms);  // the late "GP" reply has arrived by now
+  ASSERT_TRUE(p->SendCommand("LO"));
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kOk);
+  EXPECT_EQ(reply, "LO");
+
+  sim.AddFaultFor("GP", Sim::RawReply("*01GP C2041A43\r\n*01XX stale\r\n"));
+  ASSERT_TRUE(p->SendCommand("GP"));
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kOk);
+  EXPECT_EQ(reply, "GP C2041A43");
+  ASSERT_TRUE(p->SendCommand("ZZ"));  // the controller rejects it
+  EXPECT_EQ(p->ReadResponse(reply), port_status::kRejected);
+  EXPECT_EQ(reply, "");
+}
+
+// A reply that is there costs no wait, and a silent controller does not stop the event
+// pump: the wait gives up its slice and pumps until the time-out.
+TEST_F(TcpPortTest, TheReplyWaitPumpsOnlyWhileItWaits) {
+  LinkTimeouts patient = ShortTimeouts();
+  patient.receive = 600ms;
+  ScopedLinkTimeouts timeouts(patient);
+  Sim sim;
+  auto p = MakeTcpProtocol(false, sim.StartTcp());
+  int pumped = 0;
+  EventPump saved = SetEventPump([&] { ++pumped; });
+  std::string reply;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(p->SendCommand("PV SY 111"));
+    // The reply comes while the receive blocks, well inside one slice.
+    ASSERT_EQ(p->ReadResponse(reply), port_status::kRejected);
+  }
+  const int whileAnswered = pumped;
+  sim.AddFault(Sim::Silent());
+  ASSERT_TRUE(p->SendCommand("GP"));
+  EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  SetEventPump(saved);
+  EXPECT_LE(whileAnswered, 2);      // none, unless the machine stalled for a whole slice
+  EXPECT_GE(pumped - whileAnswered, 3);  // 600 ms in slices of at most 50 ms
 }
 
 TEST_F(TcpPortTest, SendGivesUpAtTheReceiveTimeOut) {
