@@ -341,6 +341,8 @@ bool CTolvaneApp::ProcessShellCommand() {
 }
 
 bool CTolvaneApp::PrintFile(const ShellCommand& target) {
+  // A printer named by the shell serves this job only; the user's own choice stays.
+  ApplicationPrinterScope keep_users_printer;
   if (target.verb == ShellCommand::Verb::PrintTo) {
     print_target_ = target;
     // The printer named is the one used; one that is not installed prints nothing.
