@@ -704,7 +704,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
                                                 {164, "&Transaction Log to File..."},
                                                 {0, nullptr},
                                                 {144, "&Retry Communications"}, {145, "Go &Offline"},
-                                                {143, "Options for this Corrant..."},
+                                                {143, "Options for this &Corrant..."},
                                                 {0, nullptr},
                                                 {167, "&Browse Corrant..."}, {148, "&Upgrade Firmware..."},
                                                 {32771, "&Terminal Emulator"}};
@@ -736,7 +736,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   }
   if (!translation) {  // a translation has them in its Options menu
     view->addSeparator();
-    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General &Options..."));
   }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 
 #include "dictionary/literals.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "translation/text_edit_dlg.h"
@@ -58,13 +58,6 @@ bool Step(CProgressWnd& progress) {
   progress.StepIt();
   progress.PeekAndPump(true, true);
   return !progress.Cancelled;
-}
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace
@@ -217,19 +210,11 @@ void CTransView::OnTranslationOptions() {
   doc->UpdateAllViews(this);
 }
 
-void CTransView::OnEditFind() {
-  if (m_pFindDialog == nullptr) m_pFindDialog = new CFindDialog(this);
-  m_pFindDialog->show();
-  m_pFindDialog->raise();
-  m_pFindDialog->activateWindow();
-}
+void CTransView::OnEditFind() { ShowFindDialog(m_pFindDialog, this); }
 
 bool CTransView::event(QEvent* event) {
-  if (event->type() == kFindDialogEvent) {
-    auto* find = static_cast<FindDialogEvent*>(event);
-    FindTranslationText(find->code, find->dialog.data());
+  if (DispatchFindDialogEvent(event, [this](int code, CFindDialog* dialog) { FindTranslationText(code, dialog); }))
     return true;
-  }
   return QTreeWidget::event(event);
 }
 

@@ -166,22 +166,16 @@ void CRegisterBrowseDlg::accept() {
 }
 
 void CRegisterBrowseDlg::OnEditFind() {
-  if (find_dialog_ == nullptr) {
-    find_dialog_ = new CFindDialog(this);
-    find_dialog_->BackwardRadio()->setEnabled(false);
-    find_dialog_->FromCursorCheck()->setEnabled(false);
-  }
-  find_dialog_->show();
-  find_dialog_->raise();
-  find_dialog_->activateWindow();
+  // The picker searches its tree from the top only.
+  ShowFindDialog(find_dialog_, this, [](CFindDialog& dialog) {
+    dialog.BackwardRadio()->setEnabled(false);
+    dialog.FromCursorCheck()->setEnabled(false);
+  });
 }
 
 bool CRegisterBrowseDlg::event(QEvent* e) {
-  if (e->type() == kFindDialogEvent) {
-    auto* f = static_cast<FindDialogEvent*>(e);
-    OnFindDialogMessage(f->code, f->dialog.data());
+  if (DispatchFindDialogEvent(e, [this](int code, CFindDialog* dialog) { OnFindDialogMessage(code, dialog); }))
     return true;
-  }
   return QDialog::event(e);
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/commands.h"
 #include "widgets/doc_template.h"
 #include "widgets/main_window.h"
+#include "widgets/menu_mnemonics.h"
 #include "widgets/toolbar_icons.h"
 
 namespace {
@@ -63,6 +64,7 @@ void CDocFrame::ShowFramesOf(Document* doc) {
 bool CDocFrame::LoadFrame() {
   CreateBars();
   BuildMenus();
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) StepMnemonicsOverEnabledCommands(menu);
   if (!OnCreateClient()) return false;
   SetMainWindowWidget(this);
   SetPaneText(ID_INDICATOR_POSITION, QString::fromLatin1(kBlankPane));
