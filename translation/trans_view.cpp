@@ -29,6 +29,7 @@
 #include "widgets/print_commands.h"
 #include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
+#include "widgets/report_list.h"
 
 namespace {
 
@@ -65,14 +66,7 @@ bool Step(CProgressWnd& progress) {
 
 CTransView::CTransView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("translationList"));
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setAllColumnsShowFocus(true);
-  setSortingEnabled(false);
-  header()->setSectionsClickable(false);
+  SetUpReportList(*this);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 

@@ -16,6 +16,7 @@
 #include "views/config_view_support.h"
 #include "views/param_edit_dialogs.h"
 #include "views/program_code_edit.h"
+#include "widgets/report_list.h"
 
 namespace {
 
@@ -43,14 +44,7 @@ class RowIconDelegate : public QStyledItemDelegate {
 }  // namespace
 
 CParamListView::CParamListView(QWidget* parent) : QTreeWidget(parent) {
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setAllColumnsShowFocus(true);
-  setSortingEnabled(false);
-  header()->setSectionsClickable(false);
+  SetUpReportList(*this);
   header()->setSectionsMovable(false);
   SetColumns(false);
 }
