@@ -119,14 +119,16 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 // What this start asks of a program already running: its command line's print or
-// print-to with the file, else opening its file (or a new document without one).
+// print-to with the file (a print-to without a printer prints on the usual one), else
+// opening its file (or a new document without one).
 HandOffRequest HandOffOf(const CommandLineInfo& info) {
   using Shell = CommandLineInfo::Shell;
   HandOffRequest request;
   if (!info.file_name.empty()) request.path = AbsolutePath(info.file_name);
-  if (info.shell_command == Shell::FilePrint && !request.path.empty()) {
-    request.verb = HandOffRequest::Verb::Print;
-  } else if (info.shell_command == Shell::FilePrintTo && !request.path.empty() && !info.printer_name.empty()) {
+  const bool print = info.shell_command == Shell::FilePrint || info.shell_command == Shell::FilePrintTo;
+  if (!print || request.path.empty()) return request;
+  request.verb = HandOffRequest::Verb::Print;
+  if (info.shell_command == Shell::FilePrintTo && !info.printer_name.empty()) {
     request.verb = HandOffRequest::Verb::PrintTo;
     request.printer_name = info.printer_name;
     request.driver_name = info.driver_name;
@@ -341,6 +343,8 @@ bool CTolvaneApp::ProcessShellCommand() {
 }
 
 bool CTolvaneApp::PrintFile(const ShellCommand& target) {
+  // A printer named by the shell serves this job only; the user's own choice stays.
+  ApplicationPrinterScope keep_users_printer;
   if (target.verb == ShellCommand::Verb::PrintTo) {
     print_target_ = target;
     // The printer named is the one used; one that is not installed prints nothing.

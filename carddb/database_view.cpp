@@ -1,7 +1,6 @@
 #include "carddb/database_view.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -21,6 +20,7 @@
 #include "carddb/hid_card_data.h"
 #include "dictionary/c_locale.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "widgets/context_help.h"
@@ -61,13 +61,6 @@ DesignerTransferTexts CardTransferTexts() {
   texts.quiet_cancel = true;
   texts.temporary_image = true;
   return texts;
-}
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 
 #include "dictionary/literals.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "translation/text_edit_dlg.h"
@@ -58,13 +58,6 @@ bool Step(CProgressWnd& progress) {
   progress.StepIt();
   progress.PeekAndPump(true, true);
   return !progress.Cancelled;
-}
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ QTreeWidgetItem* NextPast(QTreeWidget* tree, QTreeWidgetItem* item) {
 }  // namespace
 
 CRegisterBrowseDlg::CRegisterBrowseDlg(const DataItemDef* current, QWidget* parent)
-    : QDialog(parent), m_pCurrent(current) {
+    : CExchangeDialog(parent), m_pCurrent(current) {
   setWindowTitle(QStringLiteral("Select Data Item"));
   setObjectName(QString::number(kDialogId));
 
@@ -88,11 +88,6 @@ CFindDialog* CRegisterBrowseDlg::FindDialog() const { return find_dialog_.data()
 const DataItemDef* CRegisterBrowseDlg::ItemDef(const QTreeWidgetItem* item) {
   if (item == nullptr) return nullptr;
   return reinterpret_cast<const DataItemDef*>(item->data(0, kDefRole).value<quintptr>());
-}
-
-int CRegisterBrowseDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CRegisterBrowseDlg::OnInitDialog() {
@@ -159,10 +154,6 @@ bool CRegisterBrowseDlg::DoDataExchange(bool save) {
   }
   m_pSelected = ItemDef(selected);
   return true;
-}
-
-void CRegisterBrowseDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
 }
 
 void CRegisterBrowseDlg::OnEditFind() {
