@@ -29,6 +29,7 @@
 #include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
+#include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
 
 namespace {
@@ -289,11 +290,7 @@ int CDatabaseView::FindCardText(int code, CFindDialog* dialog) {
 void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   CDatabase* db = GetDatabase();
   if (db == nullptr) return;
-  // 56 lines fill a page.
-  const int h = std::max(1, static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / 57);
-  QFont font = painter.font();
-  font.setPixelSize(std::max(1, h * 3 / 4));
-  painter.setFont(font);
+  const int h = SetListPageFont(painter, printer, painter.font());
   const QFontMetrics metrics = painter.fontMetrics();
   const int w = metrics.horizontalAdvance(QLatin1Char('M'));
   const std::vector<CardPrintPage> pages = LayOutCardList(*db, CardListHeading(db->GetTitle(), LocalNow()));

@@ -27,6 +27,7 @@
 #include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
+#include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
 
 namespace {
@@ -262,12 +263,8 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
   CTranslation* doc = GetTranslation();
   if (doc == nullptr) return;
   const std::vector<PrintedPage> pages = LayOutTranslation(*doc, TranslationPrintHeading(doc->GetPathName(), LocalNow()));
-  // 56 lines fill a page; the controller's font is sized to fit a line.
-  const int page_height = static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height());
-  const int h = std::max(1, page_height / 57);
-  QFont font = m_hFont;
-  font.setPixelSize(std::max(1, h * 3 / 4));
-  painter.setFont(font);
+  // The controller's font, sized to fit a line.
+  const int h = SetListPageFont(painter, printer, m_hFont);
   const QFontMetrics metrics = painter.fontMetrics();
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) printer.newPage();
