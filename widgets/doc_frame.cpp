@@ -245,7 +245,7 @@ bool CDocFrame::OnCommand(int id) {
       Document* doc = document_;
       if (!doc || !doc->SaveModified()) return true;
       if (g_host && g_host->GetOpenDocumentCount() < 2) g_host->CloseAllDocumentsAndExit();
-      else template_.CloseDocument(doc);
+      else OwningTemplate(doc).CloseDocument(doc);
       return true;
     }
     case cmd::kViewToolbar:
@@ -302,6 +302,10 @@ void CDocFrame::OnUpdateStatusPanes() {
   }
 }
 
+CMultiDocTemplate& CDocFrame::OwningTemplate(Document* doc) const {
+  return doc && doc->GetDocTemplate() ? *doc->GetDocTemplate() : template_;
+}
+
 void CDocFrame::DestroyFrame() {
   if (destroying_) return;
   destroying_ = true;
@@ -313,10 +317,7 @@ void CDocFrame::DestroyFrame() {
   if (MainWindowWidget() == this) SetMainWindowWidget(nullptr);
   hide();
   deleteLater();
-  // A second frame on a document (the terminal's) comes from another template than the
-  // document: the document's own template closes it.
-  CMultiDocTemplate* owner = doc && doc->GetDocTemplate() ? doc->GetDocTemplate() : &template_;
-  if (doc && doc->GetViews().empty()) owner->OnLastViewClosed(doc);
+  if (doc && doc->GetViews().empty()) OwningTemplate(doc).OnLastViewClosed(doc);
 }
 
 void CDocFrame::OnClose() {
