@@ -294,11 +294,10 @@ void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   const QFontMetrics metrics = painter.fontMetrics();
   const int w = metrics.horizontalAdvance(QLatin1Char('M'));
   const std::vector<CardPrintPage> pages = LayOutCardList(*db, CardListHeading(db->GetTitle(), LocalNow()));
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+  PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const CardPrintCell& cell : pages[p])
       painter.drawText(QPoint(cell.column * w, cell.line * h + metrics.ascent()), Text(cell.text));
-  }
+  });
 }
 
 void CDatabaseView::OnDumpDatabase() {

@@ -253,15 +253,14 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
   // The controller's font, sized to fit a line.
   const int h = SetListPageFont(painter, printer, m_hFont);
   const QFontMetrics metrics = painter.fontMetrics();
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+  PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const PrintedLine& line : pages[p]) {
       const bool heading = p == 0 && &line == &pages[p].front();
       const QString text = heading ? QString::fromLocal8Bit(line.text.c_str())
                                    : CharSetToUnicode(doc->m_nCharSet, line.text);
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()), text);
     }
-  }
+  });
 }
 
 void CTransView::OnDumpTranslation() {
