@@ -63,6 +63,7 @@ void CParamListView::SetListStyle(Style style) {
 }
 
 void CParamListView::OnInitialUpdate() {
+  initialised_ = true;
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(10);
   setFont(font);
@@ -70,7 +71,9 @@ void CParamListView::OnInitialUpdate() {
   RefillParamList();
 }
 
-void CParamListView::OnUpdate(View*, long) { RefillParamList(); }
+void CParamListView::OnUpdate(View*, long) {
+  if (initialised_) RefillParamList();
+}
 
 void CParamListView::FillRow(QTreeWidgetItem* row, const DBParam& param, bool with_level) {
   const ConfigDocument& model = *Model();

@@ -54,4 +54,6 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
 
   std::unique_ptr<ParamEditDialogs> dialogs_;
   Style style_ = Style::Details;
+  // Updates before the first one are left out: the initial update fills the list once.
+  bool initialised_ = false;
 };
