@@ -60,7 +60,9 @@ class AppFixture : public ::testing::Test {
     app = std::make_unique<CTolvaneApp>();
     QObject::connect(app.get(), &CTolvaneApp::exitRequested, [this](int) { ++exits; });
     const bool started = app->InitInstance(args, options);
-    if (started) EXPECT_TRUE(ProcessUntil([this] { return NewDocumentsChecked(); }, std::chrono::seconds(5)));
+    if (started) {
+      EXPECT_TRUE(ProcessUntil([this] { return NewDocumentsChecked(); }, std::chrono::seconds(5)));
+    }
     return started;
   }
 
