@@ -54,6 +54,7 @@ CAppOptionsDlg::CAppOptionsDlg(Profile& profile, QWidget* parent)
 void CAppOptionsDlg::BuildControls() {
   auto* printing = new QGroupBox(QStringLiteral("Printing Options"), this);
   check102_ = MakeCheck(printing, 102, "Suppress printing of unused recipes");
+  check102_->setEnabled(false);  // the code list prints every recipe: nothing reads this option
   check107_ = MakeCheck(printing, 107, "Include security level on printout");
   combo108_ = MakeCombo(printing, 108, kPrintLimitEntries);
   auto* pl = new QFormLayout(printing);

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 
 #include "app/about_dlg.h"
@@ -117,14 +119,16 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 // What this start asks of a program already running: its command line's print or
-// print-to with the file, else opening its file (or a new document without one).
+// print-to with the file (a print-to without a printer prints on the usual one), else
+// opening its file (or a new document without one).
 HandOffRequest HandOffOf(const CommandLineInfo& info) {
   using Shell = CommandLineInfo::Shell;
   HandOffRequest request;
   if (!info.file_name.empty()) request.path = AbsolutePath(info.file_name);
-  if (info.shell_command == Shell::FilePrint && !request.path.empty()) {
-    request.verb = HandOffRequest::Verb::Print;
-  } else if (info.shell_command == Shell::FilePrintTo && !request.path.empty() && !info.printer_name.empty()) {
+  const bool print = info.shell_command == Shell::FilePrint || info.shell_command == Shell::FilePrintTo;
+  if (!print || request.path.empty()) return request;
+  request.verb = HandOffRequest::Verb::Print;
+  if (info.shell_command == Shell::FilePrintTo && !info.printer_name.empty()) {
     request.verb = HandOffRequest::Verb::PrintTo;
     request.printer_name = info.printer_name;
     request.driver_name = info.driver_name;
@@ -135,6 +139,25 @@ HandOffRequest HandOffOf(const CommandLineInfo& info) {
 
 // The file dialog filter of a template: "Tolvane Files (*.cr)".
 QString FilterOf(const CMultiDocTemplate& t) { return Latin1(t.Strings().filter_name); }
+
+// Save As: the file dialog of the document's kind. A name typed without an extension
+// gets the kind's own, and the name proposed for a new document already carries it.
+std::string ChooseSavePath(Document& doc) {
+  QString filter;
+  QString ext;
+  if (CMultiDocTemplate* t = doc.GetDocTemplate()) {
+    filter = FilterOf(*t);
+    ext = Latin1(t->Strings().filter_ext);
+  }
+  // A saved document starts in its own folder under its own name.
+  QString proposed = doc.GetPathName().empty() ? Latin1(doc.GetTitle()) : QFile::decodeName(doc.GetPathName().c_str());
+  if (!ext.isEmpty() && !proposed.endsWith(ext, Qt::CaseInsensitive)) proposed += ext;
+  QFileDialog dialog(MainWindowWidget(), QStringLiteral("Save As"), proposed, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (ext.startsWith(QLatin1Char('.'))) dialog.setDefaultSuffix(ext.mid(1));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+  return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
+}
 
 }  // namespace
 
@@ -212,11 +235,10 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   transfer_host_ = std::make_unique<AppDesignerTransferHost>(*this);
   SetDesignerTransferHost(transfer_host_.get());  // the designers reach a controller through it
   SetDocumentChangedHook([this](Document&) { UpdateAllFrames(); });
-  SetSavePathChooser([](Document& doc) {
-    QString filter;
-    if (CMultiDocTemplate* t = doc.GetDocTemplate()) filter = FilterOf(*t);
-    QString path = QFileDialog::getSaveFileName(MainWindowWidget(), QString(), Latin1(doc.GetTitle()), filter);
-    return path.toLocal8Bit().toStdString();
+  SetSavePathChooser(ChooseSavePath);
+  SetDocumentSavedHook([this](Document& doc) {
+    AddToRecentFiles(doc.GetPathName());
+    UpdateAllFrames();
   });
   InstallQtSessionUi();  // the device session's windows
   // The document's commands that need the file transfer.
@@ -270,6 +292,7 @@ int CTolvaneApp::ExitInstance() {
   fonts_.Remove();
   m_pOptionsDlg.reset();
   SetDocumentChangedHook(nullptr);
+  SetDocumentSavedHook(nullptr);
   SetSavePathChooser(nullptr);
   SetSessionUi(nullptr);
   SetEventPump(nullptr);
@@ -320,6 +343,8 @@ bool CTolvaneApp::ProcessShellCommand() {
 }
 
 bool CTolvaneApp::PrintFile(const ShellCommand& target) {
+  // A printer named by the shell serves this job only; the user's own choice stays.
+  ApplicationPrinterScope keep_users_printer;
   if (target.verb == ShellCommand::Verb::PrintTo) {
     print_target_ = target;
     // The printer named is the one used; one that is not installed prints nothing.
@@ -427,7 +452,19 @@ void CTolvaneApp::OnFileOpen() {
 
 void CTolvaneApp::OnAppOptions() {
   if (!m_pOptionsDlg) return;
-  if (m_pOptionsDlg->exec() == QDialog::Accepted && m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
+  // The dialog lives as long as the program but belongs, while it is shown, to the frame
+  // it was opened from: it stays above that frame and goes with it.
+  QPointer<CAppOptionsDlg> dialog = m_pOptionsDlg.get();
+  dialog->setParent(MainWindowWidget(), dialog->windowFlags());
+  const bool ok = dialog->exec() == QDialog::Accepted;
+  if (!dialog) {
+    // Its frame went while it was open and took the dialog along; the options read back.
+    (void)m_pOptionsDlg.release();
+    m_pOptionsDlg = std::make_unique<CAppOptionsDlg>(AppProfile());
+    return;
+  }
+  dialog->setParent(nullptr, dialog->windowFlags());
+  if (ok && m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
 }
 
 void CTolvaneApp::OnAppAbout() {
@@ -667,7 +704,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
                                                 {164, "&Transaction Log to File..."},
                                                 {0, nullptr},
                                                 {144, "&Retry Communications"}, {145, "Go &Offline"},
-                                                {143, "Options for this Corrant..."},
+                                                {143, "Options for this &Corrant..."},
                                                 {0, nullptr},
                                                 {167, "&Browse Corrant..."}, {148, "&Upgrade Firmware..."},
                                                 {32771, "&Terminal Emulator"}};
@@ -683,17 +720,23 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   frame.AddCommand(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"))->setCheckable(true);
   if (config) {
     view->addSeparator();
-    frame.AddCommand(view, cmd::kViewLargeIcons, QStringLiteral("Lar&ge Icons"));
-    frame.AddCommand(view, cmd::kViewSmallIcons, QStringLiteral("S&mall Icons"));
-    frame.AddCommand(view, cmd::kViewList, QStringLiteral("&List"));
-    frame.AddCommand(view, cmd::kViewDetails, QStringLiteral("&Details"));
+    // One style at a time, shown with a radio mark.
+    auto* styles = new QActionGroup(&frame);
+    styles->setExclusive(true);
+    for (QAction* a : {frame.AddCommand(view, cmd::kViewLargeIcons, QStringLiteral("Lar&ge Icons")),
+                       frame.AddCommand(view, cmd::kViewSmallIcons, QStringLiteral("S&mall Icons")),
+                       frame.AddCommand(view, cmd::kViewList, QStringLiteral("&List")),
+                       frame.AddCommand(view, cmd::kViewDetails, QStringLiteral("&Details"))}) {
+      a->setCheckable(true);
+      styles->addAction(a);
+    }
     view->addSeparator();
     frame.AddCommand(view, cmd::kViewLineUp, QStringLiteral("Line &Up Icons"));
     frame.AddCommand(view, cmd::kViewByName, QStringLiteral("Sort by &Name"));
   }
   if (!translation) {  // a translation has them in its Options menu
     view->addSeparator();
-    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General Options..."));
+    frame.AddCommand(view, cmd::kAppOptions, QStringLiteral("General &Options..."));
   }
 
   QMenu* help = bar->addMenu(QStringLiteral("&Help"));

@@ -32,7 +32,7 @@ bool Refuse(QLineEdit* box, const std::string& message) {
 
 }  // namespace
 
-CDatabaseEditDlg::CDatabaseEditDlg(QWidget* parent) : QDialog(parent) {
+CDatabaseEditDlg::CDatabaseEditDlg(QWidget* parent) : CExchangeDialog(parent) {
   setObjectName(QString::number(kDialogId));
   setWindowTitle(QStringLiteral("Edit Database Record"));
 
@@ -114,11 +114,6 @@ void CDatabaseEditDlg::OnInitDialog() {
   SetContextHelpId(this, kHelpId);
   key_->setFocus();
   key_->selectAll();
-}
-
-int CDatabaseEditDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CDatabaseEditDlg::OnOK() {

@@ -4,13 +4,14 @@
 
 #include <string>
 
-#include <QDialog>
 #include <QFont>
+
+#include "widgets/exchange_dialog.h"
 
 class QLineEdit;
 class QPushButton;
 
-class CDatabaseEditDlg : public QDialog {
+class CDatabaseEditDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 197;
@@ -30,14 +31,13 @@ class CDatabaseEditDlg : public QDialog {
 
   // Moves the members into the boxes, or (save) the boxes back into the members with
   // their checks; a refused box is reported and gets the focus.
-  bool DoDataExchange(bool save);
-  void OnInitDialog();
+  bool DoDataExchange(bool save) override;
+  void OnInitDialog() override;
   // Refuses entries of 128 characters or more, then takes the fields in.
   void OnOK();
   // The HID dialog on the key box's text ("002070000" when it is empty).
   void OnHidFormat();
 
-  int exec() override;
   void accept() override { OnOK(); }
 
   QLineEdit* KeyBox() const { return key_; }

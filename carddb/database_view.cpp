@@ -1,7 +1,6 @@
 #include "carddb/database_view.h"
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -21,6 +20,7 @@
 #include "carddb/hid_card_data.h"
 #include "dictionary/c_locale.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "widgets/context_help.h"
@@ -29,6 +29,7 @@
 #include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
+#include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
 
 namespace {
@@ -61,13 +62,6 @@ DesignerTransferTexts CardTransferTexts() {
   texts.quiet_cancel = true;
   texts.temporary_image = true;
   return texts;
-}
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace
@@ -258,19 +252,11 @@ void CDatabaseView::mouseDoubleClickEvent(QMouseEvent* event) {
   EditRowAndUpdate(row);
 }
 
-void CDatabaseView::OnEditFind() {
-  if (!find_dialog_) find_dialog_ = new CFindDialog(this);
-  find_dialog_->show();
-  find_dialog_->raise();
-  find_dialog_->activateWindow();
-}
+void CDatabaseView::OnEditFind() { ShowFindDialog(find_dialog_, this); }
 
 bool CDatabaseView::event(QEvent* event) {
-  if (event->type() == kFindDialogEvent) {
-    auto* find = static_cast<FindDialogEvent*>(event);
-    FindCardText(find->code, find->dialog.data());
+  if (DispatchFindDialogEvent(event, [this](int code, CFindDialog* dialog) { FindCardText(code, dialog); }))
     return true;
-  }
   return QTableWidget::event(event);
 }
 
@@ -304,11 +290,7 @@ int CDatabaseView::FindCardText(int code, CFindDialog* dialog) {
 void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   CDatabase* db = GetDatabase();
   if (db == nullptr) return;
-  // 56 lines fill a page.
-  const int h = std::max(1, static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / 57);
-  QFont font = painter.font();
-  font.setPixelSize(std::max(1, h * 3 / 4));
-  painter.setFont(font);
+  const int h = SetListPageFont(painter, printer, painter.font());
   const QFontMetrics metrics = painter.fontMetrics();
   const int w = metrics.horizontalAdvance(QLatin1Char('M'));
   const std::vector<CardPrintPage> pages = LayOutCardList(*db, CardListHeading(db->GetTitle(), LocalNow()));

@@ -25,7 +25,7 @@ QLineEdit* NumberBox(QWidget* parent, int id) {
 
 }  // namespace
 
-CHIDFormatDlg::CHIDFormatDlg(QWidget* parent) : QDialog(parent) {
+CHIDFormatDlg::CHIDFormatDlg(QWidget* parent) : CExchangeDialog(parent) {
   setObjectName(QString::number(kDialogId));
   setWindowTitle(QStringLiteral("HID Card Data Encoding"));
 
@@ -111,13 +111,4 @@ void CHIDFormatDlg::OnInitDialog() {
   SetContextHelpId(this, kHelpId);
   facility_->setFocus();
   facility_->selectAll();
-}
-
-int CHIDFormatDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
-}
-
-void CHIDFormatDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
 }

@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include <QDialog>
 #include <QFont>
+
+#include "widgets/exchange_dialog.h"
 
 class QLineEdit;
 class QRadioButton;
 
-class CHIDFormatDlg : public QDialog {
+class CHIDFormatDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 198;
@@ -34,11 +35,8 @@ class CHIDFormatDlg : public QDialog {
 
   // Moves the members into the boxes, or (save) the boxes back into the members with
   // their range checks; a refused box is reported and gets the focus.
-  bool DoDataExchange(bool save);
-  void OnInitDialog();
-
-  int exec() override;
-  void accept() override;
+  bool DoDataExchange(bool save) override;
+  void OnInitDialog() override;
 
   QLineEdit* ExtendedBox() const { return extended_; }
   QLineEdit* FacilityBox() const { return facility_; }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "foundation/archive.h"
+#include "foundation/archive_file.h"
 #include "foundation/file_header.h"
-#include "foundation/file_io.h"
 #include "foundation/message_service.h"
 #include "config/config_document.h"
 #include "dictionary/c_locale.h"
@@ -173,31 +173,13 @@ void ConfigDocument::Serialize(Archive& ar) {
 }
 
 bool ConfigDocument::LoadDataFile(const std::string& path, std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::string reason;
-  if (!ReadWholeFile(path, &bytes, &reason, kMaxConfigDataFileSize)) {
-    if (error) *error = reason;
-    return false;
-  }
-  try {
-    Archive ar(bytes);
-    Serialize(ar);
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
-    return false;
-  }
+  if (!LoadArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error, kMaxConfigDataFileSize)) return false;
   OnDataFileLoaded();
   return true;
 }
 
 bool ConfigDocument::SaveDataFile(const std::string& path, std::string* error) {
-  Archive ar;
-  Serialize(ar);
-  std::string reason;
-  if (!WriteFileAtomically(path, ar.Buffer(), &reason)) {
-    if (error) *error = reason;
-    return false;
-  }
+  if (!SaveArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   // Saving a program-mode session ends program mode, once the file is safely written.
   if (ConnectionState == 4) SendLoCommand();
   return true;

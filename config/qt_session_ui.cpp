@@ -13,6 +13,7 @@
 #include "foundation/commands.h"
 #include "widgets/doc_frame.h"
 #include "foundation/document.h"
+#include "foundation/message_service.h"
 #include "widgets/password_dialog.h"
 #include "widgets/progress_wnd.h"
 #include "config/config_document.h"
@@ -47,8 +48,19 @@ std::unique_ptr<ProgressSink> QtSessionUi::CreateProgress(ConfigDocument& doc, c
   return std::make_unique<ProgressWndSink>(FrameOf(doc), title, text);
 }
 
+namespace {
+
+// The desktop's opener; a desktop without one is reported, never passed over in silence.
+void OpenWithDesktop(const QUrl& url, const std::string& shown) {
+  if (!QDesktopServices::openUrl(url))
+    ShowMessage("Unable to open " + shown + ": no web browser or viewer could be started.", MsgButtons::Ok,
+                MsgIcon::Warning);
+}
+
+}  // namespace
+
 void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
-  QDesktopServices::openUrl(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))));
+  OpenWithDesktop(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))), url);
 }
 
 std::optional<std::string> QtSessionUi::AskSaveTextFile(ConfigDocument& doc, const std::string& title,
@@ -65,7 +77,7 @@ std::optional<std::string> QtSessionUi::AskSaveTextFile(ConfigDocument& doc, con
 
 void QtSessionUi::OpenFile(ConfigDocument&, const std::string& path) {
   const QFileInfo file(QFile::decodeName(QByteArray::fromStdString(path)));
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+  OpenWithDesktop(QUrl::fromLocalFile(file.absoluteFilePath()), path);
 }
 
 bool QtSessionUi::EditCommSettings(ConfigDocument& doc, int& commPort, uint32_t& address) {

@@ -18,17 +18,6 @@ std::unique_ptr<ProgressSink> MakeSilentProgress() { return std::make_unique<Sil
 
 namespace {
 
-class SilentSessionUi : public SessionUi {
- public:
-  void SetStatusText(ConfigDocument&, const std::string&) override {}
-  void SetWaitCursor(bool) override {}
-  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string&, const std::string&) override {
-    return MakeSilentProgress();
-  }
-  void OpenUrl(ConfigDocument&, const std::string&) override {}
-  bool EditCommSettings(ConfigDocument&, int&, uint32_t&) override { return false; }
-};
-
 SilentSessionUi g_silent;
 SessionUi* g_ui = &g_silent;
 

@@ -63,6 +63,18 @@ class SessionUi {
   virtual void RequestProgramExit() {}
 };
 
+// Shows nothing and asks nothing: what runs until the program or a test sets its own.
+class SilentSessionUi : public SessionUi {
+ public:
+  void SetStatusText(ConfigDocument&, const std::string&) override {}
+  void SetWaitCursor(bool) override {}
+  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string&, const std::string&) override {
+    return MakeSilentProgress();
+  }
+  void OpenUrl(ConfigDocument&, const std::string&) override {}
+  bool EditCommSettings(ConfigDocument&, int&, uint32_t&) override { return false; }
+};
+
 SessionUi& GetSessionUi();
 // Null restores the silent one.
 void SetSessionUi(SessionUi* ui);

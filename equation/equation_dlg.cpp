@@ -40,7 +40,7 @@ constexpr Key kKeypad[4][8] = {
 
 }  // namespace
 
-CEquationDlg::CEquationDlg(QWidget* parent) : QDialog(parent) {
+CEquationDlg::CEquationDlg(QWidget* parent) : CExchangeDialog(parent) {
   setObjectName(QString::number(kDialogId));
   setWindowTitle(QStringLiteral("Edit Equation Line"));
 
@@ -158,11 +158,6 @@ void CEquationDlg::OnInitDialog() {
   }
 }
 
-int CEquationDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
-}
-
 bool CEquationDlg::DoDataExchange(bool save) {
   if (!save) {
     m_cbTarget->setCurrentIndex(m_pLine->m_nType >= 0 && m_pLine->m_nType < kLineTypeCount ? m_pLine->m_nType : -1);
@@ -258,10 +253,6 @@ void CEquationDlg::OnRegister() {
   ValidateEquationLine();
   DoDataExchange(false);
   expression_->setFocus();
-}
-
-void CEquationDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
 }
 
 bool CEquationDlg::eventFilter(QObject* watched, QEvent* event) {

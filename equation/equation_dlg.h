@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include <QDialog>
-
 #include "equation/equation.h"
+#include "widgets/exchange_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CEquationDlg : public QDialog {
+class CEquationDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 182;
@@ -32,10 +31,10 @@ class CEquationDlg : public QDialog {
   // The set the line belongs to, for its temporaries.
   EquationLineFinder m_find;
 
-  void OnInitDialog();
+  void OnInitDialog() override;
   // Members to controls, or (save) controls to the line with the check: an invalid line
   // shows its error, keeps the focus in the expression and returns false.
-  bool DoDataExchange(bool save);
+  bool DoDataExchange(bool save) override;
   // The line check on m_pLine and m_strExpression: sets the result, takes the expression
   // as the parser reads it back when valid.
   bool ValidateEquationLine();
@@ -47,9 +46,6 @@ class CEquationDlg : public QDialog {
   void OnKillFocusExpression();
   void OnKeypad(const QString& text);
   void OnRegister();
-
-  int exec() override;
-  void accept() override;
 
   QComboBox* m_cbTarget;
   QLineEdit* NumberBox() const { return number_; }

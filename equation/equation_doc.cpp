@@ -4,9 +4,9 @@
 
 #include "dictionary/c_locale.h"
 #include "foundation/archive.h"
+#include "foundation/archive_file.h"
 #include "foundation/archive_objects.h"
 #include "foundation/file_header.h"
-#include "foundation/file_io.h"
 
 namespace {
 
@@ -97,31 +97,13 @@ void CEquationDoc::Serialize(Archive& ar) {
 }
 
 bool CEquationDoc::OnOpenDocument(const std::string& path, std::string* error) {
-  std::vector<uint8_t> bytes;
-  std::string reason;
-  if (!ReadWholeFile(path, &bytes, &reason)) {
-    if (error) *error = reason;
-    return false;
-  }
-  try {
-    Archive ar(bytes);
-    Serialize(ar);
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
-    return false;
-  }
+  if (!LoadArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   SetModifiedFlag(false);
   return true;
 }
 
 bool CEquationDoc::OnSaveDocument(const std::string& path, std::string* error) {
-  Archive ar;
-  Serialize(ar);
-  std::string reason;
-  if (!WriteFileAtomically(path, ar.Buffer(), &reason)) {
-    if (error) *error = reason;
-    return false;
-  }
+  if (!SaveArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   SetModifiedFlag(false);
   return true;
 }

@@ -8,7 +8,7 @@
 
 #include "widgets/context_help.h"
 
-CEquationOptionsDlg::CEquationOptionsDlg(QWidget* parent) : QDialog(parent) {
+CEquationOptionsDlg::CEquationOptionsDlg(QWidget* parent) : CExchangeDialog(parent) {
   setObjectName(QString::number(kDialogId));
   auto* label = new QLabel(QStringLiteral("Equation Set Name:"), this);
   name_ = new QLineEdit(this);
@@ -42,13 +42,4 @@ bool CEquationOptionsDlg::DoDataExchange(bool save) {
   m_strName = name_->text().toLatin1().toStdString();
   m_bDisableAll = disable_all_->isChecked() ? 1 : 0;
   return true;
-}
-
-int CEquationOptionsDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
-}
-
-void CEquationOptionsDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
 }

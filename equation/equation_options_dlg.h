@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include <QDialog>
+#include "widgets/exchange_dialog.h"
 
 class QCheckBox;
 class QLineEdit;
 
-class CEquationOptionsDlg : public QDialog {
+class CEquationOptionsDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 183;
@@ -20,10 +20,8 @@ class CEquationOptionsDlg : public QDialog {
   std::string m_strName;
   int m_bDisableAll = 0;
 
-  void OnInitDialog();
-  bool DoDataExchange(bool save);
-  int exec() override;
-  void accept() override;
+  void OnInitDialog() override;
+  bool DoDataExchange(bool save) override;
 
   QLineEdit* NameBox() const { return name_; }
   QCheckBox* DisableAllBox() const { return disable_all_; }

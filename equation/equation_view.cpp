@@ -1,6 +1,5 @@
 #include "equation/equation_view.h"
 
-#include <ctime>
 #include <memory>
 
 #include <QAction>
@@ -25,6 +24,7 @@
 #include "equation/equation_options_dlg.h"
 #include "equation/equation_print.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "widgets/context_help.h"
@@ -60,13 +60,6 @@ void RefreshLine(CEquation& line, const CEquationDoc& doc) {
   } else {
     line.m_strText = kFailingLineText;
   }
-}
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 namespace {
 SavePathChooser g_save_path_chooser;
 std::function<void(Document&)> g_changed_hook;
+std::function<void(Document&)> g_saved_hook;
 }  // namespace
 
 void SetSavePathChooser(SavePathChooser chooser) { g_save_path_chooser = std::move(chooser); }
 void SetDocumentChangedHook(std::function<void(Document&)> hook) { g_changed_hook = std::move(hook); }
+void SetDocumentSavedHook(std::function<void(Document&)> hook) { g_saved_hook = std::move(hook); }
 
 View::~View() {
   if (document_) document_->RemoveView(this);
@@ -100,5 +102,6 @@ bool Document::DoSave(const std::string& path) {
   }
   SetPathName(path);
   modified_ = false;
+  if (g_saved_hook) g_saved_hook(*this);
   return true;
 }

@@ -100,3 +100,6 @@ void SetSavePathChooser(SavePathChooser chooser);
 
 // Called after every UpdateAllViews, so that the frames refresh their commands.
 void SetDocumentChangedHook(std::function<void(Document&)> hook);
+// Called after a document was saved under its (new) path, so that the file joins the
+// recent-file list as an opened one does.
+void SetDocumentSavedHook(std::function<void(Document&)> hook);

@@ -82,16 +82,9 @@ class FuzzDoc : public DeviceSession {
   std::string SessionPathName() const override { return folder + "/site.cr"; }
 };
 
-class FuzzUi : public SessionUi {
+class FuzzUi : public SilentSessionUi {
  public:
   std::string folder;
-  void SetStatusText(ConfigDocument&, const std::string&) override {}
-  void SetWaitCursor(bool) override {}
-  std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string&, const std::string&) override {
-    return MakeSilentProgress();
-  }
-  void OpenUrl(ConfigDocument&, const std::string&) override {}
-  bool EditCommSettings(ConfigDocument&, int&, uint32_t&) override { return false; }
   std::optional<std::string> AskSaveTextFile(ConfigDocument&, const std::string&, const std::string&) override {
     return folder + "/site-Log.txt";
   }

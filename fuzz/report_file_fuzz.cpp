@@ -1,27 +1,5 @@
 // A report file from disk: any bytes either load or are refused without change, and a
 // loaded report saves to bytes that load to the same report again.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <span>
+#include "report_fuzz_bodies.h"
 
-#include "dictionary/literals.h"
-#include "fuzz_support.h"
-#include "report/report_doc.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool literals = InitLiterals();
-  (void)literals;
-  CReport doc;
-  const auto before = doc.SaveToBytes();
-  std::string error;
-  if (!doc.LoadFromBytes(std::span<const uint8_t>(data, size), &error)) {
-    FUZZ_CHECK(doc.SaveToBytes() == before);
-    return 0;
-  }
-  const auto saved = doc.SaveToBytes();
-  CReport again;
-  FUZZ_CHECK(again.LoadFromBytes(saved, &error));
-  FUZZ_CHECK(again.SaveToBytes() == saved);
-  return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzReportFile<CReport>(data, size); }

@@ -44,7 +44,7 @@ bool CDisplayItemDlg::DoDataExchange(bool save) {
   return true;
 }
 
-CDisplayOptionsDlg::CDisplayOptionsDlg(QWidget* parent) : QDialog(parent) {
+CDisplayOptionsDlg::CDisplayOptionsDlg(QWidget* parent) : CExchangeDialog(parent) {
   setWindowTitle(QStringLiteral("Dialog"));
   setObjectName(QStringLiteral("172"));
   auto* title_label = new QLabel(QStringLiteral("Display &Title:"), this);
@@ -66,11 +66,6 @@ CDisplayOptionsDlg::CDisplayOptionsDlg(QWidget* parent) : QDialog(parent) {
   grid->addWidget(char_set_, 1, 1);
   grid->addWidget(buttons, 2, 0, 1, 2);
   SetContextHelpId(this, 320);
-}
-
-int CDisplayOptionsDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CDisplayOptionsDlg::OnInitDialog() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report/report_item_dlg.h"
+#include "widgets/exchange_dialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -26,13 +27,12 @@ class CDisplayItemDlg : public CReportItemDlg {
   QCheckBox* reverse_;  // 1025
 };
 
-class CDisplayOptionsDlg : public QDialog {
+class CDisplayOptionsDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   explicit CDisplayOptionsDlg(QWidget* parent = nullptr);
-  int exec() override;
   void accept() override;
-  void OnInitDialog();
+  void OnInitDialog() override;
 
   std::string m_strTitle;
   int m_nCharSet = 0;

@@ -5,9 +5,9 @@
 
 #include "config/code_text.h"
 #include "foundation/archive.h"
+#include "foundation/archive_file.h"
 #include "foundation/archive_objects.h"
 #include "foundation/file_header.h"
-#include "foundation/file_io.h"
 #include "report/format_check.h"
 #include "report/report_doc.h"
 
@@ -127,33 +127,21 @@ void CReport::Serialize(Archive& ar) {
 }
 
 std::vector<uint8_t> CReport::SaveToBytes() {
-  Archive ar;
-  Serialize(ar);
-  return ar.Buffer();
+  return StoreArchiveBytes([this](Archive& ar) { Serialize(ar); });
 }
 
 bool CReport::LoadFromBytes(std::span<const uint8_t> bytes, std::string* error) {
-  try {
-    Archive ar(bytes);
-    Serialize(ar);
-    return true;
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
-    return false;
-  }
+  return LoadArchiveBytes(bytes, [this](Archive& ar) { Serialize(ar); }, error);
 }
 
 bool CReport::OnOpenDocument(const std::string& path, std::string* error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes, error)) return false;
-  if (!LoadFromBytes(bytes, error)) return false;
+  if (!LoadArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   SetModifiedFlag(false);
   return true;
 }
 
 bool CReport::OnSaveDocument(const std::string& path, std::string* error) {
-  const std::vector<uint8_t> bytes = SaveToBytes();
-  if (!WriteFileAtomically(path, bytes, error)) return false;
+  if (!SaveArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   SetModifiedFlag(false);
   return true;
 }

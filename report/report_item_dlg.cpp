@@ -84,7 +84,7 @@ std::string CheckItemRestriction(const DataItemDef* def, int restriction, int of
 }
 
 // ---------------------------------------------------------------------------------------
-CReportItemAdvancedDlg::CReportItemAdvancedDlg(QWidget* parent) : QDialog(parent) {
+CReportItemAdvancedDlg::CReportItemAdvancedDlg(QWidget* parent) : CExchangeDialog(parent) {
   setWindowTitle(QStringLiteral("Advanced Item Options"));
   setObjectName(QStringLiteral("171"));
   auto* group = new QGroupBox(QStringLiteral("Reference Register"), this);
@@ -122,11 +122,6 @@ CReportItemAdvancedDlg::CReportItemAdvancedDlg(QWidget* parent) : QDialog(parent
   grid->addWidget(format_, 3, 1);
   grid->addWidget(buttons, 4, 0, 1, 2);
   SetContextHelpId(this, 330);
-}
-
-int CReportItemAdvancedDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CReportItemAdvancedDlg::OnInitDialog() {
@@ -188,12 +183,8 @@ bool CReportItemAdvancedDlg::DoDataExchange(bool save) {
   return true;
 }
 
-void CReportItemAdvancedDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
-}
-
 // ---------------------------------------------------------------------------------------
-CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : QDialog(parent), dialog_id_(dialog_id) {
+CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : CExchangeDialog(parent), dialog_id_(dialog_id) {
   setWindowTitle(QStringLiteral("Edit Report Item"));
   setObjectName(QString::number(dialog_id));
   auto* line_label = new QLabel(QStringLiteral("&Line:"), this);
@@ -253,11 +244,6 @@ CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : QDialog(parent)
   grid_->addWidget(format_, 4, 1, 1, 3);
   grid_->addWidget(buttons, 10, 0, 1, 4);
   SetContextHelpId(this, 310);
-}
-
-int CReportItemDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CReportItemDlg::OnInitDialog() {
@@ -413,8 +399,4 @@ bool CReportItemDlg::DoDataExchange(bool save) {
   m_strFormat = format;
   UpdateItemValue(false);
   return true;
-}
-
-void CReportItemDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
 }

@@ -6,9 +6,8 @@
 
 #include <string>
 
-#include <QDialog>
-
 #include "dictionary/data_item.h"
+#include "widgets/exchange_dialog.h"
 
 class CReport;
 class ReportItem;
@@ -22,15 +21,13 @@ inline constexpr const char kItemPositionTaken[] =
     "Already an item at that line/column -  choose another line or column";
 inline constexpr const char kNoDataItemText[] = "<none>";
 
-class CReportItemAdvancedDlg : public QDialog {
+class CReportItemAdvancedDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   explicit CReportItemAdvancedDlg(QWidget* parent = nullptr);
 
-  int exec() override;
-  void accept() override;
-  void OnInitDialog();
-  bool DoDataExchange(bool save);
+  void OnInitDialog() override;
+  bool DoDataExchange(bool save) override;
   void OnChangeReference();
 
   // In from the item dialog and out again.
@@ -58,16 +55,14 @@ std::string CheckFormatString(int type, const DataItemDef* def, const std::strin
 // The print condition and the offset use against the entry's item and its reference.
 std::string CheckItemRestriction(const DataItemDef* def, int restriction, int offset, const DataItemDef* ref_def);
 
-class CReportItemDlg : public QDialog {
+class CReportItemDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kReportDialogId = 174;
   explicit CReportItemDlg(QWidget* parent = nullptr, int dialog_id = kReportDialogId);
 
-  int exec() override;
-  void accept() override;
-  virtual void OnInitDialog();
-  virtual bool DoDataExchange(bool save);
+  void OnInitDialog() override;
+  bool DoDataExchange(bool save) override;
   // Register name, sample text and, when asked, the default format from the data item.
   void UpdateItemValue(bool reset_format);
   void OnTypeChanged(int index);

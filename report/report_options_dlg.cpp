@@ -27,7 +27,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* id) {
 std::string Text(const QLineEdit* e) { return e->text().toLatin1().toStdString(); }
 }  // namespace
 
-CReportOptionsDlg::CReportOptionsDlg(QWidget* parent) : QDialog(parent) {
+CReportOptionsDlg::CReportOptionsDlg(QWidget* parent) : CExchangeDialog(parent) {
   setWindowTitle(QStringLiteral("Report Options"));
   setObjectName(QStringLiteral("154"));
   auto* title_label = new QLabel(QStringLiteral("Report &Title:"), this);
@@ -77,11 +77,6 @@ CReportOptionsDlg::CReportOptionsDlg(QWidget* parent) : QDialog(parent) {
   grid->addWidget(form_feed_, 4, 0, 1, 2);
   grid->addWidget(buttons, 5, 0, 1, 2);
   SetContextHelpId(this, 320);
-}
-
-int CReportOptionsDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CReportOptionsDlg::OnInitDialog() {
@@ -144,10 +139,6 @@ bool CReportOptionsDlg::DoDataExchange(bool save) {
   m_bFormFeed = form_feed_->isChecked() ? 1 : 0;
   m_nCharSet = char_set_->currentIndex();
   return true;
-}
-
-void CReportOptionsDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
 }
 
 CReportDestDlg::CReportDestDlg(QWidget* parent) : QDialog(parent) {

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include "widgets/exchange_dialog.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -18,14 +20,12 @@ struct ReportPagePreset {
 };
 inline constexpr ReportPagePreset ReportPagePresets[2] = {{80, 60}, {132, 60}};
 
-class CReportOptionsDlg : public QDialog {
+class CReportOptionsDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   explicit CReportOptionsDlg(QWidget* parent = nullptr);
-  int exec() override;
-  void accept() override;
-  void OnInitDialog();
-  bool DoDataExchange(bool save);
+  void OnInitDialog() override;
+  bool DoDataExchange(bool save) override;
   void OnSizeChoice(int choice);
 
   std::string m_strTitle;

@@ -1,6 +1,5 @@
 #include "report/report_view.h"
 
-#include <ctime>
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +15,7 @@
 
 #include "dictionary/c_locale.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "report/report_doc.h"
@@ -61,9 +61,7 @@ std::optional<ReportEntryClip> EntryClipOf(const QMimeData* data) {
 std::string PrintTime() {
   static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&now, &t);
+  const std::tm t = LocalNow();
   return FormatC("%s %02d, %d %02d:%02d", kMonths[t.tm_mon % 12], t.tm_mday, t.tm_year + 1900, t.tm_hour, t.tm_min);
 }
 

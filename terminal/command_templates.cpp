@@ -165,9 +165,18 @@ std::string TemplateMenuLabel(const CommandTemplate& t, std::string_view usedMne
   std::string label;
   if (!used(code[1])) label = std::string(1, code[0]) + "&" + code[1];
   else if (!used(code[0])) label = "&" + code;
-  else label = code;
-  if (t.prompt) label += std::string(" - ") + t.prompt;
-  return label;
+  std::string prompt = t.prompt ? std::string(" - ") + t.prompt : std::string();
+  if (label.empty()) {
+    // Both letters of the code are taken: a free letter of the prompt, else the code's
+    // second letter shared with another item (the key then steps between the two).
+    for (std::size_t i = 3; i < prompt.size() && label.empty(); ++i)
+      if (std::isalpha(static_cast<unsigned char>(prompt[i])) && !used(prompt[i])) {
+        prompt.insert(i, 1, '&');
+        label = code;
+      }
+    if (label.empty()) label = std::string(1, code[0]) + "&" + code[1];
+  }
+  return label + prompt;
 }
 
 std::vector<std::string> PopupMenuLabels(const CommandPopup& popup) {

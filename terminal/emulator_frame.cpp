@@ -59,7 +59,7 @@ void CEmulatorFrame::BuildMenus() {
 
   QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
   AddCommand(tools, device_cmd::kRetryCommunications, QStringLiteral("&Retry Communications"));
-  AddCommand(tools, device_cmd::kGoOffline, QStringLiteral("Go Offline"));
+  AddCommand(tools, device_cmd::kGoOffline, QStringLiteral("Go &Offline"));
 
   QMenu* commands = bar->addMenu(QStringLiteral("&Commands"));
   for (const CommandPopup& popup : CommandPopups()) {

@@ -9,7 +9,7 @@
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 
-CTextEditDlg::CTextEditDlg(QWidget* parent) : QDialog(parent) {
+CTextEditDlg::CTextEditDlg(QWidget* parent) : CExchangeDialog(parent) {
   setWindowTitle(QStringLiteral("Edit Text"));
   auto* original_label = new QLabel(QStringLiteral("Original Text:"), this);
   original_ = new QPlainTextEdit(this);
@@ -44,11 +44,6 @@ void CTextEditDlg::OnInitDialog() {
   new_text_->setPlainText(shown_new_text_);
   new_text_->selectAll();
   new_text_->setFocus();
-}
-
-int CTextEditDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CTextEditDlg::accept() {

@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include <QDialog>
 #include <QFont>
 #include <QString>
 
+#include "widgets/exchange_dialog.h"
+
 class QPlainTextEdit;
 
-class CTextEditDlg : public QDialog {
+class CTextEditDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kHelpId = 210;
@@ -23,7 +24,6 @@ class CTextEditDlg : public QDialog {
   QFont m_hFont;              // set by the caller
   int m_nCharSet = 0;         // the code page the texts are written in
 
-  int exec() override;
   void accept() override;
 
   QPlainTextEdit* OriginalEdit() const { return original_; }
@@ -34,7 +34,7 @@ class CTextEditDlg : public QDialog {
 
  private:
   // Fonts and texts into the controls.
-  void OnInitDialog();
+  void OnInitDialog() override;
 
   QPlainTextEdit* original_;
   QPlainTextEdit* new_text_;

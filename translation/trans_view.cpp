@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 
 #include "dictionary/literals.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
 #include "translation/text_edit_dlg.h"
@@ -27,7 +27,9 @@
 #include "widgets/doc_template.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
+#include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
+#include "widgets/report_list.h"
 
 namespace {
 
@@ -60,25 +62,11 @@ bool Step(CProgressWnd& progress) {
   return !progress.Cancelled;
 }
 
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
 }  // namespace
 
 CTransView::CTransView(QWidget* parent) : QTreeWidget(parent) {
   setObjectName(QStringLiteral("translationList"));
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setAllColumnsShowFocus(true);
-  setSortingEnabled(false);
-  header()->setSectionsClickable(false);
+  SetUpReportList(*this);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
@@ -217,19 +205,11 @@ void CTransView::OnTranslationOptions() {
   doc->UpdateAllViews(this);
 }
 
-void CTransView::OnEditFind() {
-  if (m_pFindDialog == nullptr) m_pFindDialog = new CFindDialog(this);
-  m_pFindDialog->show();
-  m_pFindDialog->raise();
-  m_pFindDialog->activateWindow();
-}
+void CTransView::OnEditFind() { ShowFindDialog(m_pFindDialog, this); }
 
 bool CTransView::event(QEvent* event) {
-  if (event->type() == kFindDialogEvent) {
-    auto* find = static_cast<FindDialogEvent*>(event);
-    FindTranslationText(find->code, find->dialog.data());
+  if (DispatchFindDialogEvent(event, [this](int code, CFindDialog* dialog) { FindTranslationText(code, dialog); }))
     return true;
-  }
   return QTreeWidget::event(event);
 }
 
@@ -277,12 +257,8 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
   CTranslation* doc = GetTranslation();
   if (doc == nullptr) return;
   const std::vector<PrintedPage> pages = LayOutTranslation(*doc, TranslationPrintHeading(doc->GetPathName(), LocalNow()));
-  // 56 lines fill a page; the controller's font is sized to fit a line.
-  const int page_height = static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height());
-  const int h = std::max(1, page_height / 57);
-  QFont font = m_hFont;
-  font.setPixelSize(std::max(1, h * 3 / 4));
-  painter.setFont(font);
+  // The controller's font, sized to fit a line.
+  const int h = SetListPageFont(painter, printer, m_hFont);
   const QFontMetrics metrics = painter.fontMetrics();
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) printer.newPage();

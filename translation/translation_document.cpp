@@ -11,8 +11,8 @@
 
 #include "dictionary/literals.h"
 #include "foundation/archive.h"
+#include "foundation/archive_file.h"
 #include "foundation/file_header.h"
-#include "foundation/file_io.h"
 #include "foundation/message_service.h"
 #include "translation/translation_image.h"
 #include "translation/translation_upgrade.h"
@@ -59,23 +59,13 @@ bool CTranslation::OnNewDocument() {
 }
 
 bool CTranslation::OnOpenDocument(const std::string& path, std::string* error) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes, error)) return false;
-  try {
-    Archive ar(bytes);
-    Serialize(ar);
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
-    return false;
-  }
+  if (!LoadArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   SetModifiedFlag(false);
   return true;
 }
 
 bool CTranslation::OnSaveDocument(const std::string& path, std::string* error) {
-  Archive ar;
-  Serialize(ar);
-  return WriteFileAtomically(path, ar.Buffer(), error);
+  return SaveArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error);
 }
 
 void CTranslation::Serialize(Archive& ar) {

@@ -39,7 +39,7 @@ QTreeWidgetItem* NextPast(QTreeWidget* tree, QTreeWidgetItem* item) {
 }  // namespace
 
 CRegisterBrowseDlg::CRegisterBrowseDlg(const DataItemDef* current, QWidget* parent)
-    : QDialog(parent), m_pCurrent(current) {
+    : CExchangeDialog(parent), m_pCurrent(current) {
   setWindowTitle(QStringLiteral("Select Data Item"));
   setObjectName(QString::number(kDialogId));
 
@@ -88,11 +88,6 @@ CFindDialog* CRegisterBrowseDlg::FindDialog() const { return find_dialog_.data()
 const DataItemDef* CRegisterBrowseDlg::ItemDef(const QTreeWidgetItem* item) {
   if (item == nullptr) return nullptr;
   return reinterpret_cast<const DataItemDef*>(item->data(0, kDefRole).value<quintptr>());
-}
-
-int CRegisterBrowseDlg::exec() {
-  OnInitDialog();
-  return QDialog::exec();
 }
 
 void CRegisterBrowseDlg::OnInitDialog() {
@@ -161,27 +156,17 @@ bool CRegisterBrowseDlg::DoDataExchange(bool save) {
   return true;
 }
 
-void CRegisterBrowseDlg::accept() {
-  if (DoDataExchange(true)) QDialog::accept();
-}
-
 void CRegisterBrowseDlg::OnEditFind() {
-  if (find_dialog_ == nullptr) {
-    find_dialog_ = new CFindDialog(this);
-    find_dialog_->BackwardRadio()->setEnabled(false);
-    find_dialog_->FromCursorCheck()->setEnabled(false);
-  }
-  find_dialog_->show();
-  find_dialog_->raise();
-  find_dialog_->activateWindow();
+  // The picker searches its tree from the top only.
+  ShowFindDialog(find_dialog_, this, [](CFindDialog& dialog) {
+    dialog.BackwardRadio()->setEnabled(false);
+    dialog.FromCursorCheck()->setEnabled(false);
+  });
 }
 
 bool CRegisterBrowseDlg::event(QEvent* e) {
-  if (e->type() == kFindDialogEvent) {
-    auto* f = static_cast<FindDialogEvent*>(e);
-    OnFindDialogMessage(f->code, f->dialog.data());
+  if (DispatchFindDialogEvent(e, [this](int code, CFindDialog* dialog) { OnFindDialogMessage(code, dialog); }))
     return true;
-  }
   return QDialog::event(e);
 }
 

@@ -8,10 +8,10 @@
 // PickedDataItemId (views/data_item_tree.h).
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 
 #include "dictionary/data_item.h"
+#include "widgets/exchange_dialog.h"
 
 class CFindDialog;
 class QLabel;
@@ -20,7 +20,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CRegisterBrowseDlg : public QDialog {
+class CRegisterBrowseDlg : public CExchangeDialog {
   Q_OBJECT
  public:
   static constexpr int kDialogId = 176;
@@ -28,14 +28,11 @@ class CRegisterBrowseDlg : public QDialog {
   explicit CRegisterBrowseDlg(const DataItemDef* current, QWidget* parent = nullptr);
   ~CRegisterBrowseDlg() override;
 
-  int exec() override;
-  void accept() override;
-
   // Fills the tree and the fields; exec() runs it first.
-  void OnInitDialog();
+  void OnInitDialog() override;
   // Fields to controls (save false) or back with the range checks (save true); a failed
   // check shows its message, focuses the field and returns false.
-  bool DoDataExchange(bool save);
+  bool DoDataExchange(bool save) override;
 
   void OnSelChangedItemTree(QTreeWidgetItem* item);
   void OnEditFind();

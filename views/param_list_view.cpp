@@ -2,8 +2,11 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "foundation/app_options.h"
 #include "foundation/profile.h"
@@ -13,6 +16,7 @@
 #include "views/config_view_support.h"
 #include "views/param_edit_dialogs.h"
 #include "views/program_code_edit.h"
+#include "widgets/report_list.h"
 
 namespace {
 
@@ -20,17 +24,27 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static
 
 constexpr int kRecordRole = Qt::UserRole;
 
+// Draws every row of the icon view with the one icon of a program code.
+class RowIconDelegate : public QStyledItemDelegate {
+ public:
+  RowIconDelegate(QIcon icon, QObject* parent) : QStyledItemDelegate(parent), icon_(std::move(icon)) {}
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->icon = icon_;
+    option->decorationSize = option->decorationSize.isValid() ? option->decorationSize : QSize(16, 16);
+  }
+
+ private:
+  QIcon icon_;
+};
+
 }  // namespace
 
 CParamListView::CParamListView(QWidget* parent) : QTreeWidget(parent) {
-  setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setAllColumnsShowFocus(true);
-  setSortingEnabled(false);
-  header()->setSectionsClickable(false);
+  SetUpReportList(*this);
   header()->setSectionsMovable(false);
   SetColumns(false);
 }
@@ -46,13 +60,33 @@ bool CParamListView::ShowSecurityLevels() const { return LoadAppOptions(GetProfi
 void CParamListView::SetColumns(bool with_level) {
   QStringList labels = {QStringLiteral("ID  Description"), QStringLiteral("Value"), QStringLiteral("Comments")};
   if (with_level) labels << QStringLiteral("Sec. Lvl");
+  const int before = columns_made_;
   setColumnCount(static_cast<int>(labels.size()));
   setHeaderLabels(labels);
   static const int kWidths[] = {180, 180, 100, 120};
   for (int c = 0; c < labels.size(); ++c) {
-    setColumnWidth(c, kWidths[c]);
+    // A column keeps the width the user gave it while the list refills; only one that
+    // appears now gets its first width.
+    if (c >= before) setColumnWidth(c, kWidths[c]);
     setColumnHidden(c, c > 0 && style_ != Style::Details);
   }
+  columns_made_ = static_cast<int>(labels.size());
+}
+
+void CParamListView::MakeIconView() {
+  icons_ = new CodeIconView(this);
+  icons_->setObjectName(QStringLiteral("icons"));
+  icons_->setModel(model());
+  icons_->setSelectionModel(selectionModel());
+  icons_->setModelColumn(0);
+  icons_->setItemDelegate(new RowIconDelegate(style()->standardIcon(QStyle::SP_FileIcon), icons_));
+  icons_->setSelectionMode(QAbstractItemView::SingleSelection);
+  icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  icons_->setResizeMode(QListView::Adjust);
+  icons_->setWrapping(true);
+  icons_->installEventFilter(this);
+  icons_->viewport()->installEventFilter(this);
+  icons_->setGeometry(rect());
 }
 
 void CParamListView::SetListStyle(Style style) {
@@ -60,6 +94,58 @@ void CParamListView::SetListStyle(Style style) {
   const bool details = style == Style::Details;
   header()->setVisible(details);
   for (int c = 1; c < columnCount(); ++c) setColumnHidden(c, !details);
+  if (details) {
+    if (icons_) {
+      const bool had_focus = icons_->hasFocus();
+      setFocusProxy(nullptr);
+      icons_->hide();
+      if (had_focus) setFocus();
+    }
+    return;
+  }
+  if (!icons_) MakeIconView();
+  const bool had_focus = hasFocus();
+  switch (style) {
+    case Style::LargeIcons:
+      icons_->setViewMode(QListView::IconMode);
+      icons_->setIconSize(QSize(32, 32));
+      icons_->setGridSize(QSize(120, 64));
+      icons_->setFlow(QListView::LeftToRight);
+      icons_->setMovement(QListView::Free);
+      break;
+    case Style::SmallIcons:
+      icons_->setViewMode(QListView::ListMode);
+      icons_->setIconSize(QSize(16, 16));
+      icons_->setGridSize(QSize(200, 20));
+      icons_->setFlow(QListView::LeftToRight);
+      icons_->setMovement(QListView::Free);
+      break;
+    case Style::List:
+    case Style::Details:
+      icons_->setViewMode(QListView::ListMode);
+      icons_->setIconSize(QSize(16, 16));
+      icons_->setGridSize(QSize());
+      icons_->setFlow(QListView::TopToBottom);
+      icons_->setMovement(QListView::Static);
+      break;
+  }
+  icons_->setWrapping(true);
+  icons_->setGeometry(rect());
+  icons_->show();
+  icons_->raise();
+  setFocusProxy(icons_);
+  if (had_focus) icons_->setFocus();
+}
+
+void CParamListView::ArrangeIcons() {
+  if (!icons_ || (style_ != Style::LargeIcons && style_ != Style::SmallIcons)) return;
+  // A new layout forgets where icons were dragged and sets each in its grid cell.
+  icons_->doItemsLayout();
+}
+
+void CParamListView::resizeEvent(QResizeEvent* event) {
+  QTreeWidget::resizeEvent(event);
+  if (icons_) icons_->setGeometry(rect());
 }
 
 void CParamListView::OnInitialUpdate() {
@@ -145,19 +231,34 @@ void CParamListView::ActivateTreePane() {
     splitter->widget(0)->setFocus(Qt::TabFocusReason);
 }
 
-void CParamListView::keyPressEvent(QKeyEvent* event) {
+bool CParamListView::HandleListKey(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      QTreeWidget::keyPressEvent(event);
       if (currentItem()) EditRow(indexOfTopLevelItem(currentItem()));
-      return;
+      return true;
     case Qt::Key_Tab:
       ActivateTreePane();
-      return;
+      return true;
     default:
-      QTreeWidget::keyPressEvent(event);
+      return false;
   }
+}
+
+void CParamListView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) QTreeWidget::keyPressEvent(event);
+  if (!HandleListKey(event)) QTreeWidget::keyPressEvent(event);
+}
+
+bool CParamListView::eventFilter(QObject* watched, QEvent* event) {
+  if (icons_ && watched == icons_ && event->type() == QEvent::KeyPress)
+    return HandleListKey(static_cast<QKeyEvent*>(event));
+  if (icons_ && watched == icons_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const QModelIndex index = icons_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (index.isValid()) EditRow(index.row());
+    return true;
+  }
+  return QTreeWidget::eventFilter(watched, event);
 }
 
 bool CParamListView::focusNextPrevChild(bool next) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QListView>
 #include <QTreeWidget>
 
 #include "foundation/document.h"
@@ -12,6 +13,14 @@
 class DBParam;
 class ConfigDocument;
 class ParamEditDialogs;
+
+// The view of the list's icon styles. An icon can be put where a drag leaves it.
+class CodeIconView : public QListView {
+  Q_OBJECT
+ public:
+  using QListView::QListView;
+  using QListView::setPositionForIndex;
+};
 
 class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   Q_OBJECT
@@ -36,14 +45,21 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   void SetEditDialogs(std::unique_ptr<ParamEditDialogs> dialogs);
 
   Style GetListStyle() const override { return style_; }
-  // Details shows every column under its header; the other styles show the names alone.
+  // Details shows every column under its header. The other styles show the names alone
+  // in an icon view over the list, with the same rows and the same current row: large
+  // icons, small icons, or a list in columns.
   void SetListStyle(Style style) override;
-  void ArrangeIcons() override {}
+  // Puts every icon of the icon styles back on its place in the grid.
+  void ArrangeIcons() override;
+  // The view of the icon and list styles; null until one is first chosen.
+  CodeIconView* IconView() const { return icons_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   ConfigDocument* Model() const;
@@ -52,8 +68,15 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   void FillRow(QTreeWidgetItem* row, const DBParam& param, bool with_level);
   void ActivateTreePane();
 
+  // Keys of the list that edit or change pane, in whichever view has the focus; true
+  // when taken.
+  bool HandleListKey(QKeyEvent* event);
+  void MakeIconView();
+
   std::unique_ptr<ParamEditDialogs> dialogs_;
   Style style_ = Style::Details;
+  CodeIconView* icons_ = nullptr;
+  int columns_made_ = 0;
   // Updates before the first one are left out: the initial update fills the list once.
   bool initialised_ = false;
 };

@@ -15,6 +15,7 @@
 #include "foundation/commands.h"
 #include "widgets/doc_template.h"
 #include "widgets/main_window.h"
+#include "widgets/menu_mnemonics.h"
 #include "widgets/toolbar_icons.h"
 
 namespace {
@@ -64,6 +65,7 @@ void CDocFrame::ShowFramesOf(Document* doc) {
 bool CDocFrame::LoadFrame() {
   CreateBars();
   BuildMenus();
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>()) StepMnemonicsOverEnabledCommands(menu);
   if (!OnCreateClient()) return false;
   SetMainWindowWidget(this);
   SetPaneText(ID_INDICATOR_POSITION, QString::fromLatin1(kBlankPane));
@@ -247,7 +249,7 @@ bool CDocFrame::OnCommand(int id) {
       Document* doc = document_;
       if (!doc || !doc->SaveModified()) return true;
       if (g_host && g_host->GetOpenDocumentCount() < 2) g_host->CloseAllDocumentsAndExit();
-      else template_.CloseDocument(doc);
+      else OwningTemplate(doc).CloseDocument(doc);
       return true;
     }
     case cmd::kViewToolbar:
@@ -304,6 +306,10 @@ void CDocFrame::OnUpdateStatusPanes() {
   }
 }
 
+CMultiDocTemplate& CDocFrame::OwningTemplate(Document* doc) const {
+  return doc && doc->GetDocTemplate() ? *doc->GetDocTemplate() : template_;
+}
+
 void CDocFrame::DestroyFrame() {
   if (destroying_) return;
   destroying_ = true;
@@ -315,10 +321,7 @@ void CDocFrame::DestroyFrame() {
   if (MainWindowWidget() == this) SetMainWindowWidget(nullptr);
   hide();
   deleteLater();
-  // A second frame on a document (the terminal's) comes from another template than the
-  // document: the document's own template closes it.
-  CMultiDocTemplate* owner = doc && doc->GetDocTemplate() ? doc->GetDocTemplate() : &template_;
-  if (doc && doc->GetViews().empty()) owner->OnLastViewClosed(doc);
+  if (doc && doc->GetViews().empty()) OwningTemplate(doc).OnLastViewClosed(doc);
 }
 
 void CDocFrame::OnClose() {

@@ -102,6 +102,9 @@ class CDocFrame : public QMainWindow {
 
  private:
   void CreateBars();
+  // A second frame on a document (the terminal's) comes from another template than the
+  // document: the document's own template closes it.
+  CMultiDocTemplate& OwningTemplate(Document* doc) const;
 
   CMultiDocTemplate& template_;
   Document* document_;

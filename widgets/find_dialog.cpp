@@ -110,3 +110,20 @@ bool CFindDialog::MatchesUnicode(const QString& text) const {
 bool CFindDialog::IsText(const QString& text) const {
   return m_strFindText.compare(text, m_bIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
+
+void ShowFindDialog(QPointer<CFindDialog>& dialog, QObject* owner, const std::function<void(CFindDialog&)>& setup) {
+  if (dialog == nullptr) {
+    dialog = new CFindDialog(owner);
+    if (setup) setup(*dialog);
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+bool DispatchFindDialogEvent(QEvent* event, const std::function<void(int code, CFindDialog* dialog)>& handle) {
+  if (event->type() != kFindDialogEvent) return false;
+  auto* find = static_cast<FindDialogEvent*>(event);
+  handle(find->code, find->dialog.data());
+  return true;
+}

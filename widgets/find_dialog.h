@@ -3,6 +3,7 @@
 // The owner reads the dialog's fields and calls Matches.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QDialog>
@@ -75,3 +76,12 @@ class CFindDialog : public QDialog {
   QPushButton* find_;
   QPushButton* find_next_;
 };
+
+// An owner's Find command: makes the owner's dialog the first time (`setup` then runs on
+// it before it shows), shows it and brings it to the front.
+void ShowFindDialog(QPointer<CFindDialog>& dialog, QObject* owner,
+                    const std::function<void(CFindDialog&)>& setup = {});
+
+// For an owner's event(): a find event goes to `handle` with its code and dialog. Says
+// whether the event was one.
+bool DispatchFindDialogEvent(QEvent* event, const std::function<void(int code, CFindDialog* dialog)>& handle);

@@ -67,6 +67,24 @@ bool SelectApplicationPrinter(const std::string& name) {
   return true;
 }
 
+ApplicationPrinterScope::ApplicationPrinterScope() {
+  const QPrinter& printer = ApplicationPrinter();
+  format_ = static_cast<int>(printer.outputFormat());
+  printer_ = printer.printerName().toLocal8Bit().toStdString();
+  file_ = printer.outputFileName().toLocal8Bit().toStdString();
+}
+
+ApplicationPrinterScope::~ApplicationPrinterScope() {
+  QPrinter& printer = ApplicationPrinter();
+  if (static_cast<QPrinter::OutputFormat>(format_) == QPrinter::NativeFormat) {
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    printer.setPrinterName(QString::fromLocal8Bit(printer_.c_str()));
+  } else {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(file_.c_str()));
+  }
+}
+
 bool PreparePrinting(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

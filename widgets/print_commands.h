@@ -24,6 +24,21 @@ void ResetApplicationPrinter();
 // false when no printer of that name is installed.
 bool SelectApplicationPrinter(const std::string& name);
 
+// For one job on a printer named by the shell: on leaving the scope the application
+// printer goes back to the printer (or file) it had before, as the user set it up.
+class ApplicationPrinterScope {
+ public:
+  ApplicationPrinterScope();
+  ~ApplicationPrinterScope();
+  ApplicationPrinterScope(const ApplicationPrinterScope&) = delete;
+  ApplicationPrinterScope& operator=(const ApplicationPrinterScope&) = delete;
+
+ private:
+  int format_;
+  std::string printer_;
+  std::string file_;
+};
+
 // The print dialog as every list view sets it up. True when the user chose to print.
 bool PreparePrinting(QPrinter& printer, QWidget* parent);
 // Begins a painter on `printer` and draws the body; false when the printer did not start,

@@ -8,18 +8,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QProcess>
 #include <QStatusBar>
@@ -160,6 +166,49 @@ TEST_F(AppStart, RecentFilesInTheFileMenu) {
   EXPECT_EQ(app->AppProfile().GetString("Recent File List", "File1", "?"), "");
 }
 
+TEST_F(AppStart, SaveAsAddsTheExtensionAndRemembersTheFile) {
+  ASSERT_TRUE(Start());
+  auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  Document* doc = frame->GetActiveDocument();
+  struct Case {
+    const char* typed;
+    const char* saved;
+  };
+  // Typed without an extension, the document's own is added; one of its own is kept.
+  const Case cases[] = {{"site", "site.cr"}, {"north.yard.CR", "north.yard.CR"}};
+  for (const Case& c : cases) {
+    const std::string typed = dir.File(c.typed);
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      QApplication::setActiveWindow(dialog);
+      auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());  // the file name
+      if (name == nullptr) return dialog->reject();
+      proposed = name->text();
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, QString::fromStdString(typed));
+      QTest::keyClick(name, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();  // not taken: the checks below say so
+    });
+    EXPECT_TRUE(frame->RouteCommand(cmd::kFileSaveAs));
+    EXPECT_EQ(doc->GetPathName(), dir.File(c.saved));
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(dir.File(c.saved)))) << c.saved;
+    // The file joins the recent files as an opened one does, newest first.
+    ASSERT_FALSE(app->RecentFiles().Entries().empty());
+    EXPECT_EQ(app->RecentFiles().Entries().front(), dir.File(c.saved));
+    EXPECT_EQ(frame->Action(cmd::kFileMru1)->text(), QStringLiteral("&1 ") + QString::fromLatin1(c.saved));
+    if (&c == &cases[0]) {
+      EXPECT_EQ(proposed, QStringLiteral("Corrant.net Config1.cr"));  // a new document's name with its extension
+    } else {
+      EXPECT_EQ(proposed, QStringLiteral("site.cr"));  // a saved one's own name
+    }
+  }
+  EXPECT_EQ(app->RecentFiles().Entries().size(), 2u);
+  EXPECT_TRUE(messages.shown().empty());
+}
+
 TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
   std::string path = dir.File("foreign.cr");
   std::string error;
@@ -245,6 +294,7 @@ TEST_F(AppStart, PrintSetupSetsUpThePrinterThatPrints) {
     // On the button's round mark: a radio button takes clicks on its mark and its text only.
     QTest::mouseClick(landscape, Qt::LeftButton, {}, QPoint(6, landscape->height() / 2));
     QTest::keyClick(setup->focusWidget() ? setup->focusWidget() : setup, Qt::Key_Return);
+    if (setup->isVisible()) setup->reject();  // not taken: the checks below say so
   });
   EXPECT_TRUE(frame->RouteCommand(cmd::kFilePrintSetup));
   EXPECT_TRUE(same_printer);
@@ -327,6 +377,36 @@ TEST_F(AppStart, OptionsOkRedrawsConfigurationViewsAndCancelDoesNot) {
   EXPECT_EQ(CountingTree::updates, 2);  // both documents' trees
   EXPECT_EQ(app->AppProfile().GetInt("ParamView", "ShowSecLvl", -1), 1);
   EXPECT_EQ(app->m_pOptionsDlg->m_options.view_show_sec_lvl, 1);
+}
+
+TEST_F(AppStart, OptionsDialogBelongsToItsFrameAndShowsUnreadOptionsDisabled) {
+  ASSERT_TRUE(Start());
+  app->OnFileNew();
+  auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  QWidget* owner = nullptr;
+  std::map<int, bool> enabled;
+  QTimer::singleShot(0, [&] {
+    CAppOptionsDlg* dlg = app->m_pOptionsDlg.get();
+    owner = dlg->parentWidget();
+    for (int id : {101, 102, 107, 1025, 1033, 1034}) enabled[id] = dlg->Check(id)->isEnabled();
+    for (int id : {108, 1030, 1037, 1038, 1039}) enabled[id] = dlg->Combo(id)->isEnabled();
+    enabled[1036] = dlg->CutoffEdit()->isEnabled();
+    enabled[106] = dlg->Check(106)->isVisibleTo(dlg);
+    QTest::keyClick(dlg->focusWidget() ? dlg->focusWidget() : dlg, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(frame->RouteCommand(cmd::kAppOptions));
+  EXPECT_EQ(owner, frame);
+  // Only what the program reads can be changed; "Suppress printing of unused recipes" is read by nothing.
+  const std::map<int, bool> expected = {{101, true},  {102, false},  {106, false},  {107, true},
+                                        {108, true},  {1025, true},  {1030, true},  {1033, false},
+                                        {1034, false}, {1036, false}, {1037, true},  {1038, false},
+                                        {1039, false}};
+  EXPECT_EQ(enabled, expected);
+  // Between showings it is the application's, and it still answers.
+  EXPECT_EQ(app->m_pOptionsDlg->parentWidget(), nullptr);
+  QTimer::singleShot(0, [this] { app->m_pOptionsDlg->reject(); });
+  app->OnAppOptions();
 }
 
 TEST_F(AppStart, F1InADialogShowsItsHelpTopic) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QListView>
+#include <QSplitter>
 #include <QLabel>
 
 #include "foundation/commands.h"
@@ -10,6 +14,7 @@
 #include "app/main_frame.h"
 #include "widgets/main_window.h"
 #include "config/tolvane_doc.h"
+#include "views/param_list_view.h"
 #include "app_fixture.h"
 
 namespace {
@@ -107,21 +112,51 @@ TEST_F(Frames, ListStyleCommands) {
   const Case cases[] = {{cmd::kViewDetails, false},
                         {cmd::kViewSmallIcons, true},
                         {cmd::kViewList, false},
-                        {cmd::kViewLargeIcons, true}};
+                        {cmd::kViewLargeIcons, true},
+                        {cmd::kViewLargeIcons, true}};  // chosen again, it stays chosen
   for (const Case& c : cases) {
-    ASSERT_TRUE(frame->RouteCommand(c.command));
+    frame->Action(c.command)->trigger();  // as the menu entry does
     EXPECT_EQ(frame->RouteUpdate(cmd::kViewLineUp).enabled, c.line_up) << c.command;
+    EXPECT_EQ(frame->Action(cmd::kViewLineUp)->isEnabled(), c.line_up) << c.command;
     for (int id = cmd::kViewSmallIcons; id <= cmd::kViewDetails; ++id) {
       CmdUI ui = frame->RouteUpdate(id);
       EXPECT_TRUE(ui.enabled);
       EXPECT_EQ(ui.checked, id == c.command) << c.command << " " << id;
+      // In the menu: exclusive choices, so each shows a radio mark.
+      QAction* style = frame->Action(id);
+      ASSERT_NE(style->actionGroup(), nullptr);
+      EXPECT_TRUE(style->actionGroup()->isExclusive());
+      EXPECT_EQ(style->isChecked(), id == c.command) << c.command << " " << id;
     }
     CmdUI by_name = frame->RouteUpdate(cmd::kViewByName);
     EXPECT_TRUE(by_name.enabled);
     EXPECT_FALSE(by_name.checked);
+    EXPECT_FALSE(frame->Action(cmd::kViewByName)->isChecked());
   }
 }
 
+TEST_F(Frames, LineUpIconsPutsAMovedIconBackOnTheGrid) {
+  ASSERT_TRUE(Start());
+  CMainFrame* frame = FrameOf(app->m_pConfigTemplate->Documents().front());
+  auto* list = qobject_cast<CParamListView*>(frame->Splitter()->widget(1));
+  ASSERT_NE(list, nullptr);
+  frame->Action(cmd::kViewLargeIcons)->trigger();
+  CodeIconView* icons = list->IconView();
+  ASSERT_NE(icons, nullptr);
+  EXPECT_TRUE(icons->isVisible());
+  ASSERT_EQ(icons->model()->rowCount(), 4);
+  const QModelIndex second = icons->model()->index(1, 0);
+  const QPoint on_grid = icons->visualRect(second).topLeft();
+  icons->setPositionForIndex(on_grid + QPoint(237, 151), second);  // where a drag left it
+  EXPECT_NE(icons->visualRect(second).topLeft(), on_grid);
+  frame->Action(cmd::kViewLineUp)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(icons->visualRect(second).topLeft(), on_grid);
+  // Details again: the columns, and the icons gone.
+  frame->Action(cmd::kViewDetails)->trigger();
+  EXPECT_FALSE(icons->isVisible());
+  EXPECT_FALSE(list->isColumnHidden(1));
+}
 TEST_F(Frames, StatusPanesShowTheConnection) {
   ASSERT_TRUE(Start());
   auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());

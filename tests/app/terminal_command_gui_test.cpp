@@ -83,4 +83,39 @@ TEST_F(TerminalCommand, OpensOneTerminalWindowPerDocument) {
   EXPECT_EQ(exits, 1);
 }
 
+
+// The terminal's File > Close is the document's close: with another document open, the
+// configuration document closes with all its windows (after its save question) and the
+// program goes on.
+TEST_F(TerminalCommand, FileCloseInTheTerminalClosesItsDocument) {
+  ASSERT_TRUE(Start());
+  auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  QPointer<CDocFrame> main = CDocFrame::AllFrames().front();
+  QPointer<CDocFrame> report = nullptr;
+  ASSERT_TRUE(main->RouteCommand(cmd::kFileNewReport));
+  report = CDocFrame::AllFrames().back();
+  ASSERT_EQ(app->GetOpenDocumentCount(), 2);
+  PressAltF10(main);
+  QPointer<CEmulatorFrame> terminal = FindEmulatorFrame(*doc);
+  ASSERT_FALSE(terminal.isNull());
+
+  doc->SetModifiedFlag();
+  messages.Answer(MsgResult::No);
+  terminal->activateWindow();
+  QApplication::setActiveWindow(terminal);
+  QTest::keyClick(terminal, Qt::Key_F, Qt::AltModifier);
+  QWidget* file = QApplication::activePopupWidget();
+  ASSERT_NE(file, nullptr);
+  QTest::keyClick(file, Qt::Key_C);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Save changes to Corrant.net Config1?"});
+  EXPECT_TRUE(app->m_pConfigTemplate->Documents().empty());
+  EXPECT_TRUE(terminal.isNull());
+  EXPECT_TRUE(main.isNull());
+  EXPECT_FALSE(report.isNull());
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+  EXPECT_EQ(exits, 0);
+}
+
 }  // namespace

@@ -148,4 +148,13 @@ TEST_F(SessionFrame, DeviceCommandsFollowTheConnectionState) {
   EXPECT_FALSE(frame->Action(153)->isEnabled());
 }
 
+
+// The offscreen desktop opens nothing: Browse Corrant says so instead of doing nothing.
+TEST_F(SessionWindows, ABrowserThatCannotStartIsReported) {
+  ASSERT_EQ(doc.CheckConnection(false), 4);
+  EXPECT_TRUE(doc.OnCommand(167));
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"Unable to open http://127.0.0.1: no web browser or viewer could be started."});
+}
+
 }  // namespace

@@ -151,6 +151,9 @@ TEST(CommandTemplates, MenuAndHelpTopics) {
   EXPECT_EQ(data[1], "P&V - Program Code Value");
   EXPECT_EQ(data[3], "&RD");  // D is taken by GD
   EXPECT_EQ(data[5], "P&F");
+  // Both letters taken: a free letter of the prompt, else the second letter, shared.
+  EXPECT_EQ(data[11], "XC - S&ecurity Level Change");
+  EXPECT_EQ(PopupMenuLabels(popups[0])[5], "S&R");
 
   // The help topic of the command box follows its first two letters, case and all.
   EXPECT_EQ(CommandHelpId("PV SY 111"), 8202);

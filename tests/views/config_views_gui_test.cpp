@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QListView>
 #include <QSplitter>
+#include <QTest>
+#include <QHeaderView>
 
 #include "foundation/commands.h"
 #include "widgets/doc_frame.h"
@@ -266,6 +269,51 @@ TEST_F(ConfigViews, ListStylesShowNamesAlone) {
   list->SetListStyle(CodeListStyle::Style::Details);
   EXPECT_FALSE(list->isColumnHidden(1));
   EXPECT_EQ(list->GetListStyle(), CodeListStyle::Style::Details);
+}
+
+TEST_F(ConfigViews, IconStylesEditWithEnterAndSwitchPanesWithTab) {
+  splitter.show();
+  QApplication::setActiveWindow(&splitter);
+  doc.ConnectionState = 1;
+  dialogs->change = [](ParamEditFields& f) { f.new_value = "12.5"; };
+  list->SetListStyle(CodeListStyle::Style::SmallIcons);
+  list->setFocus();
+  QApplication::processEvents();
+  QListView* icons = list->IconView();
+  ASSERT_NE(icons, nullptr);
+  EXPECT_TRUE(icons->hasFocus());
+  EXPECT_TRUE(list->hasFocus());  // the list's focus is its icon view's
+  QTest::keyClick(icons, Qt::Key_Right);  // the icons share the list's rows and its current row
+  EXPECT_EQ(CurrentRow(), 1);
+  QTest::keyClick(icons, Qt::Key_Return);
+  EXPECT_EQ(dialogs->runs, 1);
+  EXPECT_EQ(Cell(1, 1), "012.50");
+  QTest::keyClick(icons, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(tree->hasFocus());
+}
+
+TEST_F(ConfigViews, ColumnWidthsSetByTheUserSurviveAFolderChange) {
+  splitter.resize(900, 400);
+  splitter.show();
+  QApplication::processEvents();
+  QWidget* header = list->header()->viewport();
+  const int edge = list->columnWidth(0) - 1;  // the border between the first two columns
+  ASSERT_EQ(edge, 179);
+  QTest::mousePress(header, Qt::LeftButton, {}, QPoint(edge, 5));
+  QTest::mouseMove(header, QPoint(edge + 40, 5));
+  QTest::mouseMove(header, QPoint(edge + 80, 5));
+  QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(edge + 80, 5));
+  const int widened = list->columnWidth(0);
+  EXPECT_GT(widened, 230);
+  SelectFolder(5);
+  EXPECT_EQ(list->columnWidth(0), widened);
+  // The security column appears with its own width; the others keep theirs.
+  profile.WriteInt("ParamView", "ShowSecLvl", 1);
+  doc.UpdateAllViews(nullptr);
+  ASSERT_EQ(list->columnCount(), 4);
+  EXPECT_EQ(list->columnWidth(0), widened);
+  EXPECT_EQ(list->columnWidth(3), 120);
 }
 
 TEST_F(ConfigViews, PrintCommandsAreEnabled) {

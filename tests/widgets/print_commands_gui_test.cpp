@@ -1,0 +1,85 @@
+// The application printer: one printer for every print, a job that cannot start says why,
+// a printer named for one job is given back, and a chosen page range.
+#include "widgets/print_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "support/pdf_pages.h"
+#include "support/scripted_messages.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class ApplicationPrinting : public ::testing::Test {
+ protected:
+  ~ApplicationPrinting() override { ResetApplicationPrinter(); }
+  ScriptedMessages messages;
+  TempDir dir;
+};
+
+TEST_F(ApplicationPrinting, OnePrinterUntilReset) {
+  QPrinter* first = &ApplicationPrinter();
+  first->setOutputFileName(QString::fromStdString(dir.File("a.pdf")));
+  EXPECT_EQ(&ApplicationPrinter(), first);
+  EXPECT_EQ(ApplicationPrinter().outputFileName().toStdString(), dir.File("a.pdf"));
+  ResetApplicationPrinter();
+  EXPECT_TRUE(ApplicationPrinter().outputFileName().isEmpty());
+}
+
+TEST_F(ApplicationPrinting, APrinterNamedForOneJobIsGivenBack) {
+  const QString users = QString::fromStdString(dir.File("users.pdf"));
+  ApplicationPrinter().setOutputFileName(users);
+  {
+    ApplicationPrinterScope scope;
+    ApplicationPrinter().setOutputFileName(QString::fromStdString(dir.File("job.pdf")));
+    EXPECT_FALSE(SelectApplicationPrinter("No Such Printer"));
+  }
+  EXPECT_EQ(ApplicationPrinter().outputFormat(), QPrinter::PdfFormat);
+  EXPECT_EQ(ApplicationPrinter().outputFileName(), users);
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"Unable to print: the printer \"No Such Printer\" is not installed."});
+}
+
+TEST_F(ApplicationPrinting, AJobThatCannotStartSaysWhy) {
+  const unsigned failed = FailedPrintJobs();
+  int drawn = 0;
+  const PrintBody body = [&drawn](QPainter&, QPrinter&) { ++drawn; };
+  ApplicationPrinter().setOutputFileName(QString::fromStdString(dir.File("ok.pdf")));
+  EXPECT_TRUE(PrintWithBody(ApplicationPrinter(), body));
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(FailedPrintJobs(), failed);
+
+  // A file in a folder that does not exist.
+  ApplicationPrinter().setOutputFileName(QString::fromStdString(dir.File("no/such/folder.pdf")));
+  EXPECT_FALSE(PrintWithBody(ApplicationPrinter(), body));
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(FailedPrintJobs(), failed + 1);
+  ASSERT_EQ(messages.texts().size(), 1u);
+  EXPECT_EQ(messages.texts()[0], "Unable to print to the file \"" + dir.File("no/such/folder.pdf") + "\".");
+
+  // No printer installed at all (only where that is so: a test never prints on paper).
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) return;
+  ResetApplicationPrinter();
+  EXPECT_FALSE(PrintWithBody(ApplicationPrinter(), body));
+  EXPECT_EQ(messages.texts().back(), "Unable to print: no printer is installed.");
+  EXPECT_EQ(FailedPrintJobs(), failed + 2);
+}
+
+TEST_F(ApplicationPrinting, PageRange) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  EXPECT_TRUE(PageInRange(printer, 1));
+  EXPECT_TRUE(PageInRange(printer, 40));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 3);
+  const bool expected[] = {false, true, true, false};
+  for (int page = 1; page <= 4; ++page) EXPECT_EQ(PageInRange(printer, page), expected[page - 1]) << page;
+  printer.setPrintRange(QPrinter::Selection);
+  EXPECT_TRUE(PageInRange(printer, 4));
+}
+
+}  // namespace
