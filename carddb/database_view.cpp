@@ -318,11 +318,8 @@ void CDatabaseView::OnDumpDatabase() {
   CProgressWnd progress(Frame(), QStringLiteral("Downloading Database..."), true);
   progress.SetText(std::string("Sending..."));
   progress.SetRange(0, db->GetCount(), 1);
-  for (int i = 0; i < db->GetCount(); ++i) {
-    progress.StepIt();
-    progress.PeekAndPump();
-    if (progress.Cancelled) return;
-  }
+  for (int i = 0; i < db->GetCount(); ++i)
+    if (!progress.StepAndPump()) return;
   const std::vector<uint8_t> image = BuildCardDataImage(*db);
   progress.SetText(std::string("Downloading image to Corrant.net..."));
   progress.SetPos(0);

@@ -55,13 +55,6 @@ DesignerTransferTexts TranslationTransferTexts() {
   return texts;
 }
 
-// A progress window's step: the bar moves, events are dispatched; false once cancelled.
-bool Step(CProgressWnd& progress) {
-  progress.StepIt();
-  progress.PeekAndPump(true, true);
-  return !progress.Cancelled;
-}
-
 }  // namespace
 
 CTransView::CTransView(QWidget* parent) : QTreeWidget(parent) {
@@ -291,7 +284,7 @@ void CTransView::OnDumpTranslation() {
   progress.SetText(std::string("Building translation image..."));
   progress.SetRange(0, static_cast<int>(kTranslatedTexts), 1);
   std::vector<uint8_t> image;
-  if (!BuildTranslationImage(doc->m_strName, doc->m_nCharSet, doc->m_texts, &image, [&] { return Step(progress); }))
+  if (!BuildTranslationImage(doc->m_strName, doc->m_nCharSet, doc->m_texts, &image, [&] { return progress.StepAndPump(); }))
     return;
   progress.SetText(std::string("Transferring translation image to Corrant.net..."));
   progress.SetPos(0);
@@ -337,7 +330,7 @@ bool CTransView::ProcessTranslationImage(const std::vector<uint8_t>& image) {
     progress.SetRange(0, static_cast<int>(kTranslatedTexts), 1);
     progress.PeekAndPump(true, true);
     if (progress.Cancelled) return false;
-    error = ParseTranslationImage(image, &contents, [&] { return Step(progress); });
+    error = ParseTranslationImage(image, &contents, [&] { return progress.StepAndPump(); });
     if (error == TranslationImageError::kNone) progress.SetPos(static_cast<int>(kTranslatedTexts));
   }
   if (error != TranslationImageError::kNone) {

@@ -17,6 +17,6 @@ void AddTranslationMenus(CDocFrame& frame, QMenuBar* bar, QMenu* edit) {
   frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all translation entries from Corrant.net"));
   frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump translated text to Corrant.net"));
   QMenu* options = bar->addMenu(QStringLiteral("&Options"));
-  frame.AddCommand(options, cmd::kAppOptions, QStringLiteral("General..."));
+  frame.AddCommand(options, cmd::kAppOptions, QStringLiteral("&General..."));
   frame.AddCommand(options, cmd::kTranslationOptions, QStringLiteral("&Options for this Translation.."));
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -64,6 +65,13 @@ class OctetEdit : public QLineEdit {
     const int cursor = cursorPosition();
     QLineEdit::keyPressEvent(event);
     if (text() != before) ctrl_->OnFieldEdited(index_, before, cursor);
+  }
+
+  // A field entered by any means but the mouse is selected whole, so that typing
+  // replaces its number: the first field when a dialog opens as much as one tabbed to.
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) selectAll();
   }
 
   void contextMenuEvent(QContextMenuEvent* event) override {

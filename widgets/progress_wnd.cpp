@@ -185,6 +185,12 @@ void CProgressWnd::PeekAndPump(bool cancel_on_escape, bool modal) {
   }
 }
 
+bool CProgressWnd::StepAndPump() {
+  StepIt();
+  PeekAndPump();
+  return !Cancelled;
+}
+
 void CProgressWnd::Show() {
   if (isVisible()) return;
   show();

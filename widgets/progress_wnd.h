@@ -35,6 +35,8 @@ class CProgressWnd : public QWidget {
   // other window is swallowed; everything else (paint, timers, queued signals, the
   // single-instance hand-off) is still dispatched.
   void PeekAndPump(bool cancel_on_escape = true, bool modal = true);
+  // One step of such a loop: StepIt, then PeekAndPump as above; false once cancelled.
+  bool StepAndPump();
   void Show();
   void SetWindowSize(int lines, int width);
 

@@ -4,6 +4,8 @@
 // shortcut.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <map>
 #include <set>
 #include <string>
@@ -63,9 +65,8 @@ constexpr SharedMnemonic kSharedMnemonics[] = {
 const QString kTemplatesMenu = QStringLiteral("&Commands");
 
 // Commands still without a mnemonic, each waiting on the work of its own window.
-constexpr SharedMnemonic kWithoutMnemonic[] = {
-    {"&Options", "General..."},  // the translation's Options menu
-};
+// Commands that may stand without a mnemonic: none.
+constexpr std::array<SharedMnemonic, 0> kWithoutMnemonic{};
 
 bool Listed(const auto& table, const QString& menu, const QString& text) {
   for (const SharedMnemonic& s : table)

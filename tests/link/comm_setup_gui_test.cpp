@@ -1,6 +1,7 @@
 // The communications set-up and port settings dialogs, offscreen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +65,22 @@ TEST_F(CommSetup, PortRowsAddressAndTheSettingsButton) {
   dlg.accept();
   EXPECT_EQ(dlg.m_dwAddress, 0x0AA800C8u);
   EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+TEST_F(CommSetup, TypingAnAddressAsTheDialogOpensReplacesTheOldOne) {
+  CCommSetupDialog dlg;
+  dlg.m_nPort = 0;
+  dlg.m_dwAddress = 0x7F000001;  // 127.0.0.1
+  dlg.OnInitDialog();
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.Octet(0)->setFocus(Qt::ActiveWindowFocusReason);  // where the dialog puts the focus
+  ASSERT_EQ(QApplication::focusWidget(), dlg.Octet(0));
+  // Each key goes where the focus is, as a user's keys do.
+  for (char c : std::string("10.1.2.3")) QTest::keyClick(QApplication::focusWidget(), c);
+  dlg.accept();
+  EXPECT_EQ(dlg.m_dwAddress, 0x0A010203u);
 }
 
 TEST_F(CommSetup, PortSettingsOfAPortWithoutEntryAndSavingOnOk) {

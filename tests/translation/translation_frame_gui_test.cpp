@@ -65,7 +65,7 @@ TEST_F(TranslationFrame, NewTranslationOpensItsFrameWithItsMenus) {
   EXPECT_EQ(MenuTexts(*frame, "&Edit"),
             (QStringList{"Cu&t", "&Copy", "&Paste", "&Find...", "&Read all translation entries from Corrant.net",
                          "&Dump translated text to Corrant.net"}));
-  EXPECT_EQ(MenuTexts(*frame, "&Options"), (QStringList{"General...", "&Options for this Translation.."}));
+  EXPECT_EQ(MenuTexts(*frame, "&Options"), (QStringList{"&General...", "&Options for this Translation.."}));  // G: every command has its key
   frame->UpdateCommands();
   EXPECT_FALSE(frame->Action(cmd::kEditCut)->isEnabled());
   EXPECT_TRUE(frame->Action(cmd::kEditFind)->isEnabled());
