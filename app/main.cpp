@@ -1,7 +1,10 @@
+#include <cstdio>
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
+#include "widgets/first_paint.h"
 #include "widgets/main_window.h"
 #include "widgets/message_box_service.h"
 #include "app/tolvane_app.h"
@@ -20,8 +23,15 @@ int main(int argc, char* argv[]) {
   args.removeFirst();
   int code = 0;
   if (app.InitInstance(args)) {
-    // Used by the start-up test and benchmark: quit once the first frame is up.
-    if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) QTimer::singleShot(0, &qt, &QApplication::quit);
+    // Used by the start-up test and benchmark: once the first frame has painted, say so on
+    // the standard output and quit (after the new document's check, which starts then).
+    if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) {
+      AfterFirstPaint(MainWindowWidget(), [] {
+        std::fputs("painted\n", stdout);
+        std::fflush(stdout);
+        QApplication::quit();
+      });
+    }
     // Used to make the README's picture: the first frame, grabbed to a PNG file.
     QString shot = qEnvironmentVariable("TOLVANE_SCREENSHOT");
     if (!shot.isEmpty()) {

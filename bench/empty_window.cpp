@@ -1,14 +1,24 @@
-// The yardstick of the start-up benchmark: a Qt program that shows one empty window and,
-// like the program, quits once it is up when TOLVANE_QUIT_AFTER_SHOW is set.
+// The first yardstick of the start-up benchmark: a Qt program that shows one empty window
+// and, like the program, says "painted" and quits once that window has painted when
+// TOLVANE_QUIT_AFTER_SHOW is set.
+#include <cstdio>
+
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
+
+#include "widgets/first_paint.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QMainWindow window;
   window.resize(800, 560);
   window.show();
-  if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) QTimer::singleShot(0, &app, &QApplication::quit);
+  if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) {
+    AfterFirstPaint(&window, [] {
+      std::fputs("painted\n", stdout);
+      std::fflush(stdout);
+      QApplication::quit();
+    });
+  }
   return app.exec();
 }

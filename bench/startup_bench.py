@@ -1,12 +1,25 @@
 #!/usr/bin/env python3
-"""Start-up time of the program against a Qt program that shows one empty window.
+"""Start-up of the program to its first painted frame, against two yardsticks.
 
-Both run offscreen until their first window is shown and then quit. Prints the median
-wall time of each over several runs and the ratio of the medians (target: 1.5 or less).
+Each program runs offscreen with a home and settings folder of its own and says "painted"
+on its standard output once its first window has painted (TOLVANE_QUIT_AFTER_SHOW); the
+benchmark takes the time from the start of the process to that line, then ends the
+process and takes its peak memory. COM1 is a pseudo-terminal that never answers, so the
+new document's connection check waits out its time-out (after the first paint).
+
+  empty   a Qt program that shows one empty window (target: the program at most 1.5 times)
+  stock   the same frame built by stock Qt means (target: the program at most 1.0 times)
+  tolvane the program with a new document
+  file    the program opening a data file with every code holding a value (memory)
+
+Runs are interleaved so that drifts of the machine hit all alike; all run on one CPU
+(TOLVANE_BENCH_CPU, else the benchmark's own). Prints medians of wall time, CPU time
+(user + system, to the end of the process) and peak resident memory, and the ratios.
 
 Usage: bench/startup_bench.py [build folder] [runs]
 """
 import os
+import signal
 import statistics
 import subprocess
 import sys
@@ -14,45 +27,85 @@ import tempfile
 import time
 
 
-def time_runs(command, env, runs):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        result = subprocess.run(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        times.append(time.perf_counter() - start)
-        if result.returncode != 0:
-            sys.exit(f"{command[0]} ended with {result.returncode}")
-    return times
+def start_once(command, env, cpu):
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+    line = process.stdout.readline()
+    painted = time.perf_counter() - start
+    process.send_signal(signal.SIGKILL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = status
+    process.stdout.close()
+    if line.strip() != b"painted":
+        sys.exit(f"{command[0]} did not paint a window (status {status})")
+    return painted, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def drain(fd):
+    try:
+        while os.read(fd, 4096):
+            pass
+    except BlockingIOError:
+        pass
 
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
+    cpu = int(os.environ.get("TOLVANE_BENCH_CPU", os.sched_getaffinity(0).pop()))
     program = os.path.join(build, "tolvane")
-    empty = os.path.join(build, "bench", "empty_window_bench")
+    commands = {
+        "empty": [os.path.join(build, "bench", "empty_window_bench")],
+        "stock": [os.path.join(build, "bench", "stock_window_bench")],
+        "tolvane": [program],
+    }
+    master, slave = os.openpty()  # COM1: a line that never answers
+    os.set_blocking(master, False)
     with tempfile.TemporaryDirectory() as scratch:
+        settings = os.path.join(scratch, "config", "Corrant Controls")
+        os.makedirs(settings)
+        os.makedirs(os.path.join(scratch, "home"))
+        with open(os.path.join(settings, "Tolvane.ini"), "w") as ini:
+            ini.write("[Comm]\nCOM1=9600,N,8,1\nCOM1_Protocol=0\nCOM1_Device=%s\n"
+                      "COM2_Device=%s\n" % (os.ttyname(slave), os.path.join(scratch, "no-such-device")))
+        data_file = os.path.join(scratch, "full.cr")
+        subprocess.run([os.path.join(build, "bench", "make_full_data_file"), data_file, "2"], check=True)
+        commands["file"] = [program, data_file]
         env = dict(os.environ)
         env.update({
             "QT_QPA_PLATFORM": "offscreen",
             "TOLVANE_QUIT_AFTER_SHOW": "1",
-            # Its own settings and instance socket: never the user's.
+            "HOME": os.path.join(scratch, "home"),
             "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
-            "TOLVANE_INSTANCE_SOCKET": os.path.join(scratch, "instance"),
+            "XDG_RUNTIME_DIR": scratch,
         })
-        # One warm-up run each, so that both find the libraries in the page cache.
-        time_runs([empty], env, 1)
-        time_runs([program], env, 1)
-        empty_times, program_times = [], []
-        for _ in range(runs):  # interleaved, so that drifts of the machine hit both
-            empty_times += time_runs([empty], env, 1)
-            program_times += time_runs([program], env, 1)
-    e = statistics.median(empty_times)
-    p = statistics.median(program_times)
-    print(f"runs: {runs}")
-    print(f"empty window median: {e * 1000:.1f} ms")
-    print(f"tolvane median:      {p * 1000:.1f} ms")
-    print(f"ratio:               {p / e:.2f}")
+        results = {name: [] for name in commands}
+        for run in range(runs + 1):  # the first round warms the page cache and is not counted
+            for name, command in commands.items():
+                env["TOLVANE_INSTANCE_SOCKET"] = os.path.join(scratch, "instance-%s-%d" % (name, run))
+                result = start_once(command, env, cpu)
+                drain(master)
+                if run > 0:
+                    results[name].append(result)
+    os.close(master)
+    os.close(slave)
+
+    def med(name, i):
+        return statistics.median(r[i] for r in results[name])
+
+    print(f"start-up to the first painted frame: {runs} runs each on CPU {cpu}, COM1 on a silent pseudo-terminal")
+    print("  %-8s %10s %10s %12s" % ("", "wall ms", "cpu ms", "peak MB"))
+    for name in commands:
+        print("  %-8s %10.1f %10.1f %12.1f" % (name, med(name, 0) * 1000, med(name, 1) * 1000, med(name, 2)))
+    for yardstick, target in (("empty", 1.5), ("stock", 1.0)):
+        wall = med("tolvane", 0) / med(yardstick, 0)
+        cpu_ratio = med("tolvane", 1) / med(yardstick, 1)
+        print(f"  tolvane / {yardstick}: wall {wall:.2f}, cpu {cpu_ratio:.2f} (target <= {target}: "
+              f"{'met' if wall <= target else 'NOT met'})")
+    print(f"  peak memory / empty: new document {med('tolvane', 2) / med('empty', 2):.2f}, "
+          f"full data file {med('file', 2) / med('empty', 2):.2f}")
 
 
 if __name__ == "__main__":

@@ -123,13 +123,17 @@ std::size_t ConfigDocument::ValueRoom(const DBParam& param) const {
 }
 
 void ConfigDocument::NewDocument() {
+  ResetToNew();
+  CheckConnection(false);
+}
+
+void ConfigDocument::ResetToNew() {
   m_Image.fill(0);
   m_nSelectedFolder = -1;
   for (DBParam& r : records_) r.m_bValid = 0;
   m_dwAddress = 1;
   m_nCommPort = 1;
   OnValuesChanged();
-  CheckConnection(false);
 }
 
 uint8_t ConfigDocument::GetSecurityLevel(const DBParam& param) const {

@@ -35,6 +35,8 @@ class ConfigDocument {
   // The model's part of a new document: clears every value, selects no folder, sets COM1
   // and address 1, tells the views and checks the connection.
   void NewDocument();
+  // All of that but the connection check, which the caller runs later.
+  void ResetToNew();
 
   // The ".cr" data file, written and read by config_data_file.cpp. Loading reads the whole file first and
   // takes its values over only when all of it was read; a bad file throws

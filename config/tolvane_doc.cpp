@@ -1,5 +1,7 @@
 #include "config/tolvane_doc.h"
 
+#include "config/session_ui.h"
+
 CTolvaneDoc::CTolvaneDoc() {
   m_nCommPort = 1;
   m_dwAddress = 1;
@@ -7,8 +9,20 @@ CTolvaneDoc::CTolvaneDoc() {
 
 bool CTolvaneDoc::OnNewDocument() {
   if (!Document::OnNewDocument()) return false;
-  NewDocument();
+  // The connection check waits for the frame: a silent line would otherwise keep the
+  // window from showing for seconds.
+  ResetToNew();
+  checkPending_ = true;
   return true;
+}
+
+void CTolvaneDoc::OnFrameShown() {
+  if (!checkPending_) return;
+  checkPending_ = false;
+  // A check made meanwhile (Retry Communications, the options) has decided the state.
+  if (ConnectionState >= 0) return;
+  CheckConnection(false);
+  GetSessionUi().RefreshCommands(*this);  // the frames show the state it found
 }
 
 bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {

@@ -18,7 +18,9 @@ class CTolvaneDoc : public Document, public DeviceSession {
 
   char m_szPortText[kPortTextSize] = {};  // written by the device chooser
 
+  // A new document checks its connection once its frame is on the screen.
   bool OnNewDocument() override;
+  void OnFrameShown() override;
   // The ".cr" data file; a load builds the link anew and checks it, a save in program
   // mode leaves program mode.
   bool OnOpenDocument(const std::string& path, std::string* error) override;
@@ -40,4 +42,7 @@ class CTolvaneDoc : public Document, public DeviceSession {
   void MarkModified() override { SetModifiedFlag(true); }
   std::string SessionTitle() const override { return GetTitle(); }
   std::string SessionPathName() const override { return GetPathName(); }
+
+ private:
+  bool checkPending_ = false;
 };

@@ -66,6 +66,9 @@ class Document {
 
   // A fresh document without file; false refuses it.
   virtual bool OnNewDocument();
+  // Its first frame is on the screen: work that may keep the user waiting (a device
+  // check) runs from here, so that the window shows first.
+  virtual void OnFrameShown() {}
   // Loads the file; on failure leaves the document as it was and puts the reason in *error.
   virtual bool OnOpenDocument(const std::string& path, std::string* error);
   virtual bool OnSaveDocument(const std::string& path, std::string* error);

@@ -21,17 +21,17 @@ int ReadNumber(std::string_view s, std::size_t* pos) {
 }
 
 // Sign or prefix, then digits: pads to the width as printf does.
-std::string Pad(const PrintSpec& spec, std::string lead, std::string body, bool zero_allowed) {
+std::string Pad(const PrintSpec& conv, std::string lead, std::string body, bool zero_allowed) {
   const std::size_t len = lead.size() + body.size();
-  const std::size_t width = static_cast<std::size_t>(spec.width);
+  const std::size_t width = static_cast<std::size_t>(conv.width);
   if (len >= width) return lead + body;
-  const std::string fill(width - len, spec.zero && zero_allowed && !spec.left ? '0' : ' ');
-  if (spec.left) return lead + body + fill;
+  const std::string fill(width - len, conv.zero && zero_allowed && !conv.left ? '0' : ' ');
+  if (conv.left) return lead + body + fill;
   if (fill[0] == '0') return lead + fill + body;
   return fill + lead + body;
 }
 
-std::string FormatInteger(const PrintSpec& spec, double value) {
+std::string FormatInteger(const PrintSpec& conv, double value) {
   // Truncated as a C cast would, kept inside 64 bits, then cut to 32 as the controller's
   // int is.
   double t = std::trunc(value);
@@ -39,51 +39,51 @@ std::string FormatInteger(const PrintSpec& spec, double value) {
   t = std::clamp(t, -9.2e18, 9.2e18);
   const auto whole = static_cast<int64_t>(t);
   const auto bits = static_cast<uint32_t>(static_cast<uint64_t>(whole));
-  if (spec.conversion == 'c') return Pad(spec, "", std::string(1, static_cast<char>(bits & 0xFF)), false);
+  if (conv.conversion == 'c') return Pad(conv, "", std::string(1, static_cast<char>(bits & 0xFF)), false);
 
   std::string lead;
   uint32_t magnitude = bits;
   int base = 10;
-  if (spec.conversion == 'd' || spec.conversion == 'i') {
+  if (conv.conversion == 'd' || conv.conversion == 'i') {
     const auto v = static_cast<int32_t>(bits);
     magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
     if (v < 0) lead = "-";
-    else if (spec.plus) lead = "+";
-    else if (spec.space) lead = " ";
-  } else if (spec.conversion == 'o') {
+    else if (conv.plus) lead = "+";
+    else if (conv.space) lead = " ";
+  } else if (conv.conversion == 'o') {
     base = 8;
-  } else if (spec.conversion == 'x' || spec.conversion == 'X') {
+  } else if (conv.conversion == 'x' || conv.conversion == 'X') {
     base = 16;
   }
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, base);
   std::string digits(buf, end);
-  if (spec.conversion == 'X') std::transform(digits.begin(), digits.end(), digits.begin(), ::toupper);
-  if (spec.precision >= 0) {
-    if (spec.precision == 0 && magnitude == 0) digits.clear();
-    if (digits.size() < static_cast<std::size_t>(spec.precision))
-      digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+  if (conv.conversion == 'X') std::transform(digits.begin(), digits.end(), digits.begin(), ::toupper);
+  if (conv.precision >= 0) {
+    if (conv.precision == 0 && magnitude == 0) digits.clear();
+    if (digits.size() < static_cast<std::size_t>(conv.precision))
+      digits.insert(0, static_cast<std::size_t>(conv.precision) - digits.size(), '0');
   }
-  if (spec.alternate && base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
-  if (spec.alternate && base == 16 && magnitude != 0) lead = spec.conversion == 'X' ? "0X" : "0x";
-  return Pad(spec, lead, digits, spec.precision < 0);
+  if (conv.alternate && base == 8 && (digits.empty() || digits[0] != '0')) digits.insert(0, "0");
+  if (conv.alternate && base == 16 && magnitude != 0) lead = conv.conversion == 'X' ? "0X" : "0x";
+  return Pad(conv, lead, digits, conv.precision < 0);
 }
 
-std::string FormatFloat(const PrintSpec& spec, double value) {
+std::string FormatFloat(const PrintSpec& conv, double value) {
   std::string lead;
   if (std::signbit(value) && !std::isnan(value)) lead = "-";
-  else if (spec.plus) lead = "+";
-  else if (spec.space) lead = " ";
+  else if (conv.plus) lead = "+";
+  else if (conv.space) lead = " ";
   const double magnitude = std::fabs(value);
-  const bool upper = spec.conversion == 'E' || spec.conversion == 'G';
+  const bool upper = conv.conversion == 'E' || conv.conversion == 'G';
   std::string body;
   if (!std::isfinite(magnitude)) {
     body = std::isnan(magnitude) ? "nan" : "inf";
   } else {
-    int precision = spec.precision < 0 ? 6 : spec.precision;
+    int precision = conv.precision < 0 ? 6 : conv.precision;
     std::chars_format how = std::chars_format::fixed;
-    if (spec.conversion == 'e' || spec.conversion == 'E') how = std::chars_format::scientific;
-    if (spec.conversion == 'g' || spec.conversion == 'G') {
+    if (conv.conversion == 'e' || conv.conversion == 'E') how = std::chars_format::scientific;
+    if (conv.conversion == 'g' || conv.conversion == 'G') {
       how = std::chars_format::general;
       if (precision == 0) precision = 1;
     }
@@ -91,19 +91,19 @@ std::string FormatFloat(const PrintSpec& spec, double value) {
     char buf[700];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, how, precision);
     body.assign(buf, ec == std::errc() ? end : buf);
-    if (spec.alternate && body.find('.') == std::string::npos && how != std::chars_format::general) {
+    if (conv.alternate && body.find('.') == std::string::npos && how != std::chars_format::general) {
       const std::size_t e = body.find('e');
       body.insert(e == std::string::npos ? body.size() : e, ".");
     }
   }
   if (upper) std::transform(body.begin(), body.end(), body.begin(), ::toupper);
-  return Pad(spec, lead, body, std::isfinite(magnitude));
+  return Pad(conv, lead, body, std::isfinite(magnitude));
 }
 
-std::string FormatText(const PrintSpec& spec, std::string_view text) {
-  if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-    text = text.substr(0, static_cast<std::size_t>(spec.precision));
-  return Pad(spec, "", std::string(text), false);
+std::string FormatText(const PrintSpec& conv, std::string_view text) {
+  if (conv.precision >= 0 && text.size() > static_cast<std::size_t>(conv.precision))
+    text = text.substr(0, static_cast<std::size_t>(conv.precision));
+  return Pad(conv, "", std::string(text), false);
 }
 
 std::string ShortestNumber(double value) {
@@ -117,44 +117,44 @@ std::string ShortestNumber(double value) {
 std::optional<PrintSpec> ParsePrintSpec(std::string_view format) {
   const std::size_t percent = format.find('%');
   if (percent == std::string_view::npos) return std::nullopt;
-  PrintSpec spec;
-  spec.prefix = std::string(format.substr(0, percent));
+  PrintSpec conv;
+  conv.prefix = std::string(format.substr(0, percent));
   std::size_t pos = percent + 1;
   for (; pos < format.size(); ++pos) {
     const char c = format[pos];
-    if (c == '-') spec.left = true;
-    else if (c == '+') spec.plus = true;
-    else if (c == ' ') spec.space = true;
-    else if (c == '#') spec.alternate = true;
-    else if (c == '0') spec.zero = true;
+    if (c == '-') conv.left = true;
+    else if (c == '+') conv.plus = true;
+    else if (c == ' ') conv.space = true;
+    else if (c == '#') conv.alternate = true;
+    else if (c == '0') conv.zero = true;
     else break;
   }
-  spec.width = ReadNumber(format, &pos);
+  conv.width = ReadNumber(format, &pos);
   if (pos < format.size() && format[pos] == '.') {
     ++pos;
-    spec.precision = ReadNumber(format, &pos);
+    conv.precision = ReadNumber(format, &pos);
   }
   while (pos < format.size() && std::strchr("hlLFN", format[pos]) != nullptr) ++pos;
   if (pos >= format.size()) return std::nullopt;
   const char c = format[pos];
   if (!IsIntegerConversion(c) && !IsFloatConversion(c) && c != 's') return std::nullopt;
-  spec.conversion = c;
-  spec.suffix = std::string(format.substr(pos + 1));
-  return spec;
+  conv.conversion = c;
+  conv.suffix = std::string(format.substr(pos + 1));
+  return conv;
 }
 
 std::string FormatPrintValue(std::string_view format, double value) {
-  const std::optional<PrintSpec> spec = ParsePrintSpec(format);
-  if (!spec) return std::string(format);
+  const std::optional<PrintSpec> conv = ParsePrintSpec(format);
+  if (!conv) return std::string(format);
   std::string field;
-  if (IsIntegerConversion(spec->conversion)) field = FormatInteger(*spec, value);
-  else if (IsFloatConversion(spec->conversion)) field = FormatFloat(*spec, value);
-  else field = FormatText(*spec, ShortestNumber(value));
-  return spec->prefix + field + spec->suffix;
+  if (IsIntegerConversion(conv->conversion)) field = FormatInteger(*conv, value);
+  else if (IsFloatConversion(conv->conversion)) field = FormatFloat(*conv, value);
+  else field = FormatText(*conv, ShortestNumber(value));
+  return conv->prefix + field + conv->suffix;
 }
 
 std::string FormatPrintValue(std::string_view format, std::string_view text) {
-  const std::optional<PrintSpec> spec = ParsePrintSpec(format);
-  if (!spec) return std::string(format);
-  return spec->prefix + FormatText(*spec, text) + spec->suffix;
+  const std::optional<PrintSpec> conv = ParsePrintSpec(format);
+  if (!conv) return std::string(format);
+  return conv->prefix + FormatText(*conv, text) + conv->suffix;
 }

@@ -25,7 +25,7 @@ struct PrintSpec {
 // field longer than a line of any page.
 inline constexpr int kPrintFieldLimit = 255;
 
-// The spec of the first "%" of `format`, or nothing when it is missing or does not read as
+// The conversion of the first "%" of `format`, or nothing when it is missing or does not read as
 // flags, width, "." precision, size letters (h l L F N) and one of the conversions above.
 std::optional<PrintSpec> ParsePrintSpec(std::string_view format);
 

@@ -97,6 +97,10 @@ bool CTransferThread::Start() {
   r.timeout_ms = m_nTimeout;
   r.expected_size = m_nExpectedSize;
 
+  // The transfer library is set up here, on the user-interface thread, before any
+  // worker uses it.
+  std::string library_error;
+  const bool have_library = PrepareFileTransfers(&library_error);
   bool have_dialog = CreateProgressDialog();
   if (!have_dialog) {
     delete dialog_.data();
@@ -104,9 +108,12 @@ bool CTransferThread::Start() {
   }
   observer_ = std::make_unique<Observer>(this);
   try {
-    worker_ = std::thread([this, r, have_dialog] {
+    worker_ = std::thread([this, r, have_dialog, have_library, library_error] {
       TransferOutcome outcome;
-      if (have_dialog) {
+      if (!have_library) {
+        outcome.failed = true;
+        outcome.text = library_error;
+      } else if (have_dialog) {
         outcome = RunFtpTransfer(r, *observer_, m_hCancelEvent);
       } else {
         // Without its dialog the transfer could not be cancelled: it does not start, and

@@ -1,27 +1,21 @@
 #include "platform/ftp_connection.h"
 
-#include <curl/curl.h>
-
 #include <cstdlib>
-#include <mutex>
+
+#include "platform/curl_library.h"
 
 namespace {
 
-// libcurl is set up once, by the first connection of the program's life.
-bool InitCurl() {
-  static std::once_flag once;
-  static CURLcode rc = CURLE_FAILED_INIT;
-  std::call_once(once, [] { rc = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return rc == CURLE_OK;
-}
+// The library, once loaded; every use below comes after a successful Open.
+const CurlLibrary& Curl() { return *LoadCurlLibrary(nullptr); }
 
 long Seconds(long ms) { return ms <= 0 ? 0 : (ms + 999) / 1000; }
 
 std::string Escape(CURL* handle, const std::string& segment) {
-  char* e = curl_easy_escape(handle, segment.c_str(), static_cast<int>(segment.size()));
+  char* e = Curl().easy_escape(handle, segment.c_str(), static_cast<int>(segment.size()));
   if (!e) return segment;
   std::string out(e);
-  curl_free(e);
+  Curl().free(e);
   return out;
 }
 
@@ -37,6 +31,8 @@ bool SafeName(const std::string& name, FtpError* error) {
 }
 
 }  // namespace
+
+bool PrepareFileTransfers(std::string* error) { return LoadCurlLibrary(error) != nullptr; }
 
 std::string InternetErrorText(int code) {
   namespace ie = internet_error;
@@ -74,7 +70,7 @@ struct FtpConnection::Step {
   bool local_failed = false;
   bool cancelled = false;
   ~Step() {
-    if (quote) curl_slist_free_all(quote);
+    if (quote) Curl().slist_free_all(quote);
   }
 };
 
@@ -142,11 +138,13 @@ bool FtpConnection::Open(const FtpSettings& settings, FtpError* error) {
   cwd_.clear();
   last_response_.clear();
   replies_ = FtpReplyReader();
-  if (!InitCurl() || !(handle_ = curl_easy_init())) {
+  std::string why;
+  const CurlLibrary* curl = LoadCurlLibrary(&why);
+  if (!curl || !(handle_ = curl->easy_init())) {
     handle_ = nullptr;
     if (error) {
       error->code = internet_error::kInternalError;
-      error->message = InternetErrorText(error->code);
+      error->message = InternetErrorText(error->code) + (why.empty() ? std::string() : ": " + why);
       error->response.clear();
     }
     return false;
@@ -163,8 +161,8 @@ bool FtpConnection::Open(const FtpSettings& settings, FtpError* error) {
 void FtpConnection::Close() {
   if (!handle_) return;
   // QUIT goes out when the handle is cleaned up; a dead server must not hold it long.
-  curl_easy_setopt(handle_, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
-  curl_easy_cleanup(handle_);
+  Curl().easy_setopt(handle_, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
+  Curl().easy_cleanup(handle_);
   handle_ = nullptr;
 }
 
@@ -179,37 +177,37 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   }
   CURL* h = handle_;
   FtpCallbacks::Context ctx{this, &step};
-  curl_easy_setopt(h, CURLOPT_URL, step.url.c_str());
-  curl_easy_setopt(h, CURLOPT_USERNAME, settings_.user.c_str());
-  curl_easy_setopt(h, CURLOPT_PASSWORD, settings_.password.c_str());
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings_.connect_timeout_ms);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(settings_.receive_timeout_ms));
+  Curl().easy_setopt(h, CURLOPT_URL, step.url.c_str());
+  Curl().easy_setopt(h, CURLOPT_USERNAME, settings_.user.c_str());
+  Curl().easy_setopt(h, CURLOPT_PASSWORD, settings_.password.c_str());
+  Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(h, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings_.connect_timeout_ms);
+  Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(settings_.receive_timeout_ms));
   // The server's connection to our port in active mode is a reply like any other.
-  curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, settings_.receive_timeout_ms > 0 ? settings_.receive_timeout_ms : 60000L);
+  Curl().easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, settings_.receive_timeout_ms > 0 ? settings_.receive_timeout_ms : 60000L);
   // Data that stops flowing for the time-out (whole seconds, libcurl's unit) ends the step.
   long stall_ms = step.source ? settings_.send_timeout_ms : settings_.receive_timeout_ms;
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, stall_ms > 0 ? 1L : 0L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(stall_ms));
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &FtpCallbacks::Reply);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &ctx);
-  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::Progress);
-  curl_easy_setopt(h, CURLOPT_XFERINFODATA, &ctx);
-  curl_easy_setopt(h, CURLOPT_NOBODY, step.nobody ? 1L : 0L);
-  curl_easy_setopt(h, CURLOPT_QUOTE, step.quote);
-  curl_easy_setopt(h, CURLOPT_UPLOAD, step.source ? 1L : 0L);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &FtpCallbacks::Write);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
-  curl_easy_setopt(h, CURLOPT_READDATA, &ctx);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.source ? step.upload_size : 0));
+  Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, stall_ms > 0 ? 1L : 0L);
+  Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(stall_ms));
+  Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &FtpCallbacks::Reply);
+  Curl().easy_setopt(h, CURLOPT_HEADERDATA, &ctx);
+  Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &FtpCallbacks::Progress);
+  Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &ctx);
+  Curl().easy_setopt(h, CURLOPT_NOBODY, step.nobody ? 1L : 0L);
+  Curl().easy_setopt(h, CURLOPT_QUOTE, step.quote);
+  Curl().easy_setopt(h, CURLOPT_UPLOAD, step.source ? 1L : 0L);
+  Curl().easy_setopt(h, CURLOPT_WRITEFUNCTION, &FtpCallbacks::Write);
+  Curl().easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
+  Curl().easy_setopt(h, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
+  Curl().easy_setopt(h, CURLOPT_READDATA, &ctx);
+  Curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.source ? step.upload_size : 0));
   replies_ = FtpReplyReader();
   std::string before = last_response_;
   last_response_.clear();
 
-  CURLcode rc = curl_easy_perform(h);
+  CURLcode rc = Curl().easy_perform(h);
   // A step that ended on an error reply of its own keeps it; others show the last one.
   if (last_response_.empty()) last_response_ = before;
   if (rc == CURLE_OK) return true;
@@ -257,7 +255,7 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
     default: error->code = ie::kInternalError; break;
   }
   error->message = InternetErrorText(error->code);
-  if (error->code == ie::kInternalError) error->message += std::string(": ") + curl_easy_strerror(rc);
+  if (error->code == ie::kInternalError) error->message += std::string(": ") + Curl().easy_strerror(rc);
   if (with_reply) {
     error->response = last_response_;
     if (error->code == ie::kIncorrectPassword && !last_response_.empty()) {
@@ -280,7 +278,7 @@ bool FtpConnection::SetCurrentDirectory(const std::string& dir, FtpError* error)
 bool FtpConnection::GetServerDirectory(std::string* dir, FtpError* error) {
   Step step;
   step.url = UrlOf(cwd_, "");
-  step.quote = curl_slist_append(nullptr, "PWD");
+  step.quote = Curl().slist_append(nullptr, "PWD");
   if (!Perform(step, error)) return false;
   *dir = DirectoryOfPwdReply(last_response_);
   return true;
@@ -290,7 +288,7 @@ bool FtpConnection::CreateDirectory(const std::string& dir, FtpError* error) {
   if (!SafeName(dir, error)) return false;
   Step step;
   step.url = UrlOf(cwd_, "");
-  step.quote = curl_slist_append(nullptr, ("MKD " + dir).c_str());
+  step.quote = Curl().slist_append(nullptr, ("MKD " + dir).c_str());
   return Perform(step, error);
 }
 
@@ -298,7 +296,7 @@ bool FtpConnection::Remove(const std::string& name, FtpError* error) {
   if (!SafeName(name, error)) return false;
   Step step;
   step.url = UrlOf(cwd_, "");
-  step.quote = curl_slist_append(nullptr, ("DELE " + name).c_str());
+  step.quote = Curl().slist_append(nullptr, ("DELE " + name).c_str());
   return Perform(step, error);
 }
 

@@ -2,7 +2,7 @@
 // directory, delete a file, get or put a file, close. Every failure comes back as an
 // internet error number with its text and the server's last reply, so callers report
 // them the way the program always has. This is the program's only use of libcurl, which
-// is initialised by the first connection, not at start-up.
+// is loaded and initialised by the first transfer, not at start-up.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,11 @@ inline constexpr int kCannotConnect = 12029;
 inline constexpr int kConnectionAborted = 12030;  // the server closed the connection
 inline constexpr int kConnectionReset = 12031;
 }  // namespace internet_error
+
+// Loads and sets up the transfer library (libcurl) if that has not been done; true when
+// it is ready, else false with the reason in *error. The user-interface thread calls it
+// before it starts a transfer thread; a connection opened without it does the same.
+bool PrepareFileTransfers(std::string* error);
 
 // The text of an internet error number (empty for kNone).
 std::string InternetErrorText(int code);

@@ -1,5 +1,7 @@
 #include "views/directory_tree_view.h"
 
+#include <iterator>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
@@ -16,14 +18,30 @@
 namespace {
 
 // The tree's own images stand in for the folder bitmaps: one for "Configuration" and
-// its children, one for each single folder, one for the recipes.
-QIcon FolderIcon(const QStyle* style, int image) {
-  static const QStyle::StandardPixmap kImages[] = {
-      QStyle::SP_DirIcon,          QStyle::SP_FileDialogInfoView, QStyle::SP_MediaPlay,
-      QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveHDIcon,  QStyle::SP_BrowserReload,
-      QStyle::SP_MessageBoxWarning, QStyle::SP_DriveNetIcon,      QStyle::SP_FileDialogContentsView,
-      QStyle::SP_DirOpenIcon};
-  return style->standardIcon(kImages[image >= 0 && image < 10 ? image : 0]);
+// its children, one for each single folder, one for the recipes. They are drawn once per
+// style, at the tree's size, kept with the style and shared by every tree.
+constexpr QStyle::StandardPixmap kFolderImages[] = {
+    QStyle::SP_DirIcon,          QStyle::SP_FileDialogInfoView, QStyle::SP_MediaPlay,
+    QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveHDIcon,  QStyle::SP_BrowserReload,
+    QStyle::SP_MessageBoxWarning, QStyle::SP_DriveNetIcon,      QStyle::SP_FileDialogContentsView,
+    QStyle::SP_DirOpenIcon};
+constexpr int kFolderImageCount = static_cast<int>(std::size(kFolderImages));
+
+class FolderIcons : public QObject {
+ public:
+  static constexpr char kName[] = "tolvane-folder-icons";
+  explicit FolderIcons(QStyle* style) : QObject(style) {
+    setObjectName(QLatin1String(kName));
+    for (int i = 0; i < kFolderImageCount; ++i)
+      icons[i] = QIcon(style->standardIcon(kFolderImages[i]).pixmap(QSize(16, 16)));
+  }
+  QIcon icons[kFolderImageCount];
+};
+
+const QIcon& FolderIcon(QStyle* style, int image) {
+  auto* found = style->findChild<QObject*>(QLatin1String(FolderIcons::kName), Qt::FindDirectChildrenOnly);
+  auto* cache = found ? static_cast<FolderIcons*>(found) : new FolderIcons(style);
+  return cache->icons[image >= 0 && image < kFolderImageCount ? image : 0];
 }
 
 }  // namespace
@@ -42,6 +60,7 @@ CDirectoryTreeView::CDirectoryTreeView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void CDirectoryTreeView::OnInitialUpdate() {
+  initialised_ = true;
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(9);
   setFont(font);
@@ -51,7 +70,7 @@ void CDirectoryTreeView::OnInitialUpdate() {
 
 void CDirectoryTreeView::OnUpdate(View*, long) {
   ConfigDocument* model = ConfigModelOf(GetDocument());
-  if (model == nullptr) return;
+  if (model == nullptr || !initialised_) return;
   // A further window on a document whose folder is chosen builds its tree too, showing
   // that folder.
   if (model->m_nSelectedFolder == -1 || topLevelItemCount() == 0) Rebuild(model->m_nSelectedFolder);

@@ -48,4 +48,6 @@ class CDirectoryTreeView : public QTreeWidget, public View {
   QTreeWidgetItem* drop_target_ = nullptr;
   int dragged_folder_ = -1;
   bool rebuilding_ = false;
+  // Updates before the first one are left out: the initial update builds the tree once.
+  bool initialised_ = false;
 };

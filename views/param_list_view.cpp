@@ -149,6 +149,7 @@ void CParamListView::resizeEvent(QResizeEvent* event) {
 }
 
 void CParamListView::OnInitialUpdate() {
+  initialised_ = true;
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(10);
   setFont(font);
@@ -156,7 +157,9 @@ void CParamListView::OnInitialUpdate() {
   RefillParamList();
 }
 
-void CParamListView::OnUpdate(View*, long) { RefillParamList(); }
+void CParamListView::OnUpdate(View*, long) {
+  if (initialised_) RefillParamList();
+}
 
 void CParamListView::FillRow(QTreeWidgetItem* row, const DBParam& param, bool with_level) {
   const ConfigDocument& model = *Model();

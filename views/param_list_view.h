@@ -77,4 +77,6 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   Style style_ = Style::Details;
   CodeIconView* icons_ = nullptr;
   int columns_made_ = 0;
+  // Updates before the first one are left out: the initial update fills the list once.
+  bool initialised_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "widgets/first_paint.h"
 #include "foundation/commands.h"
 #include "widgets/doc_template.h"
 #include "widgets/main_window.h"
@@ -151,6 +152,9 @@ void CDocFrame::InitialUpdateFrame(bool make_visible) {
     show();
     raise();
     activateWindow();
+    AfterFirstPaint(this, [this] {
+      if (document_) document_->OnFrameShown();
+    });
   }
 }
 

@@ -20,6 +20,8 @@
 #include "foundation/file_io.h"
 #include "app/tolvane_app.h"
 #include "config/config_document.h"
+#include "config/tolvane_doc.h"
+#include "widgets/doc_template.h"
 #include "widgets/print_commands.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
@@ -52,10 +54,23 @@ class AppFixture : public ::testing::Test {
     return pdf;
   }
 
+  // Starts the application and lets its first frame come up: a new document checks its
+  // connection once its frame has painted, and the tests go on from there.
   bool Start(const QStringList& args = {}) {
     app = std::make_unique<CTolvaneApp>();
     QObject::connect(app.get(), &CTolvaneApp::exitRequested, [this](int) { ++exits; });
-    return app->InitInstance(args, options);
+    const bool started = app->InitInstance(args, options);
+    if (started) {
+      EXPECT_TRUE(ProcessUntil([this] { return NewDocumentsChecked(); }, std::chrono::seconds(5)));
+    }
+    return started;
+  }
+
+  bool NewDocumentsChecked() const {
+    if (!app || !app->m_pConfigTemplate) return true;
+    for (Document* d : app->m_pConfigTemplate->Documents())
+      if (static_cast<ConfigDocument*>(static_cast<CTolvaneDoc*>(d))->ConnectionState < 0) return false;
+    return true;
   }
 
   // A configuration data file of an empty document on COM1.

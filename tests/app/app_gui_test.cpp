@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QPageSetupDialog>
@@ -27,6 +28,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/app_options_dlg.h"
@@ -39,6 +41,9 @@
 #include "widgets/progress_wnd.h"
 #include "config/tolvane_doc.h"
 #include "app_fixture.h"
+#include "link/link_timeouts.h"
+#include "support/pseudo_terminal.h"
+#include "support/short_timeouts.h"
 #include "support/pdf_pages.h"
 
 namespace {
@@ -50,6 +55,19 @@ Document* FindByPath(CTolvaneApp& app, const std::string& path) {
     if (d->GetPathName() == path) return d;
   return nullptr;
 }
+
+// Counts the paint events of a window.
+class PaintCounter : public QObject {
+ public:
+  PaintCounter(QWidget* window, int* paints) : paints_(paints) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++*paints_;
+    return false;
+  }
+
+ private:
+  int* paints_;
+};
 
 // The program itself, started as a second instance on this test's socket.
 class SecondStart {
@@ -481,4 +499,50 @@ TEST_F(SecondInstance, AStaleSocketIsReplaced) {
   QLocalSocket probe;
   probe.connectToServer(options.instance_socket);
   EXPECT_TRUE(probe.waitForConnected(2000));
+}
+
+// A new document's frame is on the screen before its connection check, which then runs
+// with its texts in the frame's status bar and comes to the same end: a line that never
+// answers leaves the document offline.
+TEST_F(AppStart, TheFrameShowsBeforeTheNewDocumentChecksItsLink) {
+  PseudoTerminal line;  // nobody answers on it
+  std::string error;
+  const std::string ini = "[Comm]\nCOM1=9600,N,8,1\nCOM1_Protocol=0\nCOM1_Device=" + line.slavePath() + "\n";
+  ASSERT_TRUE(WriteFileAtomically(options.settings_file.toStdString(), std::vector<uint8_t>(ini.begin(), ini.end()),
+                                  &error))
+      << error;
+  ScopedLinkTimeouts quick(ShortTimeouts());
+
+  app = std::make_unique<CTolvaneApp>();
+  ASSERT_TRUE(app->InitInstance({}, options));
+  auto* frame = qobject_cast<CMainFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  auto* doc = static_cast<CTolvaneDoc*>(frame->GetActiveDocument());
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(doc->ConnectionState, -1);
+  EXPECT_EQ(line.ReadAll(std::chrono::milliseconds(20)), "");  // nothing sent yet
+
+  // While the check waits for its reply, the frame has been painted and shows the check's text.
+  int paints = 0;
+  PaintCounter counter(frame, &paints);
+  std::vector<std::pair<QString, int>> seen;  // status text, paints so far
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QString text = frame->statusBar()->currentMessage();
+    if (seen.empty() || seen.back().first != text) seen.emplace_back(text, paints);
+  });
+  watch.start(10);
+  ASSERT_TRUE(ProcessUntil([&] { return doc->ConnectionState >= 0; }, std::chrono::seconds(10)));
+  watch.stop();
+
+  EXPECT_EQ(doc->ConnectionState, 1);
+  EXPECT_EQ(line.ReadAll(), "*01PV SY 111\r\n");
+  const auto waiting = std::find_if(seen.begin(), seen.end(), [](const auto& s) {
+    return s.first == QStringLiteral("Attempting to contact Corrant.net - waiting for reply...");
+  });
+  ASSERT_NE(waiting, seen.end());
+  EXPECT_GT(waiting->second, 0);
+  EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+  EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral(" Offline  "));
+  EXPECT_TRUE(messages.shown().empty());
 }

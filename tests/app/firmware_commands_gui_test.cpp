@@ -69,7 +69,8 @@ TEST_F(FirmwareCommands, AccessCodeIsTyped) {
   auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
   QTimer::singleShot(0, [] {
     QWidget* dialog = QApplication::activeModalWidget();
-    QWidget* focus = dialog && QTest::qWaitForWindowActive(dialog) ? QApplication::focusWidget() : nullptr;
+    if (dialog) QApplication::setActiveWindow(dialog);  // as a shown modal dialog is
+    QWidget* focus = dialog ? dialog->focusWidget() : nullptr;
     if (!focus) {
       ADD_FAILURE() << "no access code dialog with the focus";
       if (dialog) dialog->close();
