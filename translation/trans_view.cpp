@@ -296,12 +296,10 @@ void CTransView::OnReadTranslation() {
   if (translations == nullptr) return;
   // The read fills a new document of its own, shown once its image has been read. Its
   // view receives the transfer's end, so two reads never fill each other's document.
-  Document* target = translations->OpenDocumentFile(std::string(), false);
-  if (target == nullptr) return;
-  CTransView* target_view = nullptr;
-  for (View* v : target->GetViews())
-    if ((target_view = dynamic_cast<CTransView*>(v)) != nullptr) break;
-  if (target_view == nullptr || !target_view->ReadTranslation()) translations->CloseDocument(target);
+  translations->OpenDocumentForRead([](Document& target) {
+    CTransView* target_view = FirstViewOf<CTransView>(target);
+    return target_view != nullptr && target_view->ReadTranslation();
+  });
 }
 
 bool CTransView::ReadTranslation() {
