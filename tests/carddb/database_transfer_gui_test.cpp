@@ -53,7 +53,7 @@ class CardTransfer : public ::testing::Test {
           return thread && thread->ProgressDialog() &&
                  thread->ProgressDialog()->Status1()->text().contains("bytes transferred");
         },
-        10000));
+        kTransferWaitMs));
     QTest::keyClick(thread->ProgressDialog(), Qt::Key_Escape);
   }
 

@@ -103,12 +103,12 @@ TEST(TransferThread, SignalsArriveQueuedOnTheGuiThread) {
   ASSERT_TRUE(d->Start());
   ASSERT_NE(d->ProgressDialog(), nullptr);
   EXPECT_TRUE(d->ProgressDialog()->isVisible());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return down.done; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return down.done; }, kTransferWaitMs));
   EXPECT_EQ(down.words, (std::vector<std::string>{"Initializing", "Connecting", "Downloading", "Finished"}));
   EXPECT_TRUE(down.on_gui_thread);
   EXPECT_EQ(down.failed, 0);
   EXPECT_EQ(down.text, "\"CONFIG/IN.CFG\" successfully downloaded.");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, 2000)) << "StopTransfer deletes the thread object";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.isNull(); }, kTransferWaitMs)) << "StopTransfer deletes the thread object";
 
   Heard up;
   WriteBytes(local.File("out"), PatternBytes(70000));
@@ -116,7 +116,7 @@ TEST(TransferThread, SignalsArriveQueuedOnTheGuiThread) {
   Fill(u, "CONFIG/OUT.CFG", local.File("out"));
   Listen(u, &up);
   ASSERT_TRUE(u->Start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, kTransferWaitMs));
   EXPECT_TRUE(up.succeeded);
   EXPECT_EQ(up.words, (std::vector<std::string>{"Initializing", "Connecting", "Uploading", "Finished"}));
   EXPECT_EQ(server.Get("CONFIG/OUT.CFG"), PatternBytes(70000));
@@ -132,9 +132,9 @@ TEST(TransferThread, CancelInTheProgressDialogFailsTheTransfer) {
   Fill(u, "CONFIG/OUT.CFG", local.File("out"));
   Listen(u, &up);
   ASSERT_TRUE(u->Start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !up.words.empty() && up.words.back() == "Uploading"; }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !up.words.empty() && up.words.back() == "Uploading"; }, kTransferWaitMs));
   QTest::mouseClick(u->ProgressDialog()->CancelButton(), Qt::LeftButton);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, kTransferWaitMs));
   EXPECT_FALSE(up.succeeded);
   EXPECT_EQ(up.failed, 1);
   EXPECT_EQ(up.text, "\"CONFIG/OUT.CFG\" upload cancelled.");
@@ -147,7 +147,7 @@ TEST(TransferThread, DoneIsSentEvenWithoutAProgressDialog) {
   Fill(u, "CONFIG/OUT.CFG", local.File("out"));
   Listen(u, &up);
   ASSERT_TRUE(u->Start());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, kTransferWaitMs));
   EXPECT_FALSE(up.succeeded);
   EXPECT_EQ(up.failed, 1);
   EXPECT_FALSE(up.text.empty());

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include "report/display_doc.h"
@@ -97,15 +98,17 @@ class ReportWindow {
 };
 
 // Runs `act` on the modal dialog named `id` once it is the active modal window (the
-// action that opens it runs after this call). Gives up after a few seconds.
-inline void WhenModal(const QString& id, std::function<void(QDialog&)> act, int tries = 400) {
-  QTimer::singleShot(10, [id, act, tries] {
+// action that opens it runs after this call). Gives up when none has opened within 20 s
+// (a deadline, not a count of tries, so that a loaded machine does not run out of them).
+inline void WhenModal(const QString& id, std::function<void(QDialog&)> act,
+                      QDeadlineTimer deadline = QDeadlineTimer(20000)) {
+  QTimer::singleShot(10, [id, act, deadline] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (dialog && dialog->objectName() == id && dialog->isVisible()) {
       act(*dialog);
       return;
     }
-    if (tries > 0) WhenModal(id, act, tries - 1);
+    if (!deadline.hasExpired()) WhenModal(id, act, deadline);
   });
 }
 

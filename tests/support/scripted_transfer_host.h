@@ -43,7 +43,12 @@ class ScriptedTransferHost : public DesignerTransferHost {
   DesignerTransferHost* previous_;
 };
 
+// How long a test waits for a transfer at most. A transfer may take three attempts of a
+// 3 s time-out, 3 s apart, when a loaded machine starves the server; the waits end as
+// soon as what they wait for holds, so the bound costs nothing when all is well.
+inline constexpr int kTransferWaitMs = 30000;
+
 // Pumps events until every designer transfer has ended; false after `ms`.
-inline bool WaitForDesignerTransfers(int ms = 10000) {
+inline bool WaitForDesignerTransfers(int ms = kTransferWaitMs) {
   return QTest::qWaitFor([] { return CDesignerTransfer::Running() == 0; }, ms);
 }
