@@ -294,11 +294,10 @@ void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   const QFontMetrics metrics = painter.fontMetrics();
   const int w = metrics.horizontalAdvance(QLatin1Char('M'));
   const std::vector<CardPrintPage> pages = LayOutCardList(*db, CardListHeading(db->GetTitle(), LocalNow()));
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+  PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const CardPrintCell& cell : pages[p])
       painter.drawText(QPoint(cell.column * w, cell.line * h + metrics.ascent()), Text(cell.text));
-  }
+  });
 }
 
 void CDatabaseView::OnDumpDatabase() {
@@ -333,29 +332,29 @@ void CDatabaseView::OnReadDatabase() {
   const std::optional<ControllerLogin> login = ChooseControllerLogin(this);
   if (!login) return;
   // The read fills a new document that shows only once its image has been read.
-  auto* pending = dynamic_cast<CDatabase*>(cards->OpenDocumentFile(std::string(), false));
-  if (pending == nullptr) return;
-  auto done = std::make_shared<bool>(false);
-  auto close_pending = [cards, pending, done] {
-    if (*done) return;
-    *done = true;
-    cards->CloseDocument(pending);  // nothing when it is already closed
-  };
-  CDesignerTransfer* transfer = CDesignerTransfer::StartDownload(
-      this, *login, kCardDataImageName, CardTransferTexts(),
-      [pending, done](const std::vector<uint8_t>& image) {
-        if (!ProcessDatabaseImage(*pending, image)) return false;
-        *done = true;
-        pending->UpdateAllViews(nullptr);
-        pending->SetModifiedFlag(true);
-        CDocFrame::ShowFramesOf(pending);
-        return true;
-      },
-      close_pending);
-  if (transfer == nullptr) {
-    close_pending();
-    return;
-  }
-  // Closing this view cancels the read without its callbacks: the pending document goes too.
-  connect(transfer, &QObject::destroyed, [close_pending] { close_pending(); });
+  cards->OpenDocumentForRead([this, cards, &login](Document& target) {
+    auto* pending = dynamic_cast<CDatabase*>(&target);
+    if (pending == nullptr) return false;
+    auto done = std::make_shared<bool>(false);
+    auto close_pending = [cards, pending, done] {
+      if (*done) return;
+      *done = true;
+      cards->CloseDocument(pending);  // nothing when it is already closed
+    };
+    CDesignerTransfer* transfer = CDesignerTransfer::StartDownload(
+        this, *login, kCardDataImageName, CardTransferTexts(),
+        [pending, done](const std::vector<uint8_t>& image) {
+          if (!ProcessDatabaseImage(*pending, image)) return false;
+          *done = true;
+          pending->UpdateAllViews(nullptr);
+          pending->SetModifiedFlag(true);
+          CDocFrame::ShowFramesOf(pending);
+          return true;
+        },
+        close_pending);
+    if (transfer == nullptr) return false;
+    // Closing this view cancels the read without its callbacks: the pending document goes too.
+    connect(transfer, &QObject::destroyed, [close_pending] { close_pending(); });
+    return true;
+  });
 }

@@ -11,8 +11,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include "equation/equation_check.h"
@@ -30,6 +28,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/print_commands.h"
 
 namespace {
 
@@ -306,23 +305,13 @@ void CEquationView::OnPrint(QPainter& painter, QPrinter& printer) {
   for (int r = 0; r < count(); ++r) rows.push_back(item(r)->text().toLatin1().toStdString());
   const QFontMetrics metrics = painter.fontMetrics();
   const int h = metrics.height();
-  painter.drawText(QPoint(0, 1 + metrics.ascent()), Text(EquationPrintHeading(doc->GetTitle(), LocalNow())));
+  const std::string heading = EquationPrintHeading(doc->GetTitle(), LocalNow());
   const std::vector<EquationPrintPage> pages = LayOutEquationPages(rows);
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+  PrintPages(printer, pages.size(), [&](std::size_t p) {
+    if (p == 0) painter.drawText(QPoint(0, 1 + metrics.ascent()), Text(heading));
     for (const EquationPrintRow& row : pages[p])
       painter.drawText(QPoint(0, row.line * h + metrics.ascent()), Text(row.text));
-  }
-}
-
-void CEquationView::Print(QPrinter& printer) {
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    ShowMessage("Unable to start printing", MsgButtons::Ok, MsgIcon::Error);
-    return;
-  }
-  OnPrint(painter, printer);
-  painter.end();
+  });
 }
 
 bool CEquationView::OnUpdateCommand(CmdUI& ui) {
@@ -348,13 +337,10 @@ bool CEquationView::OnUpdateCommand(CmdUI& ui) {
     case kOptions:
     case cmd::kReadAll:
     case cmd::kDumpAll:
-    case cmd::kFilePrint:
-    case cmd::kFilePrintDirect:
-    case cmd::kFilePrintPreview:
       ui.Enable();
       return true;
     default:
-      return false;
+      return UpdatePrintCommand(ui);
   }
 }
 
@@ -374,27 +360,8 @@ bool CEquationView::OnCommand(int id) {
     case kOptions: OnEquationOptions(); return true;
     case cmd::kReadAll: OnReadEquations(); return true;
     case cmd::kDumpAll: OnDumpEquations(); return true;
-    case cmd::kFilePrint: {
-      QPrinter printer(QPrinter::HighResolution);
-      QPrintDialog dialog(&printer, DialogOwner());
-      dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-      if (dialog.exec() == QDialog::Accepted) Print(printer);
-      return true;
-    }
-    case cmd::kFilePrintDirect: {
-      QPrinter printer(QPrinter::HighResolution);
-      Print(printer);
-      return true;
-    }
-    case cmd::kFilePrintPreview: {
-      QPrinter printer(QPrinter::HighResolution);
-      QPrintPreviewDialog preview(&printer, DialogOwner());
-      connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* target) { Print(*target); });
-      preview.exec();
-      return true;
-    }
     default:
-      return false;
+      return RunPrintCommand(id, DialogOwner(), [this](QPainter& painter, QPrinter& printer) { OnPrint(painter, printer); });
   }
 }
 

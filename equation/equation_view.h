@@ -77,7 +77,6 @@ class CEquationView : public QListWidget, public View {
   void FocusRow(int row);
   void SwapRows(int a, int b);
   bool RefuseWhenFull();
-  void Print(QPrinter& printer);
 };
 
 // The equation set's Edit menu of a frame: the clipboard, the line commands, the options,

@@ -103,3 +103,11 @@ void SetDocumentChangedHook(std::function<void(Document&)> hook);
 // Called after a document was saved under its (new) path, so that the file joins the
 // recent-file list as an opened one does.
 void SetDocumentSavedHook(std::function<void(Document&)> hook);
+
+// The first view of `doc` that is a V, or null.
+template <typename V>
+V* FirstViewOf(const Document& doc) {
+  for (View* view : doc.GetViews())
+    if (auto* found = dynamic_cast<V*>(view)) return found;
+  return nullptr;
+}

@@ -742,33 +742,30 @@ void CReportView::OnRead() {
   const auto login = ChooseControllerLogin(this, [&](const ControllerLogin&) { return ChooseImage(&name); });
   if (!login) return;
   // The report read goes into a document of its own, shown once it has arrived.
-  auto* target = static_cast<CReport*>(doc_template->OpenDocumentFile(std::string(), false));
-  if (!target) return;
-  CReportView* target_view = nullptr;
-  for (View* v : target->GetViews())
-    if ((target_view = dynamic_cast<CReportView*>(v))) break;
-  if (!target_view) {
-    doc_template->CloseDocument(target);
-    return;
-  }
-  QPointer<CReportView> view(target_view);
-  CDesignerTransfer::StartDownload(
-      target_view, *login, name, TransferTexts(),
-      [view, target](const std::vector<uint8_t>& image) {
-        std::string error;
-        if (!view || !view->ProcessImage(*target, image, &error)) {
-          if (!error.empty()) ShowMessage(error);
-          return false;
-        }
-        target->UpdateAllViews(nullptr, 0);
-        target->SetModifiedFlag(true);
-        QWidget* frame = view->window();
-        frame->show();
-        frame->raise();
-        frame->activateWindow();
-        return true;
-      },
-      [doc_template, target] { doc_template->CloseDocument(target); });
+  const DesignerTransferTexts texts = TransferTexts();
+  doc_template->OpenDocumentForRead([doc_template, &login, &name, &texts](Document& opened) {
+    auto* target = static_cast<CReport*>(&opened);
+    CReportView* target_view = FirstViewOf<CReportView>(opened);
+    if (target_view == nullptr) return false;
+    QPointer<CReportView> view(target_view);
+    return CDesignerTransfer::StartDownload(
+               target_view, *login, name, texts,
+               [view, target](const std::vector<uint8_t>& image) {
+                 std::string error;
+                 if (!view || !view->ProcessImage(*target, image, &error)) {
+                   if (!error.empty()) ShowMessage(error);
+                   return false;
+                 }
+                 target->UpdateAllViews(nullptr, 0);
+                 target->SetModifiedFlag(true);
+                 QWidget* frame = view->window();
+                 frame->show();
+                 frame->raise();
+                 frame->activateWindow();
+                 return true;
+               },
+               [doc_template, target] { doc_template->CloseDocument(target); }) != nullptr;
+  });
 }
 
 bool CReportView::OnUpdateCommand(CmdUI& ui) {

@@ -253,15 +253,14 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
   // The controller's font, sized to fit a line.
   const int h = SetListPageFont(painter, printer, m_hFont);
   const QFontMetrics metrics = painter.fontMetrics();
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0) printer.newPage();
+  PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const PrintedLine& line : pages[p]) {
       const bool heading = p == 0 && &line == &pages[p].front();
       const QString text = heading ? QString::fromLocal8Bit(line.text.c_str())
                                    : CharSetToUnicode(doc->m_nCharSet, line.text);
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()), text);
     }
-  }
+  });
 }
 
 void CTransView::OnDumpTranslation() {
@@ -297,12 +296,10 @@ void CTransView::OnReadTranslation() {
   if (translations == nullptr) return;
   // The read fills a new document of its own, shown once its image has been read. Its
   // view receives the transfer's end, so two reads never fill each other's document.
-  Document* target = translations->OpenDocumentFile(std::string(), false);
-  if (target == nullptr) return;
-  CTransView* target_view = nullptr;
-  for (View* v : target->GetViews())
-    if ((target_view = dynamic_cast<CTransView*>(v)) != nullptr) break;
-  if (target_view == nullptr || !target_view->ReadTranslation()) translations->CloseDocument(target);
+  translations->OpenDocumentForRead([](Document& target) {
+    CTransView* target_view = FirstViewOf<CTransView>(target);
+    return target_view != nullptr && target_view->ReadTranslation();
+  });
 }
 
 bool CTransView::ReadTranslation() {

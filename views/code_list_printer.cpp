@@ -1,7 +1,5 @@
 #include "views/code_list_printer.h"
 
-#include <ctime>
-
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,6 +7,7 @@
 #include <QString>
 
 #include "foundation/app_options.h"
+#include "foundation/local_time.h"
 #include "foundation/profile.h"
 #include "config/config_document.h"
 #include "widgets/print_commands.h"
@@ -22,13 +21,6 @@ QFont ListingFont() {
   font.setFixedPitch(true);
   font.setPointSize(10);
   return font;
-}
-
-std::tm LocalNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace
@@ -47,15 +39,12 @@ int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrint
   const int page_lines = h > 0 ? static_cast<int>(printer.pageRect(QPrinter::DevicePixel).height()) / h : 0;
   const bool selection_only = printer.printRange() == QPrinter::Selection;
   const std::vector<PrintedPage> pages = LayOutCodeList(*job.doc, heading, page_lines, job.options, selection_only);
-  int drawn = 0;
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (!PageInRange(printer, static_cast<int>(p) + 1)) continue;  // a page range chosen in the print dialog
-    if (drawn++ > 0) printer.newPage();
+  // Only the pages of a range chosen in the print dialog.
+  return PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const PrintedLine& line : pages[p])
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()),
                        QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
-  }
-  return drawn;
+  });
 }
 
 bool PrintParameterList(QPrinter& printer, const CodeListPrintJob& job) {

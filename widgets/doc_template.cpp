@@ -109,6 +109,14 @@ void CMultiDocTemplate::CloseDocument(Document* doc) {
   delete doc;
 }
 
+Document* CMultiDocTemplate::OpenDocumentForRead(const std::function<bool(Document& doc)>& start) {
+  Document* doc = OpenDocumentFile(std::string(), false);
+  if (doc == nullptr) return nullptr;
+  if (start(*doc)) return doc;
+  CloseDocument(doc);  // nothing when the failed start closed it already
+  return nullptr;
+}
+
 void CMultiDocTemplate::OnLastViewClosed(Document* doc) { CloseDocument(doc); }
 
 void CPowerDocTemplate::UpdateAllDocuments() {

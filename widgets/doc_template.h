@@ -45,6 +45,10 @@ class CMultiDocTemplate {
   // Empty path: a new document ("<document name><n>"). Otherwise the file is loaded and
   // a failure is shown and leaves nothing open. The frame is shown when `make_visible`.
   Document* OpenDocumentFile(const std::string& path, bool make_visible = true);
+  // A new document for a read from the controller: opened unseen and handed to `start`,
+  // which starts the read that fills it (and shows it once it has arrived). When `start`
+  // says the read did not start, the document is closed again. The document, or null.
+  Document* OpenDocumentForRead(const std::function<bool(Document& doc)>& start);
   // A further frame on an open document.
   CDocFrame* CreateNewFrame(Document& doc);
   // Whether `path` has this template's extension (case does not matter).

@@ -122,6 +122,16 @@ bool PageInRange(const QPrinter& printer, int page) {
   return ranges.isEmpty() || ranges.contains(page);
 }
 
+int PrintPages(QPrinter& printer, std::size_t page_count, const std::function<void(std::size_t page)>& draw_page) {
+  int drawn = 0;
+  for (std::size_t p = 0; p < page_count; ++p) {
+    if (!PageInRange(printer, static_cast<int>(p) + 1)) continue;
+    if (drawn++ > 0) printer.newPage();
+    draw_page(p);
+  }
+  return drawn;
+}
+
 bool IsPrintCommand(int id) {
   return id == cmd::kFilePrint || id == cmd::kFilePrintDirect || id == cmd::kFilePrintPreview;
 }

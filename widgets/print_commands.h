@@ -4,6 +4,7 @@
 // application printer, so that what the user set up once is what every print uses.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -52,6 +53,12 @@ unsigned FailedPrintJobs();
 // range when one was chosen, else every page. A body that lays out its pages in advance
 // draws only these.
 bool PageInRange(const QPrinter& printer, int page);
+
+// Draws a job laid out in advance in `page_count` pages: `draw_page(p)` (p counted from 0)
+// for each page in the printer's range, with a new page started only between pages that
+// are drawn. Whatever belongs to a page (the heading of the first) is drawn by its
+// draw_page, so it comes out only with that page. Returns the pages drawn.
+int PrintPages(QPrinter& printer, std::size_t page_count, const std::function<void(std::size_t page)>& draw_page);
 
 // Print (57607), Print Direct (57608) or Print Preview (57609).
 bool IsPrintCommand(int id);

@@ -15,11 +15,15 @@
 #include "carddb/database_edit_dlg.h"
 #include "carddb/hid_format_dlg.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
+#include "support/pdf_pages.h"
+#include "support/pdf_text.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "tests/carddb/card_gui_support.h"
 #include "widgets/context_help.h"
 #include "widgets/find_dialog.h"
+#include "widgets/print_commands.h"
 #include "widgets/search_box.h"
 
 namespace {
@@ -358,9 +362,35 @@ TEST_F(CardView, PrintsTheCardsOnPages) {
   window.view->OnPrint(painter, printer);
   ASSERT_TRUE(painter.end());
   // 52 cards on the first page below the heading, 8 on the second.
-  const std::string pdf = ReadTextFile(dir.File("cards.pdf"));
-  int pages = 0;
-  for (std::size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(PdfPageCount(dir.File("cards.pdf")), 2);
+}
+
+// A page range chosen in the print dialog: the pages in it alone, with no page left blank
+// for those before it, and the heading only where page 1 is printed.
+TEST_F(CardView, PrintsTheChosenPagesOnly) {
+  // 52 cards on page 1, 56 on page 2, 12 on page 3.
+  for (int i = 0; i < 120; ++i) window.doc->InsertCardRecord(std::to_string(1000 + i) + ",Depot,Smith,Day,0001");
+  struct Case {
+    int from, to;
+    int pages;
+    const char* first_card;  // at the top of the first page printed
+  };
+  const QString year = QStringLiteral(", %1 ").arg(LocalNow().tm_year + 1900);
+  TempDir dir;
+  for (const Case& c : {Case{1, 1, 1, "1000"}, Case{2, 3, 2, "1052"}, Case{3, 9, 1, "1108"}}) {
+    const std::string pdf = dir.File("cards" + std::to_string(c.from) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(c.from, c.to);
+    ASSERT_TRUE(PrintWithBody(printer, [this](QPainter& painter, QPrinter& target) { window.view->OnPrint(painter, target); }));
+    EXPECT_EQ(PdfPageCount(pdf), c.pages) << c.from;
+    const QString first = PdfPageText(pdf, 1);
+    EXPECT_EQ(first.contains(year), c.from == 1) << c.from << ": " << first.left(80).toStdString();
+    const QStringList lines = first.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString top = lines.value(c.from == 1 ? 1 : 0).trimmed();
+    EXPECT_TRUE(top.startsWith(QLatin1String(c.first_card))) << c.from << ": " << top.toStdString();
+  }
 }

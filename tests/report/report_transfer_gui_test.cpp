@@ -9,6 +9,7 @@
 #include "support/ftp_server.h"
 #include "support/scripted_messages.h"
 #include "support/scripted_transfer_host.h"
+#include "support/temp_dir.h"
 #include "tests/report/report_fixtures.h"
 #include "tests/report/report_gui_support.h"
 
@@ -190,6 +191,25 @@ TEST_F(DesignerTransfers, DisplayDumpAndRead) {
   EXPECT_EQ(display->DisplayItemAt(0)->m_strText, "ABC");
   EXPECT_EQ(display->DisplayItemAt(0)->m_nFont, kFontSystem);
   EXPECT_EQ(display->m_bFormFeed, 0);
+}
+
+// A read that cannot start (no temporary file for the image) says so and leaves no
+// hidden document behind.
+TEST_F(DesignerTransfers, AReadThatDoesNotStartLeavesNoDocument) {
+  ftp.Put("CONFIG/TRANSRPT.CFG", kAbcReportImage);
+  ReportWindow w;
+  ASSERT_NE(w.Open(), nullptr);
+  TempDir dir;
+  const QByteArray tmpdir = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(dir.File("missing")));
+  AnswerReportType(0);
+  w.Command(report_cmd::kRead);
+  if (tmpdir.isNull()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", tmpdir);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Cannot create temporary file"});
+  EXPECT_TRUE(ReadDocuments(w).empty());
+  EXPECT_EQ(w.doc_template_.Documents().size(), 1u);
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
 }
 
 }  // namespace

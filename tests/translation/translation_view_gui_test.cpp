@@ -11,16 +11,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include "dictionary/literals.h"
+#include "support/pdf_pages.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "widgets/print_commands.h"
 #include "foundation/commands.h"
+#include "foundation/local_time.h"
 #include "support/modal_dialogs.h"
 #include "support/scripted_messages.h"
 #include "translation/text_edit_dlg.h"
@@ -276,16 +278,6 @@ TEST_F(TranslationView, HiddenFindTextFillsCapitalsMarksModifiedAndRefills) {
   EXPECT_TRUE(doc.IsModified());
 }
 
-// The text of one page of a PDF, by poppler's pdftotext.
-QString PdfPageText(const std::string& pdf, int page) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
-                                        QStringLiteral("-l"), QString::number(page), QString::fromStdString(pdf),
-                                        QStringLiteral("-")});
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(TranslationView, PrintsItsRowsOnThirtyThreePages) {
   doc.m_texts[52] = "\x8E\xE1\xE2\xA0\xAD\xAE\xA2\xAB\xA5\xAD";  // "Остановлен" in code page 866
   Open(1);
@@ -305,6 +297,29 @@ TEST_F(TranslationView, PrintsItsRowsOnThirtyThreePages) {
   EXPECT_TRUE(second.contains(QString::fromUtf8("Остановлен"))) << second.left(200).toStdString();
   EXPECT_TRUE(PdfPageText(pdf, 33).contains(QStringLiteral("Comm Error Counts")));
   EXPECT_TRUE(PdfPageText(pdf, 34).trimmed().isEmpty());
+}
+
+// Pages 2 and 3 chosen in the print dialog: those two pages alone, page 2 first, without
+// the heading of page 1.
+TEST_F(TranslationView, PrintsTheChosenPagesOnly) {
+  Open();
+  TempDir dir;
+  const std::string pdf = dir.File("range.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setPageSize(QPageSize(QPageSize::Letter));
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 3);
+  ASSERT_TRUE(PrintWithBody(printer, [this](QPainter& painter, QPrinter& target) { view.PrintTranslation(painter, target); }));
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  const QString first = PdfPageText(pdf, 1);
+  EXPECT_TRUE(first.trimmed().startsWith(QStringLiteral("Stopped"))) << first.left(80).toStdString();
+  // The heading's date (", <year> ") is on no page.
+  const QString year = QStringLiteral(", %1 ").arg(LocalNow().tm_year + 1900);
+  EXPECT_FALSE(first.contains(year)) << first.left(80).toStdString();
+  EXPECT_FALSE(PdfPageText(pdf, 2).contains(year));
+  EXPECT_FALSE(PdfPageText(pdf, 2).trimmed().isEmpty());
 }
 
 }  // namespace

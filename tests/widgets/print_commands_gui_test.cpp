@@ -8,7 +8,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <string>
+#include <vector>
+
 #include "support/pdf_pages.h"
+#include "support/pdf_text.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 
@@ -80,6 +84,37 @@ TEST_F(ApplicationPrinting, PageRange) {
   for (int page = 1; page <= 4; ++page) EXPECT_EQ(PageInRange(printer, page), expected[page - 1]) << page;
   printer.setPrintRange(QPrinter::Selection);
   EXPECT_TRUE(PageInRange(printer, 4));
+}
+
+// The shared page loop: pages outside the range are skipped and no page is left blank
+// for them.
+TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
+  struct Case {
+    int from, to;  // 0: no range
+    std::vector<std::size_t> drawn;
+  };
+  const Case cases[] = {{0, 0, {0, 1, 2, 3}}, {1, 1, {0}}, {2, 3, {1, 2}}, {4, 9, {3}}};
+  for (const Case& c : cases) {
+    const std::string pdf = dir.File("pages" + std::to_string(c.from) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    if (c.from > 0) {
+      printer.setPrintRange(QPrinter::PageRange);
+      printer.setFromTo(c.from, c.to);
+    }
+    std::vector<std::size_t> drawn;
+    ASSERT_TRUE(PrintWithBody(printer, [&](QPainter& painter, QPrinter& target) {
+      EXPECT_EQ(PrintPages(target, 4, [&](std::size_t page) {
+                  drawn.push_back(page);
+                  painter.drawText(QPoint(100, 100), QStringLiteral("page %1").arg(page + 1));
+                }),
+                static_cast<int>(c.drawn.size()));
+    }));
+    EXPECT_EQ(drawn, c.drawn) << c.from;
+    EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.drawn.size())) << c.from;
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("page %1").arg(c.drawn[0] + 1))) << c.from;
+  }
 }
 
 }  // namespace
