@@ -1,6 +1,7 @@
 // A 4 MB file up and down through the transfer threads, and the same file through the
-// curl command line, against one FTP server on loopback. Prints both times and their
-// ratios.
+// curl command line, against one FTP server on loopback. The program, its threads, curl
+// and the server all run pinned to one CPU (TOLVANE_BENCH_CPU, else the current one).
+// Prints both times and their ratios.
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -14,6 +15,7 @@
 #include <QEventLoop>
 
 #include "bench/blocking_client.h"
+#include "bench/pinning.h"
 #include "link/transfer_thread.h"
 #include "support/bytes.h"
 #include "support/ftp_server.h"
@@ -82,6 +84,7 @@ double CurlRun(bool upload, const FtpServer& server, const std::string& local) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  const int cpu = PinToOneCpu();  // inherited by the threads, the server and curl
   QApplication app(argc, argv);
   FtpServer server;
   if (!server.Running()) {
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
     std::fclose(f);
   }
 
-  std::printf("4 MB over loopback FTP, %d runs each (median / best)\n", kRuns);
+  std::printf("4 MB over loopback FTP, %d runs each, all on CPU %d (median / best)\n", kRuns, cpu);
   for (bool upload : {true, false}) {
     std::vector<double> threadMs, curlMs;
     for (int run = 0; run < kRuns; ++run) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kRedrawInterval{15};
+constexpr std::chrono::milliseconds kRedrawInterval{30};
 constexpr std::chrono::milliseconds kPumpInterval{5};
 
 }  // namespace
@@ -20,6 +20,7 @@ void ProgressWndSink::SetRange(int lower, int upper) {
   wnd_.SetRange(lower, upper, 1);
   position_ = lower;
   upper_ = upper;
+  drawn_ = std::chrono::steady_clock::now();  // the empty bar is drawn: the first step waits its turn
 }
 
 void ProgressWndSink::StepIt() {

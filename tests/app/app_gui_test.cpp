@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <map>
 
 #include <QAction>
@@ -40,6 +41,8 @@
 #include "widgets/main_window.h"
 #include "widgets/progress_wnd.h"
 #include "config/tolvane_doc.h"
+#include "views/directory_tree_view.h"
+#include "views/param_list_view.h"
 #include "app_fixture.h"
 #include "link/link_timeouts.h"
 #include "support/pseudo_terminal.h"
@@ -545,4 +548,32 @@ TEST_F(AppStart, TheFrameShowsBeforeTheNewDocumentChecksItsLink) {
   EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
   EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral(" Offline  "));
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// A new document's frame fills its folder tree and its code list once each: every fill
+// starts by emptying the widget, which resets its model.
+TEST_F(AppStart, ANewFrameFillsItsTreeAndListOnce) {
+  // Shared with the widgets, which outlive this function's frame.
+  auto treeFills = std::make_shared<int>(0), listFills = std::make_shared<int>(0);
+  CMainFrame::SetPaneFactories(
+      [treeFills](CMainFrame&) {
+        auto* tree = new CDirectoryTreeView;
+        QObject::connect(tree->model(), &QAbstractItemModel::modelReset, [treeFills] { ++*treeFills; });
+        return tree;
+      },
+      [listFills](CMainFrame&) {
+        auto* list = new CParamListView;
+        QObject::connect(list->model(), &QAbstractItemModel::modelReset, [listFills] { ++*listFills; });
+        return list;
+      });
+  const bool started = Start();
+  CMainFrame::SetPaneFactories(nullptr, nullptr);
+  ASSERT_TRUE(started);
+  auto* frame = qobject_cast<CMainFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(*treeFills, 1);
+  EXPECT_EQ(*listFills, 1);
+  auto* list = dynamic_cast<CParamListView*>(frame->GetListView());
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->topLevelItemCount(), 4);  // the first folder's codes
 }
