@@ -149,9 +149,7 @@ CDesignerTransfer* CDesignerTransfer::StartDownload(QWidget* view, const Control
     CProgressWnd progress(view ? view->window() : nullptr, QString::fromLatin1(texts.read_progress_title.c_str()));
     progress.SetText(std::string("Opening FTP Connection to Corrant ..."));
     progress.SetRange(0, 2, 1);
-    progress.StepIt();
-    progress.PeekAndPump();
-    if (progress.Cancelled) return nullptr;
+    if (!progress.StepAndPump()) return nullptr;
   }
   std::string temp = MakeTemporaryFile();
   if (temp.empty()) {

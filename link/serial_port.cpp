@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "foundation/profile.h"
+#include "link/busy_mark.h"
 #include "link/comm_settings.h"
 #include "link/event_pump.h"
 #include "link/link_timeouts.h"
@@ -55,16 +56,6 @@ constexpr int kPollSliceMs = 50;
 // The longest reply a protocol takes, in bytes, and the bits a byte needs on the line.
 constexpr int kLongestReply = 4096;
 constexpr int kBitsPerByte = 11;
-
-// Marks the port busy for the length of one waiting call.
-class BusyMark {
- public:
-  explicit BusyMark(bool& busy) : busy_(busy) { busy_ = true; }
-  ~BusyMark() { busy_ = false; }
-
- private:
-  bool& busy_;
-};
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

@@ -11,21 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "link/busy_mark.h"
 #include "link/event_pump.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Marks the socket busy for the length of one blocking call.
-class BusyMark {
- public:
-  explicit BusyMark(bool& busy) : busy_(busy) { busy_ = true; }
-  ~BusyMark() { busy_ = false; }
-
- private:
-  bool& busy_;
-};
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,6 +63,22 @@ std::string InstanceSuffix(const DataItemDef& def, DataItemId id) {
 bool NotIntegral(const DataItemDef& def) {
   return def.type == kTypeText || def.type == kTypeFloat || def.type == kTypeDouble;
 }
+// A data item's name, read-only, with the button that opens the picker, in a group box.
+QGroupBox* MakeRegisterBox(QWidget* parent, const QString& title, const QString& change_text, QLineEdit** field,
+                           QPushButton** change) {
+  auto* group = new QGroupBox(title, parent);
+  *field = new QLineEdit(group);
+  (*field)->setObjectName(QStringLiteral("143"));
+  (*field)->setReadOnly(true);
+  *change = new QPushButton(change_text, group);
+  (*change)->setObjectName(QStringLiteral("113"));
+  (*change)->setAutoDefault(false);
+  auto* row = new QHBoxLayout(group);
+  row->addWidget(*field, 1);
+  row->addWidget(*change);
+  return group;
+}
+
 }  // namespace
 
 std::string CheckFormatString(int type, const DataItemDef* def, const std::string& format) {
@@ -87,16 +104,8 @@ std::string CheckItemRestriction(const DataItemDef* def, int restriction, int of
 CReportItemAdvancedDlg::CReportItemAdvancedDlg(QWidget* parent) : CExchangeDialog(parent) {
   setWindowTitle(QStringLiteral("Advanced Item Options"));
   setObjectName(QStringLiteral("171"));
-  auto* group = new QGroupBox(QStringLiteral("Reference Register"), this);
-  reference_ = new QLineEdit(group);
-  reference_->setObjectName(QStringLiteral("143"));
-  reference_->setReadOnly(true);
-  change_ = new QPushButton(QStringLiteral("Change..."), group);
-  change_->setObjectName(QStringLiteral("113"));
-  change_->setAutoDefault(false);
-  auto* gl = new QHBoxLayout(group);
-  gl->addWidget(reference_, 1);
-  gl->addWidget(change_);
+  auto* group = MakeRegisterBox(this, QStringLiteral("Reference Register"), QStringLiteral("Change..."), &reference_,
+                                &change_);
   auto* restriction_label = new QLabel(QStringLiteral("&Restrictions:"), this);
   restriction_ = new QComboBox(this);
   restriction_->setObjectName(QStringLiteral("103"));
@@ -197,17 +206,9 @@ CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : CExchangeDialog
   type_ = new QComboBox(this);
   type_->setObjectName(QStringLiteral("105"));
   type_label->setBuddy(type_);
-  auto* group = new QGroupBox(QStringLiteral("Data Register:"), this);
+  auto* group = MakeRegisterBox(this, QStringLiteral("Data Register:"), QStringLiteral("C&hange..."), &register_,
+                                &change_);
   group->setObjectName(QStringLiteral("112"));
-  register_ = new QLineEdit(group);
-  register_->setObjectName(QStringLiteral("143"));
-  register_->setReadOnly(true);
-  change_ = new QPushButton(QStringLiteral("C&hange..."), group);
-  change_->setObjectName(QStringLiteral("113"));
-  change_->setAutoDefault(false);
-  auto* gl = new QHBoxLayout(group);
-  gl->addWidget(register_, 1);
-  gl->addWidget(change_);
   text_label_ = new QLabel(QStringLiteral("Item &Value:"), this);
   text_label_->setObjectName(QStringLiteral("108"));
   text_ = new QLineEdit(this);
