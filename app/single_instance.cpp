@@ -2,15 +2,73 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include "platform/local_socket.h"
+
 namespace {
+
 constexpr char kAck = '\x01';
-}
+
+// One second start talking to this program: its bytes are gathered until they make a
+// request (answered, then the connection closes) or never will (closed at once).
+class HandOffConnection : public QObject {
+ public:
+  HandOffConnection(int fd, SingleInstance* owner, std::function<void(const HandOffRequest&)> take)
+      : QObject(owner), fd_(fd), notifier_(fd, QSocketNotifier::Read, this), take_(std::move(take)) {
+    connect(&notifier_, &QSocketNotifier::activated, this, [this] { OnReadable(); });
+  }
+  ~HandOffConnection() override { close(fd_); }
+
+ private:
+  void OnReadable() {
+    char chunk[4096];
+    for (;;) {
+      const ssize_t n = read(fd_, chunk, sizeof chunk);
+      if (n > 0) {
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      Finish();  // the peer left, or the socket failed, before a whole request
+      return;
+    }
+    HandOffRequest request;
+    switch (DecodeHandOff(buffer_, &request)) {
+      case HandOffRead::Complete:
+        SendAllLocal(fd_, std::string(1, kAck));
+        Finish();
+        take_(request);
+        break;
+      case HandOffRead::Bad:
+        Finish();
+        break;
+      case HandOffRead::Incomplete:
+        break;
+    }
+  }
+
+  void Finish() {
+    notifier_.setEnabled(false);
+    deleteLater();
+  }
+
+  int fd_;
+  QSocketNotifier notifier_;
+  std::function<void(const HandOffRequest&)> take_;
+  std::string buffer_;
+};
+
+}  // namespace
 
 QString SingleInstance::DefaultServerName() {
   QByteArray custom = qgetenv("TOLVANE_INSTANCE_SOCKET");
@@ -23,54 +81,38 @@ QString SingleInstance::DefaultServerName() {
 SingleInstance::SingleInstance(const QString& server_name, QObject* parent) : QObject(parent), name_(server_name) {}
 
 SingleInstance::~SingleInstance() {
-  if (server_) server_->close();  // removes the socket file
+  if (listener_ < 0) return;
+  delete notifier_;
+  close(listener_);
+  unlink(QFile::encodeName(name_).constData());
 }
 
 bool SingleInstance::HandOff(const HandOffRequest& request, int timeout_ms) {
-  QLocalSocket socket;
-  socket.connectToServer(name_);
-  if (!socket.waitForConnected(timeout_ms)) return false;
-  const std::string message = EncodeHandOff(request);
-  socket.write(message.data(), static_cast<qint64>(message.size()));
-  if (!socket.waitForBytesWritten(timeout_ms)) return false;
+  const int fd = ConnectLocalSocket(QFile::encodeName(name_).toStdString(), timeout_ms);
+  if (fd < 0) return false;
   // The running instance answers once it has the message, so this start ends only
   // when the file is in good hands.
-  while (socket.bytesAvailable() < 1) {
-    if (!socket.waitForReadyRead(timeout_ms)) return socket.bytesAvailable() > 0;
+  char ack = 0;
+  ssize_t n = -1;
+  if (SendAllLocal(fd, EncodeHandOff(request))) {
+    do {
+      n = read(fd, &ack, 1);
+    } while (n < 0 && errno == EINTR);
   }
-  return true;
+  close(fd);
+  return n == 1;
 }
 
 bool SingleInstance::Listen() {
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
-  if (server_->listen(name_)) return true;
-  // Nobody answered on it, so the socket is a leftover of a program that ended badly.
-  QLocalServer::removeServer(name_);
-  return server_->listen(name_);
+  std::string error;
+  listener_ = ListenLocalSocket(QFile::encodeName(name_).toStdString(), &error);
+  if (listener_ < 0) return false;
+  notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::OnNewConnection);
+  return true;
 }
 
 void SingleInstance::OnNewConnection() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-      buffer->append(socket->readAll());
-      HandOffRequest request;
-      switch (DecodeHandOff(std::string_view(buffer->constData(), static_cast<std::size_t>(buffer->size())), &request)) {
-        case HandOffRead::Complete:
-          socket->write(QByteArray(1, kAck));
-          socket->flush();
-          socket->disconnectFromServer();
-          emit requestHandedOff(request);
-          break;
-        case HandOffRead::Bad:
-          socket->abort();
-          break;
-        case HandOffRead::Incomplete:
-          break;
-      }
-    });
-  }
+  for (int fd; (fd = AcceptLocalSocket(listener_)) >= 0;)
+    new HandOffConnection(fd, this, [this](const HandOffRequest& request) { emit requestHandedOff(request); });
 }

@@ -8,7 +8,7 @@
 
 #include "foundation/hand_off.h"
 
-class QLocalServer;
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
   Q_OBJECT
@@ -34,5 +34,6 @@ class SingleInstance : public QObject {
   void OnNewConnection();
 
   QString name_;
-  QLocalServer* server_ = nullptr;
+  int listener_ = -1;
+  QSocketNotifier* notifier_ = nullptr;
 };

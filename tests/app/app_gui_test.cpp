@@ -22,7 +22,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocalSocket>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QRadioButton>
@@ -37,6 +36,7 @@
 #include "widgets/doc_template.h"
 #include "foundation/profile.h"
 #include "platform/internet_session.h"
+#include "platform/local_socket.h"
 #include "app/main_frame.h"
 #include "widgets/main_window.h"
 #include "widgets/progress_wnd.h"
@@ -448,6 +448,35 @@ TEST_F(SecondInstance, WithoutAFileTheFirstOpensANewDocument) {
   EXPECT_EQ(ConfigDocs(*app).back()->GetTitle(), "Corrant.net Config2");
 }
 
+// A caller that sends what is no request, or leaves half-way, is dropped without an
+// answer; the program goes on taking real requests.
+TEST_F(SecondInstance, ABadCallerIsDroppedAndTheNextServed) {
+  ASSERT_TRUE(Start());
+  const std::string socket_path = options.instance_socket.toStdString();
+  const int garbage = ConnectLocalSocket(socket_path, 2000);
+  ASSERT_GE(garbage, 0);
+  ASSERT_TRUE(SendAllLocal(garbage, std::string("\x05\x00\x00\x00Zjunk", 9)));  // an unknown verb
+  char answer = 0;
+  bool closed = false;
+  ASSERT_TRUE(ProcessUntil([&] {
+    const ssize_t n = recv(garbage, &answer, 1, MSG_DONTWAIT);
+    closed = n == 0;
+    return n >= 0;
+  }));
+  EXPECT_TRUE(closed);  // no acknowledgement
+  ::close(garbage);
+  const int half = ConnectLocalSocket(socket_path, 2000);
+  ASSERT_GE(half, 0);
+  ASSERT_TRUE(SendAllLocal(half, std::string("\x40\x00", 2)));
+  ::close(half);
+
+  SecondStart second(*this, dir.path());
+  second.Start({});
+  ASSERT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  EXPECT_EQ(second.process.exitCode(), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return app->GetOpenDocumentCount() == 2; }));
+}
+
 TEST_F(SecondInstance, APrintRequestIsPrintedByTheFirst) {
   ASSERT_TRUE(Start());
   const std::string pdf = PrintToPdf("second.pdf");  // the first instance's printer
@@ -499,9 +528,9 @@ TEST_F(SecondInstance, AStaleSocketIsReplaced) {
   ::close(fd);
 
   ASSERT_TRUE(Start());
-  QLocalSocket probe;
-  probe.connectToServer(options.instance_socket);
-  EXPECT_TRUE(probe.waitForConnected(2000));
+  const int probe = ConnectLocalSocket(socket_path, 2000);
+  EXPECT_GE(probe, 0);
+  if (probe >= 0) ::close(probe);
 }
 
 // A new document's frame is on the screen before its connection check, which then runs
