@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QStyle>
 
+#include "widgets/list_font.h"
 #include "widgets/image_drag_source.h"
 #include "config/config_document.h"
 #include "dictionary/data_item.h"
@@ -61,9 +62,7 @@ CDirectoryTreeView::CDirectoryTreeView(QWidget* parent) : QTreeWidget(parent) {
 
 void CDirectoryTreeView::OnInitialUpdate() {
   initialised_ = true;
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(9);
-  setFont(font);
+  setFont(ListFont(9));
   setIconSize(QSize(16, 16));
   View::OnInitialUpdate();
 }

@@ -16,6 +16,7 @@
 #include "views/config_view_support.h"
 #include "views/param_edit_dialogs.h"
 #include "views/program_code_edit.h"
+#include "widgets/list_font.h"
 #include "widgets/report_list.h"
 
 namespace {
@@ -150,9 +151,7 @@ void CParamListView::resizeEvent(QResizeEvent* event) {
 
 void CParamListView::OnInitialUpdate() {
   initialised_ = true;
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(10);
-  setFont(font);
+  setFont(ListFont(10));
   if (ConfigDocument* model = Model()) model->m_nSelectedFolder = 1;
   RefillParamList();
 }
