@@ -5,13 +5,13 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
 
 #include "widgets/main_window.h"
+#include "widgets/progress_ctrl.h"
 
 namespace {
 
@@ -89,10 +89,8 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
   text_ = new QLabel(this);
   text_->setTextFormat(Qt::PlainText);
   text_->setWordWrap(false);
-  bar_ = new QProgressBar(this);
-  bar_->setTextVisible(false);
+  bar_ = new CProgressCtrl(this, smooth);
   bar_->setRange(lower_, upper_);
-  if (!smooth) bar_->setProperty("chunked", true);
   cancel_ = new QPushButton(tr("Cancel"), this);
   cancel_->setFocusPolicy(Qt::StrongFocus);
   connect(cancel_, &QPushButton::clicked, this, &CProgressWnd::OnCancel);

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+class CProgressCtrl;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 class CProgressWnd : public QWidget {
@@ -43,7 +43,7 @@ class CProgressWnd : public QWidget {
   int Position() const { return position_; }
   int Percentage() const { return percentage_; }
   QString Title() const { return title_; }
-  QProgressBar* Bar() const { return bar_; }
+  CProgressCtrl* Bar() const { return bar_; }
   QLabel* TextLine() const { return text_; }
   QPushButton* CancelButton() const { return cancel_; }
 
@@ -64,7 +64,7 @@ class CProgressWnd : public QWidget {
   int lower_ = 0;
   int text_lines_ = 4;
   QLabel* text_ = nullptr;
-  QProgressBar* bar_ = nullptr;
+  CProgressCtrl* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QString title_;
 };

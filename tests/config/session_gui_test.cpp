@@ -8,11 +8,11 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "foundation/profile.h"
+#include "widgets/progress_ctrl.h"
 #include "widgets/progress_wnd.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "widgets/progress_ctrl.h"
 #include "widgets/progress_wnd.h"
 #include "link/manual_reset_event.h"
 #include "link/message_pump.h"

@@ -1,0 +1,70 @@
+#include "widgets/progress_ctrl.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QPalette>
+
+namespace {
+
+constexpr int kEdge = 2;  // the sunken edge on each side
+
+}  // namespace
+
+CProgressCtrl::CProgressCtrl(QWidget* parent, bool smooth) : QWidget(parent), smooth_(smooth) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is drawn: nothing behind needs painting
+}
+
+void CProgressCtrl::setRange(int minimum, int maximum) {
+  minimum_ = minimum;
+  maximum_ = std::max(minimum, maximum);
+  setValue(value_);
+  update();
+}
+
+void CProgressCtrl::setValue(int value) {
+  value_ = std::clamp(value, minimum_, maximum_);
+  if (FilledWidth() != drawn_width_) update();
+}
+
+int CProgressCtrl::FilledWidthOf(int value) const {
+  const int inner = std::max(0, width() - 2 * kEdge);
+  if (maximum_ <= minimum_) return 0;
+  const long long done = static_cast<long long>(value - minimum_) * inner / (static_cast<long long>(maximum_) - minimum_);
+  return static_cast<int>(done);
+}
+
+int CProgressCtrl::FilledWidth() const { return FilledWidthOf(value_); }
+
+void CProgressCtrl::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  update();
+}
+
+void CProgressCtrl::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QPalette& pal = palette();
+  const QRect all = rect();
+  // The sunken well: dark edges top and left, light ones bottom and right, each a
+  // one-pixel rectangle (filled rectangles are the cheapest thing a painter draws).
+  const QColor dark = pal.color(QPalette::Dark), light = pal.color(QPalette::Light);
+  p.fillRect(all, pal.color(QPalette::Base));
+  p.fillRect(QRect(all.left(), all.top(), all.width(), 1), dark);
+  p.fillRect(QRect(all.left(), all.top(), 1, all.height()), dark);
+  p.fillRect(QRect(all.left() + 1, all.bottom(), all.width() - 1, 1), light);
+  p.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 1), light);
+
+  const QRect inner = all.adjusted(kEdge, kEdge, -kEdge, -kEdge);
+  drawn_width_ = FilledWidth();
+  if (drawn_width_ <= 0 || inner.isEmpty()) return;
+  const QColor fill = pal.color(QPalette::Highlight);
+  if (smooth_) {
+    p.fillRect(QRect(inner.left(), inner.top(), drawn_width_, inner.height()), fill);
+    return;
+  }
+  // Blocks about two thirds as wide as the bar is high, one pixel apart; the last
+  // may be cut at the filled width.
+  const int block = std::max(2, inner.height() * 2 / 3);
+  for (int x = 0; x < drawn_width_; x += block + 1)
+    p.fillRect(QRect(inner.left() + x, inner.top(), std::min(block, drawn_width_ - x), inner.height()), fill);
+}
