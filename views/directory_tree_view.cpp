@@ -1,51 +1,18 @@
 #include "views/directory_tree_view.h"
 
-#include <iterator>
-
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSplitter>
-#include <QStyle>
 
+#include "widgets/folder_images.h"
 #include "widgets/list_font.h"
 #include "widgets/image_drag_source.h"
 #include "config/config_document.h"
 #include "dictionary/data_item.h"
 #include "views/config_view_support.h"
 #include "views/corrant_data.h"
-
-namespace {
-
-// The tree's own images stand in for the folder bitmaps: one for "Configuration" and
-// its children, one for each single folder, one for the recipes. They are drawn once per
-// style, at the tree's size, kept with the style and shared by every tree.
-constexpr QStyle::StandardPixmap kFolderImages[] = {
-    QStyle::SP_DirIcon,          QStyle::SP_FileDialogInfoView, QStyle::SP_MediaPlay,
-    QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveHDIcon,  QStyle::SP_BrowserReload,
-    QStyle::SP_MessageBoxWarning, QStyle::SP_DriveNetIcon,      QStyle::SP_FileDialogContentsView,
-    QStyle::SP_DirOpenIcon};
-constexpr int kFolderImageCount = static_cast<int>(std::size(kFolderImages));
-
-class FolderIcons : public QObject {
- public:
-  static constexpr char kName[] = "tolvane-folder-icons";
-  explicit FolderIcons(QStyle* style) : QObject(style) {
-    setObjectName(QLatin1String(kName));
-    for (int i = 0; i < kFolderImageCount; ++i)
-      icons[i] = QIcon(style->standardIcon(kFolderImages[i]).pixmap(QSize(16, 16)));
-  }
-  QIcon icons[kFolderImageCount];
-};
-
-const QIcon& FolderIcon(QStyle* style, int image) {
-  auto* found = style->findChild<QObject*>(QLatin1String(FolderIcons::kName), Qt::FindDirectChildrenOnly);
-  auto* cache = found ? static_cast<FolderIcons*>(found) : new FolderIcons(style);
-  return cache->icons[image >= 0 && image < kFolderImageCount ? image : 0];
-}
-
-}  // namespace
 
 CDirectoryTreeView::CDirectoryTreeView(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
@@ -93,7 +60,7 @@ void CDirectoryTreeView::Rebuild(int folder) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, QString::fromLatin1(FolderNames[folder]));
     item->setData(0, Qt::UserRole, folder);
-    item->setIcon(0, FolderIcon(style(), image));
+    item->setIcon(0, FolderImage(image));
     return item;
   };
   QTreeWidgetItem* configuration = add(nullptr, 0, 0);

@@ -5,7 +5,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QSplitter>
-#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "foundation/app_options.h"
@@ -16,6 +15,7 @@
 #include "views/config_view_support.h"
 #include "views/param_edit_dialogs.h"
 #include "views/program_code_edit.h"
+#include "widgets/folder_images.h"
 #include "widgets/list_font.h"
 #include "widgets/report_list.h"
 
@@ -80,7 +80,7 @@ void CParamListView::MakeIconView() {
   icons_->setModel(model());
   icons_->setSelectionModel(selectionModel());
   icons_->setModelColumn(0);
-  icons_->setItemDelegate(new RowIconDelegate(style()->standardIcon(QStyle::SP_FileIcon), icons_));
+  icons_->setItemDelegate(new RowIconDelegate(RecordImage(), icons_));
   icons_->setSelectionMode(QAbstractItemView::SingleSelection);
   icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   icons_->setResizeMode(QListView::Adjust);

@@ -1,30 +1,14 @@
 #include "widgets/toolbar_icons.h"
 
 #include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QPolygon>
 
 #include "foundation/commands.h"
+#include "widgets/drawn_images.h"
 
 namespace {
 
-const QColor kInk(40, 40, 40);
-const QColor kPaper(255, 255, 255);
-const QColor kFolder(230, 190, 80);
-const QColor kDisk(60, 90, 160);
-const QColor kArrow(40, 140, 60);
-const QColor kInfo(40, 80, 190);
-
-void Page(QPainter& p, int x, int y, int w, int h) {
-  p.setPen(kInk);
-  p.setBrush(kPaper);
-  QPolygon page;
-  page << QPoint(x, y) << QPoint(x + w - 4, y) << QPoint(x + w, y + 4) << QPoint(x + w, y + h) << QPoint(x, y + h);
-  p.drawPolygon(page);
-  p.drawLine(x + w - 4, y, x + w - 4, y + 4);
-  p.drawLine(x + w - 4, y + 4, x + w, y + 4);
-}
+using namespace drawn;
 
 void Arrow(QPainter& p, bool down) {
   p.setPen(Qt::NoPen);
@@ -41,11 +25,7 @@ void Draw(QPainter& p, int id) {
       Page(p, 2, 0, 11, 15);
       break;
     case cmd::kFileOpen:
-      p.setPen(kInk);
-      p.setBrush(kFolder.darker(115));
-      p.drawRect(1, 3, 12, 10);
-      p.setBrush(kFolder);
-      p.drawPolygon(QPolygon({QPoint(3, 6), QPoint(15, 6), QPoint(13, 13), QPoint(1, 13)}));
+      OpenFolder(p);
       break;
     case cmd::kFileSave:
       p.setPen(kInk);
@@ -90,15 +70,9 @@ void Draw(QPainter& p, int id) {
       p.setBrush(kPaper);
       p.drawRect(4, 10, 7, 4);
       break;
-    case cmd::kAppAbout: {
-      p.setPen(kInfo);
-      p.setBrush(kInfo);
-      p.drawEllipse(1, 1, 13, 13);
-      p.setPen(QPen(kPaper, 2));
-      p.drawPoint(QPointF(7.5, 4.5));
-      p.drawLine(QPointF(7.5, 7), QPointF(7.5, 11.5));
+    case cmd::kAppAbout:
+      InfoMark(p, QRectF(1, 1, 13, 13));
       break;
-    }
     default:
       break;
   }
@@ -107,12 +81,5 @@ void Draw(QPainter& p, int id) {
 }  // namespace
 
 QIcon ToolbarIcon(int command_id) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  {
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    Draw(p, command_id);
-  }
-  return QIcon(pixmap);
+  return DrawnIcon([command_id](QPainter& p) { Draw(p, command_id); });
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QListView>
+#include <QStyledItemDelegate>
 #include <QSplitter>
 #include <QTest>
 #include <QHeaderView>
@@ -28,6 +29,7 @@
 #include "views/param_list_view.h"
 #include "views/program_code_edit.h"
 #include "views/views_test_support.h"
+#include "widgets/folder_images.h"
 
 namespace {
 
@@ -291,6 +293,48 @@ TEST_F(ConfigViews, IconStylesEditWithEnterAndSwitchPanesWithTab) {
   QTest::keyClick(icons, Qt::Key_Tab);
   QApplication::processEvents();
   EXPECT_TRUE(tree->hasFocus());
+}
+
+// Opens the delegate's protected hook to see what a row of the icon view is drawn with.
+struct DelegateOptions : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+
+QImage Picture(const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+TEST_F(ConfigViews, TreeAndIconViewShowTheirOwnPictures) {
+  // Ten pictures, each 16x16 and each unlike every other.
+  for (int i = 0; i < kFolderImageCount; ++i) {
+    ASSERT_EQ(FolderImage(i).availableSizes(), QList<QSize>{QSize(16, 16)}) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(Picture(FolderImage(i)), Picture(FolderImage(j))) << i << " " << j;
+  }
+  EXPECT_EQ(FolderImage(-1).cacheKey(), FolderImage(0).cacheKey());
+  EXPECT_EQ(FolderImage(kFolderImageCount).cacheKey(), FolderImage(0).cacheKey());
+
+  // "Configuration" and its children show the closed folder, the single folders one
+  // picture each, the recipes the open folder.
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree->topLevelItem(i);
+    EXPECT_EQ(Picture(top->icon(0)), Picture(FolderImage(i))) << i;
+    for (int c = 0; c < top->childCount(); ++c)
+      EXPECT_EQ(Picture(top->child(c)->icon(0)), Picture(FolderImage(i))) << i << " " << c;
+  }
+
+  // Every row of the icon view shows the small page, in either size.
+  for (auto style : {CodeListStyle::Style::SmallIcons, CodeListStyle::Style::LargeIcons}) {
+    list->SetListStyle(style);
+    QListView* icons = list->IconView();
+    ASSERT_NE(icons, nullptr);
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(icons->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+      QStyleOptionViewItem option;
+      (delegate->*&DelegateOptions::initStyleOption)(&option, icons->model()->index(r, 0));
+      EXPECT_TRUE(option.features & QStyleOptionViewItem::HasDecoration);
+      EXPECT_EQ(option.icon.cacheKey(), RecordImage().cacheKey()) << r;
+    }
+  }
+  EXPECT_NE(Picture(RecordImage()), Picture(FolderImage(0)));
 }
 
 TEST_F(ConfigViews, ColumnWidthsSetByTheUserSurviveAFolderChange) {
