@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "widgets/app_style.h"
 #include "widgets/first_paint.h"
 #include "widgets/main_window.h"
 #include "widgets/message_box_service.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication qt(argc, argv);
+  QApplication::setStyle(new CAppStyle);
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
   // Closing frames is the application object's business, not Qt's.
   QApplication::setQuitOnLastWindowClosed(false);
