@@ -76,11 +76,19 @@ int TCPPort::Read(char* buffer, int length, int terminator) {
     inputPos_ += n;
     return static_cast<int>(n);
   }
+  // Up to and with the terminator, a buffered run at a time; a terminator outside the
+  // byte range never matches.
+  const bool searchable = terminator >= 0 && terminator <= 0xFF;
   for (int count = 0; count < length;) {
     if (inputPos_ == inputEnd_ && !Fill()) return 0;
-    char byte = input_[inputPos_++];
-    buffer[count++] = byte;
-    if (static_cast<unsigned char>(byte) == terminator) return count;
+    const char* run = input_.data() + inputPos_;
+    const size_t room = std::min(inputEnd_ - inputPos_, static_cast<size_t>(length - count));
+    const void* hit = searchable ? std::memchr(run, terminator, room) : nullptr;
+    const size_t take = hit ? static_cast<size_t>(static_cast<const char*>(hit) - run) + 1 : room;
+    std::memcpy(buffer + count, run, take);
+    inputPos_ += take;
+    count += static_cast<int>(take);
+    if (hit) return count;
   }
   Fail(port_status::kProtocol);
   return 0;

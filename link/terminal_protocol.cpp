@@ -49,7 +49,8 @@ int TerminalProtocol::ReadFailure() const {
 
 bool TerminalProtocol::BuildFrame(std::string_view command, std::string& frame) {
   const int address = m_nAddress & 0xFF;
-  const bool framingByte = command.find_first_of(std::string_view("\r\n\x02\x03\0", 5)) != std::string_view::npos;
+  bool framingByte = false;
+  for (const char c : command) framingByte |= c == '\r' || c == '\n' || c == '\x02' || c == '\x03' || c == '\0';
   if (address > kMaxUnitAddress || command.size() > static_cast<size_t>(kMaxCommandLength) || framingByte) {
     SetStatus(port_status::kTransmission);
     return false;
