@@ -33,7 +33,9 @@ def start_once(command, env, cpu):
                                preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
     line = process.stdout.readline()
     painted = time.perf_counter() - start
-    process.send_signal(signal.SIGKILL)
+    # Killed by pid, not through Popen: its send_signal polls first and may reap a
+    # process that has just quit by itself, and the resources used would be lost.
+    os.kill(process.pid, signal.SIGKILL)
     _, status, usage = os.wait4(process.pid, 0)
     process.returncode = status
     process.stdout.close()
