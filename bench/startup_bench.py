@@ -8,6 +8,8 @@ process and takes its peak memory. COM1 is a pseudo-terminal that never answers,
 new document's connection check waits out its time-out (after the first paint).
 
   empty   a Qt program that shows one empty window (target: the program at most 1.5 times)
+  label   the same window with one line of text: what setting up the system's fonts
+          adds, which the empty window never does before its paint (no target)
   stock   the same frame built by stock Qt means (target: the program at most 1.0 times)
   tolvane the program with a new document
   file    the program opening a data file with every code holding a value (memory)
@@ -60,6 +62,7 @@ def main():
     program = os.path.join(build, "tolvane")
     commands = {
         "empty": [os.path.join(build, "bench", "empty_window_bench")],
+        "label": [os.path.join(build, "bench", "label_window_bench")],
         "stock": [os.path.join(build, "bench", "stock_window_bench")],
         "tolvane": [program],
     }
@@ -101,11 +104,12 @@ def main():
     print("  %-8s %10s %10s %12s" % ("", "wall ms", "cpu ms", "peak MB"))
     for name in commands:
         print("  %-8s %10.1f %10.1f %12.1f" % (name, med(name, 0) * 1000, med(name, 1) * 1000, med(name, 2)))
-    for yardstick, target in (("empty", 1.5), ("stock", 1.0)):
+    for yardstick, target in (("empty", 1.5), ("label", None), ("stock", 1.0)):
         wall = med("tolvane", 0) / med(yardstick, 0)
         cpu_ratio = med("tolvane", 1) / med(yardstick, 1)
-        print(f"  tolvane / {yardstick}: wall {wall:.2f}, cpu {cpu_ratio:.2f} (target <= {target}: "
-              f"{'met' if wall <= target else 'NOT met'})")
+        verdict = f" (target <= {target}: {'met' if wall <= target else 'NOT met'})" if target else ""
+        print(f"  tolvane / {yardstick}: wall {wall:.2f}, cpu {cpu_ratio:.2f}{verdict}")
+    print(f"  label / empty: wall {med('label', 0) / med('empty', 0):.2f}")
     print(f"  peak memory / empty: new document {med('tolvane', 2) / med('empty', 2):.2f}, "
           f"full data file {med('file', 2) / med('empty', 2):.2f}")
 
