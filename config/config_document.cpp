@@ -200,6 +200,6 @@ bool ConfigDocument::SendLoCommand() { return false; }
 
 void ConfigDocument::OnDataFileLoaded() {
   DeleteProtocol();
-  CheckConnection(false);
+  CheckLoadedLink();
 }
 

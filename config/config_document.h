@@ -82,8 +82,10 @@ class ConfigDocument {
   virtual bool SendLoCommand();
   // Drops the protocol object so the next check builds the link from the port and address.
   virtual void DeleteProtocol() {}
-  // After a data file was loaded: a new link from the loaded settings, and a check.
+  // After a data file was loaded: a new link from the loaded settings, and its check.
   virtual void OnDataFileLoaded();
+  // The check of a loaded file's link; a document may put it off until it is shown.
+  virtual void CheckLoadedLink() { CheckConnection(false); }
   virtual void OnValuesChanged() {}
 
   int m_nSelectedFolder = -1;                // folder slot selected in the tree, -1 for none

@@ -26,9 +26,25 @@ void CTolvaneDoc::OnFrameShown() {
 }
 
 bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
-  if (!LoadDataFile(path, error)) return false;
+  // Opened through its template, the document gets a frame: the load's check waits for it.
+  openingForFrame_ = GetDocTemplate() != nullptr;
+  const bool loaded = LoadDataFile(path, error);
+  openingForFrame_ = false;
+  if (!loaded) {
+    checkPending_ = false;
+    return false;
+  }
   SetModifiedFlag(false);
   return true;
+}
+
+void CTolvaneDoc::CheckLoadedLink() {
+  if (!openingForFrame_) {
+    DeviceSession::CheckLoadedLink();
+    return;
+  }
+  ConnectionState = -1;  // undetermined until the check has run
+  checkPending_ = true;
 }
 
 bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {

@@ -21,8 +21,9 @@ class CTolvaneDoc : public Document, public DeviceSession {
   // A new document checks its connection once its frame is on the screen.
   bool OnNewDocument() override;
   void OnFrameShown() override;
-  // The ".cr" data file; a load builds the link anew and checks it, a save in program
-  // mode leaves program mode.
+  // The ".cr" data file; a load builds the link anew and checks it (a document opened for
+  // a frame once that frame is on the screen, like a new one), a save in program mode
+  // leaves program mode.
   bool OnOpenDocument(const std::string& path, std::string* error) override;
   bool OnSaveDocument(const std::string& path, std::string* error) override;
   // A document refuses to close while a device command runs: every close asks here.
@@ -42,7 +43,9 @@ class CTolvaneDoc : public Document, public DeviceSession {
   void MarkModified() override { SetModifiedFlag(true); }
   std::string SessionTitle() const override { return GetTitle(); }
   std::string SessionPathName() const override { return GetPathName(); }
+  void CheckLoadedLink() override;
 
  private:
   bool checkPending_ = false;
+  bool openingForFrame_ = false;  // a load under way that a frame will show
 };

@@ -533,10 +533,14 @@ TEST_F(SecondInstance, AStaleSocketIsReplaced) {
   if (probe >= 0) ::close(probe);
 }
 
-// A new document's frame is on the screen before its connection check, which then runs
-// with its texts in the frame's status bar and comes to the same end: a line that never
-// answers leaves the document offline.
-TEST_F(AppStart, TheFrameShowsBeforeTheNewDocumentChecksItsLink) {
+// A new document's frame, or that of a data file named on the command line, is on the
+// screen before its connection check, which then runs with its texts in the frame's
+// status bar and comes to the same end: a line that never answers leaves the document
+// offline.
+class FrameBeforeCheck : public AppFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FrameBeforeCheck, TheFrameShowsBeforeTheDocumentChecksItsLink) {
+  const bool from_file = GetParam();
   PseudoTerminal line;  // nobody answers on it
   std::string error;
   const std::string ini = "[Comm]\nCOM1=9600,N,8,1\nCOM1_Protocol=0\nCOM1_Device=" + line.slavePath() + "\n";
@@ -545,8 +549,10 @@ TEST_F(AppStart, TheFrameShowsBeforeTheNewDocumentChecksItsLink) {
       << error;
   ScopedLinkTimeouts quick(ShortTimeouts());
 
+  QStringList args;
+  if (from_file) args << QString::fromStdString(WriteConfigFile("site.cr"));  // on COM1
   app = std::make_unique<CTolvaneApp>();
-  ASSERT_TRUE(app->InitInstance({}, options));
+  ASSERT_TRUE(app->InitInstance(args, options));
   auto* frame = qobject_cast<CMainFrame*>(MainWindowWidget());
   ASSERT_NE(frame, nullptr);
   auto* doc = static_cast<CTolvaneDoc*>(frame->GetActiveDocument());
@@ -568,7 +574,7 @@ TEST_F(AppStart, TheFrameShowsBeforeTheNewDocumentChecksItsLink) {
   watch.stop();
 
   EXPECT_EQ(doc->ConnectionState, 1);
-  EXPECT_EQ(line.ReadAll(), "*01PV SY 111\r\n");
+  EXPECT_EQ(line.ReadAll(), from_file ? "*00PV SY 111\r\n" : "*01PV SY 111\r\n");  // the file's unit 0
   const auto waiting = std::find_if(seen.begin(), seen.end(), [](const auto& s) {
     return s.first == QStringLiteral("Attempting to contact Corrant.net - waiting for reply...");
   });
@@ -578,6 +584,11 @@ TEST_F(AppStart, TheFrameShowsBeforeTheNewDocumentChecksItsLink) {
   EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral(" Offline  "));
   EXPECT_TRUE(messages.shown().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(NewOrOpened, FrameBeforeCheck, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "DataFile" : "NewDocument";
+                         });
 
 // A new document's frame fills its folder tree and its code list once each: every fill
 // starts by emptying the widget, which resets its model.
