@@ -153,6 +153,36 @@ TEST(ProgressWnd, NothingIsDispatchedOnceCancelled) {
   EXPECT_TRUE(delivered);
 }
 
+// The bar fills in proportion within its sunken edge, keeps positions inside its range,
+// and draws blocks with gaps between them only when the window did not ask for a smooth
+// bar.
+TEST(ProgressWnd, TheBarFillsSmoothlyOrInBlocksAndStaysInRange) {
+  for (const bool smooth : {true, false}) {
+    CProgressWnd wnd(nullptr, QStringLiteral("Reading"), smooth);
+    wnd.SetRange(0, 406);
+    CProgressCtrl* bar = wnd.Bar();
+    const int inner = bar->width() - 4;
+    ASSERT_GT(inner, 50);
+    wnd.SetPos(203);
+    EXPECT_EQ(bar->FilledWidth(), inner / 2);
+    wnd.SetPos(500);  // past the end: held at the end
+    EXPECT_EQ(bar->value(), 406);
+    EXPECT_EQ(bar->FilledWidth(), inner);
+    wnd.SetPos(-3);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->FilledWidth(), 0);
+
+    wnd.SetPos(406);
+    const QImage image = bar->grab().toImage();
+    const int y = image.height() / 2;
+    const QRgb fill = bar->palette().color(QPalette::Highlight).rgb();
+    int gaps = 0;
+    for (int x = 2; x < 2 + inner; ++x) gaps += image.pixel(x, y) != fill;
+    if (smooth) EXPECT_EQ(gaps, 0) << "smooth";
+    else EXPECT_GT(gaps, inner / 20) << "blocks";
+  }
+}
+
 TEST(MessagePump, WaitReturnsAtOnceForASetEventAndZeroWithoutTime) {
   ManualResetEvent event;
   EXPECT_EQ(WaitWithMessagePump(event, 0), 0);
