@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -27,13 +25,7 @@ int main(int argc, char* argv[]) {
   if (app.InitInstance(args)) {
     // Used by the start-up test and benchmark: once the first frame has painted, say so on
     // the standard output and quit (after the new document's check, which starts then).
-    if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) {
-      AfterFirstPaint(MainWindowWidget(), [] {
-        std::fputs("painted\n", stdout);
-        std::fflush(stdout);
-        QApplication::quit();
-      });
-    }
+    QuitAfterFirstPaintWhenAsked(MainWindowWidget());
     // Used to make the README's picture: the first frame, grabbed to a PNG file.
     QString shot = qEnvironmentVariable("TOLVANE_SCREENSHOT");
     if (!shot.isEmpty()) {

@@ -1,8 +1,6 @@
 // The first yardstick of the start-up benchmark: a Qt program that shows one empty window
 // and, like the program, says "painted" and quits once that window has painted when
 // TOLVANE_QUIT_AFTER_SHOW is set.
-#include <cstdio>
-
 #include <QApplication>
 #include <QMainWindow>
 
@@ -13,12 +11,6 @@ int main(int argc, char* argv[]) {
   QMainWindow window;
   window.resize(800, 560);
   window.show();
-  if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) {
-    AfterFirstPaint(&window, [] {
-      std::fputs("painted\n", stdout);
-      std::fflush(stdout);
-      QApplication::quit();
-    });
-  }
+  QuitAfterFirstPaintWhenAsked(&window);
   return app.exec();
 }

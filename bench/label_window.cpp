@@ -1,8 +1,6 @@
 // A yardstick between the two of the start-up benchmark: the empty window with one line
 // of text in it. The empty window draws no text, so it never sets up the system's fonts
 // before its first paint; this one does, as every program that shows a word must.
-#include <cstdio>
-
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -16,12 +14,6 @@ int main(int argc, char* argv[]) {
   QLabel label(QStringLiteral("Configuration"), &window);
   label.move(10, 10);
   window.show();
-  if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) {
-    AfterFirstPaint(&window, [] {
-      std::fputs("painted\n", stdout);
-      std::fflush(stdout);
-      QApplication::quit();
-    });
-  }
+  QuitAfterFirstPaintWhenAsked(&window);
   return app.exec();
 }

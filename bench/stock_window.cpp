@@ -4,8 +4,6 @@
 // folders (icons from the style) beside a five-column list of the first folder's four codes.
 // Like the program, it says "painted" and quits once the window has painted when
 // TOLVANE_QUIT_AFTER_SHOW is set.
-#include <cstdio>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -149,12 +147,6 @@ int main(int argc, char* argv[]) {
   window.setCentralWidget(MakeClient(window));
   window.setWindowTitle(QStringLiteral("Corrant.net Config1 - Tolvane"));
   window.show();
-  if (qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) {
-    AfterFirstPaint(&window, [] {
-      std::fputs("painted\n", stdout);
-      std::fflush(stdout);
-      QApplication::quit();
-    });
-  }
+  QuitAfterFirstPaintWhenAsked(&window);
   return app.exec();
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -46,4 +48,15 @@ class Watcher : public QObject {
 inline void AfterFirstPaint(QWidget* window, std::function<void()> then,
                             std::chrono::milliseconds fallback = std::chrono::milliseconds(1000)) {
   new first_paint_detail::Watcher(window, std::move(then), fallback);
+}
+
+// For the start-up test and benchmark: when TOLVANE_QUIT_AFTER_SHOW is set, says "painted"
+// on the standard output once `window` has painted, and quits.
+inline void QuitAfterFirstPaintWhenAsked(QWidget* window) {
+  if (!qEnvironmentVariableIsSet("TOLVANE_QUIT_AFTER_SHOW")) return;
+  AfterFirstPaint(window, [] {
+    std::fputs("painted\n", stdout);
+    std::fflush(stdout);
+    QCoreApplication::quit();
+  });
 }
