@@ -106,7 +106,11 @@ bool SingleInstance::HandOff(const HandOffRequest& request, int timeout_ms) {
 bool SingleInstance::Listen() {
   std::string error;
   listener_ = ListenLocalSocket(QFile::encodeName(name_).toStdString(), &error);
-  if (listener_ < 0) return false;
+  if (listener_ < 0) {
+    // The program works on; only a second start cannot hand it a file.
+    qWarning("%s", error.c_str());
+    return false;
+  }
   notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::OnNewConnection);
   return true;
