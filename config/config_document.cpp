@@ -54,7 +54,10 @@ uint32_t FlagsFromLongName(const char* name) {
 std::string GetCommandPrefix(const DBParam& param) {
   if (param.m_nFolder >= 0 && param.m_nFolder <= 4) return "CF";
   if (param.m_nFolder >= 5 && param.m_nFolder <= 12) return "SY";
-  return FormatC("%.2d", param.m_nInstance + 1);
+  // The instance number in at least two digits; the two-digit ones without a format.
+  const int number = param.m_nInstance + 1;
+  if (number >= 0 && number <= 99) return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+  return FormatC("%.2d", number);
 }
 
 ConfigDocument::ConfigDocument() {

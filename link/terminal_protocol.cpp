@@ -49,8 +49,15 @@ int TerminalProtocol::ReadFailure() const {
 
 bool TerminalProtocol::BuildFrame(std::string_view command, std::string& frame) {
   const int address = m_nAddress & 0xFF;
+  // CR, LF, STX, ETX and NUL all lie below the first printable character.
   bool framingByte = false;
-  for (const char c : command) framingByte |= c == '\r' || c == '\n' || c == '\x02' || c == '\x03' || c == '\0';
+  for (const char c : command) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= '\r' && (u == '\r' || u == '\n' || u == 0x02 || u == 0x03 || u == 0x00)) {
+      framingByte = true;
+      break;
+    }
+  }
   if (address > kMaxUnitAddress || command.size() > static_cast<size_t>(kMaxCommandLength) || framingByte) {
     SetStatus(port_status::kTransmission);
     return false;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "config/reply_text.h"
 #include "config_test_util.h"
@@ -85,6 +86,12 @@ TEST(ConfigDocument, CommandPrefixAndCategory) {
   for (const Case& c : cases) {
     EXPECT_EQ(GetCommandPrefix(*doc.m_pFolderHead[c.slot]), c.prefix) << c.slot;
     EXPECT_EQ(ConfigDocument::GetFolderCategory(*doc.m_pFolderHead[c.slot]), c.category) << c.slot;
+  }
+  // The instance number takes at least two digits, and a sign when negative.
+  DBParam recipe = *doc.m_pFolderHead[14];
+  for (const auto& [instance, prefix] : {std::pair{8, "09"}, {98, "99"}, {99, "100"}, {-2, "-01"}}) {
+    recipe.m_nInstance = instance;
+    EXPECT_EQ(GetCommandPrefix(recipe), prefix) << instance;
   }
 }
 
