@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/context_help.h"
 #include "foundation/profile.h"
 
@@ -103,9 +104,7 @@ void CAppOptionsDlg::BuildControls() {
   ll->addRow(check1033_);
   ll->addRow(cutoff_row);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAppOptionsDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CAppOptionsDlg::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(printing);

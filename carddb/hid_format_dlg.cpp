@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "carddb/hid_card_data.h"
 #include "foundation/message_service.h"
 #include "views/dialog_checks.h"
@@ -52,12 +53,8 @@ CHIDFormatDlg::CHIDFormatDlg(QWidget* parent) : CExchangeDialog(parent) {
   grid->addWidget(bits26_, 2, 0);
   grid->addWidget(bits37_, 2, 2);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* help = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-  help->setObjectName(QStringLiteral("9"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CHIDFormatDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CHIDFormatDlg::reject);
-  connect(help, &QPushButton::clicked, this, [this] { ShowContextHelp(kHelpId); });
+  QDialogButtonBox* buttons = OkCancelButtons(this);
+  AddHelpButton(buttons, QStringLiteral("9"), [] { ShowContextHelp(kHelpId); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);

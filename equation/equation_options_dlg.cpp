@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/context_help.h"
 
 CEquationOptionsDlg::CEquationOptionsDlg(QWidget* parent) : CExchangeDialog(parent) {
@@ -16,9 +17,7 @@ CEquationOptionsDlg::CEquationOptionsDlg(QWidget* parent) : CExchangeDialog(pare
   label->setBuddy(name_);
   disable_all_ = new QCheckBox(QStringLiteral("Disable all initially at download"), this);
   disable_all_->setObjectName(QStringLiteral("102"));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CEquationOptionsDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CEquationOptionsDlg::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(name_);

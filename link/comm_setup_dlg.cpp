@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/context_help.h"
 #include "widgets/ip_address_ctrl.h"
 #include "foundation/message_service.h"
@@ -29,7 +30,7 @@ CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
   port_->addItem(QStringLiteral("TCP/IP"));
   for (int n = 1; n <= kMaxComPort; ++n) port_->addItem(QStringLiteral("Com %1").arg(n));  // row = COM number
   settings_ = new QPushButton(QStringLiteral("Comm Port Settings..."), this);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(new QLabel(QStringLiteral("Corrant Address:"), this), 0, 0);
@@ -42,8 +43,6 @@ CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(settings_, 3, 1);
   grid->addWidget(buttons, 4, 0, 1, 2);
 
-  connect(buttons, &QDialogButtonBox::accepted, this, &CCommSetupDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CCommSetupDialog::reject);
   connect(settings_, &QPushButton::clicked, this, &CCommSetupDialog::OnPortSettings);
   connect(port_, &QComboBox::currentIndexChanged, this, [this] {
     TakeControls();

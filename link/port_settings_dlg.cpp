@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "link/comm_settings.h"
 
 namespace {
@@ -27,9 +28,7 @@ CPortSettings::CPortSettings(int comNumber, LineSettings* record, QWidget* paren
   form->addRow(QStringLiteral("Baud Rate:"), baud_);
   form->addRow(QStringLiteral("Data/Parity:"), dataParity_);
   form->addRow(QStringLiteral("Protocol:"), protocol_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CPortSettings::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CPortSettings::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

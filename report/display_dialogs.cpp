@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/context_help.h"
 
 CDisplayItemDlg::CDisplayItemDlg(QWidget* parent) : CReportItemDlg(parent, kDialogId) {
@@ -56,9 +57,7 @@ CDisplayOptionsDlg::CDisplayOptionsDlg(QWidget* parent) : CExchangeDialog(parent
   char_set_ = new QComboBox(this);
   char_set_->setObjectName(QStringLiteral("1032"));
   set_label->setBuddy(char_set_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CDisplayOptionsDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CDisplayOptionsDlg::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* grid = new QGridLayout(this);
   grid->addWidget(title_label, 0, 0);
   grid->addWidget(title_, 0, 1);

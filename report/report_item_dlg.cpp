@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "widgets/dialog_buttons.h"
 #include "config/code_text.h"
 #include "dictionary/c_locale.h"
 #include "foundation/message_service.h"
@@ -37,10 +38,7 @@ QLineEdit* NumberEdit(QWidget* parent, const char* id) {
 }
 
 QPushButton* HelpButton(QDialogButtonBox* box, QWidget* dialog) {
-  QPushButton* help = box->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-  help->setObjectName(QStringLiteral("9"));
-  QObject::connect(help, &QPushButton::clicked, dialog, [dialog] { ShowContextHelp(GetContextHelpId(dialog)); });
-  return help;
+  return AddHelpButton(box, QStringLiteral("9"), [dialog] { ShowContextHelp(GetContextHelpId(dialog)); });
 }
 
 // A picker answer as the dialogs take it: the chosen item and its offset, or nothing.
@@ -117,10 +115,8 @@ CReportItemAdvancedDlg::CReportItemAdvancedDlg(QWidget* parent) : CExchangeDialo
   format_->setObjectName(QStringLiteral("110"));
   format_->setMaxLength(static_cast<int>(kFormatFieldSize - 1));
   format_label->setBuddy(format_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   HelpButton(buttons, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CReportItemAdvancedDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CReportItemAdvancedDlg::reject);
   connect(change_, &QPushButton::clicked, this, &CReportItemAdvancedDlg::OnChangeReference);
   auto* grid = new QGridLayout(this);
   grid->addWidget(group, 0, 0, 1, 2);
@@ -220,13 +216,11 @@ CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : CExchangeDialog
   format_->setObjectName(QStringLiteral("110"));
   format_->setMaxLength(static_cast<int>(kFormatFieldSize - 1));
   format_label->setBuddy(format_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   HelpButton(buttons, this);
   advanced_ = buttons->addButton(QStringLiteral("&Advanced..."), QDialogButtonBox::ActionRole);
   advanced_->setObjectName(QStringLiteral("101"));
   advanced_->setAutoDefault(false);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CReportItemDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CReportItemDlg::reject);
   connect(type_, &QComboBox::activated, this, &CReportItemDlg::OnTypeChanged);
   connect(change_, &QPushButton::clicked, this, &CReportItemDlg::OnChangeRegister);
   connect(advanced_, &QPushButton::clicked, this, &CReportItemDlg::OnAdvanced);

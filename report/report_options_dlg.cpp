@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "foundation/message_service.h"
 #include "report/report_doc.h"
 #include "views/dialog_checks.h"
@@ -61,9 +62,7 @@ CReportOptionsDlg::CReportOptionsDlg(QWidget* parent) : CExchangeDialog(parent) 
   set_label->setBuddy(char_set_);
   form_feed_ = new QCheckBox(QStringLiteral("End with &Form Feed:"), this);
   form_feed_->setObjectName(QStringLiteral("106"));
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CReportOptionsDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CReportOptionsDlg::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   connect(size_group_, &QButtonGroup::idClicked, this, &CReportOptionsDlg::OnSizeChoice);
 
   auto* grid = new QGridLayout(this);
@@ -152,9 +151,7 @@ CReportDestDlg::CReportDestDlg(QWidget* parent) : QDialog(parent) {
   auto* gl = new QVBoxLayout(group);
   gl->addWidget(transaction_);
   gl->addWidget(prove_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CReportDestDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CReportDestDlg::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);

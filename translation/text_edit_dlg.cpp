@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 
@@ -23,9 +24,7 @@ CTextEditDlg::CTextEditDlg(QWidget* parent) : CExchangeDialog(parent) {
   new_text_->setTabChangesFocus(true);
   new_text_->installEventFilter(this);
   new_label->setBuddy(new_text_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CTextEditDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CTextEditDlg::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(original_label);
   layout->addWidget(original_);

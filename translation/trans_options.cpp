@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 
@@ -19,9 +20,7 @@ CTransOptions::CTransOptions(QWidget* parent) : QDialog(parent) {
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Translation Name:"), name_);
   form->addRow(QStringLiteral("Character Set:"), char_set_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CTransOptions::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CTransOptions::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QTreeWidget>
 
+#include "widgets/dialog_buttons.h"
 #include "widgets/find_dialog.h"
 #include "foundation/message_service.h"
 #include "views/data_item_tree.h"
@@ -61,12 +62,10 @@ CRegisterBrowseDlg::CRegisterBrowseDlg(const DataItemDef* current, QWidget* pare
   arm_edit_->setValidator(DigitsOnly(arm_edit_));
   arm_label_->setBuddy(arm_edit_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   search_ = buttons->addButton(QStringLiteral("&Search..."), QDialogButtonBox::ActionRole);
   search_->setObjectName(QStringLiteral("57636"));
   search_->setAutoDefault(false);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CRegisterBrowseDlg::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CRegisterBrowseDlg::reject);
   connect(search_, &QPushButton::clicked, this, &CRegisterBrowseDlg::OnEditFind);
   connect(tree_, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* item, QTreeWidgetItem*) { OnSelChangedItemTree(item); });

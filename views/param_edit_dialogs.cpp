@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_buttons.h"
 #include "foundation/app_options.h"
 #include "widgets/context_help.h"
 #include "widgets/device_fonts.h"
@@ -67,12 +68,8 @@ CGenParamEdit::CGenParamEdit(QWidget* parent, const DBParam& item, const ParamEd
   help_->setWordWrap(true);
   grid_->addWidget(help_, row++, 0, 1, 2);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* help_button = buttons->addButton(QStringLiteral("Help"), QDialogButtonBox::HelpRole);
-  help_button->setObjectName(Id(1017));
-  connect(buttons, &QDialogButtonBox::accepted, this, &CGenParamEdit::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CGenParamEdit::reject);
-  connect(help_button, &QPushButton::clicked, this, [this] {
+  QDialogButtonBox* buttons = OkCancelButtons(this);
+  AddHelpButton(buttons, Id(1017), [this] {
     const QWidget* focus = focusWidget();
     ShowContextHelp(FindContextHelpId(focus ? focus : this));
   });

@@ -1,4 +1,5 @@
 #include "widgets/password_dialog.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -18,9 +19,7 @@ CPasswordDialog::CPasswordDialog(QWidget* parent) : QDialog(parent) {
   edit_->setEchoMode(QLineEdit::Password);
   edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
   label->setBuddy(edit_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CPasswordDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CPasswordDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addWidget(label);

@@ -1,4 +1,5 @@
 #include "widgets/string_array_dialog.h"
+#include "widgets/dialog_buttons.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -14,9 +15,7 @@ CStringArrayDialog::CStringArrayDialog(const std::vector<std::string>* rows, QWi
   list_->setCurrentRow(-1);
   list_->clearSelection();
   connect(list_, &QListWidget::itemDoubleClicked, this, &CStringArrayDialog::accept);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CStringArrayDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &CStringArrayDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addWidget(buttons);
