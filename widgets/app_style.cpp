@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include "widgets/bevel.h"
 #include "widgets/drawn_images.h"
 
 namespace {
@@ -50,12 +51,7 @@ void CAppStyle::drawControl(ControlElement element, const QStyleOption* option, 
       painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), option->palette.light());
       return;
     case CE_HeaderSection:
-      // A raised button face: light edges top and left, dark ones bottom and right.
-      painter->fillRect(r, option->palette.button());
-      painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), option->palette.light());
-      painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), option->palette.light());
-      painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), option->palette.dark());
-      painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), option->palette.dark());
+      DrawBeveledRect(*painter, r, option->palette.button(), option->palette.light(), option->palette.dark());
       return;
     default:
       QProxyStyle::drawControl(element, option, painter, widget);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "widgets/bevel.h"
+
 namespace {
 
 constexpr int kEdge = 2;  // the sunken edge on each side
@@ -45,14 +47,7 @@ void CProgressCtrl::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPalette& pal = palette();
   const QRect all = rect();
-  // The sunken well: dark edges top and left, light ones bottom and right, each a
-  // one-pixel rectangle (filled rectangles are the cheapest thing a painter draws).
-  const QColor dark = pal.color(QPalette::Dark), light = pal.color(QPalette::Light);
-  p.fillRect(all, pal.color(QPalette::Base));
-  p.fillRect(QRect(all.left(), all.top(), all.width(), 1), dark);
-  p.fillRect(QRect(all.left(), all.top(), 1, all.height()), dark);
-  p.fillRect(QRect(all.left() + 1, all.bottom(), all.width() - 1, 1), light);
-  p.fillRect(QRect(all.right(), all.top() + 1, 1, all.height() - 1), light);
+  DrawBeveledRect(p, all, pal.base(), pal.dark(), pal.light());  // a sunken well
 
   const QRect inner = all.adjusted(kEdge, kEdge, -kEdge, -kEdge);
   drawn_width_ = FilledWidth();
