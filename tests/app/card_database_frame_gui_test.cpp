@@ -14,14 +14,9 @@
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 #include "widgets/main_window.h"
+#include "support/doc_frames.h"
 
 namespace {
-
-CDocFrame* FrameOf(Document* doc) {
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == doc) return f;
-  return nullptr;
-}
 
 QStringList MenuTexts(CDocFrame& frame, const QString& title) {
   QStringList texts;

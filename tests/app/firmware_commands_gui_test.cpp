@@ -16,17 +16,12 @@
 #include "config/tolvane_doc.h"
 #include "config/update_check.h"
 #include "foundation/profile.h"
+#include "support/doc_frames.h"
 #include "support/ftp_server.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 
 namespace {
-
-CDocFrame* FrameOf(Document* doc) {
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == doc) return f;
-  return nullptr;
-}
 
 // Catches the web addresses the program opens, so that no browser starts.
 class UrlCatcher : public QObject {

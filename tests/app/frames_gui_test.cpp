@@ -16,14 +16,11 @@
 #include "config/tolvane_doc.h"
 #include "views/param_list_view.h"
 #include "app_fixture.h"
+#include "support/doc_frames.h"
 
 namespace {
 
-CMainFrame* FrameOf(Document* doc) {
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == doc) return qobject_cast<CMainFrame*>(f);
-  return nullptr;
-}
+CMainFrame* MainFrameOf(Document* doc) { return qobject_cast<CMainFrame*>(FrameOf(doc)); }
 
 class DesignerView : public QWidget, public View {};
 
@@ -36,7 +33,7 @@ TEST_F(Frames, ClosingTheOnlyFrameAsksToSaveAndEndsTheProgram) {
   Document* doc = app->m_pConfigTemplate->Documents().front();
   doc->SetModifiedFlag();
   messages.Answer(MsgResult::No);
-  FrameOf(doc)->close();
+  MainFrameOf(doc)->close();
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Save changes to Corrant.net Config1?"});
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(app->GetOpenDocumentCount(), 0);
@@ -45,12 +42,12 @@ TEST_F(Frames, ClosingTheOnlyFrameAsksToSaveAndEndsTheProgram) {
 TEST_F(Frames, AFrameWhoseDocumentRefusesStaysAndTheOthersToo) {
   ASSERT_TRUE(Start());
   Document* second = app->OnFileNew();
-  EXPECT_EQ(MainWindowWidget(), FrameOf(second));  // the newest frame is the main window
+  EXPECT_EQ(MainWindowWidget(), MainFrameOf(second));  // the newest frame is the main window
   second->SetModifiedFlag();
   messages.Answer(MsgResult::Cancel);
-  FrameOf(second)->close();
+  MainFrameOf(second)->close();
   EXPECT_EQ(app->GetOpenDocumentCount(), 2);
-  EXPECT_TRUE(FrameOf(second)->isVisible());
+  EXPECT_TRUE(MainFrameOf(second)->isVisible());
   EXPECT_EQ(exits, 0);
 }
 
@@ -58,13 +55,13 @@ TEST_F(Frames, ClosingOneOfTwoClosesOnlyThatDocument) {
   ASSERT_TRUE(Start());
   Document* first = app->m_pConfigTemplate->Documents().front();
   Document* second = app->OnFileNew();
-  FrameOf(second)->close();
+  MainFrameOf(second)->close();
   EXPECT_EQ(app->GetOpenDocumentCount(), 1);
   EXPECT_EQ(app->m_pConfigTemplate->Documents().front(), first);
   EXPECT_EQ(MainWindowWidget(), nullptr);  // until a frame gains the focus
-  EXPECT_TRUE(FrameOf(first)->isVisible());
-  FrameOf(first)->activateWindow();
-  ASSERT_TRUE(ProcessUntil([&] { return MainWindowWidget() == FrameOf(first); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(MainFrameOf(first)->isVisible());
+  MainFrameOf(first)->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return MainWindowWidget() == MainFrameOf(first); }, std::chrono::seconds(5)));
   EXPECT_EQ(exits, 0);
   EXPECT_TRUE(messages.shown().empty());
 }
@@ -84,9 +81,7 @@ TEST_F(Frames, DeviceTransfersNeedAnOpenConfigurationDocument) {
   Document* report = reports->OpenDocumentFile("");
   ASSERT_NE(report, nullptr);
   EXPECT_EQ(report->GetTitle(), "Report1");
-  CDocFrame* report_frame = nullptr;
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == report) report_frame = f;
+  CDocFrame* report_frame = FrameOf(report);
   ASSERT_NE(report_frame, nullptr);
 
   report_frame->UpdateCommands();
@@ -102,7 +97,7 @@ TEST_F(Frames, DeviceTransfersNeedAnOpenConfigurationDocument) {
 
 TEST_F(Frames, ListStyleCommands) {
   ASSERT_TRUE(Start());
-  CMainFrame* frame = FrameOf(app->m_pConfigTemplate->Documents().front());
+  CMainFrame* frame = MainFrameOf(app->m_pConfigTemplate->Documents().front());
   ASSERT_NE(frame->GetListView(), nullptr);
   struct Case {
     int command;
@@ -137,7 +132,7 @@ TEST_F(Frames, ListStyleCommands) {
 
 TEST_F(Frames, LineUpIconsPutsAMovedIconBackOnTheGrid) {
   ASSERT_TRUE(Start());
-  CMainFrame* frame = FrameOf(app->m_pConfigTemplate->Documents().front());
+  CMainFrame* frame = MainFrameOf(app->m_pConfigTemplate->Documents().front());
   auto* list = qobject_cast<CParamListView*>(frame->Splitter()->widget(1));
   ASSERT_NE(list, nullptr);
   frame->Action(cmd::kViewLargeIcons)->trigger();
@@ -160,7 +155,7 @@ TEST_F(Frames, LineUpIconsPutsAMovedIconBackOnTheGrid) {
 TEST_F(Frames, StatusPanesShowTheConnection) {
   ASSERT_TRUE(Start());
   auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
-  CMainFrame* frame = FrameOf(doc);
+  CMainFrame* frame = MainFrameOf(doc);
   // The new document's check found no protocol for its port.
   EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QStringLiteral(" ? Comm "));
   const char* const expected[] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ", " *ONLINE* "};

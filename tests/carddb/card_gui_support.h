@@ -16,6 +16,7 @@
 #include "support/one_device_host.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "support/doc_frames.h"
 
 class CardWindow {
  public:
@@ -33,8 +34,7 @@ class CardWindow {
   CDatabase* Open(const std::string& path = {}) {
     doc = static_cast<CDatabase*>(doc_template_.OpenDocumentFile(path));
     if (doc == nullptr) return nullptr;
-    for (CDocFrame* f : CDocFrame::AllFrames())
-      if (f->GetActiveDocument() == doc) frame = f;
+    frame = FrameOf(doc);
     view = static_cast<CDatabaseView*>(frame->centralWidget());
     QApplication::setActiveWindow(frame);
     view->setFocus();

@@ -17,6 +17,7 @@
 #include "support/scripted_messages.h"
 #include "support/scripted_transfer_host.h"
 #include "tests/carddb/card_gui_support.h"
+#include "support/doc_frames.h"
 
 namespace {
 
@@ -137,9 +138,7 @@ TEST_F(CardTransfer, ReadShowsTheCardsInANewModifiedDocument) {
   EXPECT_EQ(read->Records(), (Records{"A2,,,,0000", "B1,,,,0000"}));
   EXPECT_EQ(read->ByteTotal(), 22u);
   EXPECT_TRUE(read->IsModified());
-  CDocFrame* frame = nullptr;
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == read) frame = f;
+  CDocFrame* frame = FrameOf(read);
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
   auto* view = static_cast<CDatabaseView*>(frame->centralWidget());

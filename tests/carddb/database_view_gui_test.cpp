@@ -40,16 +40,6 @@ class CardView : public ::testing::Test {
   }
   std::string Pane(int id) { return window.frame->Pane(id)->text().toStdString(); }
   void Press(int key) { QTest::keyClick(window.view, static_cast<Qt::Key>(key)); }
-  // Replaces the text of the focused box of `dialog` by typing.
-  static void TypeInFocused(QDialog& dialog, const char* text) {
-    QWidget* box = Focused(dialog);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, QString::fromLatin1(text));
-  }
-  static void Tab(QDialog& dialog, int times = 1) {
-    for (int i = 0; i < times; ++i) QTest::keyClick(Focused(dialog), Qt::Key_Tab);
-  }
   // Opens the edit dialog of the focused row with Enter and types a card: key, PIN and
   // the fields, then OK with Enter.
   void EnterCard(const char* key, const char* pin, const char* f1 = "", const char* f2 = "", const char* f3 = "") {

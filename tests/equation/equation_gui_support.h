@@ -13,6 +13,7 @@
 #include "support/modal_dialogs.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "support/doc_frames.h"
 
 // The menus of an equation frame as the program builds them, so that their keys work.
 class EquationFrameHost : public FrameHost {
@@ -59,8 +60,7 @@ class EquationWindows {
   static Window WindowOf(Document* doc) {
     Window w;
     w.doc = static_cast<CEquationDoc*>(doc);
-    for (CDocFrame* f : CDocFrame::AllFrames())
-      if (f->GetActiveDocument() == doc) w.frame = f;
+    w.frame = FrameOf(doc);
     if (w.frame) w.view = static_cast<CEquationView*>(w.frame->centralWidget());
     return w;
   }

@@ -23,6 +23,7 @@
 #include "report/report_view.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "support/doc_frames.h"
 
 // What the frames ask of the program: the designers' menus and nothing else.
 class ReportMenusHost : public FrameHost {
@@ -77,8 +78,7 @@ class ReportWindow {
   CReport* Open(const std::string& path = {}) {
     doc = static_cast<CReport*>(doc_template_.OpenDocumentFile(path));
     if (doc == nullptr) return nullptr;
-    for (CDocFrame* f : CDocFrame::AllFrames())
-      if (f->GetActiveDocument() == doc) frame = f;
+    frame = FrameOf(doc);
     view = static_cast<CReportView*>(frame->centralWidget());
     QApplication::setActiveWindow(frame);
     view->setFocus();

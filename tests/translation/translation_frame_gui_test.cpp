@@ -14,16 +14,11 @@
 #include "translation_test_support.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "support/doc_frames.h"
 
 namespace {
 
 using namespace translation_test;
-
-CDocFrame* FrameOf(Document* doc) {
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == doc) return f;
-  return nullptr;
-}
 
 // The texts of a menu's entries, separators left out.
 QStringList MenuTexts(CDocFrame& frame, const QString& title) {

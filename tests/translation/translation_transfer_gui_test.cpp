@@ -21,6 +21,7 @@
 #include "translation/translation_document.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "support/doc_frames.h"
 
 namespace {
 
@@ -69,11 +70,6 @@ class TranslationTransfer : public ::testing::Test {
     ASSERT_NE(doc, nullptr);
     frame = FrameOf(doc);
     ASSERT_NE(frame, nullptr);
-  }
-  static CDocFrame* FrameOf(Document* d) {
-    for (CDocFrame* f : CDocFrame::AllFrames())
-      if (f->GetActiveDocument() == d) return f;
-    return nullptr;
   }
   void Command(int id) {
     frame->UpdateCommands();

@@ -30,6 +30,7 @@
 #include "views/program_code_edit.h"
 #include "views/views_test_support.h"
 #include "widgets/folder_images.h"
+#include "support/doc_frames.h"
 
 namespace {
 
@@ -379,9 +380,7 @@ TEST(ConfigFrame, NewDocumentWindowShowsBothPanes) {
       [](CMultiDocTemplate& t, Document& d) -> CDocFrame* { return new CMainFrame(t, d); });
   Document* doc = config_template.OpenDocumentFile("", false);
   ASSERT_NE(doc, nullptr);
-  CMainFrame* frame = nullptr;
-  for (CDocFrame* f : CDocFrame::AllFrames())
-    if (f->GetActiveDocument() == doc) frame = qobject_cast<CMainFrame*>(f);
+  auto* frame = qobject_cast<CMainFrame*>(FrameOf(doc));
   ASSERT_NE(frame, nullptr);
   auto* tree = qobject_cast<CDirectoryTreeView*>(frame->Splitter()->widget(0));
   auto* list = qobject_cast<CParamListView*>(frame->Splitter()->widget(1));
