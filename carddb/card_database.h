@@ -22,6 +22,8 @@ class CardDatabase {
   // stay together in the order they came. Returns the new count, or 0 when the database
   // already holds kMaxCardRecords (nothing inserted).
   int InsertCardRecord(std::string record);
+  // Where InsertCardRecord put `record` (the last of its equals); -1 when absent.
+  int IndexOfInserted(const std::string& record) const;
   // Removes record `index`, which must exist; returns the new count.
   int DeleteCardRecord(int index);
   void RemoveAllCardRecords();
@@ -40,5 +42,7 @@ class CardDatabase {
 // Stores the record made by an edit of row `index`: a new card when `index` is the
 // count, else a replacement of that card (which may move to keep the order). Returns the
 // refusal text when the database would pass its size limit or already holds the most
-// cards, and then changes nothing.
-std::optional<std::string> StoreCardRecord(CardDatabase& db, int index, const std::string& record);
+// cards, and then changes nothing. When stored, *stored_at (if given) is the record's
+// index in the sorted list.
+std::optional<std::string> StoreCardRecord(CardDatabase& db, int index, const std::string& record,
+                                           int* stored_at = nullptr);

@@ -13,11 +13,11 @@
 #include <QPrinter>
 
 #include "carddb/card_data_image.h"
+#include "carddb/card_list_model.h"
 #include "carddb/card_list_print.h"
 #include "carddb/card_record.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_edit_dlg.h"
-#include "carddb/hid_card_data.h"
 #include "dictionary/c_locale.h"
 #include "foundation/commands.h"
 #include "foundation/local_time.h"
@@ -36,20 +36,6 @@ namespace {
 
 QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-constexpr const char* kHeadings[] = {"ID Number", "HID #", "PIN", "Field #1", "Field #2", "Field #3"};
-constexpr int kColumns = 6;
-
-// The texts of a card's row: ID, HID card number, PIN, fields 1 to 3.
-std::vector<std::string> RowTexts(const std::string& record) {
-  const std::string id = GetCardField(record, 0);
-  return {id,
-          FormatC("%u", static_cast<unsigned>(ParseHidCardData(id).card_number)),
-          GetCardField(record, 4),
-          GetCardField(record, 1),
-          GetCardField(record, 2),
-          GetCardField(record, 3)};
-}
-
 constexpr char kNoCardsToSendMessage[] = "No entries defined... nothing to download";
 
 DesignerTransferTexts CardTransferTexts() {
@@ -66,12 +52,11 @@ DesignerTransferTexts CardTransferTexts() {
 
 }  // namespace
 
-CDatabaseView::CDatabaseView(QWidget* parent) : QTableWidget(parent) {
-  setColumnCount(kColumns);
-  QStringList labels;
-  for (const char* h : kHeadings) labels << QString::fromLatin1(h);
-  setHorizontalHeaderLabels(labels);
+CDatabaseView::CDatabaseView(QWidget* parent) : QTableView(parent), model_(new CardListModel(this)) {
+  setModel(model_);
   verticalHeader()->hide();
+  // Every row has the list's one height: the view need not measure rows.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setStretchLastSection(true);
   horizontalHeader()->setSectionsClickable(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -80,7 +65,7 @@ CDatabaseView::CDatabaseView(QWidget* parent) : QTableWidget(parent) {
   setTabKeyNavigation(false);
   setShowGrid(true);
   setWordWrap(false);
-  connect(this, &QTableWidget::currentCellChanged, this, [this] { OnUpdateEditClear(); });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { OnUpdateEditClear(); });
 }
 
 CDatabaseView::~CDatabaseView() { delete find_dialog_.data(); }
@@ -100,18 +85,12 @@ void CDatabaseView::OnInitialUpdate() {
 }
 
 void CDatabaseView::OnUpdate(View*, long) {
-  CDatabase* db = GetDatabase();
-  setUpdatesEnabled(false);
-  clearContents();
-  const int cards = db ? db->GetCount() : 0;
-  setRowCount(cards + 1);
-  for (int row = 0; row < cards; ++row) {
-    const std::vector<std::string> texts = RowTexts(db->Record(row));
-    for (int c = 0; c < kColumns; ++c) setItem(row, c, new QTableWidgetItem(Text(texts[static_cast<std::size_t>(c)])));
-  }
-  for (int c = 0; c < kColumns; ++c) setItem(cards, c, new QTableWidgetItem());
-  setCurrentCell(-1, -1);  // the selection is not kept across a rebuild
-  setUpdatesEnabled(true);
+  // The rows change under the focus: it stays on the same row number (the card that
+  // followed a deleted one, or the new-card row), never on none, where End and the arrows
+  // would start again from the first card.
+  const int focused = FocusedRow();
+  model_->SetDatabase(GetDatabase());
+  if (focused >= 0) FocusRow(std::min(focused, rowCount() - 1));
   OnUpdateEditClear();
 }
 
@@ -122,19 +101,25 @@ void CDatabaseView::SetColumnWidths() {
 }
 
 void CDatabaseView::resizeEvent(QResizeEvent* event) {
-  QTableWidget::resizeEvent(event);
+  QTableView::resizeEvent(event);
   SetColumnWidths();
 }
 
-int CDatabaseView::FocusedRow() const { return currentRow(); }
+int CDatabaseView::FocusedRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+int CDatabaseView::rowCount() const { return model_->rowCount(); }
+
+QString CDatabaseView::CellText(int row, int column) const { return model_->CellText(row, column); }
+
+QRect CDatabaseView::CellRect(int row, int column) const { return visualRect(model_->index(row, column)); }
 
 CFindDialog* CDatabaseView::FindDialog() const { return find_dialog_.data(); }
 
 void CDatabaseView::FocusRow(int row) {
   if (row < 0 || row >= rowCount()) return;
-  setCurrentCell(row, 0);
-  selectRow(row);
-  scrollToItem(item(row, 0));
+  const QModelIndex at = model_->index(row, 0);
+  selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(at);
 }
 
 bool CDatabaseView::EditCardRecord(int index) {
@@ -154,7 +139,7 @@ bool CDatabaseView::EditCardRecord(int index) {
   dialog.m_nPin = static_cast<int>(std::min<unsigned long>(CardPin(record), 0x7FFFFFFF));
   dialog.m_pFont = &font_;
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (auto refusal = StoreCardRecord(*db, new_card ? db->GetCount() : index, dialog.CardRecord())) {
+  if (auto refusal = StoreCardRecord(*db, new_card ? db->GetCount() : index, dialog.CardRecord(), &edited_row_)) {
     ShowMessage(*refusal);
     return false;
   }
@@ -163,7 +148,9 @@ bool CDatabaseView::EditCardRecord(int index) {
 }
 
 void CDatabaseView::EditRowAndUpdate(int row) {
-  if (row >= 0 && EditCardRecord(row)) GetDocument()->UpdateAllViews(nullptr);
+  if (row < 0 || !EditCardRecord(row)) return;
+  GetDocument()->UpdateAllViews(nullptr);
+  FocusRow(edited_row_);
 }
 
 void CDatabaseView::OnEditClear() {
@@ -235,19 +222,27 @@ void CDatabaseView::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      QTableWidget::keyPressEvent(event);
+      QTableView::keyPressEvent(event);
       EditRowAndUpdate(FocusedRow());
       return;
     case Qt::Key_Period:
       OnEditClear();
       return;
+    // A list's Home and End: the first card and the new-card row (a table's go along
+    // the row).
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      if (event->modifiers() & ~Qt::KeypadModifier) break;
+      FocusRow(event->key() == Qt::Key_Home ? 0 : rowCount() - 1);
+      return;
     default:
-      QTableWidget::keyPressEvent(event);
+      break;
   }
+  QTableView::keyPressEvent(event);
 }
 
 void CDatabaseView::mouseDoubleClickEvent(QMouseEvent* event) {
-  QTableWidget::mouseDoubleClickEvent(event);
+  QTableView::mouseDoubleClickEvent(event);
   const int row = rowAt(event->position().toPoint().y());
   EditRowAndUpdate(row);
 }
@@ -257,7 +252,7 @@ void CDatabaseView::OnEditFind() { ShowFindDialog(find_dialog_, this); }
 bool CDatabaseView::event(QEvent* event) {
   if (DispatchFindDialogEvent(event, [this](int code, CFindDialog* dialog) { FindCardText(code, dialog); }))
     return true;
-  return QTableWidget::event(event);
+  return QTableView::event(event);
 }
 
 int CDatabaseView::FindCardText(int code, CFindDialog* dialog) {

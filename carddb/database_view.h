@@ -1,12 +1,12 @@
 // The card list: one row per card of a card database document, in the document's order,
 // and a last, empty row for a new card. Enter or a double click edits a row, the full
-// stop deletes it. The view also finds text, prints, and carries the document's
+// stop deletes it. A row always has the focus, so the keys that move it always work. The view also finds text, prints, and carries the document's
 // transfers to and from a controller.
 #pragma once
 
 #include <QFont>
 #include <QPointer>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "foundation/document.h"
 
@@ -16,7 +16,9 @@ class CFindDialog;
 class QPainter;
 class QPrinter;
 
-class CDatabaseView : public QTableWidget, public View {
+class CardListModel;
+
+class CDatabaseView : public QTableView, public View {
   Q_OBJECT
  public:
   static constexpr int kHelpId = 500;
@@ -48,6 +50,10 @@ class CDatabaseView : public QTableWidget, public View {
 
   // The focused row, or -1.
   int FocusedRow() const;
+  // The rows shown: one per card and the new-card row.
+  int rowCount() const;
+  QString CellText(int row, int column) const;
+  QRect CellRect(int row, int column) const;
   CFindDialog* FindDialog() const;
 
  protected:
@@ -61,11 +67,14 @@ class CDatabaseView : public QTableWidget, public View {
   void SetColumnWidths();
   void FocusRow(int row);
   void OnUpdateEditClear();
-  // Edits a row and, when the document changed, updates every view of it.
+  // Edits a row and, when the document changed, updates every view of it and focuses
+  // the card as it now stands.
   void EditRowAndUpdate(int row);
 
   QFont font_;
+  CardListModel* model_ = nullptr;
   bool initialised_ = false;
+  int edited_row_ = -1;  // where the last stored edit put its card
   QPointer<CFindDialog> find_dialog_;
   int find_position_ = 0;  // the row of the last match
 };

@@ -16,7 +16,7 @@ std::optional<FirmwareImageInfo> ReadFirmwareImage(const std::string& path) {
   uint8_t buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
-    for (std::size_t i = 0; i < n; ++i) info.crc = Crc32Update(&reg, buffer[i]);
+    info.crc = Crc32Update(&reg, buffer, n);
     info.size += static_cast<uint32_t>(n);
   }
   if (std::ferror(f.get())) return std::nullopt;

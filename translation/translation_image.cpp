@@ -16,7 +16,8 @@ class ImageWriter {
     crc_ = Crc32Update(&reg_, byte);
   }
   void Put(const char* data, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) Put(static_cast<uint8_t>(data[i]));
+    out_->insert(out_->end(), data, data + n);
+    crc_ = Crc32Update(&reg_, data, n);
   }
   uint32_t Crc() const { return crc_; }
 
@@ -59,7 +60,7 @@ TranslationImageError ParseTranslationImage(std::span<const uint8_t> image, Tran
   uint32_t crc = 0;
   std::size_t pos = 0;
   auto feed = [&](std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k) crc = Crc32Update(&reg, image[pos + k]);
+    crc = Crc32Update(&reg, image.data() + pos, n);
     pos += n;
   };
 

@@ -73,12 +73,12 @@ TEST_F(CardDatabaseFrame, OpensChangesAndSavesADdtFile) {
   auto* view = qobject_cast<CDatabaseView*>(frame->centralWidget());
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->rowCount(), 4);
-  EXPECT_EQ(view->item(0, 3)->text(), "North");
+  EXPECT_EQ(view->CellText(0, 3), "North");
 
   // The first card deleted with the full stop, then saved with Ctrl+S.
   QApplication::setActiveWindow(frame);
   view->setFocus();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->item(0, 0)).center());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(0, 0).center());
   QTest::keyClick(view, Qt::Key_Period);
   EXPECT_TRUE(doc->IsModified());
   QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);

@@ -143,7 +143,7 @@ TEST_F(CardTransfer, ReadShowsTheCardsInANewModifiedDocument) {
   EXPECT_TRUE(frame->isVisible());
   auto* view = static_cast<CDatabaseView*>(frame->centralWidget());
   EXPECT_EQ(view->rowCount(), 3);
-  EXPECT_EQ(view->item(0, 0)->text(), "A2");
+  EXPECT_EQ(view->CellText(0, 0), "A2");
   EXPECT_TRUE(window.doc->Records().empty());  // the reading document is untouched
 }
 

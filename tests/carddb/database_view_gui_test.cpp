@@ -34,10 +34,7 @@ class CardView : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_NE(window.Open(), nullptr); }
 
-  std::string Cell(int row, int column) {
-    QTableWidgetItem* item = window.view->item(row, column);
-    return item ? item->text().toStdString() : "<none>";
-  }
+  std::string Cell(int row, int column) { return window.view->CellText(row, column).toStdString(); }
   std::string Pane(int id) { return window.frame->Pane(id)->text().toStdString(); }
   void Press(int key) { QTest::keyClick(window.view, static_cast<Qt::Key>(key)); }
   // Opens the edit dialog of the focused row with Enter and types a card: key, PIN and
@@ -58,7 +55,7 @@ class CardView : public ::testing::Test {
   }
   void FocusRow(int row) {
     QTest::mouseClick(window.view->viewport(), Qt::LeftButton, {},
-                      window.view->visualItemRect(window.view->item(row, 0)).center());
+                      window.view->CellRect(row, 0).center());
   }
 
   ScriptedMessages messages;
@@ -71,7 +68,7 @@ TEST_F(CardView, NewDocumentAddsACardTypedIntoTheEditDialog) {
   CDatabaseView& view = *window.view;
   EXPECT_EQ(view.rowCount(), 1);
   EXPECT_EQ(view.FocusedRow(), 0);
-  EXPECT_EQ(view.horizontalHeaderItem(1)->text(), "HID #");
+  EXPECT_EQ(view.model()->headerData(1, Qt::Horizontal).toString(), "HID #");
   EXPECT_EQ(GetContextHelpId(&view), 500);
   EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "0 cards");
   EXPECT_EQ(Pane(ID_INDICATOR_PORT), "0 bytes");
@@ -102,7 +99,8 @@ TEST_F(CardView, NewDocumentAddsACardTypedIntoTheEditDialog) {
   EXPECT_EQ(Cell(0, 2), "0007");
   EXPECT_EQ(Cell(1, 0), "");
   EXPECT_TRUE(messages.texts().empty());
-  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "1 cards");
+  EXPECT_EQ(view.FocusedRow(), 0);  // the added card
+  EXPECT_EQ(Pane(ID_INDICATOR_POSITION), "Card 1 of 1");
   EXPECT_EQ(Pane(ID_INDICATOR_PORT), "13 bytes");
 }
 
@@ -130,7 +128,7 @@ TEST_F(CardView, RowsShowTheFieldsAndTheHidCardNumber) {
     QTest::mouseClick(edit.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   });
   QTest::mouseDClick(window.view->viewport(), Qt::LeftButton, {},
-                     window.view->visualItemRect(window.view->item(0, 3)).center());
+                     window.view->CellRect(0, 3).center());
   EXPECT_EQ(window.doc->Records(), (Records{"00FE,,,,9999", "FFF,Depot 1,Smith,Day shift,0042"}));
   EXPECT_EQ(window.doc->ByteTotal(), 13u + 33u);
 }
@@ -219,6 +217,37 @@ TEST_F(CardView, FullStopDeletesTheFocusedCardAndBeepsOnTheNewCardRow) {
   EXPECT_EQ(window.doc->Records(), Records{"A1,,,,0001"});
   EXPECT_EQ(window.view->FocusedRow(), 1);
   EXPECT_TRUE(messages.texts().empty());
+}
+
+// After an edit the focus is on the card as it now stands, so End and Enter add a card
+// rather than open the first one, where typing would replace it.
+TEST_F(CardView, TheFocusFollowsTheEditedCardAndEndReachesTheNewCardRow) {
+  for (const char* key : {"C3", "A1"}) {
+    Press(Qt::Key_End);
+    EnterCard(key, "1");
+    // The added card, in its sorted place.
+    EXPECT_EQ(Cell(window.view->FocusedRow(), 0), key);
+  }
+  Press(Qt::Key_End);
+  EnterCard("B2", "2");
+  ASSERT_EQ(window.doc->Records(), (Records{"A1,,,,0001", "B2,,,,0002", "C3,,,,0001"}));
+  EXPECT_EQ(window.view->FocusedRow(), 1);
+
+  // An edit that moves the card to the end keeps the focus on it.
+  Press(Qt::Key_Home);
+  EnterCard("D4", "4");
+  ASSERT_EQ(window.doc->Records(), (Records{"B2,,,,0002", "C3,,,,0001", "D4,,,,0004"}));
+  EXPECT_EQ(window.view->FocusedRow(), 2);
+
+  // Another view's change keeps the focus on a row too.
+  window.doc->InsertCardRecord("0,,,,0000");
+  window.doc->UpdateAllViews(nullptr);
+  EXPECT_GE(window.view->FocusedRow(), 0);
+  Press(Qt::Key_End);
+  EXPECT_EQ(window.view->FocusedRow(), 4);
+  EnterCard("E5", "5");
+  EXPECT_EQ(window.doc->GetCount(), 5);
+  EXPECT_EQ(window.doc->Records().back(), "E5,,,,0005");
 }
 
 TEST_F(CardView, LimitsAreReportedAndChangeNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,6 +36,29 @@ TEST(Crc32, ByteByByteMatchesWholeBufferAtEveryPrefix) {
     uint32_t running = Crc32Update(&reg, static_cast<uint8_t>(text[i]));
     ASSERT_EQ(running, Crc32(text.data(), i + 1)) << "prefix " << i + 1;
   }
+}
+
+// Runs fed in pieces of every length from every offset agree with the byte-at-a-time
+// register: the eight-byte steps and the tail meet without a seam.
+TEST(Crc32, RunsOfAnyLengthAndAlignmentMatchByteByByte) {
+  std::vector<uint8_t> data(300);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 151u + 7u);
+  for (std::size_t offset = 0; offset < 9; ++offset) {
+    for (std::size_t piece = 1; piece <= 19; ++piece) {
+      uint32_t bytewise = 0, runs = 0, expected = 0, got = 0;
+      Crc32Init(&bytewise);
+      Crc32Init(&runs);
+      for (std::size_t i = offset; i < data.size(); ++i) expected = Crc32Update(&bytewise, data[i]);
+      for (std::size_t i = offset; i < data.size(); i += piece)
+        got = Crc32Update(&runs, data.data() + i, std::min(piece, data.size() - i));
+      ASSERT_EQ(got, expected) << "offset " << offset << " piece " << piece;
+      ASSERT_EQ(Crc32(data.data() + offset, data.size() - offset), expected);
+    }
+  }
+  uint32_t reg = 0;
+  Crc32Init(&reg);
+  EXPECT_EQ(Crc32Update(&reg, "123456789", 9), 0xCBF43926u);
+  EXPECT_EQ(Crc32Update(&reg, "", 0), 0xCBF43926u);
 }
 
 TEST(ByteOrder, ReverseCopy) {
