@@ -1,25 +1,52 @@
 #include "carddb/card_database_file.h"
 
+#include <string>
+
 #include "carddb/card_database.h"
 
-std::optional<std::vector<std::string>> ParseCardDatabaseFile(std::span<const uint8_t> bytes) {
-  std::vector<std::string> lines;
+std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes) {
+  CardDatabaseFileLines file;
   std::string line;
+  bool overlong = false;
+  std::size_t number = 1;
   auto end_line = [&] {
-    if (!line.empty()) lines.push_back(std::move(line));
+    if (overlong)
+      file.overlong.push_back(number);
+    else if (!line.empty())
+      file.lines.push_back(std::move(line));
     line.clear();
+    overlong = false;
   };
-  for (uint8_t b : bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const uint8_t b = bytes[i];
     if (b == '\r' || b == '\n') {
       end_line();
+      if (b == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      ++number;
       continue;
     }
     // A zero byte would end the record early in the card image.
-    if (b == 0 || line.size() >= kMaxCardLineLength) return std::nullopt;
-    line.push_back(static_cast<char>(b));
+    if (b == 0) return std::nullopt;
+    // A record the file's lines cannot hold is passed over to its end, not kept in part.
+    if (line.size() >= kMaxCardLineLength) overlong = true;
+    if (!overlong) line.push_back(static_cast<char>(b));
   }
   end_line();
-  return lines;
+  return file;
+}
+
+std::string OverlongCardLinesMessage(const std::vector<std::size_t>& numbers) {
+  constexpr std::size_t kNamed = 10;
+  std::string list;
+  for (std::size_t k = 0; k < numbers.size() && k < kNamed; ++k) {
+    if (k > 0) list += k + 1 == numbers.size() ? " and " : ", ";
+    list += std::to_string(numbers[k]);
+  }
+  if (numbers.size() > kNamed) list += " and " + std::to_string(numbers.size() - kNamed) + " more";
+  const bool one = numbers.size() == 1;
+  return std::string(one ? "Line " : "Lines ") + list + " of the file " + (one ? "is" : "are") +
+         " longer than 255 characters: " + (one ? "it was" : "they were") +
+         " not loaded, and saving this database will not keep " + (one ? "it." : "them.");
 }
 
 std::vector<uint8_t> CardDatabaseFileBytes(const CardDatabase& db) {

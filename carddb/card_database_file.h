@@ -10,10 +10,20 @@
 
 class CardDatabase;
 
+struct CardDatabaseFileLines {
+  std::vector<std::string> lines;
+  // The numbers (from 1; CR LF, a lone CR and a lone LF each end one line) of the lines
+  // longer than kMaxCardLineLength, which are left out of `lines`.
+  std::vector<std::size_t> overlong;
+};
+
 // The lines of a file in its order. A CR or an LF ends a line, empty lines are skipped
 // and a last line without a line end counts too. Null for bytes that are not such a
-// file: a zero byte, or a line longer than kMaxCardLineLength.
-std::optional<std::vector<std::string>> ParseCardDatabaseFile(std::span<const uint8_t> bytes);
+// file: a zero byte.
+std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes);
+
+// The warning after a load that left out the overlong lines `numbers`.
+std::string OverlongCardLinesMessage(const std::vector<std::size_t>& numbers);
 
 // The records in the database's order, each followed by CR LF.
 std::vector<uint8_t> CardDatabaseFileBytes(const CardDatabase& db);

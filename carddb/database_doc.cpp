@@ -29,13 +29,15 @@ bool CDatabase::OnOpenDocument(const std::string& path, std::string* error) {
     if (error) *error = reason;
     return false;
   }
-  const auto lines = ParseCardDatabaseFile(bytes);
-  if (!lines) {
+  const auto file = ParseCardDatabaseFile(bytes);
+  if (!file) {
     if (error) *error = kUnexpectedFileFormat;
     return false;
   }
-  const int dropped = LoadCardRecords(*this, *lines);
+  const int dropped = LoadCardRecords(*this, file->lines);
   SetModifiedFlag(false);
+  if (!file->overlong.empty())
+    ShowMessage(OverlongCardLinesMessage(file->overlong), MsgButtons::Ok, MsgIcon::Warning);
   if (dropped > 0) ShowMessage(DroppedCardsMessage(dropped), MsgButtons::Ok, MsgIcon::Warning);
   return true;
 }

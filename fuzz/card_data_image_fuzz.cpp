@@ -18,6 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto image = BuildCardDataImage(db);
   FUZZ_CHECK(image.size() == size);
   const auto file = ParseCardDatabaseFile(CardDatabaseFileBytes(db));
-  FUZZ_CHECK(file && *file == db.Records());
+  FUZZ_CHECK(file && file->overlong.empty() && file->lines == db.Records());
   return 0;
 }

@@ -10,15 +10,16 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto lines = ParseCardDatabaseFile(std::span<const uint8_t>(data, size));
-  if (!lines) return 0;
+  const auto file = ParseCardDatabaseFile(std::span<const uint8_t>(data, size));
+  if (!file) return 0;
+  for (const std::string& line : file->lines) FUZZ_CHECK(!line.empty() && line.size() <= kMaxCardLineLength);
   CardDatabase db;
-  LoadCardRecords(db, *lines);
+  LoadCardRecords(db, file->lines);
   const auto saved = CardDatabaseFileBytes(db);
   const auto again = ParseCardDatabaseFile(saved);
-  FUZZ_CHECK(again.has_value());
+  FUZZ_CHECK(again.has_value() && again->overlong.empty());
   CardDatabase reloaded;
-  FUZZ_CHECK(LoadCardRecords(reloaded, *again) == 0);
+  FUZZ_CHECK(LoadCardRecords(reloaded, again->lines) == 0);
   FUZZ_CHECK(reloaded.Records() == db.Records());
   // Every loaded database makes an image that reads back as its records when it fits.
   if (db.ByteTotal() <= kMaxCardDatabaseBytes) {

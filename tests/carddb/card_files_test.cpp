@@ -50,13 +50,43 @@ TEST(CardDatabaseFile, ReadsAnyLineEndsAndTheLastLine) {
       {"\xE9\x01,x,,,0001", {"\xE9\x01,x,,,0001"}},
   };
   for (const Case& c : cases) {
-    auto lines = ParseCardDatabaseFile(Text(c.file));
-    ASSERT_TRUE(lines.has_value()) << c.file;
-    EXPECT_EQ(*lines, c.lines) << c.file;
+    auto file = ParseCardDatabaseFile(Text(c.file));
+    ASSERT_TRUE(file.has_value()) << c.file;
+    EXPECT_EQ(file->lines, c.lines) << c.file;
+    EXPECT_TRUE(file->overlong.empty());
   }
-  // A zero byte or an overlong line is not a card database file.
+  // A zero byte is not a card database file.
   EXPECT_FALSE(ParseCardDatabaseFile(Text(std::string("AB,,,,0001\r\nC\0D,,,,0000\r\n", 24))));
-  EXPECT_FALSE(ParseCardDatabaseFile(Text(std::string(256, 'a') + "\r\n")));
+}
+
+// A line longer than the file's lines may be is left out whole and named by its number;
+// the lines around it load. CR LF, a lone CR and a lone LF each end one line.
+TEST(CardDatabaseFile, OverlongLinesAreLeftOutAndNamed) {
+  const std::string longest(255, 'a'), too_long(256, 'b');
+  auto file = ParseCardDatabaseFile(Text("A1,,,,0001\r\n" + too_long + "\r\n" + longest + "\n\r" + too_long + "X\rB2,,,,0002"));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->lines, (Records{"A1,,,,0001", longest, "B2,,,,0002"}));
+  EXPECT_EQ(file->overlong, (std::vector<std::size_t>{2, 5}));
+  EXPECT_EQ(OverlongCardLinesMessage({7}),
+            "Line 7 of the file is longer than 255 characters: it was not loaded, and saving this database will "
+            "not keep it.");
+  EXPECT_EQ(OverlongCardLinesMessage({2, 5, 9}),
+            "Lines 2, 5 and 9 of the file are longer than 255 characters: they were not loaded, and saving this "
+            "database will not keep them.");
+  EXPECT_EQ(OverlongCardLinesMessage({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+            "Lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more of the file are longer than 255 characters: they were "
+            "not loaded, and saving this database will not keep them.");
+
+  // Opened as a document: the other cards load and the message names the line.
+  ScriptedMessages messages;
+  TempDir dir;
+  WriteFile(dir.File("long.DDT"), "B2,,,,0002\r\n" + too_long + "\r\nA1,,,,0001\r\n");
+  CDatabase doc;
+  std::string error;
+  ASSERT_TRUE(doc.OnOpenDocument(dir.File("long.DDT"), &error)) << error;
+  EXPECT_EQ(doc.Records(), (Records{"A1,,,,0001", "B2,,,,0002"}));
+  EXPECT_EQ(messages.texts(), Records{OverlongCardLinesMessage({2})});
+  EXPECT_FALSE(doc.IsModified());
 }
 
 TEST(CardDatabaseFile, DocumentLoadsSortedAndWarnsOfDroppedCards) {
