@@ -9,6 +9,7 @@
 #include "widgets/dialog_buttons.h"
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
+#include "foundation/message_service.h"
 
 CTextEditDlg::CTextEditDlg(QWidget* parent) : CExchangeDialog(parent) {
   setWindowTitle(QStringLiteral("Edit Text"));
@@ -48,7 +49,16 @@ void CTextEditDlg::OnInitDialog() {
 void CTextEditDlg::accept() {
   // A text left as it was shown keeps its bytes, even those its code page cannot show.
   const QString typed = new_text_->toPlainText();
-  if (typed != shown_new_text_) m_strNewText = UnicodeToCharSet(m_nCharSet, typed);
+  if (typed != shown_new_text_) {
+    QString refused;
+    std::optional<std::string> bytes = UnicodeToCharSet(m_nCharSet, typed, &refused);
+    if (!bytes) {
+      ShowMessage(CharSetRefusalMessage(m_nCharSet, refused));
+      new_text_->setFocus();
+      return;
+    }
+    m_strNewText = std::move(*bytes);
+  }
   QDialog::accept();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/dialog_buttons.h"
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
+#include "foundation/message_service.h"
 
 CTransOptions::CTransOptions(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Translation Options"));
@@ -44,7 +45,14 @@ int CTransOptions::exec() {
 void CTransOptions::accept() {
   if (name_->text() != shown_name_) {
     const int set = char_set_->currentIndex() >= 0 ? char_set_->currentIndex() : name_char_set_;
-    m_strName = UnicodeToCharSet(set, name_->text());
+    QString refused;
+    std::optional<std::string> bytes = UnicodeToCharSet(set, name_->text(), &refused);
+    if (!bytes) {
+      ShowMessage(CharSetRefusalMessage(set, refused));
+      name_->setFocus();
+      return;
+    }
+    m_strName = std::move(*bytes);
   }
   m_nCharSet = char_set_->currentIndex();
   QDialog::accept();

@@ -80,10 +80,11 @@ void CTransView::FillRows() {
   clear();
   QList<QTreeWidgetItem*> rows;
   rows.reserve(static_cast<qsizetype>(kTranslatedTexts));
+  CharSetConverter converter(doc->m_nCharSet);
   for (std::size_t i = 0; i < kTranslatedTexts; ++i) {
     auto* row = new QTreeWidgetItem;
-    row->setText(0, CharSetToUnicode(doc->m_nCharSet, DefaultLiterals[i]));
-    row->setText(1, CharSetToUnicode(doc->m_nCharSet, doc->m_texts[i]));
+    row->setText(0, converter.ToUnicode(DefaultLiterals[i]));
+    row->setText(1, converter.ToUnicode(doc->m_texts[i]));
     rows.append(row);
   }
   addTopLevelItems(rows);
@@ -253,11 +254,11 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
   // The controller's font, sized to fit a line.
   const int h = SetListPageFont(painter, printer, m_hFont);
   const QFontMetrics metrics = painter.fontMetrics();
+  CharSetConverter converter(doc->m_nCharSet);
   PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const PrintedLine& line : pages[p]) {
       const bool heading = p == 0 && &line == &pages[p].front();
-      const QString text = heading ? QString::fromLocal8Bit(line.text.c_str())
-                                   : CharSetToUnicode(doc->m_nCharSet, line.text);
+      const QString text = heading ? QString::fromLocal8Bit(line.text.c_str()) : converter.ToUnicode(line.text);
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()), text);
     }
   });

@@ -4,14 +4,39 @@
 // display and the keyboard work in Unicode: these convert between the two through ICU.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QString>
 
-// Bytes that the code page does not define show as U+FFFD.
+// One code page's converter, kept for many texts (a list's refill opens one, not one a
+// row). Not to be shared between threads.
+class CharSetConverter {
+ public:
+  explicit CharSetConverter(int char_set);
+  ~CharSetConverter();
+  CharSetConverter(const CharSetConverter&) = delete;
+  CharSetConverter& operator=(const CharSetConverter&) = delete;
+
+  // Bytes that the code page does not define show as U+FFFD.
+  QString ToUnicode(std::string_view bytes);
+  // The bytes of `text`, or nothing when the code page cannot hold one of its characters:
+  // that character is then in *refused. A character is never stored as "?".
+  std::optional<std::string> FromUnicode(const QString& text, QString* refused = nullptr);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int char_set_;
+};
+
 QString CharSetToUnicode(int char_set, std::string_view bytes);
-// Characters that the code page cannot hold become "?".
-std::string UnicodeToCharSet(int char_set, const QString& text);
+std::optional<std::string> UnicodeToCharSet(int char_set, const QString& text, QString* refused = nullptr);
+
 // The code page's name as ICU knows it ("ibm-866", "windows-1251", ...).
 const char* CharSetCodePage(int char_set);
+// The refusal of a character that the code page of `char_set` cannot hold (in the
+// single bytes of the program's messages).
+std::string CharSetRefusalMessage(int char_set, const QString& refused);

@@ -25,6 +25,7 @@
 #include "foundation/local_time.h"
 #include "support/modal_dialogs.h"
 #include "support/scripted_messages.h"
+#include "widgets/char_set_text.h"
 #include "translation/text_edit_dlg.h"
 #include "translation/trans_options.h"
 #include "translation/trans_view.h"
@@ -164,14 +165,23 @@ TEST_F(TranslationView, CyrillicTextsShowAndAreTypedInCodePage866) {
   EXPECT_EQ(view.ListFontFace(), "KTV 866 Bold (DOS Cyrillic)");
   EXPECT_EQ(Cell(3, 1), QString::fromUtf8("Привет"));
   GoToRow(4);
-  OnNextDialog([](QDialog& dialog) {
+  bool stayed_open = false;
+  OnNextDialog([&](QDialog& dialog) {
     EXPECT_EQ(static_cast<CTextEditDlg*>(&dialog)->NewTextEdit()->font(), static_cast<CTextEditDlg*>(&dialog)->m_hFont);
     Type(QString::fromUtf8("Мир €"));  // the euro sign has no place in 866
     Key(Qt::Key_Return);
+    // Refused with a message; the text stays in the box to be mended.
+    stayed_open = dialog.isVisible();
+    EXPECT_EQ(static_cast<CTextEditDlg*>(&dialog)->NewTextEdit()->toPlainText(), QString::fromUtf8("Мир €"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
   });
   QTest::keyClick(&view, Qt::Key_Return);
-  EXPECT_EQ(doc.m_texts[4], "\x8C\xA8\xE0 ?");
-  EXPECT_EQ(Cell(4, 1), QString::fromUtf8("Мир ?"));
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{CharSetRefusalMessage(1, QString::fromUtf8("€"))});
+  EXPECT_EQ(doc.m_texts[4], "\x8C\xA8\xE0");
+  EXPECT_EQ(Cell(4, 1), QString::fromUtf8("Мир"));
 }
 
 TEST_F(TranslationView, BytesTheCodePageCannotShowSurviveAnUnchangedEdit) {
@@ -222,6 +232,23 @@ TEST_F(TranslationView, OptionsSetNameAndCharacterSet) {
   });
   view.OnCommand(cmd::kTranslationOptions);
   EXPECT_EQ(doc.m_strName, "Russian");
+  EXPECT_FALSE(doc.IsModified());
+}
+
+// A name the chosen set cannot hold is refused; the dialog stays open for a mend.
+TEST_F(TranslationView, OptionsRefuseANameTheSetCannotHold) {
+  Open();
+  bool stayed_open = false;
+  OnNextDialog([&](QDialog& dialog) {
+    Type(QString::fromUtf8("Ελληνικά"));  // Greek: neither in 852 nor in 866
+    Key(Qt::Key_Return);
+    stayed_open = dialog.isVisible();
+    Key(Qt::Key_Escape);
+  });
+  view.OnCommand(cmd::kTranslationOptions);
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{CharSetRefusalMessage(0, QString::fromUtf8("Ε"))});
+  EXPECT_EQ(doc.m_strName, "New Translation");
   EXPECT_FALSE(doc.IsModified());
 }
 

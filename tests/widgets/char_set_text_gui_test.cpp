@@ -28,13 +28,43 @@ TEST(CharSetText, EachSetReadsItsOwnCodePage) {
   }
 }
 
-TEST(CharSetText, AsciiPassesAndWhatASetCannotHoldBecomesAQuestionMark) {
+// A character the set cannot hold is refused and named, never stored as "?".
+TEST(CharSetText, AsciiPassesAndWhatASetCannotHoldIsRefused) {
   EXPECT_EQ(CharSetToUnicode(1, "Press SET key"), "Press SET key");
-  EXPECT_EQ(UnicodeToCharSet(1, QString::fromUtf8("A\u0391B")), "A?B");  // no Greek in 866
-  EXPECT_EQ(UnicodeToCharSet(2, QString::fromUtf8("\U0001F600")), "?");  // a surrogate pair
+  EXPECT_EQ(UnicodeToCharSet(1, "Press SET key?"), "Press SET key?");
+  struct Case {
+    int char_set;
+    const char* utf8;
+    const char* refused;
+  } cases[] = {
+      {1, "A\u0391B", "\u0391"},          // no Greek in 866
+      {0, "\u00E4\u0416", "\u0416"},       // 852 has a umlaut but no Cyrillic
+      {2, "x\U0001F600", "\U0001F600"},   // a surrogate pair is one character
+  };
+  for (const Case& c : cases) {
+    QString refused;
+    EXPECT_EQ(UnicodeToCharSet(c.char_set, QString::fromUtf8(c.utf8), &refused), std::nullopt) << c.utf8;
+    EXPECT_EQ(refused, QString::fromUtf8(c.refused));
+  }
+  EXPECT_EQ(CharSetRefusalMessage(1, QString::fromUtf8("\u0391")),
+            "The character U+0391 cannot be written in code page 866, which the controller uses for this text. "
+            "Nothing was changed.");
+  // A character that a message's single bytes can carry is shown as well.
+  EXPECT_EQ(CharSetRefusalMessage(1, QString::fromUtf8("\u00E4")),
+            "The character \"\xE4\" (U+00E4) cannot be written in code page 866, which the controller uses for this "
+            "text. Nothing was changed.");
   EXPECT_EQ(CharSetToUnicode(4, "\xFF"), QString(QChar(0xFFFD)));  // not a letter of 1253
   EXPECT_EQ(CharSetToUnicode(0, ""), "");
   EXPECT_EQ(UnicodeToCharSet(0, QString()), "");
+}
+
+// One converter serves many texts in turn, as a list's refill uses it.
+TEST(CharSetText, OneConverterConvertsManyTexts) {
+  CharSetConverter cyrillic(1);
+  EXPECT_EQ(cyrillic.ToUnicode("\x80"), QString::fromUtf8("\u0410"));
+  EXPECT_EQ(cyrillic.FromUnicode(QString::fromUtf8("\u0391")), std::nullopt);
+  EXPECT_EQ(cyrillic.FromUnicode(QString::fromUtf8("\u0440A")), "\xE0" "A");
+  EXPECT_EQ(cyrillic.ToUnicode("\xE0\x80"), QString::fromUtf8("\u0440\u0410"));
 }
 
 }  // namespace
