@@ -13,6 +13,7 @@
 #include "foundation/archive.h"
 #include "foundation/archive_file.h"
 #include "foundation/file_header.h"
+#include "foundation/file_io.h"
 #include "foundation/message_service.h"
 #include "translation/translation_image.h"
 #include "translation/translation_upgrade.h"
@@ -23,15 +24,26 @@ constexpr char kPreviousRevision[] = "This file is from a previous revision. It 
 constexpr char kUnknownRevision[] = "Unable to determine source revision... aborting upgrade";
 constexpr char kBackupFailed[] = "Unable to create backup copy.. Select Save As.. to preserve original";
 
-// Moves `from` to `to` unless `to` exists; a backup never replaces another file.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  // A file system without the no-replace rename: a second name refuses an existing one.
-  if (::link(from.c_str(), to.c_str()) != 0) return false;
-  if (::unlink(from.c_str()) != 0) {
+// Gives the file `from` the second name `to` unless `to` exists: a backup never replaces
+// another file, and the file keeps its own name until a save replaces it whole.
+bool AddNameNoReplace(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK) return false;
+  // A file system without second names: a copy, made only as a new file.
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(from, &bytes, &reason)) return false;
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !whole) {
     ::unlink(to.c_str());
     return false;
   }
@@ -90,9 +102,14 @@ void CTranslation::Serialize(Archive& ar) {
   const std::size_t count = ar.ReadCount();
   // Each text takes at least its length byte: a count beyond that is not a translation.
   if (count > ar.Remaining()) throw ArchiveException(ArchiveException::kEndOfFile, "text count");
+  // Only the entries of the text list are kept; texts past them are read (the file must
+  // still hold them) but not stored, so a huge count costs no memory.
   std::vector<std::string> texts;
-  texts.reserve(std::max(count, kTranslationEntries));
-  for (std::size_t i = 0; i < count; ++i) texts.push_back(ar.ReadString());
+  texts.reserve(kTranslationEntries);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string text = ar.ReadString();
+    if (i < kTranslationEntries) texts.push_back(std::move(text));
+  }
   texts.resize(kTranslationEntries);
 
   m_nCharSet = char_set;
@@ -132,7 +149,7 @@ bool CTranslation::BackupUpgradedFile() {
   m_bUpgraded = 0;
   SetModifiedFlag(true);
   const std::string path = GetPathName();
-  if (path.empty() || !RenameNoReplace(path, TranslationBackupPath(path))) {
+  if (path.empty() || !AddNameNoReplace(path, TranslationBackupPath(path))) {
     ShowMessage(kBackupFailed);
     return false;
   }

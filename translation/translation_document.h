@@ -52,10 +52,11 @@ class CTranslation : public Document {
   // modified and its views fill their rows anew.
   bool MakeUpper();
 
-  // After the first fill of a view on an upgraded file: renames the file as it was loaded
-  // to the backup name (".LXB" in place of the file name's extension, never over an
-  // existing file), then saves the upgraded texts under the document's own path. Tells
-  // the user either way. False when there was nothing to back up or the rename failed.
+  // After the first fill of a view on an upgraded file: gives the file as it was loaded
+  // the backup name as well (".LXB" in place of the file name's extension, never over an
+  // existing file), then saves the upgraded texts under the document's own path, which
+  // keeps the original until the save replaces it. Tells the user either way. False when
+  // there was nothing to back up or the backup could not be made.
   bool BackupUpgradedFile();
 
   // Takes the name, character set and texts 0 to 1802 of an image read from the

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -126,6 +129,32 @@ TEST_F(TranslationFile, LoadResizesToTheTextList) {
   }
 }
 
+// A file that claims far more texts than the list has keeps no room for the extra ones:
+// they are read past (the file must hold them) but not kept.
+TEST_F(TranslationFile, ExtraTextsAreReadPastWithoutBeingKept) {
+  constexpr uint32_t kCount = 300000;
+  std::vector<uint8_t> file = LgtFile(kVersion024, 0, "S", {});
+  file.resize(file.size() - 2);  // the 16-bit count, replaced by the escape and 32 bits
+  file.insert(file.end(), {0xFF, 0xFF});
+  PutU32(file, kCount);
+  file.push_back(2);
+  file.insert(file.end(), {'T', '0'});
+  file.resize(file.size() + kCount - 1, 0);  // empty texts
+  const std::string path = Write("huge.LGT", file);
+  CTranslation doc;
+  std::string error;
+  ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
+  ASSERT_EQ(doc.m_texts.size(), 1804u);
+  EXPECT_EQ(doc.m_texts[0], "T0");
+  EXPECT_LE(doc.m_texts.capacity(), 1804u);
+
+  // One text short of the count is still a cut file.
+  file.pop_back();
+  const std::string cut = Write("cut.LGT", file);
+  CTranslation other;
+  EXPECT_FALSE(other.OnOpenDocument(cut, &error));
+}
+
 TEST_F(TranslationFile, FileOfRevision023IsUpgraded) {
   const std::string path = Write("old.LGT", LgtFile(kVersion023, 0, "Old", NumberedTexts(1804)));
   CTranslation doc;
@@ -242,6 +271,46 @@ TEST_F(TranslationFile, BackupKeepsTheOriginalAndSavesTheUpgrade) {
   messages.Clear();
   EXPECT_FALSE(doc.BackupUpgradedFile());
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// Until the upgraded file replaces it, the original stays under its own name: the backup
+// is a second name, so a failed save (here a file size limit) leaves both.
+class WatchingMessages : public ScriptedMessages {
+ public:
+  std::function<void()> on_show;
+  MsgResult Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override {
+    if (on_show) on_show();
+    return ScriptedMessages::Show(text, caption, buttons, icon);
+  }
+};
+
+TEST_F(TranslationFile, TheOriginalKeepsItsNameUntilTheUpgradeReplacesIt) {
+  const std::vector<uint8_t> original = LgtFile(kVersion023, 0, "Old", NumberedTexts(1804));
+  const std::string path = Write("russian.LGT", original);
+  CTranslation doc;
+  std::string error;
+  ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
+  doc.SetPathName(path);
+
+  WatchingMessages watching;
+  int seen = 0;
+  watching.on_show = [&] {
+    // While the user reads the message, both names hold the original.
+    EXPECT_EQ(Read(path), original);
+    EXPECT_EQ(Read(dir.File("russian.LXB")), original);
+    ++seen;
+  };
+  struct rlimit old_limit;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  struct rlimit small = old_limit;
+  small.rlim_cur = 1000;  // the upgraded file cannot be written whole
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  doc.BackupUpgradedFile();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  EXPECT_GE(seen, 1);
+  EXPECT_EQ(Read(path), original);
+  EXPECT_EQ(Read(dir.File("russian.LXB")), original);
+  EXPECT_TRUE(doc.IsModified());  // the upgrade is still to be saved
 }
 
 TEST_F(TranslationFile, BackupNeverReplacesAnExistingFile) {
