@@ -95,16 +95,17 @@ void DeviceSession::OnAuditLogToFile() {
 
 DeviceSession::EntryEnd DeviceSession::RequestEntry(const std::string& command, std::string& reply) {
   reply.clear();
-  int status = port_status::kTransmission;
+  std::string failure = PortStatusText(port_status::kTransmission);
   if (m_pProtocol && m_pProtocol->SendCommand(command)) {
-    status = ReadBoundedReply(*m_pProtocol, reply, kWholeReply);
+    const int status = ReadBoundedReply(*m_pProtocol, reply, kWholeReply);
     if (status == port_status::kOk) return EntryEnd::Read;
     if (status == port_status::kRejected) return EntryEnd::Rejected;
+    failure = PortStatusText(status);
   } else if (m_pProtocol && m_pProtocol->Stream()) {
-    status = m_pProtocol->Stream()->m_nStatus;
+    failure = m_pProtocol->Stream()->StatusText();
   }
   // A reply that never came leaves nothing to write: the retrieval stops here.
-  ShowMessage(PortStatusText(status));
+  ShowMessage(failure);
   return EntryEnd::LinkFailed;
 }
 
