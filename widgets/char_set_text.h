@@ -4,6 +4,7 @@
 // display and the keyboard work in Unicode: these convert between the two through ICU.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,10 @@
 QString CharSetToUnicode(int char_set, std::string_view bytes);
 // Characters that the code page cannot hold become "?".
 std::string UnicodeToCharSet(int char_set, const QString& text);
+// The text in the code page, or nothing when the page cannot hold one of its characters;
+// `refused` (when given) then gets the first of them.
+std::optional<std::string> UnicodeToCharSetExact(int char_set, const QString& text, QString* refused = nullptr);
 // The code page's name as ICU knows it ("ibm-866", "windows-1251", ...).
 const char* CharSetCodePage(int char_set);
+// The code page's number (852, 866, 1251, 1250, 1253).
+int CharSetCodePageNumber(int char_set);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -35,6 +36,32 @@ TEST(CharSetText, AsciiPassesAndWhatASetCannotHoldBecomesAQuestionMark) {
   EXPECT_EQ(CharSetToUnicode(4, "\xFF"), QString(QChar(0xFFFD)));  // not a letter of 1253
   EXPECT_EQ(CharSetToUnicode(0, ""), "");
   EXPECT_EQ(UnicodeToCharSet(0, QString()), "");
+}
+
+TEST(CharSetText, ExactConversionRefusesWhatThePageCannotHold) {
+  struct Case {
+    int char_set;
+    QString text;
+    std::optional<std::string> bytes;
+    QString refused;
+  } cases[] = {
+      {0, QString::fromUtf8("\u00E4\u00F6"), std::string("\x84\x94"), {}},            // 852: a and o umlaut
+      {0, QString::fromUtf8("Z\u017C\u0107"), std::string("Z\xBE\x86"), {}},           // 852: z dot, c acute
+      {1, QString::fromUtf8("\u0410\u0411\u044F"), std::string("\x80\x81\xEF"), {}},  // 866: A, Be, ya
+      {1, QStringLiteral("Bay 4 ~"), std::string("Bay 4 ~"), {}},                      // ASCII as it is
+      {0, QString::fromUtf8("ab\u0416c\u0417"), std::nullopt, QString::fromUtf8("\u0416")},  // no Cyrillic in 852
+      {1, QString::fromUtf8("A\u00E4"), std::nullopt, QString::fromUtf8("\u00E4")},
+      {0, QString::fromUtf8("x\U0001F600"), std::nullopt, QString::fromUtf8("\U0001F600")},  // a surrogate pair
+      {0, QString(), std::string(), {}},
+  };
+  for (const Case& c : cases) {
+    QString refused;
+    EXPECT_EQ(UnicodeToCharSetExact(c.char_set, c.text, &refused), c.bytes) << c.text.toStdString();
+    EXPECT_EQ(refused, c.refused) << c.text.toStdString();
+  }
+  EXPECT_EQ(CharSetCodePageNumber(0), 852);
+  EXPECT_EQ(CharSetCodePageNumber(1), 866);
+  EXPECT_EQ(CharSetCodePageNumber(7), 852);
 }
 
 }  // namespace
