@@ -95,17 +95,16 @@ void DeviceSession::OnAuditLogToFile() {
 
 DeviceSession::EntryEnd DeviceSession::RequestEntry(const std::string& command, std::string& reply) {
   reply.clear();
-  std::string failure = PortStatusText(port_status::kTransmission);
+  int status = port_status::kTransmission;
   if (m_pProtocol && m_pProtocol->SendCommand(command)) {
-    const int status = ReadBoundedReply(*m_pProtocol, reply, kWholeReply);
+    status = ReadBoundedReply(*m_pProtocol, reply, kWholeReply);
     if (status == port_status::kOk) return EntryEnd::Read;
     if (status == port_status::kRejected) return EntryEnd::Rejected;
-    failure = PortStatusText(status);
   } else if (m_pProtocol && m_pProtocol->Stream()) {
-    failure = m_pProtocol->Stream()->StatusText();
+    status = m_pProtocol->Stream()->m_nStatus;
   }
   // A reply that never came leaves nothing to write: the retrieval stops here.
-  ShowMessage(failure);
+  ShowMessage(PortStatusText(status));
   return EntryEnd::LinkFailed;
 }
 
