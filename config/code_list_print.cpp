@@ -19,7 +19,9 @@ const DBParam* EndOfFolder(const ConfigDocument& doc, int slot) {
 class PageWriter {
  public:
   explicit PageWriter(int page_lines) : page_lines_(page_lines) { pages_.emplace_back(); }
-  void Print(int line, std::string text) { pages_.back().push_back({line, std::move(text)}); }
+  void Print(int line, std::string text, bool code_page_text = true) {
+    pages_.back().push_back({line, std::move(text), code_page_text});
+  }
   void NewPage() { pages_.emplace_back(); }
   int page_lines() const { return page_lines_; }
   std::vector<PrintedPage> Finish() {
@@ -105,7 +107,7 @@ std::vector<int> FoldersToPrint(int selected_folder, bool selection_only) {
 std::vector<PrintedPage> LayOutCodeList(const ConfigDocument& doc, const std::string& heading, int page_lines,
                                         const CodeListPrintOptions& options, bool selection_only) {
   PageWriter out(page_lines);
-  out.Print(3, heading);
+  out.Print(3, heading, false);
   int y = 6;
   const bool single = selection_only && doc.m_nSelectedFolder != 0 && doc.m_nSelectedFolder != 13;
   for (int slot : FoldersToPrint(doc.m_nSelectedFolder, selection_only)) {

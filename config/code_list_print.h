@@ -19,6 +19,9 @@ struct CodeListPrintOptions {
 struct PrintedLine {
   int line;  // position on the page in line heights from the top
   std::string text;
+  // Folder headings and code lines: bytes of the controller's code page (a text code's
+  // letters); the document heading holds the file's name instead.
+  bool code_page_text = false;
 };
 using PrintedPage = std::vector<PrintedLine>;
 

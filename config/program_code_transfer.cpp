@@ -80,7 +80,12 @@ void DeviceSession::RunTransfer(Transfer kind) {
                                     (read ? "Reading data to " : "Writing data from ") + SessionTitle());
   if (all) progress->SetRange(0, span.count);
   if (CheckConnection(true) < 2) {
-    ShowMessage("Corrant.net not responding");
+    // A line that would not open says which device and why, not just that no one answered.
+    const ComStream* stream = m_pProtocol ? m_pProtocol->Stream() : nullptr;
+    if (stream && !stream->IsOpen() && !stream->m_strOpenFailure.empty())
+      ShowMessage(JoinErrorText("Corrant.net not responding", stream->StatusText()));
+    else
+      ShowMessage("Corrant.net not responding");
     return;
   }
   if (!all) progress->SetRange(0, span.count);

@@ -11,6 +11,16 @@ std::string JoinErrorText(std::string_view prefix, std::string_view reason) {
   return text;
 }
 
+std::string ComStream::StatusText() const {
+  std::string text = PortStatusText(m_nStatus);
+  if (m_nStatus != port_status::kCannotOpen || m_strOpenFailure.empty()) return text;
+  text += " " + m_strOpenFailure;
+  if (m_bOpenDenied)
+    text += ". The user must be allowed to use serial lines (on Debian, be a member of the \"dialout\" group, "
+            "then log in again).";
+  return text;
+}
+
 void ComStream::Fail(int status, int systemError) {
   m_nStatus = status;
   if (status == port_status::kReceive) m_nSystemError = systemError;
@@ -26,6 +36,6 @@ MsgResult ComStream::ReportError(std::optional<std::string_view> prefix, MsgButt
   }
   // A network port names itself a serial device too, at its TCP port number.
   std::string defaultPrefix = "Error on serial device at port " + std::to_string(m_nPort) + ":";
-  return ShowMessage(JoinErrorText(prefix ? *prefix : std::string_view(defaultPrefix), PortStatusText(m_nStatus)),
+  return ShowMessage(JoinErrorText(prefix ? *prefix : std::string_view(defaultPrefix), StatusText()),
                      buttons, icon);
 }

@@ -60,10 +60,17 @@ class ComStream {
 
   bool IsOpen() const { return m_nState == 1; }
 
+  // The text of the last status; a port that could not open says which device and why.
+  std::string StatusText() const;
+
   int m_nStatus = 0;       // row of PortStatusText
   int m_nState = 0;        // 0 not open, 1 open
   int m_nPort = 0;         // COM number (serial) or TCP port number (network)
   int m_nSystemError = 0;  // errno of the last status-6 failure
+  // Why the port did not open: "<device>: <system's reason>"; empty when it opened or
+  // when there is nothing to say beyond the status.
+  std::string m_strOpenFailure;
+  bool m_bOpenDenied = false;  // the system refused the user the device
 
  protected:
   ComStream() = default;

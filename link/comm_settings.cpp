@@ -21,6 +21,19 @@ std::string CommPortKey(int comNumber) { return "COM" + std::to_string(comNumber
 
 std::string CommProtocolKey(int comNumber) { return CommPortKey(comNumber) + "_Protocol"; }
 
+std::string CommDeviceKey(int comNumber) { return CommPortKey(comNumber) + "_Device"; }
+
+std::string DefaultSerialDevice(int comNumber) { return "/dev/ttyS" + std::to_string(comNumber - 1); }
+
+std::string ReadPortDevice(Profile& profile, int comNumber) {
+  std::string device = profile.GetString(kCommSection, CommDeviceKey(comNumber), "");
+  return device.empty() ? DefaultSerialDevice(comNumber) : device;
+}
+
+void WritePortDevice(Profile& profile, int comNumber, const std::string& device) {
+  profile.WriteString(kCommSection, CommDeviceKey(comNumber), device);
+}
+
 LineSettings ReadPortLineSettings(Profile& profile, int comNumber) {
   LineSettings settings;
   BuildLineSettings(profile.GetString(kCommSection, CommPortKey(comNumber), kDefaultLineSettings), settings);

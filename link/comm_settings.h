@@ -18,6 +18,14 @@ inline constexpr int kDefaultProtocolChoice = 1;
 // "COM<n>": the key of the port's line settings text; the protocol key adds "_Protocol".
 std::string CommPortKey(int comNumber);
 std::string CommProtocolKey(int comNumber);
+// "COM<n>_Device": the serial device chosen for the port; empty or absent, the default.
+std::string CommDeviceKey(int comNumber);
+
+// The device a port uses when none is chosen: /dev/ttyS<n-1>.
+std::string DefaultSerialDevice(int comNumber);
+// The chosen device of the port, else its default.
+std::string ReadPortDevice(Profile& profile, int comNumber);
+void WritePortDevice(Profile& profile, int comNumber, const std::string& device);
 
 // The port's line settings: the profile's text over the defaults; a text the parser
 // refuses leaves the defaults.

@@ -15,6 +15,7 @@
 #include "link/com_protocol.h"
 #include "link/comm_settings.h"
 #include "link/port_settings_dlg.h"
+#include "link/serial_devices.h"
 #include "link/serial_port.h"
 
 namespace {
@@ -88,7 +89,11 @@ void CCommSetupDialog::OnPortSettings() {
   LineSettings record = ReadPortLineSettings(profile, m_nPort);
   CPortSettings dlg(m_nPort, &record, this);
   dlg.m_nProtocol = ReadPortProtocol(profile, m_nPort);
+  dlg.m_strDevice = ReadPortDevice(profile, m_nPort);
+  dlg.m_devices = ListSerialDevices(m_strDeviceFolder);
   dlg.OnInitDialog();
   if (!runPortSettings(dlg)) return;
+  ProfileBatch batch(profile);
   WritePortSettings(profile, m_nPort, record, dlg.m_nProtocol);
+  WritePortDevice(profile, m_nPort, dlg.m_strDevice);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QDialog>
 
@@ -21,6 +22,9 @@ class CCommSetupDialog : public QDialog {
 
   int m_nPort = 0;          // 0 TCP/IP, n COM n
   uint32_t m_dwAddress = 0; // first octet in the high byte
+
+  // Where the port settings look for serial devices. Tests replace it.
+  std::string m_strDeviceFolder = "/dev";
 
   // Runs the port settings dialog; true on OK. Tests replace it.
   std::function<bool(CPortSettings&)> runPortSettings;

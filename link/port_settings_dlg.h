@@ -1,6 +1,9 @@
-// The port settings dialog: one COM port's baud rate, data bits and parity, and framing
-// protocol, edited in the caller's line settings record.
+// The port settings dialog: one COM port's serial device, baud rate, data bits and
+// parity, and framing protocol; the line settings are edited in the caller's record.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -11,8 +14,8 @@ class QComboBox;
 class CPortSettings : public QDialog {
   Q_OBJECT
  public:
-  // `record` is edited in place on OK. The caller sets m_nProtocol before exec() and
-  // reads it after.
+  // `record` is edited in place on OK. The caller sets m_nProtocol, m_strDevice and
+  // m_devices before OnInitDialog and reads m_nProtocol and m_strDevice after OK.
   CPortSettings(int comNumber, LineSettings* record, QWidget* parent = nullptr);
 
   int m_nPort;
@@ -20,10 +23,13 @@ class CPortSettings : public QDialog {
   int m_nBaud = 0;
   int m_nDataParity = 0;
   int m_nProtocol = 0;
+  std::string m_strDevice;             // the device path; empty for the port's default
+  std::vector<std::string> m_devices;  // the devices the list offers
 
   QComboBox* BaudCombo() const { return baud_; }
   QComboBox* DataParityCombo() const { return dataParity_; }
   QComboBox* ProtocolCombo() const { return protocol_; }
+  QComboBox* DeviceCombo() const { return device_; }
 
   // The rows of the record and of m_nProtocol into the lists.
   void OnInitDialog();
@@ -33,4 +39,5 @@ class CPortSettings : public QDialog {
   QComboBox* baud_;
   QComboBox* dataParity_;
   QComboBox* protocol_;
+  QComboBox* device_;  // a list of the devices present that also takes a typed path
 };

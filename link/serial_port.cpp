@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 
 #include "foundation/profile.h"
 #include "link/busy_mark.h"
@@ -82,11 +83,7 @@ std::chrono::milliseconds SerialPort::ReplyTimeout() const {
   return byteTimeout_ + std::chrono::milliseconds(1000LL * kLongestReply * kBitsPerByte / rate);
 }
 
-std::string SerialDevicePath(int comNumber) {
-  std::string path = GetProfile().GetString(kCommSection, CommPortKey(comNumber) + "_Device", "");
-  if (!path.empty()) return path;
-  return "/dev/ttyS" + std::to_string(comNumber - 1);
-}
+std::string SerialDevicePath(int comNumber) { return ReadPortDevice(GetProfile(), comNumber); }
 
 SerialPort::SerialPort(int comNumber, const LineSettings& settings) {
   m_nPort = comNumber;
@@ -114,22 +111,33 @@ SerialPort::SerialPort(int comNumber, const LineSettings& settings) {
   m_nStatus = port_status::kOk;
 }
 
+bool SerialPort::OpenFailed(const std::string& device, const std::string& reason, int fd) {
+  if (fd >= 0) CloseDevice(fd);
+  m_strOpenFailure = device + ": " + reason;
+  return false;
+}
+
 bool SerialPort::OpenDevice(const LineSettings& settings) {
+  const std::string device = SerialDevicePath(m_nPort);
+  const auto systemReason = [](int error) { return std::system_category().message(error); };
   speed_t speed;
-  if (!SpeedOf(settings.BaudRate, speed)) return false;
-  int fd = open(SerialDevicePath(m_nPort).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (!SpeedOf(settings.BaudRate, speed))
+    return OpenFailed(device, "the line does not take " + std::to_string(settings.BaudRate) + " baud");
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    m_bOpenDenied = error == EACCES || error == EPERM;
+    return OpenFailed(device, systemReason(error));
+  }
   if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
+    const int error = errno;
     close(fd);
-    return false;
+    return OpenFailed(device, systemReason(error));
   }
   tcflush(fd, TCIOFLUSH);
 
   termios tio{};
-  if (tcgetattr(fd, &tio) != 0) {
-    CloseDevice(fd);
-    return false;
-  }
+  if (tcgetattr(fd, &tio) != 0) return OpenFailed(device, systemReason(errno), fd);
   cfmakeraw(&tio);
   tio.c_cflag |= CLOCAL | CREAD;
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
@@ -154,10 +162,7 @@ bool SerialPort::OpenDevice(const LineSettings& settings) {
   tio.c_cc[VTIME] = 0;
   cfsetispeed(&tio, speed);
   cfsetospeed(&tio, speed);
-  if (tcsetattr(fd, TCSANOW, &tio) != 0) {
-    CloseDevice(fd);
-    return false;
-  }
+  if (tcsetattr(fd, TCSANOW, &tio) != 0) return OpenFailed(device, systemReason(errno), fd);
   tcflush(fd, TCIOFLUSH);
   int lines = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd, TIOCMBIS, &lines);  // pseudo-terminals refuse modem lines; that is fine
@@ -279,7 +284,7 @@ void SerialPort::PurgeInput() {
 }
 
 std::string SerialPort::Describe(int address) const {
-  if (!IsOpen()) return "Comm Not Enabled";
+  if (!IsOpen()) return m_strOpenFailure.empty() ? "Comm Not Enabled" : "Comm Not Enabled - " + m_strOpenFailure;
   char text[96];
   std::snprintf(text, sizeof text, "Com%d:%s,%c,%d,%d   Address:%d", m_nPort, BaudRateText(m_nBaudIndex),
                 ParityLetter(m_nParity), m_nDataBits, m_nStopBits, address & 0xFF);

@@ -48,7 +48,9 @@ class SerialPort : public ComStream, public s_com_opts {
   int m_hPort = -1;  // the shared device's descriptor while open
 
  private:
+  // On failure the port keeps the device and the reason in m_strOpenFailure.
   bool OpenDevice(const LineSettings& settings);
+  bool OpenFailed(const std::string& device, const std::string& reason, int fd = -1);
   // 1 when a byte was read, 0 when none came in time, -1 on a failure (errno set).
   int ReadByte(char& byte);
 

@@ -241,7 +241,7 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
   const bool sent = protocol->SendCommand(m_strCurrent).has_value();
   protocol->m_nAddress = linkAddress;
   if (!sent) {
-    m_strReply = PortStatusText(stream.m_nStatus);
+    m_strReply = stream.StatusText();
     if (showLinkFailure) ShowMessage(m_strReply);
     return SendOutcome::LinkFailed;
   }

@@ -10,6 +10,7 @@
 #include "foundation/local_time.h"
 #include "foundation/profile.h"
 #include "config/config_document.h"
+#include "widgets/char_set_text.h"
 #include "widgets/print_commands.h"
 
 namespace {
@@ -43,7 +44,9 @@ int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrint
   return PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const PrintedLine& line : pages[p])
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()),
-                       QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
+                       line.code_page_text
+                           ? CharSetToUnicode(job.text_char_set, line.text)
+                           : QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
   });
 }
 

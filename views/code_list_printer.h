@@ -13,6 +13,7 @@ struct CodeListPrintJob {
   const ConfigDocument* doc = nullptr;
   std::string document_name;  // path name, or the title of a document without file
   CodeListPrintOptions options;
+  int text_char_set = 0;  // the code page of text codes (the options' choice)
 };
 
 // The print options of section "ParamPrint" of the settings.

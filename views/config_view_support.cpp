@@ -5,6 +5,7 @@
 #include "config/config_document.h"
 #include "views/directory_tree_view.h"
 #include "views/param_list_view.h"
+#include "views/text_code_chars.h"
 #include "widgets/print_commands.h"
 
 ConfigDocument* ConfigModelOf(Document* doc) { return dynamic_cast<ConfigDocument*>(doc); }
@@ -16,6 +17,7 @@ CodeListPrintJob MakeCodeListPrintJob(Document& doc) {
   job.doc = ConfigModelOf(&doc);
   job.document_name = doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName();
   job.options = LoadCodeListPrintOptions();
+  job.text_char_set = TextCodeCharSet();
   return job;
 }
 

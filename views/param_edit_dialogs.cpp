@@ -19,7 +19,9 @@
 #include "foundation/message_service.h"
 #include "foundation/profile.h"
 #include "dictionary/db_param.h"
+#include "views/text_code_chars.h"
 #include "views/value_edit_checks.h"
+#include "widgets/char_set_text.h"
 
 namespace {
 
@@ -85,14 +87,20 @@ void CGenParamEdit::HideValueRows() {
 bool CGenParamEdit::DoDataExchange(bool save) {
   if (!save) {
     name_->setText(Text(m_Fields.name));
-    current_->setText(Text(m_Fields.current_value));
-    new_->setText(Text(m_Fields.new_value));
+    current_->setText(ValueShown(m_Fields.current_value));
+    new_->setText(ValueShown(m_Fields.new_value));
+    shown_new_ = new_->text();
     prompt_->setText(Text(m_Fields.prompt));
     security_->setCurrentIndex(m_Fields.security_index < security_->count() ? m_Fields.security_index : -1);
     help_->setText(Text(m_Fields.help));
     return true;
   }
-  std::string value = Bytes(new_->text());
+  std::optional<std::string> typed = TypedValue();
+  if (!typed) {
+    new_->setFocus();
+    return false;
+  }
+  std::string value = std::move(*typed);
   if (std::optional<std::string> refusal = CheckNewValue(*item_.m_pDef, value)) {
     ShowMessage(*refusal, MsgButtons::Ok, MsgIcon::Warning);
     new_->setFocus();
@@ -104,8 +112,25 @@ bool CGenParamEdit::DoDataExchange(bool save) {
   return true;
 }
 
+QString CGenParamEdit::ValueShown(const std::string& bytes) const {
+  return text_char_set_ ? CharSetToUnicode(*text_char_set_, bytes) : Text(bytes);
+}
+
+std::optional<std::string> CGenParamEdit::TypedValue() const {
+  const QString typed = new_->text();
+  if (!text_char_set_) return Bytes(typed);
+  // Left as shown, the value keeps its bytes, even those the page shows as something else.
+  if (typed == shown_new_) return m_Fields.new_value;
+  QString refused;
+  std::optional<std::string> bytes = UnicodeToCharSet(*text_char_set_, typed, &refused);
+  if (!bytes) ShowMessage(TextCodeRefusal(*text_char_set_, refused), MsgButtons::Ok, MsgIcon::Warning);
+  return bytes;
+}
+
 void CGenParamEdit::OnInitDialog() {
   m_Fields.new_value = m_Fields.current_value;
+  text_char_set_.reset();
+  if (m_Fields.device_font) text_char_set_ = TextCodeCharSet();
   security_->clear();
   if (m_Fields.has_security_level) {
     for (const char* row : kSecurityLevelRows) security_->addItem(QString::fromLatin1(row));
@@ -249,7 +274,7 @@ CGenParamEdit* MakeParamEditDialog(QWidget* parent, const DBParam& item, const P
 
 std::optional<QFont> ParamEditDeviceFont(const ParamEditFields& fields) {
   if (!fields.device_font) return std::nullopt;
-  return DeviceFont(QString::fromLatin1(DeviceFontFace(LoadAppOptions(GetProfile()).text_char_set)));
+  return DeviceFont(QString::fromLatin1(DeviceFontFace(TextCodeCharSet())));
 }
 
 bool ParamEditDialogRunner::Run(const DBParam& item, ParamEditFields& fields) {

@@ -45,6 +45,10 @@ class CGenParamEdit : public QDialog {
  protected:
   void HideValueRows();
   void FocusFirstField();
+  // A value as the current and new value fields show it, and the bytes of what was typed
+  // (nothing when the code page refuses a character; the message is shown then).
+  QString ValueShown(const std::string& bytes) const;
+  std::optional<std::string> TypedValue() const;
 
   const DBParam& item_;
   int dialog_id_;
@@ -59,6 +63,8 @@ class CGenParamEdit : public QDialog {
   QComboBox* security_;  // 1011
   QLabel* help_;    // 1013
   int value_row_;   // grid row where a subclass puts its own controls
+  std::optional<int> text_char_set_;  // a text code's code page, chosen in the options
+  QString shown_new_;                 // the new value as the dialog showed it
 };
 
 class CListParamEdit : public CGenParamEdit {

@@ -15,6 +15,8 @@
 #include "views/config_view_support.h"
 #include "views/param_edit_dialogs.h"
 #include "views/program_code_edit.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 #include "widgets/folder_images.h"
 #include "widgets/list_font.h"
 #include "widgets/report_list.h"
@@ -160,10 +162,16 @@ void CParamListView::OnUpdate(View*, long) {
   if (initialised_) RefillParamList();
 }
 
+QString CParamListView::ValueColumnText(const DBParam& param) const {
+  // A text code's bytes are letters of the controller's code page; the others are plain
+  // ASCII, which every page shares.
+  return CharSetToUnicode(char_set_, ListValueText(*Model(), param));
+}
+
 void CParamListView::FillRow(QTreeWidgetItem* row, const DBParam& param, bool with_level) {
   const ConfigDocument& model = *Model();
   row->setText(0, Text(ListNameText(param.m_pDef->long_name)));
-  row->setText(1, Text(ListValueText(model, param)));
+  row->setText(1, ValueColumnText(param));
   row->setText(2, Text(param.GetReadOnlyText()));
   if (with_level) row->setText(3, Text(ListLevelText(model.GetSecurityLevel(param))));
 }
@@ -173,6 +181,7 @@ void CParamListView::RefillParamList() {
   const int focused = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
   setUpdatesEnabled(false);
   const bool with_level = ShowSecurityLevels();
+  char_set_ = TextCodeCharSet();
   SetColumns(with_level);
   clear();
   const int folder = model ? model->m_nSelectedFolder : -1;
@@ -214,7 +223,8 @@ bool CParamListView::EditRow(int row) {
   if (result == CodeEditResult::None) return false;
   QTreeWidgetItem* item = topLevelItem(row);
   const bool with_level = columnCount() > 3;
-  item->setText(1, Text(ListValueText(model, *param)));
+  char_set_ = TextCodeCharSet();
+  item->setText(1, ValueColumnText(*param));
   if (with_level) item->setText(3, Text(ListLevelText(model.GetSecurityLevel(*param))));
   // Only a value that went into the document makes it differ from its file.
   if (result == CodeEditResult::Changed) GetDocument()->SetModifiedFlag(true);

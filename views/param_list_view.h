@@ -66,6 +66,7 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   bool ShowSecurityLevels() const;
   void SetColumns(bool with_level);
   void FillRow(QTreeWidgetItem* row, const DBParam& param, bool with_level);
+  QString ValueColumnText(const DBParam& param) const;
   void ActivateTreePane();
 
   // Keys of the list that edit or change pane, in whichever view has the focus; true
@@ -79,4 +80,5 @@ class CParamListView : public QTreeWidget, public View, public CodeListStyle {
   int columns_made_ = 0;
   // Updates before the first one are left out: the initial update fills the list once.
   bool initialised_ = false;
+  int char_set_ = 0;  // the code page of text codes, read at each refill
 };

@@ -7,16 +7,6 @@
 
 namespace {
 
-// The code page's number as the user knows it.
-const char* CodePageNumber(int char_set) {
-  switch (char_set) {
-    case 1: return "866";
-    case 2: return "1251";
-    case 3: return "1250";
-    case 4: return "1253";
-    default: return "852";
-  }
-}
 
 }  // namespace
 
@@ -109,7 +99,17 @@ std::optional<std::string> UnicodeToCharSet(int char_set, const QString& text, Q
   return CharSetConverter(char_set).FromUnicode(text, refused);
 }
 
-std::string CharSetRefusalMessage(int char_set, const QString& refused) {
+int CharSetCodePageNumber(int char_set) {
+  switch (char_set) {
+    case 1: return 866;
+    case 2: return 1251;
+    case 3: return 1250;
+    case 4: return 1253;
+    default: return 852;
+  }
+}
+
+std::string RefusedCharacterName(const QString& refused) {
   // Messages are single bytes: the character is named by its code point, and shown too
   // when a message can carry it.
   char32_t code = 0;
@@ -122,6 +122,11 @@ std::string CharSetRefusalMessage(int char_set, const QString& refused) {
   std::string name = point;
   if (code >= 0x20 && code <= 0xFF && code != 0x7F && !(code >= 0x80 && code < 0xA0))
     name = std::string("\"") + static_cast<char>(code) + "\" (" + point + ")";
-  return "The character " + name + " cannot be written in code page " + CodePageNumber(char_set) +
+  return name;
+}
+
+std::string CharSetRefusalMessage(int char_set, const QString& refused) {
+  return "The character " + RefusedCharacterName(refused) + " cannot be written in code page " +
+         std::to_string(CharSetCodePageNumber(char_set)) +
          ", which the controller uses for this text. Nothing was changed.";
 }

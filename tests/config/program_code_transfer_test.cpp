@@ -381,6 +381,15 @@ TEST_P(Transfer, NotRespondingEndsBeforeTheWalk) {
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111"}));
   EXPECT_EQ(ui.progress.back().steps, 0);
   EXPECT_TRUE(ui.progress.back().closed);
+
+  if (GetParam() == LinkCase::Tcp) return;
+  // A serial device that is not there: the message names it and the system's reason.
+  GetProfile().WriteString(kCommSection, "COM3_Device", "/nonexistent/ttyUSB3");
+  doc.DeleteProtocol();
+  messages.Clear();
+  doc.OnReadAll();
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Corrant.net not responding - Cannot open Communications Port "
+                                                       "/nonexistent/ttyUSB3: No such file or directory"});
 }
 
 TEST_P(Transfer, ABusyDocumentRefusesAnotherCommandAndClosing) {

@@ -2,8 +2,13 @@
 // and the rows of the port settings lists in both directions.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "foundation/profile.h"
 #include "link/comm_settings.h"
+#include "link/serial_devices.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -16,6 +21,36 @@ TEST(CommSettings, KeysAndDefaults) {
   // A text the parser refuses leaves the defaults.
   profile.WriteString("Comm", "COM4", "fast please");
   EXPECT_EQ(FormatLineSettings(ReadPortLineSettings(profile, 4)), "38400,N,8,1");
+}
+
+TEST(CommSettings, TheDeviceOfAPort) {
+  EXPECT_EQ(CommDeviceKey(2), "COM2_Device");
+  MemoryProfile profile;
+  EXPECT_EQ(ReadPortDevice(profile, 1), "/dev/ttyS0");
+  EXPECT_EQ(ReadPortDevice(profile, 12), "/dev/ttyS11");
+  WritePortDevice(profile, 12, "/dev/ttyUSB0");
+  EXPECT_EQ(profile.GetString("Comm", "COM12_Device", ""), "/dev/ttyUSB0");
+  EXPECT_EQ(ReadPortDevice(profile, 12), "/dev/ttyUSB0");
+  WritePortDevice(profile, 12, "");  // an empty choice goes back to the default
+  EXPECT_EQ(ReadPortDevice(profile, 12), "/dev/ttyS11");
+}
+
+TEST(SerialDevices, StableNamesFirstThenAdaptersThenBuiltInLines) {
+  TempDir dev;
+  namespace fs = std::filesystem;
+  fs::create_directories(dev.File("serial/by-id"));
+  for (const char* name : {"ttyS10", "ttyS2", "ttyS0", "ttyACM0", "ttyUSB10", "ttyUSB2", "ttyUSB0",
+                           "ttySAC0", "tty0", "console", "ttyUSB"})
+    std::ofstream(dev.File(name)) << "";
+  fs::create_directory(dev.File("ttyS5"));  // a folder is no device
+  fs::create_symlink("../../ttyUSB0", dev.File("serial/by-id/usb-FTDI_FT232R_A1-if00-port0"));
+  fs::create_symlink("../../ttyACM0", dev.File("serial/by-id/usb-Arduino_Uno_75-if00"));
+  const std::vector<std::string> expected = {
+      dev.File("serial/by-id/usb-Arduino_Uno_75-if00"), dev.File("serial/by-id/usb-FTDI_FT232R_A1-if00-port0"),
+      dev.File("ttyUSB0"), dev.File("ttyUSB2"), dev.File("ttyUSB10"), dev.File("ttyACM0"),
+      dev.File("ttyS0"),   dev.File("ttyS2"),   dev.File("ttyS10")};
+  EXPECT_EQ(ListSerialDevices(dev.path()), expected);
+  EXPECT_TRUE(ListSerialDevices(dev.File("missing")).empty());
 }
 
 TEST(CommSettings, RowsFromSettings) {

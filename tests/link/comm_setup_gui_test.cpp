@@ -1,6 +1,10 @@
 // The communications set-up and port settings dialogs, offscreen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,7 +15,9 @@
 #include "foundation/profile.h"
 #include "link/comm_setup_dlg.h"
 #include "support/scripted_messages.h"
+#include "link/comm_settings.h"
 #include "link/port_settings_dlg.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -90,7 +96,7 @@ TEST_F(CommSetup, PortSettingsOfAPortWithoutEntryAndSavingOnOk) {
   int shown = 0;
   dlg.runPortSettings = [&](CPortSettings& ps) {
     ++shown;
-    EXPECT_EQ(ps.windowTitle(), QStringLiteral("Port Settings - Com"));
+    EXPECT_EQ(ps.windowTitle(), QStringLiteral("Port Settings - COM4"));
     EXPECT_EQ(ps.BaudCombo()->currentText(), QStringLiteral("38400"));
     EXPECT_EQ(ps.DataParityCombo()->currentText(), QStringLiteral("8/None"));
     EXPECT_EQ(ps.ProtocolCombo()->currentText(), QStringLiteral("Minicomputer"));
@@ -116,6 +122,55 @@ TEST_F(CommSetup, PortSettingsOfAPortWithoutEntryAndSavingOnOk) {
   };
   dlg.OnPortSettings();
   EXPECT_EQ(profile.GetString("Comm", "COM4", ""), "9600,N,8,2");
+}
+
+TEST_F(CommSetup, ThePortsDeviceIsChosenFromThosePresentOrTyped) {
+  TempDir dev;
+  std::filesystem::create_directories(dev.File("serial/by-id"));
+  for (const char* name : {"ttyS0", "ttyS1", "ttyUSB0", "ttyACM0"}) std::ofstream(dev.File(name)) << "";
+  std::filesystem::create_symlink("../../ttyUSB0", dev.File("serial/by-id/usb-FTDI-if00-port0"));
+  CCommSetupDialog dlg;
+  dlg.m_strDeviceFolder = dev.path();
+  dlg.m_nPort = 2;
+  dlg.OnInitDialog();
+  // Runs the port settings as the user does: the device list has the focus, keys go there.
+  const auto runWithKeys = [&](std::function<void(CPortSettings&, QComboBox*)> keys) {
+    dlg.runPortSettings = [&](CPortSettings& ps) {
+      ps.show();
+      QApplication::setActiveWindow(&ps);
+      ps.DeviceCombo()->setFocus();
+      keys(ps, ps.DeviceCombo());
+      if (ps.isVisible()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      return ps.result() == QDialog::Accepted;
+    };
+    dlg.OnPortSettings();
+  };
+  runWithKeys([&](CPortSettings& ps, QComboBox* device) {
+    EXPECT_EQ(ps.windowTitle(), QStringLiteral("Port Settings - COM2"));
+    ASSERT_EQ(device->count(), 5);
+    EXPECT_EQ(device->itemText(0).toStdString(), dev.File("serial/by-id/usb-FTDI-if00-port0"));
+    EXPECT_EQ(device->itemText(1).toStdString(), dev.File("ttyUSB0"));
+    EXPECT_EQ(device->itemText(4).toStdString(), dev.File("ttyS1"));
+    EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyS1"));  // no choice yet: the default
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // the first device present
+  });
+  EXPECT_EQ(profile.GetString("Comm", "COM2_Device", ""), dev.File("serial/by-id/usb-FTDI-if00-port0"));
+
+  runWithKeys([&](CPortSettings&, QComboBox* device) {
+    EXPECT_EQ(device->currentIndex(), 0);  // the saved choice
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/dev/ttyUSB7"));  // not present now
+  });
+  EXPECT_EQ(profile.GetString("Comm", "COM2_Device", ""), "/dev/ttyUSB7");
+  EXPECT_EQ(ReadPortDevice(profile, 2), "/dev/ttyUSB7");
+
+  runWithKeys([&](CPortSettings&, QComboBox* device) {
+    EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyUSB7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(profile.GetString("Comm", "COM2_Device", ""), "/dev/ttyUSB7");
 }
 
 TEST_F(CommSetup, PortSettingsRoundTrips) {

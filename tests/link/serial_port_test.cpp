@@ -1,11 +1,14 @@
 // Serial ports and both framings on a pseudo-terminal: the bytes on the wire, reads to a
 // terminator, the shared device per COM number, and ports that cannot open.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <system_error>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "link_fixtures.h"
 #include "support/pseudo_terminal.h"
 #include "support/scripted_messages.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -126,15 +130,49 @@ TEST_F(SerialPortTest, MissingDeviceLeavesPortClosedAndALaterPortRetries) {
   SerialPort missing(4, LineSettings{});
   EXPECT_FALSE(missing.IsOpen());
   EXPECT_EQ(missing.m_nStatus, port_status::kCannotOpen);
-  EXPECT_EQ(missing.Describe(5), "Comm Not Enabled");
+  // The status bar and every message name the device and the system's reason.
+  EXPECT_EQ(missing.Describe(5), "Comm Not Enabled - /nonexistent/tolvane-tty: No such file or directory");
   char buf[4];
   EXPECT_EQ(missing.Write("PV"), 0);
   EXPECT_EQ(missing.Read(buf, 4, '\n'), 0);
   EXPECT_EQ(missing.m_nStatus, port_status::kCannotOpen);
+  ScriptedMessages boxes;
+  missing.ReportError(std::nullopt, MsgButtons::OkCancel);
+  EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error on serial device at port 4: - Cannot open Communications "
+                                                    "Port /nonexistent/tolvane-tty: No such file or directory"});
 
   profile_.MapCom(4, pty_.slavePath());
   SerialPort later(4, LineSettings{});
   EXPECT_TRUE(later.IsOpen());
+}
+
+TEST_F(SerialPortTest, ADeviceTheUserMayNotUseSaysSo) {
+  const std::string hint =
+      ". The user must be allowed to use serial lines (on Debian, be a member of the \"dialout\" group, then log in "
+      "again).";
+  TempDir dir;
+  const std::string device = dir.File("ttyUSB0");
+  { std::ofstream(device) << ""; }
+  ASSERT_EQ(chmod(device.c_str(), 0), 0);
+  profile_.MapCom(5, device);
+  SerialPort denied(5, LineSettings{});
+  if (geteuid() != 0) {  // the superuser opens anything
+    EXPECT_FALSE(denied.IsOpen());
+    EXPECT_EQ(denied.StatusText(), "Cannot open Communications Port " + device + ": Permission denied" + hint);
+    EXPECT_EQ(denied.Describe(1), "Comm Not Enabled - " + device + ": Permission denied");
+  }
+  // Whoever runs the test: a refusal adds the hint, another failure does not.
+  profile_.MapCom(6, "/nonexistent/ttyUSB9");
+  SerialPort missing(6, LineSettings{});
+  missing.m_bOpenDenied = true;
+  EXPECT_EQ(missing.StatusText(),
+            "Cannot open Communications Port /nonexistent/ttyUSB9: No such file or directory" + hint);
+  // A port that opened, or failed for a reason of the link, keeps the plain status texts.
+  SerialPort open(3, LineSettings{});
+  EXPECT_EQ(open.StatusText(), "Communications status OK");
+  SerialPort outside(0, LineSettings{});
+  EXPECT_EQ(outside.StatusText(), "Cannot open Communications Port");
+  EXPECT_EQ(outside.Describe(1), "Comm Not Enabled");
 }
 
 TEST_F(SerialPortTest, ComNumbersOutsideTheTableDoNotOpen) {

@@ -49,6 +49,19 @@ TEST_P(TerminalLink, ReportCaptureWithoutCarriageReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Links, TerminalLink, ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal), LinkCaseName);
 
+class SerialTerminal : public TerminalFixture {};
+INSTANTIATE_TEST_SUITE_P(Pty, SerialTerminal, ::testing::Values(LinkCase::PtyTerminal), LinkCaseName);
+
+TEST_P(SerialTerminal, ALineThatCannotOpenNamesItsDeviceAndWhy) {
+  profile_.WriteString(kCommSection, "COM3_Device", "/nonexistent/ttyUSB3");
+  doc.DeleteProtocol();
+  doc.OpenCommLink();
+  messages.Clear();
+  Type("EQ");
+  EXPECT_EQ(messages.texts(),
+            Commands{"Cannot open Communications Port /nonexistent/ttyUSB3: No such file or directory"});
+}
+
 class Terminal : public TerminalFixture {};
 INSTANTIATE_TEST_SUITE_P(Tcp, Terminal, ::testing::Values(LinkCase::Tcp), LinkCaseName);
 

@@ -11,6 +11,7 @@
 #include <QPrinter>
 
 #include "support/pdf_pages.h"
+#include "support/pdf_text.h"
 #include "support/temp_dir.h"
 #include "views/views_test_support.h"
 
@@ -72,6 +73,39 @@ TEST_F(CodeListPrinter, SelectionPrintsTheSelectedFolder) {
   ASSERT_TRUE(PrintParameterList(printer, job));
   EXPECT_EQ(PdfPageCount(pdf), 1);
   EXPECT_EQ(doc.m_nSelectedFolder, 18);
+}
+
+// A text code prints the letters its bytes stand for in the chosen code page; the
+// heading keeps the file's name as it is.
+TEST_F(CodeListPrinter, TextCodesPrintInTheChosenCodePage) {
+  DBParam* code = nullptr;  // a folder's chain runs on into the next: the last folder that reaches it
+  int slot = kFolderCount - 1;
+  for (; slot >= 0 && code == nullptr; --slot) code = FindRecord(doc, "112 Flow Rate Descriptor", slot);
+  ASSERT_NE(code, nullptr);
+  doc.m_nSelectedFolder = slot + 1;
+  printer.setPrintRange(QPrinter::Selection);
+  struct Case {
+    int char_set;
+    const char* bytes;
+    const char16_t* printed;
+  } cases[] = {
+      {0, "\x84\x94", u"\u00E4\u00F6"},            // 852: a umlaut, o umlaut
+      {1, "\x80\x9F\xA6", u"\u0410\u042F\u0436"},  // 866: A, Ya, zhe
+  };
+  for (const Case& c : cases) {
+    doc.SetValueFromText(*code, c.bytes);
+    job.text_char_set = c.char_set;
+    job.document_name = "/home/tech/Main Terminal.cr";
+    const std::string pdf = dir.File("text" + std::to_string(c.char_set) + ".pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    ASSERT_TRUE(PrintParameterList(printer, job));
+    const QString text = PdfPageText(pdf, 1);
+    const qsizetype at = text.indexOf(QStringLiteral("112 Flow Rate Descriptor"));
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString line = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+    EXPECT_TRUE(line.contains(QString::fromUtf16(c.printed))) << line.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("/home/tech/Main Terminal.cr - Printed")));
+  }
 }
 
 // A page range chosen in the print dialog: only those pages come out.

@@ -120,6 +120,74 @@ TEST_F(ValueEditDialogs, TextCodeShowsItsValueWithoutThePadding) {
   EXPECT_EQ(d->m_Fields.new_value, "BAY 4A");
 }
 
+// The slot of the folder that holds a code: a folder's chain runs on into the next
+// folders, so the last one that reaches it.
+int SlotOf(ConfigDocument& doc, const char* long_name) {
+  for (int slot = kFolderCount - 1; slot >= 0; --slot)
+    if (FindRecord(doc, long_name, slot)) return slot;
+  return -1;
+}
+
+// Types text into the focused widget; letters beyond ASCII come as a keyboard of that
+// language sends them.
+void TypeText(QWidget& d, const QString& text) {
+  for (QChar c : text) {
+    QWidget* focus = d.focusWidget() ? d.focusWidget() : &d;
+    QTest::sendKeyEvent(QTest::Click, focus, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  }
+}
+
+TEST_F(ValueEditDialogs, TextCodesShowAndTakeTheLettersOfTheChosenCodePage) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  const char* const kCode = "112 Flow Rate Descriptor";
+  const int slot = SlotOf(doc, kCode);
+  ASSERT_GE(slot, 0);
+  struct Case {
+    int char_set;              // the option "Character set for Text Program Codes"
+    const char* stored;        // the value before
+    const char16_t* shown;     // as the dialog shows it
+    const char16_t* typed;
+    const char* sent;          // the value's bytes after OK; null when refused
+    const char* refusal_part;  // a part of the message when refused
+  } cases[] = {
+      {0, "\x84\x94", u"\u00E4\u00F6", u"\u00F6\u00E4", "\x94\x84", nullptr},         // 852: ae oe
+      {1, "\x80\x81", u"\u0410\u0411", u"\u0416\u044F", "\x86\xEF", nullptr},          // 866: Zhe, ya
+      {1, "GAL", u"GAL", u"L/m", "L/m", nullptr},                                      // ASCII unchanged
+      {0, "GAL", u"GAL", u"\u0416", nullptr, "U+0416 cannot be stored in a text program code"},  // 852 has no Zhe
+      {1, "GAL", u"GAL", u"\u00E4", nullptr, "\"\xE4\" (U+00E4)"},                      // 866 has no ae
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
+    profile.WriteInt("ParamView", "TextCharSet", c.char_set);
+    messages.Clear();
+    auto d = Open(kCode, c.stored, slot);
+    const QString shown = QString::fromUtf16(c.shown);
+    EXPECT_EQ(Control<QLabel>(*d, 1016)->text(), shown);
+    EXPECT_EQ(Control<QLineEdit>(*d, 1012)->text(), shown);
+    TypeText(*d, QString::fromUtf16(c.typed));  // replaces the selected value
+    Press(*d, Qt::Key_Return);
+    if (c.sent) {
+      EXPECT_TRUE(messages.texts().empty());
+      EXPECT_EQ(d->result(), QDialog::Accepted);
+      EXPECT_EQ(d->m_Fields.new_value, c.sent);
+    } else {
+      EXPECT_NE(d->result(), QDialog::Accepted);
+      ASSERT_EQ(messages.texts().size(), 1u);
+      EXPECT_NE(messages.texts()[0].find(c.refusal_part), std::string::npos) << messages.texts()[0];
+      EXPECT_NE(messages.texts()[0].find(c.char_set == 0 ? "(code page 852)" : "(code page 866)"), std::string::npos);
+      EXPECT_EQ(d->m_Fields.new_value, c.stored);
+    }
+  }
+  // A value left as it was keeps its bytes, even one the page shows otherwise.
+  profile.WriteInt("ParamView", "TextCharSet", 0);
+  auto d = Open(kCode, "\x7F\x84", slot);
+  Press(*d, Qt::Key_Return);
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  EXPECT_EQ(d->m_Fields.new_value, "\x7F\x84");
+  SetProfile(nullptr);
+}
+
 TEST_F(ValueEditDialogs, OptionList) {
   auto d = Open("201 Input 1 (DC)", "1");
   EXPECT_EQ(d->DialogId(), 148);

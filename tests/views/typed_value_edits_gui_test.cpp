@@ -137,6 +137,50 @@ TEST_P(TypedValueEdits, KeysTypedValueStoredCommandSent) {
   }
 }
 
+// Letters beyond ASCII typed into a text code: the document holds, and the controller
+// gets, the bytes of the code page that the options choose.
+TEST_P(TypedValueEdits, TextCodeLettersInTheChosenCodePage) {
+  DBParam* found = nullptr;  // a folder's chain runs on into the next: the last folder that reaches it
+  for (int slot = kFolderCount - 1; slot >= 0 && found == nullptr; --slot)
+    found = FindRecord(doc, "112 Flow Rate Descriptor", slot);
+  ASSERT_NE(found, nullptr);
+  DBParam& code = *found;
+  controller.SetCode("SY", 112, "GAL");
+  struct Case {
+    int char_set;          // "Character set for Text Program Codes"
+    const char16_t* keys;  // typed over the selected value, then Enter
+    const char* bytes;     // stored and sent; null: refused
+  };
+  const Case cases[] = {
+      {0, u"\u00E4\u00F6", "\x84\x94"},        // 852: a umlaut, o umlaut
+      {1, u"\u0410\u042F\u0436", "\x80\x9F\xA6"},  // 866: A, Ya, zhe
+      {1, u"L/m", "L/m"},                   // ASCII as it always was
+      {0, u"\u0416", nullptr},               // 852 holds no Cyrillic
+  };
+  for (const Case& c : cases) {
+    const QString keys = QString::fromUtf16(c.keys);
+    SCOPED_TRACE(keys.toStdString());
+    profile.WriteInt("ParamView", "TextCharSet", c.char_set);
+    doc.SetValueFromText(code, "GAL");
+    controller.ClearCommands();
+    messages.Clear();
+    EditWithKeys(code, [&](QDialog& dialog) {
+      for (QChar k : keys)
+        QTest::sendKeyEvent(QTest::Click, Focused(dialog), static_cast<Qt::Key>(k.toUpper().unicode()), QString(k),
+                            Qt::NoModifier);
+      QTest::keyClick(Focused(dialog), Qt::Key_Return);
+    });
+    const std::string stored = doc.FormatValue(code);
+    EXPECT_EQ(stored.substr(0, stored.find_last_not_of(' ') + 1), c.bytes ? c.bytes : "GAL");
+    std::vector<std::string> sent;
+    if (Online() && c.bytes) sent.push_back(std::string("PC SY 112 ") + c.bytes);
+    EXPECT_EQ(controller.Commands(), sent);
+    EXPECT_EQ(messages.texts().size(), c.bytes ? 0u : 1u);
+    // The list shows the letters that were typed.
+    if (c.bytes) EXPECT_EQ(list.currentItem()->text(1).trimmed(), keys);
+  }
+}
+
 TEST_P(TypedValueEdits, NothingStoredLeavesTheDocumentUnmodified) {
   // A read-only code: Enter shows why it cannot be set.
   DBParam& date = *FindRecord(doc, "101 Date{O}", 5);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,20 +33,6 @@ TEST(CharSetText, EachSetReadsItsOwnCodePage) {
 TEST(CharSetText, AsciiPassesAndWhatASetCannotHoldIsRefused) {
   EXPECT_EQ(CharSetToUnicode(1, "Press SET key"), "Press SET key");
   EXPECT_EQ(UnicodeToCharSet(1, "Press SET key?"), "Press SET key?");
-  struct Case {
-    int char_set;
-    const char* utf8;
-    const char* refused;
-  } cases[] = {
-      {1, "A\u0391B", "\u0391"},          // no Greek in 866
-      {0, "\u00E4\u0416", "\u0416"},       // 852 has a umlaut but no Cyrillic
-      {2, "x\U0001F600", "\U0001F600"},   // a surrogate pair is one character
-  };
-  for (const Case& c : cases) {
-    QString refused;
-    EXPECT_EQ(UnicodeToCharSet(c.char_set, QString::fromUtf8(c.utf8), &refused), std::nullopt) << c.utf8;
-    EXPECT_EQ(refused, QString::fromUtf8(c.refused));
-  }
   EXPECT_EQ(CharSetRefusalMessage(1, QString::fromUtf8("\u0391")),
             "The character U+0391 cannot be written in code page 866, which the controller uses for this text. "
             "Nothing was changed.");
@@ -65,6 +52,32 @@ TEST(CharSetText, OneConverterConvertsManyTexts) {
   EXPECT_EQ(cyrillic.FromUnicode(QString::fromUtf8("\u0391")), std::nullopt);
   EXPECT_EQ(cyrillic.FromUnicode(QString::fromUtf8("\u0440A")), "\xE0" "A");
   EXPECT_EQ(cyrillic.ToUnicode("\xE0\x80"), QString::fromUtf8("\u0440\u0410"));
+}
+
+TEST(CharSetText, ExactConversionRefusesWhatThePageCannotHold) {
+  struct Case {
+    int char_set;
+    QString text;
+    std::optional<std::string> bytes;
+    QString refused;
+  } cases[] = {
+      {0, QString::fromUtf8("\u00E4\u00F6"), std::string("\x84\x94"), {}},            // 852: a and o umlaut
+      {0, QString::fromUtf8("Z\u017C\u0107"), std::string("Z\xBE\x86"), {}},           // 852: z dot, c acute
+      {1, QString::fromUtf8("\u0410\u0411\u044F"), std::string("\x80\x81\xEF"), {}},  // 866: A, Be, ya
+      {1, QStringLiteral("Bay 4 ~"), std::string("Bay 4 ~"), {}},                      // ASCII as it is
+      {0, QString::fromUtf8("ab\u0416c\u0417"), std::nullopt, QString::fromUtf8("\u0416")},  // no Cyrillic in 852
+      {1, QString::fromUtf8("A\u00E4"), std::nullopt, QString::fromUtf8("\u00E4")},
+      {0, QString::fromUtf8("x\U0001F600"), std::nullopt, QString::fromUtf8("\U0001F600")},  // a surrogate pair
+      {0, QString(), std::string(), {}},
+  };
+  for (const Case& c : cases) {
+    QString refused;
+    EXPECT_EQ(UnicodeToCharSet(c.char_set, c.text, &refused), c.bytes) << c.text.toStdString();
+    EXPECT_EQ(refused, c.refused) << c.text.toStdString();
+  }
+  EXPECT_EQ(CharSetCodePageNumber(0), 852);
+  EXPECT_EQ(CharSetCodePageNumber(1), 866);
+  EXPECT_EQ(CharSetCodePageNumber(7), 852);
 }
 
 }  // namespace
