@@ -131,6 +131,11 @@ void SimulatedController::SetAddress(int address) {
   address_ = address;
 }
 
+void SimulatedController::SetReplyAddress(int address) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replyAddress_ = address;
+}
+
 void SimulatedController::SetCode(const std::string& folder, int number, std::string value, int level) {
   std::lock_guard<std::mutex> lock(mutex_);
   codes_[{folder, number}] = ProgramCode{std::move(value), level};
@@ -392,7 +397,12 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     std::optional<std::string> text = fault && kind == FaultKind::kReject ? Rejection(fault->error)
                                                                          : Dispatch(frame.command);
     if (!text) return;
-    std::string address = fault && kind == FaultKind::kShortReply ? frame.address.substr(0, 1) : frame.address;
+    std::string address = frame.address;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (replyAddress_ >= 0) address = {static_cast<char>('0' + replyAddress_ / 10 % 10), static_cast<char>('0' + replyAddress_ % 10)};
+    }
+    if (fault && kind == FaultKind::kShortReply) address = address.substr(0, 1);
     if (fault && kind == FaultKind::kShortReply) text->clear();
     if (fault && kind == FaultKind::kNoiseBeforeStart) bytes = "\x15noise\r\n#01 echo\r\n";
     if (frame.mini) {

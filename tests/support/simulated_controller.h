@@ -107,6 +107,9 @@ class SimulatedController {
 
   // Unit address that it answers; -1 (the default) answers every address.
   void SetAddress(int address);
+  // The unit address its replies carry, whatever address was asked, as a controller that
+  // answers with its own; -1 (the default) repeats the digits asked.
+  void SetReplyAddress(int address);
 
   void SetCode(const std::string& folder, int number, std::string value, int level = 0);
   std::optional<ProgramCode> GetCode(const std::string& folder, int number) const;
@@ -171,6 +174,7 @@ class SimulatedController {
   std::vector<std::string> commands_;
   std::uint32_t checksum_ = 0xC2041A43;
   int address_ = -1;
+  int replyAddress_ = -1;
   bool programMode_ = true;
   int programModeError_ = 24;
   struct FlagChange {

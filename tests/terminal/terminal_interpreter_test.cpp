@@ -34,6 +34,29 @@ TEST_P(TerminalLink, TypedLinesGoToTheControllerWithTheDocumentsAddress) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
+TEST_P(TerminalLink, AControllerThatAnswersWithItsOwnAddress) {
+  controller.SetReplyAddress(5);
+  doc.DeleteProtocol();
+  EXPECT_EQ(doc.CheckConnection(false), 4);  // online
+  controller.ClearCommands();
+  Type("GP");
+  Type("EQ");
+  EXPECT_EQ(controller.Commands(), (Commands{"GP", "EQ"}));
+  EXPECT_EQ(window.output, Unit() + "GP" + kBlanks38 + " GP C2041A43\r\n" + Unit() + "EQ" + kBlanks38 + " 000000\r\n");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_P(TerminalLink, AReplyEndsAtANul) {
+  controller.SetHandler("ZZ", [](const std::string&) { return std::string("ZZ nul\0after", 12); });
+  ASSERT_EQ(OpenLogFile("t.log"), 1);
+  Type("ZZ");
+  CloseLogFile();
+  const std::string line = Unit() + "ZZ" + kBlanks38 + " ZZ nul\r\n";
+  EXPECT_EQ(window.output, line);
+  const std::string log = ReadTextFile("t.log");
+  EXPECT_EQ(log.substr(log.find("\r\n") + 2), line);
+}
+
 TEST_P(TerminalLink, ReportCaptureWithoutCarriageReturns) {
   controller.SetReportOutput(std::string("L1\r\nL2\r\n\f") + "\x01\x02" + "after");
   Type("PT");
