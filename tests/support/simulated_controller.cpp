@@ -178,9 +178,10 @@ int SimulatedController::StatusPolls() const {
   return statusPolls_;
 }
 
-void SimulatedController::SetReportOutput(std::string bytes) {
+void SimulatedController::SetReportOutput(std::string bytes, std::chrono::milliseconds gap) {
   std::lock_guard<std::mutex> lock(mutex_);
   report_ = std::move(bytes);
+  reportGap_ = gap;
 }
 
 std::string SimulatedController::StatusFlagReply() {
@@ -415,13 +416,21 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     }
   }
   // A report follows the reply to an accepted "PT", unframed.
+  std::string report;
+  std::chrono::milliseconds reportGap{0};
   if (!fault && frame.command.compare(0, 2, "PT") == 0) {
     std::lock_guard<std::mutex> lock(mutex_);
-    bytes += report_;
+    report = report_;
+    reportGap = reportGap_;
   }
+  if (reportGap.count() == 0) bytes += report;
   if (Send(c, bytes)) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++repliesSent_;
+  }
+  if (reportGap.count() > 0) {
+    for (char byte : report)
+      if (!SleepUnlessStopped(reportGap) || !Send(c, std::string(1, byte))) break;
   }
   if (fault && kind == FaultKind::kReplyThenDrop && c.socket) CloseConnection(c);
   changed_.notify_all();

@@ -127,8 +127,9 @@ class SimulatedController {
   void SetStatusFlags(int index, unsigned mask, bool on);
   void ScheduleStatusFlags(int poll, int index, unsigned mask, bool on);
   int StatusPolls() const;
-  // "PT" answers "PT", and these bytes follow the reply on the link as they are.
-  void SetReportOutput(std::string bytes);
+  // "PT" answers "PT", and these bytes follow the reply on the link as they are: at once,
+  // or one at a time `gap` apart, as a slow printer port sends them.
+  void SetReportOutput(std::string bytes, std::chrono::milliseconds gap = std::chrono::milliseconds(0));
 
   // Replaces or adds the answer to commands of this two-letter name.
   void SetHandler(const std::string& name, Handler handler);
@@ -187,6 +188,7 @@ class SimulatedController {
   std::vector<FlagChange> flagChanges_;
   int statusPolls_ = 0;
   std::string report_;
+  std::chrono::milliseconds reportGap_{0};
   int repliesSent_ = 0;
   int connections_ = 0;
   int closed_ = 0;

@@ -13,6 +13,7 @@
 namespace {
 
 using Sim = SimulatedController;
+using namespace std::chrono_literals;
 
 const std::string kBlanks38(38, ' ');
 
@@ -136,6 +137,43 @@ TEST_P(Terminal, ReportCaptureEndsWhenTheLinkFallsSilent) {
   EXPECT_EQ(ui.openedFiles.size(), 1u);
 }
 
+TEST_P(Terminal, AReportThatNeverEndsStopsAtTheDeadline) {
+  controller.SetReportOutput(std::string(40, 'x'), 100ms);  // four seconds, no form feed
+  terminal.SetReportDeadline(600ms);
+  const auto start = std::chrono::steady_clock::now();
+  Type("PT");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(messages.texts(), Commands{"The report did not end within 1 second; the capture was stopped."});
+  const std::string kept = ReadTextFile("REPORT.TXT");
+  EXPECT_FALSE(kept.empty());
+  EXPECT_LT(kept.size(), 40u);
+  EXPECT_TRUE(ui.openedFiles.empty());  // not opened as if whole
+  EXPECT_EQ(window.status, (Commands{"Capturing report to file REPORT.TXT... ", "Report capture stopped. "}));
+  ASSERT_EQ(window.progress.size(), 1u);
+  EXPECT_EQ(window.progress[0].title, "Capturing report....");
+  EXPECT_FALSE(window.progress[0].pumps.empty());
+  EXPECT_EQ(window.openProgress, 0);
+  controller.Stop();
+}
+
+TEST_P(Terminal, CancellingAReportEndsItAndTheMacro) {
+  controller.SetReportOutput(std::string(40, 'x'), 50ms);
+  WriteFile("RUN.MAC", "PT\nGP\n");
+  window.onPump = [&](ScriptedProgress& p) {
+    if (p.log().title == "Capturing report...." && p.log().pumps.size() == 4) p.cancelled = true;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  Type("PLAY RUN");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_FALSE(terminal.MacroRunning());
+  EXPECT_EQ(controller.Commands(), Commands{"PT"});
+  EXPECT_EQ(window.status.back(), "Macro aborted by user");
+  EXPECT_TRUE(ui.openedFiles.empty());
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(window.openProgress, 0);
+  controller.Stop();
+}
+
 TEST_P(Terminal, WaitForSetAndClear) {
   controller.ScheduleStatusFlags(3, 0, 1, true);
   Type("WAITFOR AU");
@@ -166,13 +204,31 @@ TEST_P(Terminal, WaitForAnUnknownFlagSendsNothing) {
   EXPECT_TRUE(controller.Commands().empty());
 }
 
-TEST_P(Terminal, WaitForStopsAtTheFirstLinkFailure) {
-  controller.AddFaultFor("EQ", Sim::Reject(4));  // a rejection keeps the wait going
+TEST_P(Terminal, WaitForPollsAgainAfterAMissedStatus) {
+  WriteFile("RUN.MAC", "WAITFOR AU\nGP\n");
+  controller.AddFaultFor("EQ", Sim::Reject(4));
   controller.AddFaultFor("EQ", Sim::Silent());
-  Type("WAITFOR AU");
+  controller.AddFaultFor("EQ", Sim::OmitCr());      // garbled: the first status the controller gives
+  controller.ScheduleStatusFlags(2, 0, 1, true);  // the second: the flag is set
+  Type("PLAY RUN");
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ", "EQ", "EQ", "GP"}));
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(window.status.back(), "Macro complete");
+}
+
+TEST_P(Terminal, AWaitThatLosesTheLinkEndsTheWholeRun) {
+  WriteFile("OUTER.MAC", "PLAY INNER\nGP\n");
+  WriteFile("INNER.MAC", "WAITFOR AU\nGP\n");
+  controller.AddFaultFor("EQ", Sim::Silent());
+  controller.AddFaultFor("EQ", Sim::DropConnection());
+  Type("PLAY OUTER");
+  EXPECT_FALSE(terminal.MacroRunning());
   EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ"}));
-  EXPECT_EQ(messages.texts(), Commands{terminal.m_strReply});
-  EXPECT_FALSE(terminal.m_strReply.empty());
+  ASSERT_EQ(messages.shown().size(), 1u);  // one message: why the wait ended
+  EXPECT_FALSE(messages.texts()[0].empty());
+  EXPECT_EQ(window.status.back(), "Macro aborted: the link failed");
+  EXPECT_EQ(window.openProgress, 0);
+  EXPECT_TRUE(window.posted.empty());
 }
 
 TEST_P(Terminal, WaitsPumpAndCanBeCancelled) {
