@@ -326,6 +326,30 @@ TEST_F(TerminalWindow, EscapeStopsAReportCapture) {
   controller.Stop();
 }
 
+// The command box upper-cases the first characters of a line as they are typed, so the
+// first folder of a typed path loses its case; PLAY and LOG still find the folders.
+TEST_F(TerminalWindow, PlayAndLogTakeATypedFolderPath) {
+  ASSERT_EQ(dir.path().front(), '/');
+  WriteFile("m.MAC", "GP\r\n");
+  QTest::keyClicks(Focused(), QStringLiteral("play ") + QString::fromStdString(dir.File("m.MAC")));
+  ASSERT_NE(Command(), QStringLiteral("play ") + QString::fromStdString(dir.File("m.MAC")));  // cased
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+  EXPECT_EQ(controller.Commands(), std::vector<std::string>{"GP"});
+  EXPECT_TRUE(messages.shown().empty());
+
+  // Back to the command box once the macro's progress window has gone.
+  QApplication::setActiveWindow(frame);
+  view->CommandBox()->setFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 1s));
+  QTest::keyClicks(Focused(), QStringLiteral("log ") + QString::fromStdString(dir.File("t.log")));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_TRUE(IsTerminalLogOpen());
+  EXPECT_TRUE(messages.shown().empty());
+  CloseLogFile();
+  EXPECT_EQ(ReadTextFile(dir.File("t.log")).rfind("Log started ", 0), 0u);
+}
+
 TEST_F(TerminalWindow, ExitClosesTheWindow) {
   QTest::keyClicks(Focused(), QStringLiteral("exit"));
   QTest::keyClick(Focused(), Qt::Key_Return);
