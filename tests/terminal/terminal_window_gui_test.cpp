@@ -300,30 +300,46 @@ TEST_F(TerminalWindow, OneEscapeAlwaysStopsALoop) {
   }
 }
 
-// A report that trickles without end: the capture shows its progress window, Escape
-// stops it, and the window can close again.
-TEST_F(TerminalWindow, EscapeStopsAReportCapture) {
-  controller.SetReportOutput(std::string(200, 'x'), 40ms);
-  bool escaped = false;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    CProgressWnd* p = OpenProgress();
-    if (escaped || !p || p->Title() != QStringLiteral("Capturing report....")) return;
-    escaped = true;
-    QTest::keyClick(Focused() ? Focused() : p, Qt::Key_Escape);
-  });
-  timer.start(100);
-  const auto start = std::chrono::steady_clock::now();
-  QTest::keyClicks(Focused(), QStringLiteral("pt"));
-  QTest::keyClick(Focused(), Qt::Key_Return);
-  EXPECT_TRUE(escaped);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
-  EXPECT_LT(ReadTextFile("REPORT.TXT").size(), 200u);
-  EXPECT_TRUE(ui.opened.empty());  // a report cut short is not opened as if whole
-  EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(OpenProgress(), nullptr);
-  EXPECT_FALSE(doc.IsDeviceBusy());
-  controller.Stop();
+// A report that trickles for long: the capture shows its progress window, and Escape
+// stops it, or closing the terminal does, which then closes.
+class TrickledReport : public TerminalWindow {
+ protected:
+  void CaptureAndStop(bool closing) {
+    controller.SetReportOutput(std::string(200, 'x'), 40ms);
+    bool stopped = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      CProgressWnd* p = OpenProgress();
+      if (stopped || !p || p->Title() != QStringLiteral("Capturing report....")) return;
+      stopped = true;
+      if (closing) {
+        QCloseEvent close;
+        QApplication::sendEvent(frame, &close);
+        EXPECT_FALSE(close.isAccepted());  // not while the capture holds the document
+      } else {
+        QTest::keyClick(Focused() ? Focused() : p, Qt::Key_Escape);
+      }
+    });
+    timer.start(100);
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClicks(Focused(), QStringLiteral("pt"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_LT(ReadTextFile("REPORT.TXT").size(), 200u);
+    EXPECT_TRUE(ui.opened.empty());  // a report cut short is not opened as if whole
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(OpenProgress(), nullptr);
+    EXPECT_FALSE(doc.IsDeviceBusy());
+    controller.Stop();
+  }
+};
+
+TEST_F(TrickledReport, EscapeStopsTheCapture) { CaptureAndStop(false); }
+
+TEST_F(TrickledReport, ClosingTheTerminalStopsTheCaptureAndCloses) {
+  CaptureAndStop(true);
+  EXPECT_TRUE(ProcessUntil([&] { return frame.isNull(); }, 2s));
 }
 
 // The command box upper-cases the first characters of a line as they are typed, so the
