@@ -315,7 +315,7 @@ void TerminalInterpreter::CaptureReportAfterPt(ComStream& stream) {
   progress->SetText(toLog ? "Capturing report to the terminal log" : "Capturing report to file REPORT.TXT");
   ReportCaptureControl control;
   control.deadline = reportDeadline_;
-  control.stopped = [&] { return cancelRequested_ || progress->Cancelled(); };
+  control.stopped = [&] { return StopRequested() || progress->Cancelled(); };
   control.pump = [&] { progress->Pump(true); };
   const ReportCaptureResult result = CaptureReport(stream, [&](char byte) {
     if (toLog) WriteTerminalLog(std::string_view(&byte, 1));

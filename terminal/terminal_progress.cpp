@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 // Watches every key press of the application while the window lives.

@@ -7,9 +7,6 @@
 #include <memory>
 #include <string>
 
-#include <QObject>
-#include <QPointer>
-
 #include "config/progress_wnd_sink.h"
 
 class QWidget;
