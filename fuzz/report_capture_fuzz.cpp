@@ -74,8 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (byte == '\f') break;
   }
   FUZZ_CHECK(captured == expected);
-  FUZZ_CHECK(result.formFeed == (!captured.empty() && captured.back() == '\f'));
-  if (result.formFeed) {
+  const bool endedAtFormFeed = result.end == ReportEnd::FormFeed;
+  FUZZ_CHECK(endedAtFormFeed == (!captured.empty() && captured.back() == '\f'));
+  FUZZ_CHECK(endedAtFormFeed || result.end == ReportEnd::Silent);
+  if (endedAtFormFeed) {
     const std::size_t formFeed = stream.Bytes().find('\f', start);
     FUZZ_CHECK(stream.Position() == std::min(stream.Bytes().size(), formFeed + 3));
   }

@@ -88,7 +88,6 @@ void TerminalProtocol::ExpectReplyTo(std::string_view command) {
   const std::string_view word = command.substr(0, 3);
   const bool echoed = word == "PV " || word == "XV " || word == "PC " || word == "XC ";
   echo_ = echoed && command.size() >= kEchoLength ? std::string(command.substr(0, kEchoLength)) : std::string();
-  replyAddress_ = m_nAddress & 0xFF;
   replyDeadline_ = std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
 }
 
@@ -104,10 +103,11 @@ int TerminalProtocol::AwaitStart() {
 int TerminalProtocol::FinishReply(int textEnd, std::string& reply) {
   // The text starts after the start byte and the two address digits.
   if (textEnd < 3) return SetStatus(port_status::kProtocol);
-  const auto digit = [&](int i) { return reply_[i] >= '0' && reply_[i] <= '9' ? reply_[i] - '0' : -1; };
-  if (digit(1) < 0 || digit(2) < 0 || digit(1) * 10 + digit(2) != replyAddress_) return kForeignReply;
+  // The address digits are not compared with the address sent: over TCP/IP every command
+  // goes to unit 01, and a controller answers with its own.
   const char* text = reply_.data() + 3;
-  const char* end = reply_.data() + textEnd;
+  // The text is a C string on the controller: a NUL ends it.
+  const char* end = std::find(text, static_cast<const char*>(reply_.data() + textEnd), '\0');
   if (end - text >= 2 && text[0] == 'N' && text[1] == 'O') {
     m_nDeviceError = ParseDeviceError(text + 2, end);
     return SetStatus(port_status::kRejected);
@@ -121,7 +121,6 @@ int TerminalProtocol::FinishReply(int textEnd, std::string& reply) {
 
 int TerminalProtocol::ReadResponse(std::string& reply) {
   reply.clear();
-  if (!replyDeadline_) replyAddress_ = m_nAddress & 0xFF;  // a read with no command sent
   // One deadline for the whole reply, however the peer trickles its bytes.
   struct DeadlineScope {
     ComStream& s;

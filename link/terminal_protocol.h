@@ -20,8 +20,9 @@ class TerminalProtocol : public BrenmoorProtocol {
 
   std::optional<std::string> SendCommand(std::string_view command) override;
   // Reads frames until one answers the last command, within one deadline from its send:
-  // a frame from another unit address, or one that does not repeat a program-code command
-  // ("PV", "XV", "PC", "XC" with folder and code), is dropped like noise.
+  // a frame that does not repeat a program-code command ("PV", "XV", "PC", "XC" with
+  // folder and code) is dropped like noise. The reply's address digits are not compared
+  // with the address sent.
   int ReadResponse(std::string& reply) override;
 
   std::string m_strStart;
@@ -42,8 +43,8 @@ class TerminalProtocol : public BrenmoorProtocol {
   static constexpr int kForeignReply = -1;
   // Skips bytes up to the start byte and stores it at reply_[0]. 0, or the failure status.
   int AwaitStart();
-  // Judges the text reply_[3, textEnd): a reply too short for the address digits is 9;
-  // one for another address, or a good one that does not repeat the command, is
+  // Judges the text reply_[3, textEnd), which ends at a NUL within it: a reply too short
+  // for the address digits is 9; a good one that does not repeat the command is
   // kForeignReply; a "NO" reply 8; anything else 0 with the text copied out.
   int FinishReply(int textEnd, std::string& reply);
   // The status to return after a failed port read (never 0).
@@ -54,6 +55,5 @@ class TerminalProtocol : public BrenmoorProtocol {
 
  private:
   std::string echo_;      // what a good reply must begin with; empty: anything
-  int replyAddress_ = 0;  // the unit address the last command went to
   std::optional<std::chrono::steady_clock::time_point> replyDeadline_;
 };

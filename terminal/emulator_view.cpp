@@ -15,10 +15,10 @@
 #include <QTextCursor>
 #include <QTimer>
 
-#include "config/progress_wnd_sink.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "terminal/command_templates.h"
+#include "terminal/terminal_progress.h"
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 
@@ -266,7 +266,7 @@ std::string CEmulatorView::AskMacroFileName() {
 }
 
 std::unique_ptr<ProgressSink> CEmulatorView::CreateProgress(const std::string& title, bool smooth) {
-  return std::make_unique<ProgressWndSink>(this, title, std::string(), smooth);
+  return std::make_unique<TerminalProgressSink>(this, title, smooth);
 }
 
 void CEmulatorView::PostRunNextCommand(std::chrono::milliseconds delay) {

@@ -1,12 +1,10 @@
 #include "terminal/macro.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "terminal/macro_keyword.h"
+#include "terminal/path_case.h"
 #include "terminal/terminal_log.h"
 
 const char* const MacroErrorText[10] = {
@@ -30,34 +28,6 @@ class SystemMacroEnvironment : public MacroEnvironment {
     [[maybe_unused]] int status = std::system(command.c_str());
   }
 };
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
-// The regular file at `path`, or else the one in its folder whose name differs only in
-// case: macros written where file names ignore case name their files so. Empty when
-// there is none.
-std::string FindMacroFile(const std::string& path) {
-  if (IsRegularFile(path)) return path;
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (name.empty()) return {};
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string candidate = it->path().filename().string();
-    if (!SameIgnoringCase(candidate, name)) continue;
-    const std::string found = slash == std::string::npos ? candidate : folder + candidate;
-    if (IsRegularFile(found)) return found;
-  }
-  return {};
-}
 
 enum class ReadResult { Ok, Missing, TooLarge };
 
@@ -109,8 +79,8 @@ std::vector<std::string> SplitMacroLines(std::string_view bytes) {
 
 CMacro::CMacro(const std::string& fileName, CMacro* parent, MacroEnvironment& env)
     : m_pParent(parent), env_(env) {
-  std::string path = FindMacroFile(fileName);
-  if (path.empty() && fileName.find('.') == std::string::npos) path = FindMacroFile(fileName + ".MAC");
+  std::string path = MatchFileCase(fileName);
+  if (path.empty() && fileName.find('.') == std::string::npos) path = MatchFileCase(fileName + ".MAC");
   if (path.empty()) {
     m_nError = kMacroFileNotFound;
     return;

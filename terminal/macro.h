@@ -54,9 +54,9 @@ std::vector<std::string> SplitMacroLines(std::string_view bytes);
 class CMacro {
  public:
   // Loads the file. A name that does not exist is tried with ".MAC" appended when it has
-  // no '.'; a missing file leaves the macro not loaded with error 5. Names match files
-  // without regard to case when no file has the exact name. A loaded macro starts
-  // running at once.
+  // no '.'; a missing file leaves the macro not loaded with error 5. When no file has
+  // the exact path, each folder and then the file name is matched without regard to
+  // case. A loaded macro starts running at once.
   CMacro(const std::string& fileName, CMacro* parent, MacroEnvironment& env = DefaultMacroEnvironment());
   // A macro of these lines, running.
   CMacro(std::vector<std::string> lines, CMacro* parent, MacroEnvironment& env = DefaultMacroEnvironment());

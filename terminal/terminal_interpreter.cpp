@@ -1,9 +1,11 @@
 #include "terminal/terminal_interpreter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "foundation/message_service.h"
@@ -30,8 +32,33 @@ constexpr char kCloseLogQuestion[] =
     "Logging is enabled. Close logfile before running macro?\n"
     "(If the macro contains log commands, select Yes will allow the macro to function as intended)";
 constexpr char kReportFile[] = "REPORT.TXT";
+constexpr char kCaptureTitle[] = "Capturing report....";
 // The room for a reply in the terminal.
 constexpr std::size_t kReplyRoom = 512;
+constexpr char kLinkLostStatus[] = "Macro aborted: the link failed";
+
+// "5 minutes", "1 second": whole minutes when the time is some, else seconds rounded up.
+std::string DurationText(std::chrono::milliseconds time) {
+  const long long seconds = std::max<long long>(1, (time.count() + 999) / 1000);
+  const bool minutes = seconds % 60 == 0;
+  const long long n = minutes ? seconds / 60 : seconds;
+  return FormatC("%lld %s%s", n, minutes ? "minute" : "second", n == 1 ? "" : "s");
+}
+
+// Lets a stop end the port's waits while it lasts.
+class StopScope {
+ public:
+  StopScope(ComStream& stream, std::function<bool()> stopped) : stream_(stream), saved_(std::move(stream.m_cancelled)) {
+    stream_.m_cancelled = std::move(stopped);
+  }
+  ~StopScope() { stream_.m_cancelled = std::move(saved_); }
+  StopScope(const StopScope&) = delete;
+  StopScope& operator=(const StopScope&) = delete;
+
+ private:
+  ComStream& stream_;
+  std::function<bool()> saved_;
+};
 
 bool SessionBusy(DeviceSession* s) { return s && s->IsDeviceBusy(); }
 
@@ -79,15 +106,18 @@ void TerminalInterpreter::RunStep(std::optional<std::string> line) {
     // No other device command starts, and the document does not close, until the step
     // has ended.
     DeviceBusyScope busy(window_.Session());
-    if (line) {
+    // A stop that came between steps (Escape, Cancel, the window closing) ends the run
+    // before its next line.
+    if (line && !(MacroRunning() && StopRequested())) {
       m_strCurrent = std::move(*line);
       RunCurrentLine();
     }
-    AdvanceMacro();
+    if (!MacroRunning() || !StopRequested()) AdvanceMacro();
     EndStep();
   }
   inStep_ = false;
   cancelRequested_ = false;
+  linkLost_ = false;
   if (MacroRunning()) window_.PostRunNextCommand(std::chrono::milliseconds(0));
 }
 
@@ -197,10 +227,12 @@ void TerminalInterpreter::WaitFor(const std::string& argument) {
   while (true) {
     const SendOutcome outcome = SendCommand(false);
     if (outcome == SendOutcome::Answered && WaitForSatisfied(*request, m_strReply)) break;
-    // A dead link does not come back by itself: the wait ends with one message.
-    if (outcome == SendOutcome::NotConfigured) break;
-    if (outcome == SendOutcome::LinkFailed) {
-      ShowMessage(m_strReply);
+    // A missed, garbled or rejected poll is polled again; a link that is gone does not
+    // come back by itself, and the flag was never seen: the run ends as a cancel ends
+    // it, with one message.
+    if (outcome == SendOutcome::NotConfigured || outcome == SendOutcome::LinkLost) {
+      if (outcome == SendOutcome::LinkLost) ShowMessage(m_strReply);
+      linkLost_ = true;
       break;
     }
     if (PumpCancelled()) break;
@@ -243,10 +275,15 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
   if (!sent) {
     m_strReply = stream.StatusText();
     if (showLinkFailure) ShowMessage(m_strReply);
-    return SendOutcome::LinkFailed;
+    return SendOutcome::LinkLost;
   }
   std::string reply;
-  const int status = protocol->ReadResponse(reply);
+  int status;
+  {
+    // A stop ends the wait for the reply at once.
+    StopScope stop(stream, [this] { return StopRequested(); });
+    status = protocol->ReadResponse(reply);
+  }
   if (status == port_status::kRejected) {
     m_strReply = FormatC("NO%.2d - ", protocol->m_nDeviceError) + protocol->DeviceErrorText();
     return SendOutcome::Rejected;
@@ -255,7 +292,7 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
     m_strReply = PortStatusText(status);
     // While a macro runs, a failed read only shows on its output line.
     if (showLinkFailure && !MacroRunning()) ShowMessage(m_strReply);
-    return SendOutcome::LinkFailed;
+    return stream.IsOpen() ? SendOutcome::NotAnswered : SendOutcome::LinkLost;
   }
   if (reply.size() >= kReplyRoom) reply.resize(kReplyRoom - 1);
   m_strReply = std::move(reply);
@@ -272,18 +309,35 @@ void TerminalInterpreter::CaptureReportAfterPt(ComStream& stream) {
   }
   window_.SetStatusText("Capturing report to file REPORT.TXT... ");
   const bool toLog = IsTerminalLogOpen();
-  CaptureReport(stream, [&](char byte) {
+  // A report can run long: it shows its progress window, and Cancel, Escape or the
+  // window closing stop it.
+  const std::unique_ptr<ProgressSink> progress = window_.CreateProgress(kCaptureTitle, true);
+  progress->SetText(toLog ? "Capturing report to the terminal log" : "Capturing report to file REPORT.TXT");
+  ReportCaptureControl control;
+  control.deadline = reportDeadline_;
+  control.stopped = [&] { return StopRequested() || progress->Cancelled(); };
+  control.pump = [&] { progress->Pump(true); };
+  const ReportCaptureResult result = CaptureReport(stream, [&](char byte) {
     if (toLog) WriteTerminalLog(std::string_view(&byte, 1));
     else std::fputc(static_cast<unsigned char>(byte), file);
-  });
+  }, control);
   const bool written = std::fclose(file) == 0;
-  window_.SetStatusText("Report captured. ");
+  // Stopping the report stops the macro that asked for it.
+  if (result.end == ReportEnd::Stopped) cancelRequested_ = true;
+  const bool whole = result.end == ReportEnd::FormFeed || result.end == ReportEnd::Silent;
+  window_.SetStatusText(whole ? "Report captured. " : "Report capture stopped. ");
   if (!written) {
     ShowMessage("Unable to write REPORT.TXT", MsgButtons::Ok, MsgIcon::Error);
     return;
   }
+  if (result.end == ReportEnd::Deadline || result.end == ReportEnd::TooLong) {
+    ShowMessage(result.end == ReportEnd::Deadline
+                    ? "The report did not end within " + DurationText(reportDeadline_) + "; the capture was stopped."
+                    : std::string("The report is too long; the capture was stopped."),
+                MsgButtons::Ok, MsgIcon::Warning);
+  }
   DeviceSession* session = window_.Session();
-  if (!toLog && session) {
+  if (whole && !toLog && session) {
     std::error_code ec;
     const std::filesystem::path path = std::filesystem::absolute(kReportFile, ec);
     GetSessionUi().OpenFile(*session, ec ? std::string(kReportFile) : path.string());
@@ -312,13 +366,13 @@ void TerminalInterpreter::AdvanceMacro() {
 void TerminalInterpreter::EndStep() {
   if (!progress_) return;
   const bool cancelled = PumpCancelled();
-  if (cancelled) {
+  if (cancelled || linkLost_) {
     while (!macros_.empty()) macros_.pop_back();  // innermost first
     m_strPending.reset();
     m_strCurrent.clear();
   }
   if (!macros_.empty()) return;
-  window_.SetStatusText(cancelled ? "Macro aborted by user" : "Macro complete");
+  window_.SetStatusText(cancelled ? "Macro aborted by user" : linkLost_ ? kLinkLostStatus : "Macro complete");
   progress_.reset();
 }
 
@@ -327,9 +381,13 @@ ProgressSink& TerminalInterpreter::EnsureProgress(const std::string& title, bool
   return *progress_;
 }
 
+bool TerminalInterpreter::StopRequested() const {
+  return cancelRequested_ || (progress_ && progress_->Cancelled());
+}
+
 bool TerminalInterpreter::PumpCancelled() {
   if (progress_) progress_->Pump(true);
-  return cancelRequested_ || (progress_ && progress_->Cancelled());
+  return StopRequested();
 }
 
 void TerminalInterpreter::Rest() { std::this_thread::sleep_for(kWaitPass); }

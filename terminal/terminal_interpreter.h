@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "terminal/macro.h"
+#include "terminal/report_capture.h"
 
 class ProgressSink;
 class TerminalWindow;
@@ -51,12 +52,18 @@ class TerminalInterpreter {
   bool SendCurrentCommand();
   void AppendOutputLine(bool deviceLine);
 
+  // The longest a report capture after "PT" may run.
+  void SetReportDeadline(std::chrono::milliseconds deadline) { reportDeadline_ = deadline; }
+
   bool MacroRunning() const { return !macros_.empty(); }
   bool InStep() const { return inStep_; }
   int MacroNestingDepth() const;
   CMacro* CurrentMacro() const { return macros_.empty() ? nullptr : macros_.back().get(); }
   // Ends a wait under way and the running macros as Cancel does (the window closing).
   void Cancel() { cancelRequested_ = true; }
+  // Whether the run must stop: Cancel above, or the progress window's Cancel or Escape,
+  // whenever they came. Checked at every step and in every wait.
+  bool StopRequested() const;
 
   std::string m_strCurrent;                 // the line being run
   std::string m_strReply;                   // reply of the last device command, or a keyword's text
@@ -65,7 +72,9 @@ class TerminalInterpreter {
   int m_nAddress = 1;                       // unit address of device commands (low byte used)
 
  private:
-  enum class SendOutcome { Answered, Rejected, NotConfigured, LinkFailed };
+  // NotAnswered: the reply timed out or was garbled, and the link is still there.
+  // LinkLost: the command could not be sent, or the link closed.
+  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost };
 
   void RunStep(std::optional<std::string> line);
   void RunCurrentLine();
@@ -87,4 +96,6 @@ class TerminalInterpreter {
   std::unique_ptr<ProgressSink> progress_;
   bool inStep_ = false;
   bool cancelRequested_ = false;
+  bool linkLost_ = false;  // a wait ended because the link failed: the run ends
+  std::chrono::milliseconds reportDeadline_ = kReportCaptureDeadline;
 };

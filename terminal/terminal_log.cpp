@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "terminal/macro_keyword.h"
+#include "terminal/path_case.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ int OpenLogFile(std::string_view text) {
   CloseLogFile();
   const std::string name(TrimLeadingBlanks(text));
   if (name.empty()) return -1;
-  g_log = std::fopen(name.c_str(), "wb");
+  // The folders of a name typed into the terminal may have lost their case.
+  g_log = std::fopen(MatchFolderCase(name).c_str(), "wb");
   if (!g_log) return -1;
   WriteTerminalLog("Log started " + FormatLogTime(static_cast<long long>(time(nullptr))) + "\r\n");
   return 1;

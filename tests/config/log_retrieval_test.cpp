@@ -133,6 +133,9 @@ TEST_P(LogRetrieval, EventLogEndings) {
        {"ES", "ER 5", "ER 4", "ER 3"}, "e5\r\ne4\r\n", {"Timeout waiting for response"}},
       {"cancel", [&] { ui.onPump = [](ScriptedProgress& p) { p.cancelled = p.log().steps == 2; }; },
        {"ES", "ER 5", "ER 4"}, "e5\r\ne4\r\n", {}},
+      // The entry's text ends at a NUL.
+      {"entry holding a NUL", [&] { controller.Logs().SetEvents({"e1", "e2", "e3", std::string("nul\0after", 9), "e5"}); },
+       {"ES", "ER 5", "ER 4", "ER 3", "ER 2", "ER 1"}, "e5\r\nnul\r\ne3\r\ne2\r\ne1\r\n", {}},
       {"dialog cancelled", [&] { ui.saveAnswers.front() = std::nullopt; }, {"ES"}, nullptr, {}},
       {"empty log", [&] { controller.Logs().SetEvents({}); }, {"ES"}, "", {}},
       {"latest refused", [&] { controller.AddFaultFor("ES", SimulatedController::Reject(0)); }, {"ES"}, nullptr,

@@ -1,7 +1,7 @@
-// Which frame answers a command: only one from the unit the command went to, and for the
+// Which frame answers a command: whatever unit address it carries, and for the
 // program-code commands only one that repeats the command; all within one deadline from
-// the send, which the user's Cancel also ends. And commands that would frame more than
-// one command are refused before anything is sent.
+// the send, which the user's Cancel also ends. A NUL ends the reply's text. And commands
+// that would frame more than one command are refused before anything is sent.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 namespace {
 
 using Sim = SimulatedController;
+using namespace std::string_literals;
 using Clock = std::chrono::steady_clock;
 
 struct MatchCase {
@@ -26,15 +27,20 @@ struct MatchCase {
 const MatchCase kMatchCases[] = {
     {"its own reply", false, "*01PV SY 111 5\r\n", 0, "PV SY 111 5"},
     {"its own reply without a value", false, "*01PV SY 111\r\n", 0, "PV SY 111"},
-    {"another unit first", false, "*07PV SY 111 5\r\n*01PV SY 111 6\r\n", 0, "PV SY 111 6"},
+    // The address digits are not compared with the address sent.
+    {"the controller's own address", false, "*07PV SY 111 5\r\n*01PV SY 111 6\r\n", 0, "PV SY 111 5"},
     {"a late reply to another code first", false, "*01PV CF 102 1\r\n*01PV SY 111 6\r\n", 0, "PV SY 111 6"},
     {"a longer code number only", false, "*01PV SY 1115\r\n", 7, ""},
     {"a reply that repeats nothing", false, "*01OK\r\n", 7, ""},
-    {"a rejection from another unit", false, "*07NO3\r\n", 7, ""},
+    {"a rejection from another address", false, "*07NO3\r\n", 8, ""},
     {"its own rejection", false, "*01NO3\r\n", 8, ""},
-    {"letters for the address", false, "*0APV SY 111 5\r\n", 7, ""},
-    {"mini: another unit first", true,
-     std::string("\x02" "07PV SY 111 5\x03\x2C\x7F" "\x02" "01PV SY 111 6\x03\x29\x7F"), 0, "PV SY 111 6"},
+    {"letters for the address", false, "*0APV SY 111 5\r\n", 0, "PV SY 111 5"},
+    {"a NUL ends the text", false, "*05PV SY 111 nul\0after\r\n"s, 0, "PV SY 111 nul"},
+    {"a NUL before the code number", false, "*01PV SY 11\0" "1 5\r\n*01PV SY 111 6\r\n"s, 0,
+     "PV SY 111 6"},
+    // 0x2C: '0' ^ '7' ^ "PV SY 111 5" ^ ETX; 0x29 the same for "01" and "6".
+    {"mini: the controller's own address", true,
+     std::string("\x02" "07PV SY 111 5\x03\x2C\x7F" "\x02" "01PV SY 111 6\x03\x29\x7F"), 0, "PV SY 111 5"},
     {"mini: a late reply first", true,
      std::string("\x02" "01PV CF 102 1\x03\x23\x7F" "\x02" "01PV SY 111 6\x03\x29\x7F"), 0, "PV SY 111 6"},
 };
@@ -108,6 +114,25 @@ TEST_P(LinkWait, CancelEndsTheWaitForAReply) {
   EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
   EXPECT_LT(Clock::now() - start, 10s);
   EXPECT_TRUE(p->Stream()->IsOpen());  // a cancelled wait keeps the link
+  sim.Stop();
+}
+
+TEST_P(LinkWait, AControllerThatAnswersWithItsOwnAddressIsReached) {
+  ScopedLinkTimeouts timeouts(ShortTimeouts());
+  Sim sim;
+  sim.SetCode("SY", 111, "5");
+  sim.SetReplyAddress(5);
+  auto p = Open(sim);
+  for (const char* command : {"PV SY 111", "GP"}) {
+    ASSERT_TRUE(p->SendCommand(command));
+    std::string reply;
+    EXPECT_EQ(p->ReadResponse(reply), 0) << command;
+  }
+  sim.AddFault(Sim::Reject(3));
+  ASSERT_TRUE(p->SendCommand("EQ"));
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), port_status::kRejected);
+  EXPECT_EQ(p->m_nDeviceError, 3);
   sim.Stop();
 }
 

@@ -131,6 +131,11 @@ void SimulatedController::SetAddress(int address) {
   address_ = address;
 }
 
+void SimulatedController::SetReplyAddress(int address) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replyAddress_ = address;
+}
+
 void SimulatedController::SetCode(const std::string& folder, int number, std::string value, int level) {
   std::lock_guard<std::mutex> lock(mutex_);
   codes_[{folder, number}] = ProgramCode{std::move(value), level};
@@ -173,9 +178,10 @@ int SimulatedController::StatusPolls() const {
   return statusPolls_;
 }
 
-void SimulatedController::SetReportOutput(std::string bytes) {
+void SimulatedController::SetReportOutput(std::string bytes, std::chrono::milliseconds gap) {
   std::lock_guard<std::mutex> lock(mutex_);
   report_ = std::move(bytes);
+  reportGap_ = gap;
 }
 
 std::string SimulatedController::StatusFlagReply() {
@@ -392,7 +398,12 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     std::optional<std::string> text = fault && kind == FaultKind::kReject ? Rejection(fault->error)
                                                                          : Dispatch(frame.command);
     if (!text) return;
-    std::string address = fault && kind == FaultKind::kShortReply ? frame.address.substr(0, 1) : frame.address;
+    std::string address = frame.address;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (replyAddress_ >= 0) address = {static_cast<char>('0' + replyAddress_ / 10 % 10), static_cast<char>('0' + replyAddress_ % 10)};
+    }
+    if (fault && kind == FaultKind::kShortReply) address = address.substr(0, 1);
     if (fault && kind == FaultKind::kShortReply) text->clear();
     if (fault && kind == FaultKind::kNoiseBeforeStart) bytes = "\x15noise\r\n#01 echo\r\n";
     if (frame.mini) {
@@ -405,13 +416,21 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     }
   }
   // A report follows the reply to an accepted "PT", unframed.
+  std::string report;
+  std::chrono::milliseconds reportGap{0};
   if (!fault && frame.command.compare(0, 2, "PT") == 0) {
     std::lock_guard<std::mutex> lock(mutex_);
-    bytes += report_;
+    report = report_;
+    reportGap = reportGap_;
   }
+  if (reportGap.count() == 0) bytes += report;
   if (Send(c, bytes)) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++repliesSent_;
+  }
+  if (reportGap.count() > 0) {
+    for (char byte : report)
+      if (!SleepUnlessStopped(reportGap) || !Send(c, std::string(1, byte))) break;
   }
   if (fault && kind == FaultKind::kReplyThenDrop && c.socket) CloseConnection(c);
   changed_.notify_all();

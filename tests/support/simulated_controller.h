@@ -107,6 +107,9 @@ class SimulatedController {
 
   // Unit address that it answers; -1 (the default) answers every address.
   void SetAddress(int address);
+  // The unit address its replies carry, whatever address was asked, as a controller that
+  // answers with its own; -1 (the default) repeats the digits asked.
+  void SetReplyAddress(int address);
 
   void SetCode(const std::string& folder, int number, std::string value, int level = 0);
   std::optional<ProgramCode> GetCode(const std::string& folder, int number) const;
@@ -124,8 +127,9 @@ class SimulatedController {
   void SetStatusFlags(int index, unsigned mask, bool on);
   void ScheduleStatusFlags(int poll, int index, unsigned mask, bool on);
   int StatusPolls() const;
-  // "PT" answers "PT", and these bytes follow the reply on the link as they are.
-  void SetReportOutput(std::string bytes);
+  // "PT" answers "PT", and these bytes follow the reply on the link as they are: at once,
+  // or one at a time `gap` apart, as a slow printer port sends them.
+  void SetReportOutput(std::string bytes, std::chrono::milliseconds gap = std::chrono::milliseconds(0));
 
   // Replaces or adds the answer to commands of this two-letter name.
   void SetHandler(const std::string& name, Handler handler);
@@ -171,6 +175,7 @@ class SimulatedController {
   std::vector<std::string> commands_;
   std::uint32_t checksum_ = 0xC2041A43;
   int address_ = -1;
+  int replyAddress_ = -1;
   bool programMode_ = true;
   int programModeError_ = 24;
   struct FlagChange {
@@ -183,6 +188,7 @@ class SimulatedController {
   std::vector<FlagChange> flagChanges_;
   int statusPolls_ = 0;
   std::string report_;
+  std::chrono::milliseconds reportGap_{0};
   int repliesSent_ = 0;
   int connections_ = 0;
   int closed_ = 0;

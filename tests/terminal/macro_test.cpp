@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -205,7 +207,15 @@ TEST_F(MacroFiles, ANameWithoutExtensionTriesMac) {
   ASSERT_EQ(mkdir("sub", 0700), 0);
   WriteFile("sub/Inner.MAC", "RS\n");
   EXPECT_EQ(CMacro("sub/INNER", nullptr).FileName(), "sub/Inner.MAC");
-  EXPECT_EQ(CMacro("SUB/INNER", nullptr).m_nError, kMacroFileNotFound);  // folders as named
+  // Folders too, each one, when the path does not exist as written.
+  EXPECT_EQ(CMacro("SUB/INNER", nullptr).FileName(), "sub/Inner.MAC");
+  ASSERT_EQ(mkdir("sub/Deep", 0700), 0);
+  WriteFile("sub/Deep/m.mac", "GP\n");
+  EXPECT_EQ(CMacro("SUB/DEEP/M.MAC", nullptr).FileName(), "sub/Deep/m.mac");
+  EXPECT_EQ(CMacro("./Sub/../SUB/deep/M.mac", nullptr).FileName(), "./sub/../sub/Deep/m.mac");
+  EXPECT_EQ(CMacro(std::filesystem::current_path().string() + "/SUB/deep/m.mac", nullptr).FileName(),
+            std::filesystem::current_path().string() + "/sub/Deep/m.mac");
+  EXPECT_EQ(CMacro("NONE/DEEP/M.MAC", nullptr).m_nError, kMacroFileNotFound);
   // A folder is not a macro.
   ASSERT_EQ(mkdir("FOLDER.MAC", 0700), 0);
   EXPECT_EQ(CMacro("FOLDER", nullptr).m_nError, kMacroFileNotFound);
@@ -234,6 +244,11 @@ TEST_F(MacroFiles, TheLogFile) {
   EXPECT_FALSE(IsTerminalLogOpen());
   EXPECT_EQ(OpenLogFile("no/such/folder/x.log"), -1);
   EXPECT_FALSE(IsTerminalLogOpen());
+  // The folders of the name are matched without regard to case; the name is as written.
+  ASSERT_EQ(mkdir("Logs", 0700), 0);
+  ASSERT_EQ(OpenLogFile("LOGS/Today.log"), 1);
+  CloseLogFile();
+  EXPECT_TRUE(std::filesystem::is_regular_file("Logs/Today.log"));
   WriteFile("t.log", "old text that goes");
   ASSERT_EQ(OpenLogFile("t.log"), 1);
   EXPECT_TRUE(IsTerminalLogOpen());

@@ -1,11 +1,12 @@
-// Report capture over a link that hands out given bytes: what is kept, where it stops and
-// the short wait for each byte.
+// Report capture over a link that hands out given bytes: what is kept, where it stops,
+// the short wait for each byte, and the user's stop and the overall deadline.
 #include "terminal/report_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/com_stream.h"
@@ -57,7 +58,7 @@ TEST(ReportCapture, DropsCarriageReturnsAndEndsTwoBytesAfterTheFormFeed) {
   ByteStream stream(std::string{'L', '1', 13, 10, 'L', '2', 13, 10, 12, 1, 2, 'X'});
   ReportCaptureResult result;
   EXPECT_EQ(Capture(stream, &result), (std::string{'L', '1', 10, 'L', '2', 10, 12}));
-  EXPECT_TRUE(result.formFeed);
+  EXPECT_EQ(result.end, ReportEnd::FormFeed);
   EXPECT_EQ(result.bytes, 7u);
   EXPECT_EQ(stream.Left(), 1u);
   // Every byte is waited for briefly; the link's own time-out comes back after.
@@ -69,13 +70,61 @@ TEST(ReportCapture, EndsWhenTheLinkFallsSilent) {
   ByteStream silent(std::string{'A', 13, 10, 'B'});
   ReportCaptureResult result;
   EXPECT_EQ(Capture(silent, &result), (std::string{'A', 10, 'B'}));
-  EXPECT_FALSE(result.formFeed);
+  EXPECT_EQ(result.end, ReportEnd::Silent);
   ByteStream nothing{std::string()};
   EXPECT_EQ(Capture(nothing), "");
   // A form feed at the very end: the two bytes after it are not waited for twice.
   ByteStream shortTail(std::string{'A', 12});
   EXPECT_EQ(Capture(shortTail), (std::string{'A', 12}));
   EXPECT_EQ(shortTail.timeouts.size(), 3u);
+}
+
+// A link that never stops talking: a byte every `gap`, never a form feed. It records
+// whether each read had the capture's deadline and stop.
+class EndlessStream : public ByteStream {
+ public:
+  explicit EndlessStream(std::chrono::milliseconds gap) : ByteStream(std::string()), gap_(gap) {}
+  int Read(char* buffer, int length, int) override {
+    if (length < 1) return 0;
+    limited = limited && m_replyDeadline.has_value() && m_cancelled != nullptr;
+    std::this_thread::sleep_for(gap_);
+    buffer[0] = 'x';
+    return 1;
+  }
+  bool limited = true;
+
+ private:
+  std::chrono::milliseconds gap_;
+};
+
+TEST(ReportCapture, TheUserStopsAnEndlessReport) {
+  EndlessStream stream(0ms);
+  const auto saved = std::chrono::steady_clock::now();
+  stream.m_replyDeadline = saved;
+  int pumps = 0;
+  ReportCaptureControl control;
+  control.pump = [&] { ++pumps; };
+  control.stopped = [&] { return pumps > 5; };
+  std::string out;
+  const ReportCaptureResult result = CaptureReport(stream, [&](char c) { out += c; }, control);
+  EXPECT_EQ(result.end, ReportEnd::Stopped);
+  EXPECT_EQ(out, "xxxxx");  // pumped before each byte
+  EXPECT_TRUE(stream.limited);
+  // The link's own settings come back.
+  EXPECT_EQ(stream.m_replyDeadline, saved);
+  EXPECT_EQ(stream.m_cancelled, nullptr);
+  EXPECT_EQ(stream.ReadTimeout(), 6000ms);
+}
+
+TEST(ReportCapture, AnEndlessReportEndsAtTheDeadline) {
+  EndlessStream stream(20ms);
+  ReportCaptureControl control;
+  control.deadline = 200ms;
+  const auto start = std::chrono::steady_clock::now();
+  ReportCaptureResult result = CaptureReport(stream, [](char) {}, control);
+  EXPECT_EQ(result.end, ReportEnd::Deadline);
+  EXPECT_GE(result.bytes, 1u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 namespace {
 
 using Sim = SimulatedController;
+using namespace std::chrono_literals;
 
 const std::string kBlanks38(38, ' ');
 
@@ -32,6 +33,29 @@ TEST_P(TerminalLink, TypedLinesGoToTheControllerWithTheDocumentsAddress) {
   Type("PV SY 999");
   EXPECT_EQ(window.output.substr(window.output.size() - 31), " NO14 - Program Code Not Used\r\n");
   EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_P(TerminalLink, AControllerThatAnswersWithItsOwnAddress) {
+  controller.SetReplyAddress(5);
+  doc.DeleteProtocol();
+  EXPECT_EQ(doc.CheckConnection(false), 4);  // online
+  controller.ClearCommands();
+  Type("GP");
+  Type("EQ");
+  EXPECT_EQ(controller.Commands(), (Commands{"GP", "EQ"}));
+  EXPECT_EQ(window.output, Unit() + "GP" + kBlanks38 + " GP C2041A43\r\n" + Unit() + "EQ" + kBlanks38 + " 000000\r\n");
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST_P(TerminalLink, AReplyEndsAtANul) {
+  controller.SetHandler("ZZ", [](const std::string&) { return std::string("ZZ nul\0after", 12); });
+  ASSERT_EQ(OpenLogFile("t.log"), 1);
+  Type("ZZ");
+  CloseLogFile();
+  const std::string line = Unit() + "ZZ" + kBlanks38 + " ZZ nul\r\n";
+  EXPECT_EQ(window.output, line);
+  const std::string log = ReadTextFile("t.log");
+  EXPECT_EQ(log.substr(log.find("\r\n") + 2), line);
 }
 
 TEST_P(TerminalLink, ReportCaptureWithoutCarriageReturns) {
@@ -126,6 +150,43 @@ TEST_P(Terminal, ReportCaptureEndsWhenTheLinkFallsSilent) {
   EXPECT_EQ(ui.openedFiles.size(), 1u);
 }
 
+TEST_P(Terminal, AReportThatNeverEndsStopsAtTheDeadline) {
+  controller.SetReportOutput(std::string(40, 'x'), 100ms);  // four seconds, no form feed
+  terminal.SetReportDeadline(600ms);
+  const auto start = std::chrono::steady_clock::now();
+  Type("PT");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  EXPECT_EQ(messages.texts(), Commands{"The report did not end within 1 second; the capture was stopped."});
+  const std::string kept = ReadTextFile("REPORT.TXT");
+  EXPECT_FALSE(kept.empty());
+  EXPECT_LT(kept.size(), 40u);
+  EXPECT_TRUE(ui.openedFiles.empty());  // not opened as if whole
+  EXPECT_EQ(window.status, (Commands{"Capturing report to file REPORT.TXT... ", "Report capture stopped. "}));
+  ASSERT_EQ(window.progress.size(), 1u);
+  EXPECT_EQ(window.progress[0].title, "Capturing report....");
+  EXPECT_FALSE(window.progress[0].pumps.empty());
+  EXPECT_EQ(window.openProgress, 0);
+  controller.Stop();
+}
+
+TEST_P(Terminal, CancellingAReportEndsItAndTheMacro) {
+  controller.SetReportOutput(std::string(40, 'x'), 50ms);
+  WriteFile("RUN.MAC", "PT\nGP\n");
+  window.onPump = [&](ScriptedProgress& p) {
+    if (p.log().title == "Capturing report...." && p.log().pumps.size() == 4) p.cancelled = true;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  Type("PLAY RUN");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  EXPECT_FALSE(terminal.MacroRunning());
+  EXPECT_EQ(controller.Commands(), Commands{"PT"});
+  EXPECT_EQ(window.status.back(), "Macro aborted by user");
+  EXPECT_TRUE(ui.openedFiles.empty());
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(window.openProgress, 0);
+  controller.Stop();
+}
+
 TEST_P(Terminal, WaitForSetAndClear) {
   controller.ScheduleStatusFlags(3, 0, 1, true);
   Type("WAITFOR AU");
@@ -156,13 +217,31 @@ TEST_P(Terminal, WaitForAnUnknownFlagSendsNothing) {
   EXPECT_TRUE(controller.Commands().empty());
 }
 
-TEST_P(Terminal, WaitForStopsAtTheFirstLinkFailure) {
-  controller.AddFaultFor("EQ", Sim::Reject(4));  // a rejection keeps the wait going
+TEST_P(Terminal, WaitForPollsAgainAfterAMissedStatus) {
+  WriteFile("RUN.MAC", "WAITFOR AU\nGP\n");
+  controller.AddFaultFor("EQ", Sim::Reject(4));
   controller.AddFaultFor("EQ", Sim::Silent());
-  Type("WAITFOR AU");
+  controller.AddFaultFor("EQ", Sim::OmitCr());      // garbled: the first status the controller gives
+  controller.ScheduleStatusFlags(2, 0, 1, true);  // the second: the flag is set
+  Type("PLAY RUN");
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ", "EQ", "EQ", "GP"}));
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(window.status.back(), "Macro complete");
+}
+
+TEST_P(Terminal, AWaitThatLosesTheLinkEndsTheWholeRun) {
+  WriteFile("OUTER.MAC", "PLAY INNER\nGP\n");
+  WriteFile("INNER.MAC", "WAITFOR AU\nGP\n");
+  controller.AddFaultFor("EQ", Sim::Silent());
+  controller.AddFaultFor("EQ", Sim::DropConnection());
+  Type("PLAY OUTER");
+  EXPECT_FALSE(terminal.MacroRunning());
   EXPECT_EQ(controller.Commands(), (Commands{"EQ", "EQ"}));
-  EXPECT_EQ(messages.texts(), Commands{terminal.m_strReply});
-  EXPECT_FALSE(terminal.m_strReply.empty());
+  ASSERT_EQ(messages.shown().size(), 1u);  // one message: why the wait ended
+  EXPECT_FALSE(messages.texts()[0].empty());
+  EXPECT_EQ(window.status.back(), "Macro aborted: the link failed");
+  EXPECT_EQ(window.openProgress, 0);
+  EXPECT_TRUE(window.posted.empty());
 }
 
 TEST_P(Terminal, WaitsPumpAndCanBeCancelled) {

@@ -267,6 +267,105 @@ TEST_F(TerminalWindow, EscapeInTheProgressWindowEndsTheMacro) {
   EXPECT_FALSE(frame.isNull());
 }
 
+// One Escape, typed while the loop runs and no pump is under way, ends the run.
+TEST_F(TerminalWindow, OneEscapeAlwaysStopsALoop) {
+  const struct {
+    const char* name;
+    const char* macro;
+    std::size_t commands;  // sent before the loop is well under way
+  } cases[] = {
+      // The label line goes to the controller once; then GOTO jumps to itself.
+      {"tight GOTO loop", "LOOP:\r\nGOTO LOOP\r\n", 1},
+      {"EQ and GOTO", "LOOP:\r\nEQ\r\nGOTO LOOP\r\n", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("LOOP.MAC", c.macro);
+    controller.ClearCommands();
+    QTest::keyClicks(Focused(), QStringLiteral("play loop"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    ASSERT_TRUE(ProcessUntil([&] { return controller.Commands().size() >= c.commands; }));
+    ProcessUntil([] { return false; }, 100ms);  // the loop goes round
+    ASSERT_TRUE(view->Terminal().MacroRunning());
+    ASSERT_NE(Focused(), nullptr);
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }, 3s));
+    EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Macro aborted by user"));
+    EXPECT_EQ(OpenProgress(), nullptr);
+    // Back to typing in the command box.
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    view->CommandBox()->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 1s));
+  }
+}
+
+// A report that trickles for long: the capture shows its progress window, and Escape
+// stops it, or closing the terminal does, which then closes.
+class TrickledReport : public TerminalWindow {
+ protected:
+  void CaptureAndStop(bool closing) {
+    controller.SetReportOutput(std::string(200, 'x'), 40ms);
+    bool stopped = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      CProgressWnd* p = OpenProgress();
+      if (stopped || !p || p->Title() != QStringLiteral("Capturing report....")) return;
+      stopped = true;
+      if (closing) {
+        QCloseEvent close;
+        QApplication::sendEvent(frame, &close);
+        EXPECT_FALSE(close.isAccepted());  // not while the capture holds the document
+      } else {
+        QTest::keyClick(Focused() ? Focused() : p, Qt::Key_Escape);
+      }
+    });
+    timer.start(100);
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClicks(Focused(), QStringLiteral("pt"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_LT(ReadTextFile("REPORT.TXT").size(), 200u);
+    EXPECT_TRUE(ui.opened.empty());  // a report cut short is not opened as if whole
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_EQ(OpenProgress(), nullptr);
+    EXPECT_FALSE(doc.IsDeviceBusy());
+    controller.Stop();
+  }
+};
+
+TEST_F(TrickledReport, EscapeStopsTheCapture) { CaptureAndStop(false); }
+
+TEST_F(TrickledReport, ClosingTheTerminalStopsTheCaptureAndCloses) {
+  CaptureAndStop(true);
+  EXPECT_TRUE(ProcessUntil([&] { return frame.isNull(); }, 2s));
+}
+
+// The command box upper-cases the first characters of a line as they are typed, so the
+// first folder of a typed path loses its case; PLAY and LOG still find the folders.
+TEST_F(TerminalWindow, PlayAndLogTakeATypedFolderPath) {
+  ASSERT_EQ(dir.path().front(), '/');
+  WriteFile("m.MAC", "GP\r\n");
+  QTest::keyClicks(Focused(), QStringLiteral("play ") + QString::fromStdString(dir.File("m.MAC")));
+  ASSERT_NE(Command(), QStringLiteral("play ") + QString::fromStdString(dir.File("m.MAC")));  // cased
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+  EXPECT_EQ(controller.Commands(), std::vector<std::string>{"GP"});
+  EXPECT_TRUE(messages.shown().empty());
+
+  // Back to the command box once the macro's progress window has gone.
+  QApplication::setActiveWindow(frame);
+  view->CommandBox()->setFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 1s));
+  QTest::keyClicks(Focused(), QStringLiteral("log ") + QString::fromStdString(dir.File("t.log")));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_TRUE(IsTerminalLogOpen());
+  EXPECT_TRUE(messages.shown().empty());
+  CloseLogFile();
+  EXPECT_EQ(ReadTextFile(dir.File("t.log")).rfind("Log started ", 0), 0u);
+}
+
 TEST_F(TerminalWindow, ExitClosesTheWindow) {
   QTest::keyClicks(Focused(), QStringLiteral("exit"));
   QTest::keyClick(Focused(), Qt::Key_Return);
