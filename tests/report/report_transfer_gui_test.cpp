@@ -104,12 +104,12 @@ TEST_F(DesignerTransfers, ReportReadBackEqualsTheOriginal) {
     EXPECT_EQ(b.m_nRestriction, a.m_nRestriction);
   }
   EXPECT_EQ(read->Items()[0]->m_strText, "Load ticket");
-  // Its frame shows, with the entries' windows.
+  // Its frame shows, with the entries drawn.
   CReportView* view = nullptr;
   for (View* v : read->GetViews()) view = dynamic_cast<CReportView*>(v);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->window()->isVisible());
-  EXPECT_NE(view->ItemWindow(read->Items()[1]), nullptr);
+  EXPECT_EQ(view->ItemAt(view->ItemRect(*read->Items()[1]).center()), read->Items()[1]);
 }
 
 TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {

@@ -37,7 +37,8 @@ class ReportEditor : public ::testing::Test {
     window.view->PlaceItem(item, true);
     return item;
   }
-  ReportItemWnd* Wnd(ReportItem* item) { return window.view->ItemWindow(item); }
+  // Gives an entry the focus, as a Tab or an earlier click would have.
+  void Focus(ReportItem* item) { window.view->PlaceItem(item, true); }
   QString Pane() { return window.frame->Pane(ID_INDICATOR_POSITION)->text(); }
   std::vector<std::string> Texts() {
     std::vector<std::string> t;
@@ -53,7 +54,7 @@ TEST_F(ReportEditor, EntryWindowCoversItsCells) {
   ReportItem* item = Add(2, 10, "ABCDE");
   const QSize cell = window.view->CellSize();
   ASSERT_GT(cell.width(), 0);
-  const QRect r = Wnd(item)->geometry();
+  const QRect r = window.view->ItemRect(*item);
   EXPECT_EQ(r.topLeft(), QPoint(10 * cell.width(), 2 * cell.height()));
   EXPECT_EQ(r.left() + r.width(), 15 * cell.width() + 2);
   EXPECT_EQ(r.top() + r.height(), 3 * cell.height() + 2);
@@ -67,7 +68,7 @@ TEST_F(ReportEditor, EntryWindowCoversItsCells) {
 TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
   ReportItem* item = Add(0, 0, "ABC");
   Add(4, 4, "busy");
-  Wnd(item)->setFocus();
+  Focus(item);
   bool checked = false;
   WhenModal("174", [&](QDialog& d) {
     QLineEdit* line = Control<QLineEdit>(d, 102);
@@ -87,7 +88,7 @@ TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
     checked = true;
     ClickButton(d, "OK");
   });
-  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  QTest::keyClick(window.view, Qt::Key_Return);
   ASSERT_TRUE(checked);
   EXPECT_EQ(item->m_nLine, 4);
   EXPECT_EQ(item->m_nColumn, 6);
@@ -99,7 +100,7 @@ TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
 TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
   const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);
   ReportItem* item = Add(0, 0, "x");
-  Wnd(item)->setFocus();
+  Focus(item);
   WhenModal("174", [&](QDialog& d) {
     // The type list: a data value.
     QComboBox* type = Control<QComboBox>(d, 105);
@@ -126,7 +127,7 @@ TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
     EXPECT_EQ(Control<QLineEdit>(d, 143)->text().toStdString(), std::string(ac->long_name) + "(1)");
     ClickButton(d, "OK");
   });
-  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  QTest::keyClick(window.view, Qt::Key_Return);
   EXPECT_EQ(item->m_nType, kItemDataValue);
   EXPECT_EQ(item->m_nRegister, MakeDataItemId(*ac, 1));
   EXPECT_EQ(item->m_pDef, ac);
@@ -135,22 +136,27 @@ TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
 }
 
 TEST_F(ReportEditor, AltMinusThenCancelLeavesTheDocumentAlone) {
-  Add(3, 3, "keep");
+  ReportItem* keep = Add(3, 3, "keep");
   window.doc->SetModifiedFlag(false);
-  WhenModal("174", [&](QDialog& d) { ClickButton(d, "Cancel"); });
-  QTest::keyClick(window.view->ItemWindow(window.doc->Items()[0]), Qt::Key_Minus, Qt::AltModifier);
+  WhenModal("174", [&](QDialog& d) {
+    EXPECT_EQ(window.view->ItemAt(QPoint(1, 1))->m_strText, "New Item");  // shown while it is edited
+    ClickButton(d, "Cancel");
+  });
+  QTest::keyClick(window.view, Qt::Key_Minus, Qt::AltModifier);
   EXPECT_EQ(Texts(), std::vector<std::string>{"keep"});
   EXPECT_FALSE(window.doc->IsModified());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window.view->viewport()->findChildren<ReportItemWnd*>().size(), 1u);
+  // Only the listed entry is left on the page, and it has the focus.
+  EXPECT_EQ(window.view->ItemAt(QPoint(1, 1)), nullptr);
+  EXPECT_EQ(window.view->ItemAt(window.view->ItemRect(*keep).center()), keep);
+  EXPECT_EQ(window.view->FocusedItem(), keep);
 }
 
 TEST_F(ReportEditor, AltPeriodDeletesAndMarksTheDocument) {
   ReportItem* a = Add(0, 0, "A");
   Add(1, 0, "B");
   window.doc->SetModifiedFlag(false);
-  Wnd(a)->setFocus();
-  QTest::keyClick(Wnd(a), Qt::Key_Period, Qt::AltModifier);
+  Focus(a);
+  QTest::keyClick(window.view, Qt::Key_Period, Qt::AltModifier);
   EXPECT_EQ(Texts(), std::vector<std::string>{"B"});
   EXPECT_TRUE(window.doc->IsModified());
 }
@@ -163,7 +169,7 @@ TEST_F(ReportEditor, PasteRules) {
   EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemUserText);
   // Over the entry now at the origin: refused with the message.
   QApplication::clipboard()->setText(QStringLiteral("again"));
-  QTest::keyClick(Wnd(window.doc->Items()[0]), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(messages.texts(), std::vector<std::string>{kPasteOverItem});
   EXPECT_EQ(window.doc->Items().size(), 1u);
   // Text longer than an entry keeps is cut on the way in.
@@ -182,9 +188,9 @@ TEST_F(ReportEditor, CopyThenPasteMakesAnEqualEntryCutRemovesIt) {
   item->m_pDef = gv;
   item->SetFormat("%8.1f");
   item->m_nRestriction = 1;
-  QTest::keyClick(Wnd(item), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_C, Qt::ControlModifier);
   ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kReportEntryFormat));
-  QTest::keyClick(Wnd(item), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(window.doc->Items().size(), 2u);
   ReportItem* copy = window.doc->Items()[0];
   EXPECT_EQ(copy->m_nLine, 0);
@@ -193,9 +199,10 @@ TEST_F(ReportEditor, CopyThenPasteMakesAnEqualEntryCutRemovesIt) {
   EXPECT_EQ(copy->Format(), "%8.1f");
   EXPECT_EQ(copy->m_nRestriction, 1);
   EXPECT_EQ(copy->m_strText, "1234.5");
-  EXPECT_EQ(window.frame->focusWidget(), Wnd(copy));
+  EXPECT_EQ(window.frame->focusWidget(), window.view);
+  EXPECT_EQ(window.view->FocusedItem(), copy);
 
-  QTest::keyClick(Wnd(copy), Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(window.doc->Items().size(), 1u);
   EXPECT_EQ(window.doc->Items()[0], item);
 }
@@ -279,8 +286,10 @@ TEST_F(ReportEditor, InsertedEntryStaysWhenItsEditIsCancelled) {
   // Tab goes round the entries.
   QApplication::setActiveWindow(window.frame);
   ReportItem* second = Add(5, 5, "two");
-  QTest::keyClick(Wnd(second), Qt::Key_Tab);
-  EXPECT_EQ(window.frame->focusWidget(), Wnd(window.doc->Items()[0]));
+  ASSERT_EQ(window.view->FocusedItem(), second);
+  QTest::keyClick(window.view, Qt::Key_Tab);
+  EXPECT_EQ(window.frame->focusWidget(), window.view);
+  EXPECT_EQ(window.view->FocusedItem(), window.doc->Items()[0]);
   EXPECT_EQ(Pane(), "Line: 001  Col: 001");
 }
 
@@ -326,22 +335,22 @@ TEST_F(DisplayWindowTest, ScreenGeometryAtTwiceTheDeviceSize) {
   auto* ab = static_cast<DisplayItem*>(window.doc->NewTextItem(0, 0, "AB").release());
   window.doc->AddItem(ab);
   view->PlaceItem(ab);
-  EXPECT_EQ(view->ItemWindow(ab)->geometry(), QRect(QPoint(-2, -2), QPoint(25, 17)));  // (-2,-2) to (26,18)
+  EXPECT_EQ(view->ItemRect(*ab), QRect(QPoint(-2, -2), QPoint(25, 17)));  // (-2,-2) to (26,18)
   EXPECT_EQ(view->LineFromPoint(13, 17), 1);
   EXPECT_EQ(view->ColumnFromPoint(13, 17), 1);
   // Colours by attribute, and the fonts kept inside their table whatever is stored.
-  ReportItemWnd* w = view->ItemWindow(ab);
-  EXPECT_EQ(w->normal_background.rgb() & 0xFFFFFF, 0x40C040u);
-  EXPECT_EQ(w->normal_text.rgb() & 0xFFFFFF, 0x646464u);
+  ItemLook w = view->LookOf(*ab);
+  EXPECT_EQ(w.normal_background.rgb() & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(w.normal_text.rgb() & 0xFFFFFF, 0x646464u);
   ab->m_nAttribute = kAttributeReverse;
   ab->m_nFont = 77;
   window.doc->m_nCharSet = 9;
   view->PlaceItem(ab);
-  w = view->ItemWindow(ab);
-  EXPECT_EQ(w->normal_background.rgb() & 0xFFFFFF, 0x646464u);
-  EXPECT_EQ(w->normal_text.rgb() & 0xFFFFFF, 0x40C040u);
-  EXPECT_EQ(w->device_font, view->DeviceFontAt(4));
-  w->repaint();
+  w = view->LookOf(*ab);
+  EXPECT_EQ(w.normal_background.rgb() & 0xFFFFFF, 0x646464u);
+  EXPECT_EQ(w.normal_text.rgb() & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(w.font, view->DeviceFontAt(4));
+  view->viewport()->repaint();
 }
 
 TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
@@ -369,7 +378,7 @@ TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
     QTest::keyClick(Control<QCheckBox>(d, 1025), Qt::Key_Space);
     ClickButton(d, "OK");
   });
-  QTest::keyClick(view->ItemWindow(item), Qt::Key_Return);
+  QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(item->Format(), "%9.2f");
   EXPECT_EQ(item->m_nFont, kFontMedium);
   EXPECT_EQ(item->m_nAttribute, kAttributeReverse);
