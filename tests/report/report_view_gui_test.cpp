@@ -315,6 +315,98 @@ TEST_F(ReportEditor, RightClickOutsideTheGridShowsNoMenu) {
   EXPECT_EQ(window.view->RightClickCell(), QPoint(3, 2));
 }
 
+TEST_F(ReportEditor, EntriesAreDrawnOnThePageAndScrollWithIt) {
+  const QSize cell = window.view->CellSize();
+  window.view->resize(40 * cell.width(), 20 * cell.height());
+  ReportItem* item = Add(2, 10, "ABCDE");
+  ASSERT_TRUE(window.view->hasFocus());
+  const QRgb frame = window.view->palette().color(QPalette::Dark).rgb();
+  const QRgb face = window.view->palette().color(QPalette::Button).rgb();
+  auto pixel = [&](QPoint p) { return window.view->viewport()->grab().toImage().pixel(p); };
+  // The focused entry's frame along its edges; the page's face around it.
+  const int middle = cell.height() / 2;
+  EXPECT_EQ(pixel(QPoint(10 * cell.width(), 2 * cell.height() + middle)), frame);
+  EXPECT_EQ(pixel(QPoint(15 * cell.width() + 1, 3 * cell.height() + 1)), frame);
+  EXPECT_EQ(pixel(QPoint(10 * cell.width() - 1, 2 * cell.height() + middle)), face);
+  // One line down: the entry is drawn a line higher and found there.
+  window.view->verticalScrollBar()->setValue(cell.height());
+  EXPECT_EQ(window.view->ItemRect(*item).topLeft(), QPoint(10 * cell.width(), cell.height()));
+  EXPECT_EQ(pixel(QPoint(10 * cell.width(), cell.height() + middle)), frame);
+  EXPECT_EQ(pixel(QPoint(10 * cell.width(), 2 * cell.height() + 3)), face);
+  EXPECT_EQ(window.view->ItemAt(QPoint(10 * cell.width() + 1, cell.height() + 1)), item);
+  EXPECT_EQ(window.view->ItemAt(QPoint(10 * cell.width() + 1, 2 * cell.height() + 3)), nullptr);
+}
+
+TEST_F(ReportEditor, ClicksOnEntries) {
+  const QSize cell = window.view->CellSize();
+  window.view->resize(60 * cell.width(), 20 * cell.height());
+  ReportItem* a = Add(2, 10, "ABCDE");
+  ReportItem* b = Add(5, 0, "B");
+  QWidget* page = window.view->viewport();
+  const QPoint on_a = window.view->ItemRect(*a).center();
+
+  // A click edits the entry clicked.
+  bool edited = false;
+  WhenModal("174", [&](QDialog& d) {
+    EXPECT_EQ(Control<QLineEdit>(d, 102)->text(), "3");
+    edited = true;
+    ClickButton(d, "Cancel");
+  });
+  QTest::mouseClick(page, Qt::LeftButton, {}, on_a);
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(window.view->FocusedItem(), a);
+  EXPECT_EQ(Pane(), "Line: 003  Col: 011");
+
+  // A right click focuses the entry and shows its menu.
+  QString shown;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      shown = popup->objectName();
+      popup->close();
+    }
+  });
+  QTest::mouseClick(page, Qt::RightButton, {}, window.view->ItemRect(*b).center());
+  EXPECT_EQ(shown, "148");
+  EXPECT_EQ(window.view->FocusedItem(), b);
+  EXPECT_EQ(Pane(), "Line: 006  Col: 001");
+
+  // Only the page's background takes a drop.
+  QMimeData text;
+  text.setText(QStringLiteral("dropped"));
+  EXPECT_FALSE(DropAt(page, on_a, text));
+  EXPECT_EQ(window.doc->Items().size(), 2u);
+  EXPECT_TRUE(DropAt(page, QPoint(16 * cell.width() + 1, 2 * cell.height() + 3), text));
+  EXPECT_EQ(window.doc->FindItemAt(2, 16)->m_strText, "dropped");
+}
+
+TEST_F(ReportEditor, HugeDocumentsDrawScrollAndTab) {
+  // 200,000 entries, as many as a 13.6 MB file would have held: the view draws what shows.
+  const QSize cell = window.view->CellSize();
+  window.view->resize(40 * cell.width(), 20 * cell.height());
+  std::vector<std::unique_ptr<ReportItem>> items;
+  for (int i = 0; i < 200000; ++i) items.push_back(window.doc->NewTextItem(i / 80, i % 80, "T"));
+  window.doc->ReplaceItems(std::move(items));
+  window.doc->m_nPages = 50;
+  window.doc->RecomputeGrid();
+  window.doc->UpdateAllViews(nullptr, 0);
+  window.view->viewport()->repaint();
+  QScrollBar* down = window.view->verticalScrollBar();
+  ASSERT_EQ(down->maximum(), 3000 * cell.height() - window.view->viewport()->height());
+  down->setValue(2499 * cell.height());
+  window.view->viewport()->repaint();
+  const int line = window.view->LineFromPoint(1, 1);
+  ASSERT_EQ(line, 2499);
+  ReportItem* first_shown = window.view->ItemAt(QPoint(1, 1));
+  ASSERT_NE(first_shown, nullptr);
+  EXPECT_EQ(first_shown->m_nLine, 2499);
+  EXPECT_EQ(first_shown->m_nColumn, 0);
+  // Tab from the last entry goes round to the first.
+  Focus(window.doc->Items().back());
+  QTest::keyClick(window.view, Qt::Key_Tab);
+  EXPECT_EQ(window.view->FocusedItem(), window.doc->Items().front());
+  EXPECT_EQ(Pane(), "Line: 001  Col: 001");
+}
+
 // ---------------------------------------------------------------------------------------
 
 class DisplayWindowTest : public ::testing::Test {
@@ -350,7 +442,17 @@ TEST_F(DisplayWindowTest, ScreenGeometryAtTwiceTheDeviceSize) {
   EXPECT_EQ(w.normal_background.rgb() & 0xFFFFFF, 0x646464u);
   EXPECT_EQ(w.normal_text.rgb() & 0xFFFFFF, 0x40C040u);
   EXPECT_EQ(w.font, view->DeviceFontAt(4));
-  view->viewport()->repaint();
+  // Drawn in those colours on the green screen, and found under the mouse.
+  ab->m_nLine = 3;
+  ab->m_nColumn = 3;
+  window.doc->AddItem(ab);
+  const QRect r = view->ItemRect(*ab);
+  EXPECT_EQ(r.left(), 3 * 6 * 2 - 2);
+  const QImage screen = view->viewport()->grab().toImage();
+  EXPECT_EQ(screen.pixel(r.left(), r.center().y()) & 0xFFFFFF, 0x646464u);
+  EXPECT_EQ(screen.pixel(r.left() - 1, r.center().y()) & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(view->ItemAt(r.center()), ab);
+  EXPECT_EQ(view->ItemAt(r.topLeft() - QPoint(1, 0)), nullptr);
 }
 
 TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
