@@ -460,7 +460,14 @@ void CReportView::mouseReleaseEvent(QMouseEvent* e) {
   EditSelectedItem();
 }
 
-void CReportView::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+void CReportView::mouseDoubleClickEvent(QMouseEvent* e) {
+  // On an entry the second press is another press of its button.
+  if (ItemAt(e->position().toPoint())) {
+    mousePressEvent(e);
+    return;
+  }
+  QAbstractScrollArea::mouseDoubleClickEvent(e);
+}
 
 // ---------------------------------------------------------------------------------------
 // Drag and drop.

@@ -1,12 +1,15 @@
 // The report editor: the page as a grid of character cells on which every entry is drawn
-// as a small flat button as wide as its text. The view paints the entries it shows and
-// keeps the keyboard focus itself, remembering which entry has it. Entries are inserted, edited, cut, copied,
-// pasted and dragged (Ctrl copies); the view sends the report to a controller and reads
-// one back. The display editor (display_view.h) is built on it.
+// as a small flat button as wide as its text. The view paints only the entries in sight,
+// finds them by their line in the sorted list, and keeps the keyboard focus itself,
+// remembering which entry has it: no entry has a window of its own, so a page of any size
+// costs what shows. Entries are inserted, edited, cut, copied, pasted and dragged (Ctrl
+// copies); the view sends the report to a controller and reads one back. The display
+// editor (display_view.h) is built on it.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractScrollArea>
@@ -69,6 +72,7 @@ class CReportView : public QAbstractScrollArea, public View {
   ReportItem* FocusedItem() const;
   // Shows an entry at its place again, and gives it the focus when asked.
   void PlaceItem(ReportItem* item, bool focus = false);
+
   virtual void EditSelectedItem();
   void OnInsertNewItem();
   void OnInsertNewHere();
@@ -136,9 +140,10 @@ class CReportView : public QAbstractScrollArea, public View {
   ReportItem* ItemFromData(const QMimeData* data, int line, int column) const;
   void PasteAt(int line, int column);
   void AddAndShow(ReportItem* item);
-  // The entries drawn besides the listed ones: one made by Alt+- until its edit ends, and
-  // one being dragged out of the list.
+  // Besides the listed entries the view draws the one made by Alt+- until its edit ends
+  // (loose_item_) and the one being dragged out of the list.
   ReportItem* DraggedItem() const;
+  // Whether the view draws the entry: compares pointers only, so a stale one is safe.
   bool Shows(const ReportItem* item) const;
   // The listed entries whose rectangles may meet viewport rows top to bottom, in list order.
   std::pair<std::size_t, std::size_t> ListedRange(int top, int bottom) const;
@@ -162,8 +167,11 @@ class CReportView : public QAbstractScrollArea, public View {
   QSize cell_{0, 0};
   int zoom_ = 1;
   bool initialised_ = false;
+  // Entries the view remembers; any of them may have left the list meanwhile (another view
+  // of the document can delete one), so they are checked with Shows() before use.
   ReportItem* focus_item_ = nullptr;
-  ReportItem* loose_item_ = nullptr;
+  ReportItem* loose_item_ = nullptr;  // owned until its edit ends
+  // The entry under a held left button, pressed like a button, and where the press was.
   ReportItem* pressed_item_ = nullptr;
   bool pressed_inside_ = false;
   QPoint press_;
