@@ -261,15 +261,7 @@ TEST_F(Images, ReadsStopAtTheControllersBuffer) {
   EXPECT_EQ(error, "CRC of returned database does not match expected value.");
 
   // A "TRANSRPT.CFG" of 250,000 entries with a good CRC: refused the same way.
-  std::vector<uint8_t> huge = Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43);
-  huge.reserve(50 + 250000 * 50 + 50 + 250000 * 2 + 5);
-  const std::vector<uint8_t> record = TextRecord({0, 1, 0, 1, 0, 3}, 0);
-  for (int i = 0; i < 250000; ++i) huge.insert(huge.end(), record.begin(), record.end());
-  huge.resize(huge.size() + 50, 0);
-  for (int i = 0; i < 250000; ++i) huge.insert(huge.end(), {'x', 0});
-  const std::size_t huge_size = huge.size() + 5;  // the zero byte and the CRC
-  huge.resize(huge_size, 0);
-  huge = PaddedTo(std::move(huge), huge_size);
+  const std::vector<uint8_t> huge = ReportImageOfTexts(250000);
   ASSERT_EQ(huge.size(), 50u + 250000 * 50 + 50 + 250000 * 2 + 5);
   EXPECT_FALSE(ProcessReportImage(back, huge, &error));
   EXPECT_EQ(error, "CRC of returned report does not match expected value.");

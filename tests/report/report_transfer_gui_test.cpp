@@ -132,14 +132,20 @@ TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {
 TEST_F(DesignerTransfers, ADamagedImageLeavesNoDocument) {
   std::vector<uint8_t> bad = kAbcReportImage;
   bad[120] ^= 1;
-  ftp.Put("CONFIG/TRANSRPT.CFG", bad);
-  ReportWindow w;
-  ASSERT_NE(w.Open(), nullptr);
-  AnswerReportType(0);
-  w.Command(report_cmd::kRead);
-  ASSERT_TRUE(WaitForDesignerTransfers());
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned report does not match expected value."});
-  EXPECT_TRUE(ReadDocuments(w).empty());
+  // 250,000 entries with a good CRC: longer than the controller's buffer, so it fails the
+  // same check.
+  for (const std::vector<uint8_t>& image : {bad, ReportImageOfTexts(250000)}) {
+    ftp.Put("CONFIG/TRANSRPT.CFG", image);
+    ReportWindow w;
+    ASSERT_NE(w.Open(), nullptr);
+    AnswerReportType(0);
+    w.Command(report_cmd::kRead);
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned report does not match expected value."})
+        << image.size();
+    EXPECT_TRUE(ReadDocuments(w).empty());
+    messages.Clear();
+  }
 }
 
 TEST_F(DesignerTransfers, RefusalsContactNothing) {
