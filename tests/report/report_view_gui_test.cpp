@@ -328,8 +328,10 @@ TEST_F(ReportEditor, EntriesAreDrawnOnThePageAndScrollWithIt) {
   EXPECT_EQ(pixel(QPoint(10 * cell.width(), 2 * cell.height() + middle)), frame);
   EXPECT_EQ(pixel(QPoint(15 * cell.width() + 1, 3 * cell.height() + 1)), frame);
   EXPECT_EQ(pixel(QPoint(10 * cell.width() - 1, 2 * cell.height() + middle)), face);
-  // One line down: the entry is drawn a line higher and found there.
-  window.view->verticalScrollBar()->setValue(cell.height());
+  // The Down key scrolls one line: the entry is drawn a line higher and found there.
+  QTest::keyClick(window.view, Qt::Key_Down);
+  ASSERT_EQ(window.view->verticalScrollBar()->value(), cell.height());
+  EXPECT_EQ(window.view->FocusedItem(), item);
   EXPECT_EQ(window.view->ItemRect(*item).topLeft(), QPoint(10 * cell.width(), cell.height()));
   EXPECT_EQ(pixel(QPoint(10 * cell.width(), cell.height() + middle)), frame);
   EXPECT_EQ(pixel(QPoint(10 * cell.width(), 2 * cell.height() + 3)), face);
