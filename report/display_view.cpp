@@ -64,34 +64,35 @@ QRect CDisplayView::ItemRect(const ReportItem& item) const {
   return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-2, -2, 2, 2).adjusted(0, 0, -1, -1);
 }
 
-void CDisplayView::SetItemLook(ReportItemWnd& wnd) const {
-  const auto& item = static_cast<const DisplayItem&>(*wnd.Item());
+ItemLook CDisplayView::LookOf(const ReportItem& report_item) const {
+  const auto& item = static_cast<const DisplayItem&>(report_item);
   const bool reverse = item.m_nAttribute == kAttributeReverse;
-  wnd.normal_background = wnd.highlight_background = QColor(reverse ? kTextColor : kScreenColor);
-  wnd.normal_text = wnd.highlight_text = QColor(reverse ? kScreenColor : kTextColor);
+  ItemLook look;
+  look.normal_background = look.highlight_background = QColor(reverse ? kTextColor : kScreenColor);
+  look.normal_text = look.highlight_text = QColor(reverse ? kScreenColor : kTextColor);
   const CReport* doc = GetReport();
   // Stored fonts and character sets are only ever used inside the table.
-  wnd.device_font = fonts_[static_cast<std::size_t>(DisplayFontSlot(item.m_nFont, doc ? doc->m_nCharSet : 0))];
-  wnd.setFont(wnd.device_font);
+  look.font = fonts_[static_cast<std::size_t>(DisplayFontSlot(item.m_nFont, doc ? doc->m_nCharSet : 0))];
+  return look;
 }
 
-void CDisplayView::DrawItem(QPainter& p, const ReportItemWnd& wnd) const {
-  const QRect r = wnd.rect();
-  const bool pressed = wnd.isDown();
-  p.fillRect(r, pressed ? wnd.highlight_background : wnd.normal_background);
-  if (wnd.text().isEmpty()) return;
-  p.setFont(wnd.device_font);
-  p.setPen(pressed ? wnd.highlight_text : wnd.normal_text);
-  // The device's pixels drawn at the view's zoom, inside the window's 2-pixel margin.
+void CDisplayView::DrawItem(QPainter& p, const ReportItem& item, const QRect& r, const ItemLook& look, bool pressed,
+                            bool focused) const {
+  p.fillRect(r, pressed ? look.highlight_background : look.normal_background);
+  const QString caption = QString::fromLatin1(item.m_strText.data(), static_cast<int>(item.m_strText.size()));
+  if (caption.isEmpty()) return;
+  p.setFont(look.font);
+  p.setPen(pressed ? look.highlight_text : look.normal_text);
+  // The device's pixels drawn at the view's zoom, inside the item's 2-pixel margin.
   p.save();
   p.translate(2, 2);
   p.scale(zoom_, zoom_);
   const QRect text = p.fontMetrics().boundingRect(QRect(0, 0, r.width(), r.height()),
-                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text());
-  p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, wnd.text());
+                                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
+  p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
   p.restore();
-  if (wnd.hasFocus()) {
-    p.setPen(QPen(wnd.normal_text, 1, Qt::DotLine));
+  if (focused) {
+    p.setPen(QPen(look.normal_text, 1, Qt::DotLine));
     p.drawRect(r.adjusted(1, 1, -2, -2));
   }
 }

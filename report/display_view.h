@@ -1,5 +1,5 @@
 // The display editor: the controller's 21 x 8 screen drawn twice its size in green, every
-// item a button at its pixel place in its device font, normal or in reverse video.
+// item drawn as a button at its pixel place in its device font, normal or in reverse video.
 #pragma once
 
 #include <array>
@@ -12,8 +12,9 @@ class CDisplayView : public CReportView {
   explicit CDisplayView(QWidget* parent = nullptr);
 
   QRect ItemRect(const ReportItem& item) const override;
-  void DrawItem(QPainter& p, const ReportItemWnd& wnd) const override;
-  void SetItemLook(ReportItemWnd& wnd) const override;
+  ItemLook LookOf(const ReportItem& item) const override;
+  void DrawItem(QPainter& p, const ReportItem& item, const QRect& r, const ItemLook& look, bool pressed,
+                bool focused) const override;
   void OnOptions() override;
   int Zoom() const { return zoom_; }
   const QFont& DeviceFontAt(int slot) const { return fonts_[static_cast<std::size_t>(slot)]; }
@@ -36,6 +37,8 @@ class CDisplayView : public CReportView {
   void MakeFonts() override;
   void SizeView() override;
   QColor Background() const override { return QColor(kScreenColor); }
+  // Big digits stand taller than a line: every line is looked at.
+  int LinesAbove() const override { return 1 << 20; }
 
  private:
   std::array<QFont, 5> fonts_;

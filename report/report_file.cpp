@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "config/code_text.h"
+#include "dictionary/c_locale.h"
 #include "foundation/archive.h"
 #include "foundation/archive_file.h"
 #include "foundation/archive_objects.h"
 #include "foundation/file_header.h"
 #include "report/format_check.h"
 #include "report/report_doc.h"
+#include "report/report_image.h"
 
 namespace {
 constexpr std::size_t kStoredTitleSize = 43;
@@ -98,7 +100,9 @@ void CReport::Serialize(Archive& ar) {
       static_cast<long>(lines) * pages > kMaxGridLines || char_set < 0)
     BadFormat();
   std::vector<std::unique_ptr<ReportItem>> items;
+  // A list no image could carry is not a document of ours (and is refused before it is read).
   const std::size_t count = ar.ReadCount();
+  if (count > kMaxImageEntries) BadFormat();
   for (std::size_t i = 0; i < count; ++i) {
     objects.ReadObjectTag(std::span<const ArchiveClass>(&item_class, 1));
     std::unique_ptr<ReportItem> item = NewItem();
@@ -141,6 +145,13 @@ bool CReport::OnOpenDocument(const std::string& path, std::string* error) {
 }
 
 bool CReport::OnSaveDocument(const std::string& path, std::string* error) {
+  // A file that could not be opened again would lose the work it holds.
+  if (m_itemList.size() > kMaxImageEntries) {
+    *error = FormatC("This document has %zu entries, more than the %zu that a file and the controller can hold. "
+                     "Remove some entries, then save again.",
+                     m_itemList.size(), kMaxImageEntries);
+    return false;
+  }
   if (!SaveArchiveFile(path, [this](Archive& ar) { Serialize(ar); }, error)) return false;
   SetModifiedFlag(false);
   return true;

@@ -27,6 +27,7 @@ std::string SentText(const ReportItem& item) { return item.m_strText.substr(0, i
 template <typename Item>
 bool ParseImage(std::span<const uint8_t> image, const char* crc_message, int* lines, int* columns,
                 std::vector<std::unique_ptr<Item>>* items, std::string* error) {
+  if (image.size() > kImageReadLimit) image = image.first(kImageReadLimit);
   if (image.size() < kImageHeaderSize + kCrcSize) {
     *error = crc_message;
     return false;

@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "report/report_item.h"
+
 class CDisplay;
 class CReport;
-class ReportItem;
 
 inline constexpr std::size_t kImageHeaderSize = 50;
+// The controller's buffer for an image: a read takes at most this many bytes, so a longer
+// image fails its check.
+inline constexpr std::size_t kImageReadLimit = 65000;
+// The most entries any image can carry within that buffer: the header, their records, the
+// end record, the closing zero byte and the CRC.
+inline constexpr std::size_t kMaxImageEntries =
+    (kImageReadLimit - kImageHeaderSize - kDeviceRecordSize - 1 - 4) / kDeviceRecordSize;
 
 inline constexpr const char kTransactionReportImage[] = "TRANSRPT.CFG";
 inline constexpr const char kProveReportImage[] = "PROVERPT.CFG";

@@ -68,72 +68,6 @@ std::string PrintTime() {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-ReportItemWnd::ReportItemWnd(ReportItem* item, CReportView* view)
-    : QAbstractButton(view->viewport()), item_(item), view_(view) {
-  setObjectName(QStringLiteral("20033"));
-  setFocusPolicy(Qt::StrongFocus);
-  setAcceptDrops(true);  // a drop over an entry is refused here
-  setText(Latin1(item->m_strText));
-  view->SetItemLook(*this);
-  connect(this, &QAbstractButton::clicked, view, [view, this] {
-    setFocus();
-    view->EditSelectedItem();
-  });
-}
-
-void ReportItemWnd::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  view_->DrawItem(p, *this);
-}
-
-void ReportItemWnd::keyPressEvent(QKeyEvent* e) { view_->ItemKey(*this, e); }
-
-void ReportItemWnd::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::RightButton) {
-    view_->ItemRightClick(*this);
-    return;
-  }
-  press_ = e->position().toPoint();
-  dragging_ = false;
-  QAbstractButton::mousePressEvent(e);
-}
-
-void ReportItemWnd::mouseMoveEvent(QMouseEvent* e) {
-  if ((e->buttons() & Qt::LeftButton) && !dragging_ &&
-      (e->position().toPoint() - press_).manhattanLength() >= QApplication::startDragDistance()) {
-    dragging_ = true;
-    setDown(false);
-    view_->StartDrag(*this);
-    return;
-  }
-  QAbstractButton::mouseMoveEvent(e);
-}
-
-void ReportItemWnd::focusInEvent(QFocusEvent* e) {
-  QAbstractButton::focusInEvent(e);
-  view_->ShowPosition(*item_);
-}
-
-void ReportItemWnd::dragEnterEvent(QDragEnterEvent* e) { e->ignore(); }
-void ReportItemWnd::dragMoveEvent(QDragMoveEvent* e) { e->ignore(); }
-
-bool ReportItemWnd::focusNextPrevChild(bool next) {
-  // Tab goes round the entries of the page in their order.
-  const auto& items = view_->GetReport()->Items();
-  if (items.empty()) return false;
-  auto it = std::find(items.begin(), items.end(), item_);
-  std::size_t i = it == items.end() ? 0 : static_cast<std::size_t>(it - items.begin());
-  for (std::size_t step = 0; step < items.size(); ++step) {
-    i = next ? (i + 1) % items.size() : (i + items.size() - 1) % items.size();
-    if (ReportItemWnd* w = view_->ItemWindow(items[i])) {
-      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return true;
-    }
-  }
-  return false;
-}
-
-// ---------------------------------------------------------------------------------------
 CReportView::CReportView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setAcceptDrops(true);
@@ -196,7 +130,11 @@ void CReportView::OnUpdate(View*, long hint) {
     PlaceItem(doc->HintItem(), true);
     return;
   }
-  RebuildWindows();
+  // The entries are drawn from the list as it is now; only what the view remembers of
+  // entries that have gone must go with them.
+  if (focus_item_ && !Shows(focus_item_)) focus_item_ = nullptr;
+  if (pressed_item_ && !Shows(pressed_item_)) pressed_item_ = nullptr;
+  RefreshCommands();
 }
 
 void CReportView::UpdateScrollBars() {
@@ -218,14 +156,41 @@ void CReportView::resizeEvent(QResizeEvent* e) {
   UpdateScrollBars();
 }
 
-void CReportView::scrollContentsBy(int, int) {
-  for (auto& [item, wnd] : windows_) wnd->setGeometry(ItemRect(*item));
-  viewport()->update();
+void CReportView::scrollContentsBy(int dx, int dy) { viewport()->scroll(dx, dy); }
+
+std::pair<std::size_t, std::size_t> CReportView::ListedRange(int top, int bottom) const {
+  const CReport* doc = GetReport();
+  if (!doc || cell_.height() <= 0) return {0, 0};
+  const auto& items = doc->Items();
+  const int first_line = LineFromPoint(0, std::max(top, 0)) - LinesAbove();
+  const int last_line = LineFromPoint(0, std::max(bottom, 0));
+  auto below = [](const ReportItem* item, int line) { return item->m_nLine < line; };
+  const auto first = std::lower_bound(items.begin(), items.end(), first_line, below);
+  const auto last = std::lower_bound(first, items.end(), last_line + 1, below);
+  return {static_cast<std::size_t>(first - items.begin()), static_cast<std::size_t>(last - items.begin())};
 }
 
 void CReportView::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
-  p.fillRect(e->rect(), Background());
+  const QRect exposed = e->rect();
+  p.fillRect(exposed, Background());
+  const CReport* doc = GetReport();
+  if (!doc) return;
+  auto draw = [&](const ReportItem* item) {
+    const QRect r = ItemRect(*item);
+    if (!r.intersects(exposed)) return;
+    p.save();
+    p.translate(r.topLeft());
+    const QRect local(QPoint(0, 0), r.size());
+    p.setClipRect(local);
+    DrawItem(p, *item, local, LookOf(*item), item == pressed_item_ && pressed_inside_,
+             item == focus_item_ && hasFocus());
+    p.restore();
+  };
+  const auto [first, last] = ListedRange(exposed.top(), exposed.bottom());
+  for (std::size_t i = first; i < last; ++i) draw(doc->Items()[i]);
+  if (loose_item_) draw(loose_item_);
+  if (ReportItem* dragged = DraggedItem()) draw(dragged);
 }
 
 int CReportView::LineFromPoint(int, int y) const {
@@ -249,119 +214,130 @@ QRect CReportView::ItemRect(const ReportItem& item) const {
   return QRect(left, top, right - left, bottom - top);
 }
 
-void CReportView::SetItemLook(ReportItemWnd& wnd) const {
-  wnd.normal_background = wnd.highlight_background = palette().color(QPalette::Button);
-  wnd.normal_text = wnd.highlight_text = palette().color(QPalette::ButtonText);
-  wnd.device_font = font_;
-  wnd.setFont(font_);
+ItemLook CReportView::LookOf(const ReportItem&) const {
+  ItemLook look;
+  look.normal_background = look.highlight_background = palette().color(QPalette::Button);
+  look.normal_text = look.highlight_text = palette().color(QPalette::ButtonText);
+  look.font = font_;
+  return look;
 }
 
-void CReportView::DrawItem(QPainter& p, const ReportItemWnd& wnd) const {
-  const QRect r = wnd.rect();
-  const bool pressed = wnd.isDown();
-  p.fillRect(r, pressed ? wnd.highlight_background : wnd.normal_background);
-  if (pressed || wnd.hasFocus()) {
+void CReportView::DrawItem(QPainter& p, const ReportItem& item, const QRect& r, const ItemLook& look, bool pressed,
+                           bool focused) const {
+  p.fillRect(r, pressed ? look.highlight_background : look.normal_background);
+  if (pressed || focused) {
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(r.adjusted(0, 0, -1, -1));
   }
-  if (wnd.text().isEmpty()) return;
-  p.setFont(wnd.font());
-  p.setPen(pressed ? wnd.highlight_text : wnd.normal_text);
-  if (!wnd.isEnabled()) p.setPen(palette().color(QPalette::Disabled, QPalette::ButtonText));
-  const QRect text = p.fontMetrics().boundingRect(r, Qt::AlignCenter | Qt::TextSingleLine, wnd.text());
-  p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, wnd.text());
-  if (wnd.hasFocus()) {
+  const QString caption = Latin1(item.m_strText);
+  if (caption.isEmpty()) return;
+  p.setFont(look.font);
+  p.setPen(pressed ? look.highlight_text : look.normal_text);
+  if (!isEnabled()) p.setPen(palette().color(QPalette::Disabled, QPalette::ButtonText));
+  const QRect text = p.fontMetrics().boundingRect(r, Qt::AlignCenter | Qt::TextSingleLine, caption);
+  p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
+  if (focused) {
     QPen dots(palette().color(QPalette::ButtonText), 1, Qt::DotLine);
     p.setPen(dots);
     p.drawRect(text.adjusted(-1, -1, 0, 0));
   }
 }
 
-ReportItemWnd* CReportView::ItemWindow(const ReportItem* item) const {
-  auto it = windows_.find(item);
-  return it == windows_.end() ? nullptr : it->second;
+ReportItem* CReportView::DraggedItem() const {
+  return g_drag.view == this && !g_drag.taken ? g_drag.item : nullptr;
 }
 
-ReportItem* CReportView::FocusedItem() const {
-  for (const auto& [item, wnd] : windows_)
-    if (wnd->hasFocus()) return const_cast<ReportItem*>(item);
-  // The focus may be in a dialog of ours: the entry that had it last.
-  if (focus_item_) return focus_item_->Item();
+bool CReportView::Shows(const ReportItem* item) const {
+  if (item == nullptr) return false;
+  if (item == loose_item_ || item == DraggedItem()) return true;
+  const CReport* doc = GetReport();
+  return doc && std::find(doc->Items().begin(), doc->Items().end(), item) != doc->Items().end();
+}
+
+ReportItem* CReportView::ItemAt(QPoint pos) const {
+  const CReport* doc = GetReport();
+  if (!doc) return nullptr;
+  // The entry drawn last is on top.
+  if (loose_item_ && ItemRect(*loose_item_).contains(pos)) return loose_item_;
+  const auto [first, last] = ListedRange(pos.y(), pos.y());
+  for (std::size_t i = last; i > first; --i)
+    if (ItemRect(*doc->Items()[i - 1]).contains(pos)) return doc->Items()[i - 1];
   return nullptr;
 }
 
-void CReportView::DestroyItemWindow(const ReportItem* item) {
-  auto it = windows_.find(item);
-  if (it == windows_.end()) return;
-  ReportItemWnd* wnd = it->second;
-  windows_.erase(it);
-  wnd->hide();
-  wnd->deleteLater();
+ReportItem* CReportView::FocusedItem() const {
+  // Also while the focus is in a dialog of ours: the entry that had it last.
+  return Shows(focus_item_) ? focus_item_ : nullptr;
+}
+
+void CReportView::FocusItem(ReportItem* item) {
+  if (item != focus_item_) viewport()->update();
+  focus_item_ = item;
+  if (item) ShowPosition(*item);
+}
+
+void CReportView::FocusDefaultItem() {
+  if (focus_item_ && !Shows(focus_item_)) focus_item_ = nullptr;
+  if (focus_item_) return;
+  const CReport* doc = GetReport();
+  if (doc && !doc->Items().empty()) FocusItem(doc->Items().front());
+}
+
+void CReportView::ForgetItem(const ReportItem* item) {
+  if (focus_item_ == item) focus_item_ = nullptr;
+  if (pressed_item_ == item) pressed_item_ = nullptr;
+  if (loose_item_ == item) loose_item_ = nullptr;
+  viewport()->update();
+}
+
+void CReportView::DeleteItem(ReportItem* item) {
+  ForgetItem(item);
+  delete item;
+  FocusDefaultItem();
   RefreshCommands();
 }
 
 void CReportView::PlaceItem(ReportItem* item, bool focus) {
-  // A window is moved and refreshed rather than made again: the one being dragged must
-  // live until its drag has ended.
-  ReportItemWnd* wnd = ItemWindow(item);
-  if (wnd == nullptr) {
-    wnd = new ReportItemWnd(item, this);
-    windows_[item] = wnd;
-  } else {
-    wnd->setText(Latin1(item->m_strText));
-    SetItemLook(*wnd);
-    wnd->update();
-  }
-  wnd->setGeometry(ItemRect(*item));
-  wnd->show();
+  viewport()->update();
   if (focus) {
-    wnd->setFocus();
-    focus_item_ = wnd;
+    setFocus();
+    FocusItem(item);
   }
-  if (!rebuilding_) RefreshCommands();
-}
-
-void CReportView::RebuildWindows() {
-  const ReportItem* focused = FocusedItem();
-  CReport* doc = GetReport();
-  rebuilding_ = true;
-  // Windows of entries no longer listed go, but never the one a drag holds.
-  for (auto it = windows_.begin(); it != windows_.end();) {
-    const bool listed = doc && std::find(doc->Items().begin(), doc->Items().end(), it->first) != doc->Items().end();
-    if (listed || (g_drag.view == this && g_drag.item == it->first)) {
-      ++it;
-      continue;
-    }
-    it->second->hide();
-    it->second->deleteLater();
-    it = windows_.erase(it);
-  }
-  if (doc)
-    for (ReportItem* item : doc->Items()) PlaceItem(item, item == focused);
-  rebuilding_ = false;
   RefreshCommands();
 }
 
 void CReportView::ShowPosition(const ReportItem& item) {
-  for (const auto& [i, wnd] : windows_)
-    if (i == &item) focus_item_ = wnd;
   SetPane(ID_INDICATOR_POSITION,
           Latin1(FormatC("Line: %3.3d  Col: %3.3d", item.m_nLine + 1, item.m_nColumn + 1)));
 }
 
 void CReportView::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
-  if (focus_item_ && focus_item_->isVisible()) {
-    focus_item_->setFocus();
-    return;
-  }
-  CReport* doc = GetReport();
-  if (doc && !doc->Items().empty())
-    if (ReportItemWnd* w = ItemWindow(doc->Items().front())) w->setFocus();
+  FocusDefaultItem();
+  if (focus_item_) ShowPosition(*focus_item_);
+  viewport()->update();
+}
+
+void CReportView::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  viewport()->update();
+}
+
+bool CReportView::focusNextPrevChild(bool next) {
+  // Tab goes round the entries of the page in their order.
+  const CReport* doc = GetReport();
+  if (!doc || doc->Items().empty()) return QAbstractScrollArea::focusNextPrevChild(next);
+  const auto& items = doc->Items();
+  const auto it = std::find(items.begin(), items.end(), focus_item_);
+  std::size_t i = it == items.end() ? 0 : static_cast<std::size_t>(it - items.begin());
+  if (it != items.end()) i = next ? (i + 1) % items.size() : (i + items.size() - 1) % items.size();
+  FocusItem(items[i]);
+  return true;
 }
 
 void CReportView::AddAndShow(ReportItem* item) {
   CReport* doc = GetReport();
+  if (loose_item_ == item) loose_item_ = nullptr;
   doc->AddItem(item);
   PlaceItem(item, true);
   doc->SetModifiedFlag(true);
@@ -370,7 +346,7 @@ void CReportView::AddAndShow(ReportItem* item) {
 // ---------------------------------------------------------------------------------------
 // Keys and the mouse.
 
-void CReportView::ItemKey(ReportItemWnd& wnd, QKeyEvent* e) {
+void CReportView::keyPressEvent(QKeyEvent* e) {
   if (e->modifiers() & Qt::AltModifier) {
     if (e->key() == Qt::Key_Period) {
       DeleteFocusedItem();
@@ -381,25 +357,16 @@ void CReportView::ItemKey(ReportItemWnd& wnd, QKeyEvent* e) {
       return;
     }
   }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    wnd.setFocus();
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && FocusedItem()) {
     EditSelectedItem();
-    return;
-  }
-  e->ignore();
-}
-
-void CReportView::keyPressEvent(QKeyEvent* e) {
-  if ((e->modifiers() & Qt::AltModifier) && e->key() == Qt::Key_Minus) {
-    InsertAndEdit();
     return;
   }
   QAbstractScrollArea::keyPressEvent(e);
 }
 
-void CReportView::ItemRightClick(ReportItemWnd& wnd) {
-  wnd.setFocus();
-  focus_item_ = &wnd;
+void CReportView::ItemRightClick(ReportItem* item) {
+  setFocus();
+  FocusItem(item);
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("148"));
   struct Entry {
@@ -411,7 +378,7 @@ void CReportView::ItemRightClick(ReportItemWnd& wnd) {
     const int id = e.id;
     menu.addAction(QString::fromLatin1(e.text), this, [this, id] { OnCommand(id); });
   }
-  menu.exec(wnd.mapToGlobal(QPoint(wnd.width(), 0)));
+  menu.exec(viewport()->mapToGlobal(ItemRect(*item).topRight() + QPoint(1, 0)));
 }
 
 bool CReportView::viewportEvent(QEvent* e) {
@@ -426,12 +393,27 @@ bool CReportView::viewportEvent(QEvent* e) {
 }
 
 void CReportView::mousePressEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  ReportItem* item = ItemAt(pos);
+  if (item && e->button() == Qt::RightButton) {
+    ItemRightClick(item);
+    return;
+  }
+  if (item && e->button() == Qt::LeftButton) {
+    // An entry is pressed like a button: a release over it edits it, a move drags it.
+    setFocus(Qt::MouseFocusReason);
+    FocusItem(item);
+    pressed_item_ = item;
+    pressed_inside_ = true;
+    press_ = pos;
+    viewport()->update();
+    return;
+  }
   if (e->button() != Qt::RightButton) {
     QAbstractScrollArea::mousePressEvent(e);
     return;
   }
   const CReport* doc = GetReport();
-  const QPoint pos = e->position().toPoint();
   const int line = LineFromPoint(pos.x(), pos.y()), column = ColumnFromPoint(pos.x(), pos.y());
   if (!doc || column >= doc->m_nWidth || line >= doc->m_nTotalLines) return;
   setFocus();
@@ -445,11 +427,52 @@ void CReportView::mousePressEvent(QMouseEvent* e) {
   menu.exec(viewport()->mapToGlobal(pos));
 }
 
+void CReportView::mouseMoveEvent(QMouseEvent* e) {
+  if (pressed_item_ == nullptr || !(e->buttons() & Qt::LeftButton)) {
+    QAbstractScrollArea::mouseMoveEvent(e);
+    return;
+  }
+  const QPoint pos = e->position().toPoint();
+  if ((pos - press_).manhattanLength() >= QApplication::startDragDistance()) {
+    ReportItem* item = pressed_item_;
+    pressed_item_ = nullptr;
+    viewport()->update();
+    StartDrag(item);
+    return;
+  }
+  const bool inside = ItemRect(*pressed_item_).contains(pos);
+  if (inside != pressed_inside_) {
+    pressed_inside_ = inside;
+    viewport()->update();
+  }
+}
+
+void CReportView::mouseReleaseEvent(QMouseEvent* e) {
+  if (pressed_item_ == nullptr || e->button() != Qt::LeftButton) {
+    QAbstractScrollArea::mouseReleaseEvent(e);
+    return;
+  }
+  ReportItem* item = pressed_item_;
+  pressed_item_ = nullptr;
+  viewport()->update();
+  if (!ItemRect(*item).contains(e->position().toPoint())) return;
+  FocusItem(item);
+  EditSelectedItem();
+}
+
+void CReportView::mouseDoubleClickEvent(QMouseEvent* e) {
+  // On an entry the second press is another press of its button.
+  if (ItemAt(e->position().toPoint())) {
+    mousePressEvent(e);
+    return;
+  }
+  QAbstractScrollArea::mouseDoubleClickEvent(e);
+}
+
 // ---------------------------------------------------------------------------------------
 // Drag and drop.
 
-void CReportView::StartDrag(ReportItemWnd& wnd) {
-  ReportItem* item = wnd.Item();
+void CReportView::StartDrag(ReportItem* item) {
   CReport* doc = GetReport();
   if (!doc || !doc->RemoveItem(item)) return;
   g_drag = {this, item, false};
@@ -465,8 +488,7 @@ void CReportView::StartDrag(ReportItemWnd& wnd) {
     PlaceItem(item, true);
   } else if (!taken) {
     // Moved into another document, which made its own copy.
-    DestroyItemWindow(item);
-    delete item;
+    DeleteItem(item);
     doc->SetModifiedFlag(true);
   }
 }
@@ -476,6 +498,7 @@ bool CReportView::CanDropAt(const QMimeData* data, QPoint pos) const {
   if (!doc || data == nullptr) return false;
   const int line = LineFromPoint(pos.x(), pos.y()), column = ColumnFromPoint(pos.x(), pos.y());
   if (pos.x() < 0 || pos.y() < 0 || column >= doc->m_nWidth || line >= doc->m_nTotalLines) return false;
+  if (ItemAt(pos)) return false;  // only the page's background takes a drop
   if (data->hasFormat(QString::fromLatin1(kReportEntryFormat))) {
     const auto clip = EntryClipOf(data);
     return clip && clip->kind == Kind();
@@ -576,10 +599,7 @@ void CReportView::EditSelectedItem() {
   if (dlg->exec() != QDialog::Accepted) {
     if (!listed) {
       // An entry made by Alt+- belongs to no document until OK.
-      DestroyItemWindow(item);
-      focus_item_ = nullptr;
-      focusInEvent(nullptr);
-      delete item;
+      DeleteItem(item);
     }
     return;
   }
@@ -612,6 +632,8 @@ void CReportView::OnInsertNewHere() {
 
 void CReportView::InsertAndEdit() {
   ReportItem* item = GetReport()->NewTextItem(0, 0, kNewItemText).release();
+  if (loose_item_) DeleteItem(loose_item_);  // one at a time: its dialog is modal
+  loose_item_ = item;
   PlaceItem(item, true);
   EditSelectedItem();
 }
@@ -620,11 +642,8 @@ void CReportView::DeleteFocusedItem() {
   ReportItem* item = FocusedItem();
   CReport* doc = GetReport();
   if (!item || !doc->RemoveItem(item)) return;
-  DestroyItemWindow(item);
-  focus_item_ = nullptr;
-  delete item;
+  DeleteItem(item);
   doc->SetModifiedFlag(true);
-  focusInEvent(nullptr);
 }
 
 void CReportView::OnEditCopy() {
@@ -639,10 +658,7 @@ void CReportView::OnEditCut() {
   if (!item || !doc->RemoveItem(item)) return;
   doc->SetModifiedFlag(true);
   QApplication::clipboard()->setMimeData(NewEntryData(*item, false));
-  DestroyItemWindow(item);
-  focus_item_ = nullptr;
-  delete item;
-  focusInEvent(nullptr);
+  DeleteItem(item);
 }
 
 void CReportView::PasteAt(int line, int column) {
@@ -772,7 +788,7 @@ bool CReportView::OnUpdateCommand(CmdUI& ui) {
   switch (ui.id) {
     case cmd::kEditCut:
     case cmd::kEditCopy:
-      ui.Enable(!windows_.empty());
+      ui.Enable(focus_item_ != nullptr || (GetReport() && !GetReport()->Items().empty()) || loose_item_);
       return true;
     case cmd::kEditPaste: {
       const QMimeData* data = QApplication::clipboard()->mimeData();

@@ -1,19 +1,20 @@
-// The report editor: the page as a grid of character cells on which every entry is a small
-// owner-drawn button as wide as its text. Entries are inserted, edited, cut, copied,
-// pasted and dragged (Ctrl copies); the view sends the report to a controller and reads
-// one back. The display editor (display_view.h) is built on it.
+// The report editor: the page as a grid of character cells on which every entry is drawn
+// as a small flat button as wide as its text. The view paints only the entries in sight,
+// finds them by their line in the sorted list, and keeps the keyboard focus itself,
+// remembering which entry has it: no entry has a window of its own, so a page of any size
+// costs what shows. Entries are inserted, edited, cut, copied, pasted and dragged (Ctrl
+// copies); the view sends the report to a controller and reads one back. The display
+// editor (display_view.h) is built on it.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
-#include <QPointer>
 
 #include "foundation/document.h"
 #include "report/report_clip.h"
@@ -39,31 +40,10 @@ inline constexpr int kOptions = 11856;
 inline constexpr const char kPasteOverItem[] =
     "Cannot paste over existing item- there is already an item at view origin (top-left).";
 
-// The window of one entry.
-class ReportItemWnd : public QAbstractButton {
-  Q_OBJECT
- public:
-  ReportItemWnd(ReportItem* item, CReportView* view);
-  ReportItem* Item() const { return item_; }
-
+// How an entry is drawn: its colours, normal and while pressed, and its font.
+struct ItemLook {
   QColor normal_background, normal_text, highlight_background, highlight_text;
-  QFont device_font;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void dragEnterEvent(QDragEnterEvent* e) override;
-  void dragMoveEvent(QDragMoveEvent* e) override;
-  bool focusNextPrevChild(bool next) override;
-
- private:
-  ReportItem* item_;
-  CReportView* view_;
-  QPoint press_;
-  bool dragging_ = false;
+  QFont font;
 };
 
 class CReportView : public QAbstractScrollArea, public View {
@@ -86,10 +66,11 @@ class CReportView : public QAbstractScrollArea, public View {
   QSize CellSize() const { return cell_; }
   const QString& EditorFace() const { return face_; }
 
-  // The entry window of an item, or null.
-  ReportItemWnd* ItemWindow(const ReportItem* item) const;
+  // The entry drawn at a viewport point (the one on top where entries overlap), or null.
+  ReportItem* ItemAt(QPoint pos) const;
+  // The entry that has (or last had) the keyboard focus, or null.
   ReportItem* FocusedItem() const;
-  // (Re)makes the window of an item at its place, and focuses it when asked.
+  // Shows an entry at its place again, and gives it the focus when asked.
   void PlaceItem(ReportItem* item, bool focus = false);
 
   virtual void EditSelectedItem();
@@ -111,13 +92,12 @@ class CReportView : public QAbstractScrollArea, public View {
   // The cell where the last right click on the grid was.
   QPoint RightClickCell() const { return right_click_cell_; }
 
-  // Entry windows call these.
+  // An entry's rectangle in viewport pixels, how it looks, and how it is drawn into its
+  // rectangle `r` (at the painter's origin).
   virtual QRect ItemRect(const ReportItem& item) const;
-  virtual void DrawItem(QPainter& p, const ReportItemWnd& wnd) const;
-  virtual void SetItemLook(ReportItemWnd& wnd) const;
-  void ItemKey(ReportItemWnd& wnd, QKeyEvent* e);
-  void ItemRightClick(ReportItemWnd& wnd);
-  void StartDrag(ReportItemWnd& wnd);
+  virtual ItemLook LookOf(const ReportItem& item) const;
+  virtual void DrawItem(QPainter& p, const ReportItem& item, const QRect& r, const ItemLook& look, bool pressed,
+                        bool focused) const;
   void ShowPosition(const ReportItem& item);
 
  protected:
@@ -135,13 +115,20 @@ class CReportView : public QAbstractScrollArea, public View {
   virtual void MakeFonts();
   virtual void SizeView() {}
   virtual QColor Background() const;
+  // How many lines above its own an entry's rectangle may reach.
+  virtual int LinesAbove() const { return 1; }
 
   void paintEvent(QPaintEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
@@ -153,8 +140,22 @@ class CReportView : public QAbstractScrollArea, public View {
   ReportItem* ItemFromData(const QMimeData* data, int line, int column) const;
   void PasteAt(int line, int column);
   void AddAndShow(ReportItem* item);
-  void DestroyItemWindow(const ReportItem* item);
-  void RebuildWindows();
+  // Besides the listed entries the view draws the one made by Alt+- until its edit ends
+  // (loose_item_) and the one being dragged out of the list.
+  ReportItem* DraggedItem() const;
+  // Whether the view draws the entry: compares pointers only, so a stale one is safe.
+  bool Shows(const ReportItem* item) const;
+  // The listed entries whose rectangles may meet viewport rows top to bottom, in list order.
+  std::pair<std::size_t, std::size_t> ListedRange(int top, int bottom) const;
+  void FocusItem(ReportItem* item);
+  // Focus to the first entry when the remembered one is gone.
+  void FocusDefaultItem();
+  // Drops every reference to an entry that is going away.
+  void ForgetItem(const ReportItem* item);
+  // Deletes an entry the document no longer lists; the focus goes to the first entry.
+  void DeleteItem(ReportItem* item);
+  void ItemRightClick(ReportItem* item);
+  void StartDrag(ReportItem* item);
   void UpdateScrollBars();
   void SetPane(int id, const QString& text);
   // The frame's commands again (cut, copy and paste follow the entries and the clipboard).
@@ -166,9 +167,14 @@ class CReportView : public QAbstractScrollArea, public View {
   QSize cell_{0, 0};
   int zoom_ = 1;
   bool initialised_ = false;
-  bool rebuilding_ = false;
-  std::map<const ReportItem*, ReportItemWnd*> windows_;
-  QPointer<ReportItemWnd> focus_item_;
+  // Entries the view remembers; any of them may have left the list meanwhile (another view
+  // of the document can delete one), so they are checked with Shows() before use.
+  ReportItem* focus_item_ = nullptr;
+  ReportItem* loose_item_ = nullptr;  // owned until its edit ends
+  // The entry under a held left button, pressed like a button, and where the press was.
+  ReportItem* pressed_item_ = nullptr;
+  bool pressed_inside_ = false;
+  QPoint press_;
   QPoint right_click_cell_;
 };
 

@@ -147,6 +147,58 @@ TEST_F(ReportFiles, RefusesBadContentsAndChangesNothing) {
   ExpectRefused(doc, changed(0, {0x59}), "another signature");
 }
 
+// A file of `n` text entries, one per cell, of a report or a display.
+std::vector<uint8_t> FileOfEntries(std::size_t n, bool display = false) {
+  std::vector<uint8_t> v = (display ? kDisplayHeader : kReportHeader) + I32(display ? 21 : 80) +
+                           I32(display ? 8 : 60) + I32(1) + I32(0) + I32(1) + Text("many", 43);
+  v = v + (n < 0xFFFF ? Bytes({static_cast<int>(n & 0xFF), static_cast<int>(n >> 8)})
+                      : Bytes({0xFF, 0xFF}) + I32(static_cast<int32_t>(n)));
+  const std::vector<uint8_t> extra = display ? I32(0) + I32(3) : std::vector<uint8_t>{};
+  v.reserve(v.size() + n * (2 + 66 + extra.size()) + 20);
+  for (std::size_t i = 0; i < n; ++i) {
+    v = std::move(v) + (i == 0 ? Bytes({0xFF, 0xFF, 0, 0}) + (display ? Bytes({11, 0}) + Text("DisplayItem", 11)
+                                                                     : Bytes({10, 0}) + Text("ReportItem", 10))
+                               : Bytes({0x01, 0x80}));
+    v = std::move(v) + TextEntry(static_cast<int>(i / 80), static_cast<int>(i % 80), "T") + extra;
+  }
+  return v;
+}
+
+TEST_F(ReportFiles, NoMoreEntriesThanAnImageCarries) {
+  // 65000 bytes hold the header, 1297 records, the end record, the zero byte and the CRC.
+  CReport doc;
+  ASSERT_TRUE(doc.LoadFromBytes(FileOfEntries(1297), &error)) << error;
+  EXPECT_EQ(doc.Items().size(), 1297u);
+  ExpectRefused(doc, FileOfEntries(1298), "one entry too many");
+  CDisplay display;
+  ASSERT_TRUE(display.LoadFromBytes(FileOfEntries(1297, true), &error)) << error;
+  ExpectRefused(display, FileOfEntries(1298, true), "one display item too many");
+
+  // 200,000 entries: a 13.6 MB file, under the file size limit.
+  TempDir dir;
+  const std::string path = dir.File("huge.RPT");
+  const std::vector<uint8_t> huge = FileOfEntries(200000);
+  ASSERT_GT(huge.size(), 13'500'000u);
+  ASSERT_LT(huge.size(), 16u << 20);
+  ASSERT_TRUE(WriteFileAtomically(path, huge, &error));
+  EXPECT_FALSE(doc.OnOpenDocument(path, &error));
+  EXPECT_EQ(error, "Unexpected file format.");
+  EXPECT_EQ(doc.Items().size(), 1297u);
+
+  // A file is never written that could not be opened again.
+  const std::string saved = dir.File("saved.RPT");
+  ASSERT_TRUE(doc.OnSaveDocument(saved, &error)) << error;
+  doc.AddItem(new ReportItem(100, 0, "one more"));
+  doc.SetModifiedFlag(true);
+  EXPECT_FALSE(doc.OnSaveDocument(saved, &error));
+  EXPECT_EQ(error, "This document has 1298 entries, more than the 1297 that a file and the controller can hold. "
+                   "Remove some entries, then save again.");
+  EXPECT_TRUE(doc.IsModified());
+  CReport again;
+  ASSERT_TRUE(again.OnOpenDocument(saved, &error)) << error;
+  EXPECT_EQ(again.Items().size(), 1297u);
+}
+
 TEST_F(ReportFiles, LoadedEntriesTakeTheirTextsFromTheCatalogue) {
   const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
   const DataItemDef* status = FindDefByName("Batch Status", 15);

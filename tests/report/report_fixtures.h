@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/crc32.h"
 #include "support/bytes.h"
 
 inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
@@ -31,3 +32,18 @@ inline const std::vector<uint8_t> kAbcReportImage =
 inline const std::vector<uint8_t> kAbcDisplayImage = Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) +
                                                      TextRecord({0, 8, 0, 0, 1, 3}, 0) + Zeros(50) +
                                                      Bytes({'A', 'B', 'C', 0, 0}) + Bytes({0x90, 0x67, 0xD9, 0xB6});
+
+// An image of `n` text entries "x" at (1,1) on an 80 x 60 page, its CRC good: for a large
+// `n`, an image longer than the controller's buffer.
+inline std::vector<uint8_t> ReportImageOfTexts(std::size_t n) {
+  std::vector<uint8_t> image = Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43);
+  image.reserve(50 + n * 52 + 55);
+  const std::vector<uint8_t> record = TextRecord({0, 1, 0, 1, 0, 3}, 0);
+  for (std::size_t i = 0; i < n; ++i) image.insert(image.end(), record.begin(), record.end());
+  image.resize(image.size() + 50, 0);  // the end record
+  for (std::size_t i = 0; i < n; ++i) image.insert(image.end(), {'x', 0});
+  image.push_back(0);
+  const uint32_t crc = Crc32(image.data(), image.size());
+  for (int i = 0; i < 4; ++i) image.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+  return image;
+}

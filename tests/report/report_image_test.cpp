@@ -227,18 +227,49 @@ TEST_F(Images, CorruptOrShortImagesChangeNothing) {
   }
 }
 
-TEST_F(Images, LargeImagesAreReadWhole) {
-  // 1500 text entries make an image of about 84000 bytes, past the old 65000-byte read.
-  for (int i = 0; i < 1500; ++i) report.AddItem(new ReportItem(i / 80, i % 80, "T" + std::to_string(i)));
-  report.m_bFormFeed = 1;
-  std::vector<uint8_t> image;
-  ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
-  ASSERT_GT(image.size(), 80000u);
+// An image padded with zeros before its CRC to `size` bytes, the CRC made good again.
+std::vector<uint8_t> PaddedTo(std::vector<uint8_t> image, std::size_t size) {
+  image.resize(image.size() - 4);
+  image.resize(size - 4, 0);
+  const uint32_t crc = Crc32(image.data(), image.size());
+  for (int i = 0; i < 4; ++i) image.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+  return image;
+}
+
+TEST_F(Images, ReadsStopAtTheControllersBuffer) {
+  report.OnNewDocument();
+  report.AddItem(new ReportItem(1, 1, "ABC"));
+  std::vector<uint8_t> small;
+  ASSERT_TRUE(BuildReportImage(report, &small, &error)) << error;
+  display.OnNewDocument();
+  display.AddItem(display.NewTextItem(1, 1, "ABC").release());
+  std::vector<uint8_t> small_display;
+  ASSERT_TRUE(BuildDisplayImage(display, &small_display, &error)) << error;
+
+  // 65000 bytes are read whole; one more and the CRC no longer matches.
   CReport back;
-  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
-  ASSERT_EQ(back.Items().size(), 1500u);
-  EXPECT_EQ(back.Items().back()->m_strText, "T1499");
-  EXPECT_EQ(back.m_bFormFeed, 1);
+  ASSERT_TRUE(ProcessReportImage(back, PaddedTo(small, 65000), &error)) << error;
+  EXPECT_EQ(back.Items().size(), 1u);
+  CDisplay back_display;
+  ASSERT_TRUE(ProcessDisplayImage(back_display, PaddedTo(small_display, 65000), &error)) << error;
+  EXPECT_EQ(back_display.Items().size(), 1u);
+  back.AddItem(new ReportItem(9, 9, "keep"));
+  back_display.AddItem(back_display.NewTextItem(7, 7, "keep").release());
+  EXPECT_FALSE(ProcessReportImage(back, PaddedTo(small, 65001), &error));
+  EXPECT_EQ(error, "CRC of returned report does not match expected value.");
+  EXPECT_FALSE(ProcessDisplayImage(back_display, PaddedTo(small_display, 65001), &error));
+  EXPECT_EQ(error, "CRC of returned database does not match expected value.");
+
+  // A "TRANSRPT.CFG" of 250,000 entries with a good CRC: refused the same way.
+  const std::vector<uint8_t> huge = ReportImageOfTexts(250000);
+  ASSERT_EQ(huge.size(), 50u + 250000 * 50 + 50 + 250000 * 2 + 5);
+  EXPECT_FALSE(ProcessReportImage(back, huge, &error));
+  EXPECT_EQ(error, "CRC of returned report does not match expected value.");
+  EXPECT_FALSE(ProcessDisplayImage(back_display, huge, &error));
+  EXPECT_EQ(error, "CRC of returned database does not match expected value.");
+  ASSERT_EQ(back.Items().size(), 2u);
+  EXPECT_EQ(back.Items()[1]->m_strText, "keep");
+  ASSERT_EQ(back_display.Items().size(), 2u);
 }
 
 TEST_F(Images, ReadSortsTheEntriesAndSizesTheGrid) {

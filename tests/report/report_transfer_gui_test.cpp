@@ -104,12 +104,12 @@ TEST_F(DesignerTransfers, ReportReadBackEqualsTheOriginal) {
     EXPECT_EQ(b.m_nRestriction, a.m_nRestriction);
   }
   EXPECT_EQ(read->Items()[0]->m_strText, "Load ticket");
-  // Its frame shows, with the entries' windows.
+  // Its frame shows, with the entries drawn.
   CReportView* view = nullptr;
   for (View* v : read->GetViews()) view = dynamic_cast<CReportView*>(v);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->window()->isVisible());
-  EXPECT_NE(view->ItemWindow(read->Items()[1]), nullptr);
+  EXPECT_EQ(view->ItemAt(view->ItemRect(*read->Items()[1]).center()), read->Items()[1]);
 }
 
 TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {
@@ -132,14 +132,20 @@ TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {
 TEST_F(DesignerTransfers, ADamagedImageLeavesNoDocument) {
   std::vector<uint8_t> bad = kAbcReportImage;
   bad[120] ^= 1;
-  ftp.Put("CONFIG/TRANSRPT.CFG", bad);
-  ReportWindow w;
-  ASSERT_NE(w.Open(), nullptr);
-  AnswerReportType(0);
-  w.Command(report_cmd::kRead);
-  ASSERT_TRUE(WaitForDesignerTransfers());
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned report does not match expected value."});
-  EXPECT_TRUE(ReadDocuments(w).empty());
+  // 250,000 entries with a good CRC: longer than the controller's buffer, so it fails the
+  // same check.
+  for (const std::vector<uint8_t>& image : {bad, ReportImageOfTexts(250000)}) {
+    ftp.Put("CONFIG/TRANSRPT.CFG", image);
+    ReportWindow w;
+    ASSERT_NE(w.Open(), nullptr);
+    AnswerReportType(0);
+    w.Command(report_cmd::kRead);
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned report does not match expected value."})
+        << image.size();
+    EXPECT_TRUE(ReadDocuments(w).empty());
+    messages.Clear();
+  }
 }
 
 TEST_F(DesignerTransfers, RefusalsContactNothing) {

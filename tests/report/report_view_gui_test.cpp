@@ -37,7 +37,8 @@ class ReportEditor : public ::testing::Test {
     window.view->PlaceItem(item, true);
     return item;
   }
-  ReportItemWnd* Wnd(ReportItem* item) { return window.view->ItemWindow(item); }
+  // Gives an entry the focus, as a Tab or an earlier click would have.
+  void Focus(ReportItem* item) { window.view->PlaceItem(item, true); }
   QString Pane() { return window.frame->Pane(ID_INDICATOR_POSITION)->text(); }
   std::vector<std::string> Texts() {
     std::vector<std::string> t;
@@ -53,7 +54,7 @@ TEST_F(ReportEditor, EntryWindowCoversItsCells) {
   ReportItem* item = Add(2, 10, "ABCDE");
   const QSize cell = window.view->CellSize();
   ASSERT_GT(cell.width(), 0);
-  const QRect r = Wnd(item)->geometry();
+  const QRect r = window.view->ItemRect(*item);
   EXPECT_EQ(r.topLeft(), QPoint(10 * cell.width(), 2 * cell.height()));
   EXPECT_EQ(r.left() + r.width(), 15 * cell.width() + 2);
   EXPECT_EQ(r.top() + r.height(), 3 * cell.height() + 2);
@@ -67,7 +68,7 @@ TEST_F(ReportEditor, EntryWindowCoversItsCells) {
 TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
   ReportItem* item = Add(0, 0, "ABC");
   Add(4, 4, "busy");
-  Wnd(item)->setFocus();
+  Focus(item);
   bool checked = false;
   WhenModal("174", [&](QDialog& d) {
     QLineEdit* line = Control<QLineEdit>(d, 102);
@@ -87,7 +88,7 @@ TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
     checked = true;
     ClickButton(d, "OK");
   });
-  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  QTest::keyClick(window.view, Qt::Key_Return);
   ASSERT_TRUE(checked);
   EXPECT_EQ(item->m_nLine, 4);
   EXPECT_EQ(item->m_nColumn, 6);
@@ -99,7 +100,7 @@ TEST_F(ReportEditor, EnterEditsTheEntryAndAFailedCheckKeepsTheDialogOpen) {
 TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
   const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);
   ReportItem* item = Add(0, 0, "x");
-  Wnd(item)->setFocus();
+  Focus(item);
   WhenModal("174", [&](QDialog& d) {
     // The type list: a data value.
     QComboBox* type = Control<QComboBox>(d, 105);
@@ -126,7 +127,7 @@ TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
     EXPECT_EQ(Control<QLineEdit>(d, 143)->text().toStdString(), std::string(ac->long_name) + "(1)");
     ClickButton(d, "OK");
   });
-  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  QTest::keyClick(window.view, Qt::Key_Return);
   EXPECT_EQ(item->m_nType, kItemDataValue);
   EXPECT_EQ(item->m_nRegister, MakeDataItemId(*ac, 1));
   EXPECT_EQ(item->m_pDef, ac);
@@ -135,22 +136,27 @@ TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
 }
 
 TEST_F(ReportEditor, AltMinusThenCancelLeavesTheDocumentAlone) {
-  Add(3, 3, "keep");
+  ReportItem* keep = Add(3, 3, "keep");
   window.doc->SetModifiedFlag(false);
-  WhenModal("174", [&](QDialog& d) { ClickButton(d, "Cancel"); });
-  QTest::keyClick(window.view->ItemWindow(window.doc->Items()[0]), Qt::Key_Minus, Qt::AltModifier);
+  WhenModal("174", [&](QDialog& d) {
+    EXPECT_EQ(window.view->ItemAt(QPoint(1, 1))->m_strText, "New Item");  // shown while it is edited
+    ClickButton(d, "Cancel");
+  });
+  QTest::keyClick(window.view, Qt::Key_Minus, Qt::AltModifier);
   EXPECT_EQ(Texts(), std::vector<std::string>{"keep"});
   EXPECT_FALSE(window.doc->IsModified());
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(window.view->viewport()->findChildren<ReportItemWnd*>().size(), 1u);
+  // Only the listed entry is left on the page, and it has the focus.
+  EXPECT_EQ(window.view->ItemAt(QPoint(1, 1)), nullptr);
+  EXPECT_EQ(window.view->ItemAt(window.view->ItemRect(*keep).center()), keep);
+  EXPECT_EQ(window.view->FocusedItem(), keep);
 }
 
 TEST_F(ReportEditor, AltPeriodDeletesAndMarksTheDocument) {
   ReportItem* a = Add(0, 0, "A");
   Add(1, 0, "B");
   window.doc->SetModifiedFlag(false);
-  Wnd(a)->setFocus();
-  QTest::keyClick(Wnd(a), Qt::Key_Period, Qt::AltModifier);
+  Focus(a);
+  QTest::keyClick(window.view, Qt::Key_Period, Qt::AltModifier);
   EXPECT_EQ(Texts(), std::vector<std::string>{"B"});
   EXPECT_TRUE(window.doc->IsModified());
 }
@@ -163,7 +169,7 @@ TEST_F(ReportEditor, PasteRules) {
   EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemUserText);
   // Over the entry now at the origin: refused with the message.
   QApplication::clipboard()->setText(QStringLiteral("again"));
-  QTest::keyClick(Wnd(window.doc->Items()[0]), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(messages.texts(), std::vector<std::string>{kPasteOverItem});
   EXPECT_EQ(window.doc->Items().size(), 1u);
   // Text longer than an entry keeps is cut on the way in.
@@ -182,9 +188,9 @@ TEST_F(ReportEditor, CopyThenPasteMakesAnEqualEntryCutRemovesIt) {
   item->m_pDef = gv;
   item->SetFormat("%8.1f");
   item->m_nRestriction = 1;
-  QTest::keyClick(Wnd(item), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_C, Qt::ControlModifier);
   ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(kReportEntryFormat));
-  QTest::keyClick(Wnd(item), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(window.doc->Items().size(), 2u);
   ReportItem* copy = window.doc->Items()[0];
   EXPECT_EQ(copy->m_nLine, 0);
@@ -193,9 +199,10 @@ TEST_F(ReportEditor, CopyThenPasteMakesAnEqualEntryCutRemovesIt) {
   EXPECT_EQ(copy->Format(), "%8.1f");
   EXPECT_EQ(copy->m_nRestriction, 1);
   EXPECT_EQ(copy->m_strText, "1234.5");
-  EXPECT_EQ(window.frame->focusWidget(), Wnd(copy));
+  EXPECT_EQ(window.frame->focusWidget(), window.view);
+  EXPECT_EQ(window.view->FocusedItem(), copy);
 
-  QTest::keyClick(Wnd(copy), Qt::Key_X, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(window.doc->Items().size(), 1u);
   EXPECT_EQ(window.doc->Items()[0], item);
 }
@@ -279,8 +286,10 @@ TEST_F(ReportEditor, InsertedEntryStaysWhenItsEditIsCancelled) {
   // Tab goes round the entries.
   QApplication::setActiveWindow(window.frame);
   ReportItem* second = Add(5, 5, "two");
-  QTest::keyClick(Wnd(second), Qt::Key_Tab);
-  EXPECT_EQ(window.frame->focusWidget(), Wnd(window.doc->Items()[0]));
+  ASSERT_EQ(window.view->FocusedItem(), second);
+  QTest::keyClick(window.view, Qt::Key_Tab);
+  EXPECT_EQ(window.frame->focusWidget(), window.view);
+  EXPECT_EQ(window.view->FocusedItem(), window.doc->Items()[0]);
   EXPECT_EQ(Pane(), "Line: 001  Col: 001");
 }
 
@@ -306,6 +315,100 @@ TEST_F(ReportEditor, RightClickOutsideTheGridShowsNoMenu) {
   EXPECT_EQ(window.view->RightClickCell(), QPoint(3, 2));
 }
 
+TEST_F(ReportEditor, EntriesAreDrawnOnThePageAndScrollWithIt) {
+  const QSize cell = window.view->CellSize();
+  window.view->resize(40 * cell.width(), 20 * cell.height());
+  ReportItem* item = Add(2, 10, "ABCDE");
+  ASSERT_TRUE(window.view->hasFocus());
+  const QRgb frame = window.view->palette().color(QPalette::Dark).rgb();
+  const QRgb face = window.view->palette().color(QPalette::Button).rgb();
+  auto pixel = [&](QPoint p) { return window.view->viewport()->grab().toImage().pixel(p); };
+  // The focused entry's frame along its edges; the page's face around it.
+  const int middle = cell.height() / 2;
+  EXPECT_EQ(pixel(QPoint(10 * cell.width(), 2 * cell.height() + middle)), frame);
+  EXPECT_EQ(pixel(QPoint(15 * cell.width() + 1, 3 * cell.height() + 1)), frame);
+  EXPECT_EQ(pixel(QPoint(10 * cell.width() - 1, 2 * cell.height() + middle)), face);
+  // The Down key scrolls one line: the entry is drawn a line higher and found there.
+  QTest::keyClick(window.view, Qt::Key_Down);
+  ASSERT_EQ(window.view->verticalScrollBar()->value(), cell.height());
+  EXPECT_EQ(window.view->FocusedItem(), item);
+  EXPECT_EQ(window.view->ItemRect(*item).topLeft(), QPoint(10 * cell.width(), cell.height()));
+  EXPECT_EQ(pixel(QPoint(10 * cell.width(), cell.height() + middle)), frame);
+  EXPECT_EQ(pixel(QPoint(10 * cell.width(), 2 * cell.height() + 3)), face);
+  EXPECT_EQ(window.view->ItemAt(QPoint(10 * cell.width() + 1, cell.height() + 1)), item);
+  EXPECT_EQ(window.view->ItemAt(QPoint(10 * cell.width() + 1, 2 * cell.height() + 3)), nullptr);
+}
+
+TEST_F(ReportEditor, ClicksOnEntries) {
+  const QSize cell = window.view->CellSize();
+  window.view->resize(60 * cell.width(), 20 * cell.height());
+  ReportItem* a = Add(2, 10, "ABCDE");
+  ReportItem* b = Add(5, 0, "B");
+  QWidget* page = window.view->viewport();
+  const QPoint on_a = window.view->ItemRect(*a).center();
+
+  // A click edits the entry clicked.
+  bool edited = false;
+  WhenModal("174", [&](QDialog& d) {
+    EXPECT_EQ(Control<QLineEdit>(d, 102)->text(), "3");
+    edited = true;
+    ClickButton(d, "Cancel");
+  });
+  QTest::mouseClick(page, Qt::LeftButton, {}, on_a);
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(window.view->FocusedItem(), a);
+  EXPECT_EQ(Pane(), "Line: 003  Col: 011");
+
+  // A right click focuses the entry and shows its menu.
+  QString shown;
+  QTimer::singleShot(50, [&] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      shown = popup->objectName();
+      popup->close();
+    }
+  });
+  QTest::mouseClick(page, Qt::RightButton, {}, window.view->ItemRect(*b).center());
+  EXPECT_EQ(shown, "148");
+  EXPECT_EQ(window.view->FocusedItem(), b);
+  EXPECT_EQ(Pane(), "Line: 006  Col: 001");
+
+  // Only the page's background takes a drop.
+  QMimeData text;
+  text.setText(QStringLiteral("dropped"));
+  EXPECT_FALSE(DropAt(page, on_a, text));
+  EXPECT_EQ(window.doc->Items().size(), 2u);
+  EXPECT_TRUE(DropAt(page, QPoint(16 * cell.width() + 1, 2 * cell.height() + 3), text));
+  EXPECT_EQ(window.doc->FindItemAt(2, 16)->m_strText, "dropped");
+}
+
+TEST_F(ReportEditor, HugeDocumentsDrawScrollAndTab) {
+  // 200,000 entries, as many as a 13.6 MB file would have held: the view draws what shows.
+  const QSize cell = window.view->CellSize();
+  window.view->resize(40 * cell.width(), 20 * cell.height());
+  std::vector<std::unique_ptr<ReportItem>> items;
+  for (int i = 0; i < 200000; ++i) items.push_back(window.doc->NewTextItem(i / 80, i % 80, "T"));
+  window.doc->ReplaceItems(std::move(items));
+  window.doc->m_nPages = 50;
+  window.doc->RecomputeGrid();
+  window.doc->UpdateAllViews(nullptr, 0);
+  window.view->viewport()->repaint();
+  QScrollBar* down = window.view->verticalScrollBar();
+  ASSERT_EQ(down->maximum(), 3000 * cell.height() - window.view->viewport()->height());
+  down->setValue(2499 * cell.height());
+  window.view->viewport()->repaint();
+  const int line = window.view->LineFromPoint(1, 1);
+  ASSERT_EQ(line, 2499);
+  ReportItem* first_shown = window.view->ItemAt(QPoint(1, 1));
+  ASSERT_NE(first_shown, nullptr);
+  EXPECT_EQ(first_shown->m_nLine, 2499);
+  EXPECT_EQ(first_shown->m_nColumn, 0);
+  // Tab from the last entry goes round to the first.
+  Focus(window.doc->Items().back());
+  QTest::keyClick(window.view, Qt::Key_Tab);
+  EXPECT_EQ(window.view->FocusedItem(), window.doc->Items().front());
+  EXPECT_EQ(Pane(), "Line: 001  Col: 001");
+}
+
 // ---------------------------------------------------------------------------------------
 
 class DisplayWindowTest : public ::testing::Test {
@@ -326,22 +429,32 @@ TEST_F(DisplayWindowTest, ScreenGeometryAtTwiceTheDeviceSize) {
   auto* ab = static_cast<DisplayItem*>(window.doc->NewTextItem(0, 0, "AB").release());
   window.doc->AddItem(ab);
   view->PlaceItem(ab);
-  EXPECT_EQ(view->ItemWindow(ab)->geometry(), QRect(QPoint(-2, -2), QPoint(25, 17)));  // (-2,-2) to (26,18)
+  EXPECT_EQ(view->ItemRect(*ab), QRect(QPoint(-2, -2), QPoint(25, 17)));  // (-2,-2) to (26,18)
   EXPECT_EQ(view->LineFromPoint(13, 17), 1);
   EXPECT_EQ(view->ColumnFromPoint(13, 17), 1);
   // Colours by attribute, and the fonts kept inside their table whatever is stored.
-  ReportItemWnd* w = view->ItemWindow(ab);
-  EXPECT_EQ(w->normal_background.rgb() & 0xFFFFFF, 0x40C040u);
-  EXPECT_EQ(w->normal_text.rgb() & 0xFFFFFF, 0x646464u);
+  ItemLook w = view->LookOf(*ab);
+  EXPECT_EQ(w.normal_background.rgb() & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(w.normal_text.rgb() & 0xFFFFFF, 0x646464u);
   ab->m_nAttribute = kAttributeReverse;
   ab->m_nFont = 77;
   window.doc->m_nCharSet = 9;
   view->PlaceItem(ab);
-  w = view->ItemWindow(ab);
-  EXPECT_EQ(w->normal_background.rgb() & 0xFFFFFF, 0x646464u);
-  EXPECT_EQ(w->normal_text.rgb() & 0xFFFFFF, 0x40C040u);
-  EXPECT_EQ(w->device_font, view->DeviceFontAt(4));
-  w->repaint();
+  w = view->LookOf(*ab);
+  EXPECT_EQ(w.normal_background.rgb() & 0xFFFFFF, 0x646464u);
+  EXPECT_EQ(w.normal_text.rgb() & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(w.font, view->DeviceFontAt(4));
+  // Drawn in those colours on the green screen, and found under the mouse.
+  ab->m_nLine = 3;
+  ab->m_nColumn = 3;
+  window.doc->AddItem(ab);
+  const QRect r = view->ItemRect(*ab);
+  EXPECT_EQ(r.left(), 3 * 6 * 2 - 2);
+  const QImage screen = view->viewport()->grab().toImage();
+  EXPECT_EQ(screen.pixel(r.left(), r.center().y()) & 0xFFFFFF, 0x646464u);
+  EXPECT_EQ(screen.pixel(r.left() - 1, r.center().y()) & 0xFFFFFF, 0x40C040u);
+  EXPECT_EQ(view->ItemAt(r.center()), ab);
+  EXPECT_EQ(view->ItemAt(r.topLeft() - QPoint(1, 0)), nullptr);
 }
 
 TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
@@ -369,7 +482,7 @@ TEST_F(DisplayWindowTest, ItemDialogSetsFontReverseAndFormat) {
     QTest::keyClick(Control<QCheckBox>(d, 1025), Qt::Key_Space);
     ClickButton(d, "OK");
   });
-  QTest::keyClick(view->ItemWindow(item), Qt::Key_Return);
+  QTest::keyClick(view, Qt::Key_Return);
   EXPECT_EQ(item->Format(), "%9.2f");
   EXPECT_EQ(item->m_nFont, kFontMedium);
   EXPECT_EQ(item->m_nAttribute, kAttributeReverse);
