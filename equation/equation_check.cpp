@@ -11,6 +11,7 @@ constexpr int kIndexOutOfRange = 4;
 constexpr int kTooManyOperations = 8;
 constexpr int kMaxUserAlarm = 5;
 constexpr char kCommentMark[] = ";  ";
+constexpr char kIffNote[] = " (controller runs IFF as IF)";
 
 std::string DescribeExpression(const std::string& expression) {
   std::string out;
@@ -91,6 +92,12 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
   } else {
     check.result = FormatC("%s = %s", prefix, described.c_str());
   }
+  // The controller has no IFF of its own: the line goes out with IF's operator code.
+  for (int32_t op : line.m_nOperator)
+    if (OperatorCode(op) == kTokIff) {
+      check.result += kIffNote;
+      break;
+    }
   check.valid = true;
   return check;
 }

@@ -122,8 +122,9 @@ TEST(EquationImageReader, ConstantsAndTemporariesComeBackTheControllersWay) {
   EXPECT_EQ(read.m_lines[2]->m_strText, "TEMPFLOAT1 = 3.1415927 * 2.7182817 ");
   EXPECT_EQ(read.m_lines[3]->m_strText, "USERBOOL1 = TEMPBOOL1 AND TEMPBOOL2 OR 0 ");
   EXPECT_EQ(read.m_lines[4]->m_strText, "USERFLOAT1 = TEMPFLOAT1");
-  EXPECT_EQ(read.m_lines[5]->m_nType, kTypeNotUsed);
-  EXPECT_EQ(read.m_lines[5]->m_strText, "<NOT USED> = 1");
+  // A lone temporary of one operand is told by its operator, and numbered after the others.
+  EXPECT_EQ(read.m_lines[5]->m_nType, kTypeTempBool);
+  EXPECT_EQ(read.m_lines[5]->m_strText, "TEMPBOOL3 = 1");
   // User registers and timers named by their ids come back by their names.
   EXPECT_EQ(read.m_lines[6]->m_strText, "USERBOOL2 = USERBOOL3 AND TIMER3 ");
   EXPECT_EQ(read.m_lines[2]->m_nKind[0], kOperandReal);
@@ -150,7 +151,7 @@ TEST(EquationImageReader, BadImagesAreRefused) {
     const char* message;
   };
   const char* kCrc = "CRC of returned equation set does not match expected value.";
-  const char* kBad = "Unexpected file format.";
+  const char* kBad = kBadEquationImageMessage;
   std::vector<Case> cases;
   auto patched = [&](const char* what, std::size_t at, std::initializer_list<int> bytes) {
     std::vector<uint8_t> image = good;
@@ -194,6 +195,9 @@ TEST(EquationImageReader, BadImagesAreRefused) {
     EXPECT_TRUE(doc.m_lines.empty()) << c.what;
     ASSERT_FALSE(messages.texts().empty()) << c.what;
     EXPECT_EQ(messages.texts().back(), c.message) << c.what;
+    if (c.message == kBad) {
+      EXPECT_EQ(messages.shown().back().caption, "Error retrieving equation set") << c.what;
+    }
   }
 }
 

@@ -109,6 +109,11 @@ TEST_F(EquationParse, ErrorCodes) {
       {"5 IF > USERBOOL1", 6},
       {"USERBOOL1 > NOT USERBOOL2", 6},
       {"USERFLOAT1 ABS USERFLOAT2", 5},
+      // The empty operator and the assignment are no operators of a typed line.
+      {"TRUE NULL ON", 2},
+      {"USERBOOL1 := 5", 2},
+      {":=", 2},
+      {"NULL", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << '"' << c.text << '"';
 }

@@ -20,6 +20,7 @@
 #include "equation_gui_support.h"
 #include "equation_test_support.h"
 #include "foundation/commands.h"
+#include "foundation/crc32.h"
 #include "foundation/local_time.h"
 #include "support/pdf_pages.h"
 #include "support/pdf_text.h"
@@ -132,6 +133,26 @@ TEST_F(EquationView, InvalidLineKeepsTheDialogOpen) {
   Press(Qt::Key_Insert);
   EXPECT_EQ(attempts, 1);
   EXPECT_EQ(Rows(), std::vector<std::string>{"TEMPBOOL5 = 0"});
+}
+
+// The empty operator and the assignment typed as operators are refused, and what was
+// typed stays in the box for the user to mend.
+TEST_F(EquationView, NullAndAssignmentTypedAsOperatorsAreRefused) {
+  OnNextDialog([](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    for (const char* typed : {":=", "TRUE NULL ON", "USERBOOL1 := 5"}) {
+      TypeInFocused(d, typed);
+      Tab(d);
+      EXPECT_EQ(dlg.ResultText()->text(), "Error 2 - UNRECOGNIZED ENTRY") << typed;
+      EXPECT_EQ(dlg.ExpressionBox()->text(), typed);
+      Click(OkButton(d));
+      EXPECT_TRUE(d.isVisible()) << typed;
+      EXPECT_EQ(Focused(d), dlg.ExpressionBox());
+    }
+    d.reject();
+  });
+  Press(Qt::Key_Insert);
+  EXPECT_TRUE(w.doc->m_lines.empty());
 }
 
 TEST_F(EquationView, UserAlarmAndCancel) {
@@ -454,6 +475,22 @@ TEST_F(EquationTransfer, FailedReadsCloseTheNewSet) {
   Menu(cmd::kReadAll);
   ASSERT_TRUE(WaitForDesignerTransfers());
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned equation set does not match expected value."});
+  EXPECT_EQ(windows.doc_template_.Documents().size(), before);
+
+  // A sound CRC over a damaged layout: an operand code no record uses.
+  image.back() ^= 0xFF;
+  image[35] = 7;
+  const uint32_t crc = Crc32(image.data(), image.size() - 4);
+  for (int i = 0; i < 4; ++i) image[image.size() - 4 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+  ftp.Put("CONFIG/EQUATION.CFG", image);
+  messages.Clear();
+  Menu(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text,
+            "The equation set read from Corrant.net is damaged (its layout is wrong). Nothing was loaded.");
+  EXPECT_EQ(messages.shown()[0].caption, "Error retrieving equation set");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(windows.doc_template_.Documents().size(), before);
 
   // A serial link: the message, and the new set stays open and empty.
