@@ -65,8 +65,10 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
     return check;
   }
   const int type = line.m_nType;
-  const bool temporary = type == kTypeTempBool || type == kTypeTempFloat;
-  if (!temporary && line.m_nOperator[3] != 0) {
+  // Only a register target needs an operator slot for its assignment; a line not used (a
+  // temporary read back that no line reads) is sent without one, as a temporary is.
+  const bool assigned = type != kTypeTempBool && type != kTypeTempFloat && type != kTypeNotUsed;
+  if (assigned && line.m_nOperator[3] != 0) {
     check.result = EquationErrorText(kTooManyOperations);
     return check;
   }
