@@ -70,8 +70,9 @@ struct RecordLine {
 };
 
 // Back from "condition IF value" to "value IF condition", with the IF the record holds in
-// operator slot `at` (1 to 3).
-void UndoIfForm(RecordLine& r, int at) {
+// operator slot `at` (1 to 3). With NOT after IF our compiler leaves a copy of the value in
+// the slot after the condition's first operand (it swaps the two); `drop_copy` drops it.
+void UndoIfForm(RecordLine& r, int at, bool drop_copy) {
   CEquation& line = r.line;
   line.m_nOperator[at] = 0;
   const int last = line.UsedOperandSlots() - 1;
@@ -89,6 +90,15 @@ void UndoIfForm(RecordLine& r, int at) {
   line.m_dValue[0] = value;
   line.m_nKind[0] = kind;
   r.source[0] = source;
+  if (drop_copy && IsUnaryToken(line.m_nOperator[1]) && last >= 2) {
+    for (int j = 2; j < CEquation::kSlots - 1; ++j) {
+      line.m_dValue[j] = line.m_dValue[j + 1];
+      line.m_nKind[j] = line.m_nKind[j + 1];
+      r.source[j] = r.source[j + 1];
+    }
+    line.m_dValue[CEquation::kSlots - 1] = 0;
+    line.m_nKind[CEquation::kSlots - 1] = kOperandNone;
+  }
 }
 
 // Operands must follow one another without a gap. Operators after the first empty slot are
@@ -146,22 +156,32 @@ void ReadOperators(RecordLine& base, const uint8_t* rec) {
     if (!PackSlots(base.line)) throw BadImage{};
     return;
   }
-  // (the first 0C field is the IF form's first IF, the field of the form's IF or 0)
-  std::vector<std::pair<bool, int>> readings;
+  struct Reading {
+    bool clear_first;  // the first 0C field is the IF form's first IF (else IFF)
+    int at;            // the field of the IF form's IF, 0 for none
+    bool drop_copy;    // see UndoIfForm
+  };
+  std::vector<Reading> readings;
   for (bool clear_first : {true, false}) {
     if (!clear_first && !if_first) continue;
-    for (int at : ifs) readings.emplace_back(clear_first, at);
-    readings.emplace_back(clear_first, 0);
+    for (int at : ifs)
+      for (bool drop_copy : {false, true}) readings.push_back({clear_first, at, drop_copy});
+    readings.push_back({clear_first, 0, false});
   }
   std::optional<RecordLine> usual;
-  for (const auto& [clear_first, at] : readings) {
+  for (const Reading& reading : readings) {
     RecordLine r = base;
     int32_t* ops = r.line.m_nOperator;
-    if (if_first) ops[0] = clear_first ? 0 : kTokIff;
+    if (if_first) ops[0] = reading.clear_first ? 0 : kTokIff;
     for (int k : ifs)
-      if (k != at) ops[k] = kTokIff;
-    if (at != 0) UndoIfForm(r, at);
+      if (k != reading.at) ops[k] = kTokIff;
+    if (reading.at != 0) UndoIfForm(r, reading.at, reading.drop_copy);
     if (!PackSlots(r.line)) continue;
+    // Operands the expression does not show are not kept by the list's check nor sent.
+    for (int i = r.line.ExpressionOperandCount(); i < CEquation::kSlots; ++i) {
+      r.line.m_nKind[i] = kOperandNone;
+      r.line.m_dValue[i] = 0;
+    }
     if (CompilesBackTo(r, rec)) {
       base = r;
       return;

@@ -228,6 +228,8 @@ TEST(EquationImageReader, ReadThenDumpSendsTheSameBytes) {
       {{kTypeUserFloat, 1, "USERFLOAT2 ANOP 7 + 1"}},
       {{kTypeTempFloat, 1, "5 IF USERBOOL1"}, {kTypeUserFloat, 2, "5 IF USERBOOL1 AND TEMPFLOAT1"}},
       {{kTypeTempFloat, 1, "5 IF USERBOOL1 AND USERBOOL2 OR USERBOOL3"}},
+      {{kTypeTempFloat, 1, "USERFLOAT5 IF NOT USERBOOL41 AND 5"}},
+      {{kTypeUserFloat, 1, "USERFLOAT5 IF NOT USERBOOL1 OR USERBOOL2"}},
       {{kTypeTempBool, 3, "NOT USERBOOL1"}, {kTypeUserFloat, 3, "SQRT USERFLOAT1 * 2.5"}},
   };
   for (const auto& set : sets) {
