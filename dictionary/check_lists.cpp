@@ -187,8 +187,8 @@ constexpr CheckPair kLowFlowStartRatePairs[] = {
 
 // Amount types, meters and factors.
 constexpr CheckPair kPulseOutputUnitsPairs[] = {{AmountTypeAvailable, kUnitsMissing}, kEndOfChecks};
-// The catalogue gives these two items a list and the rules' table names no rule of theirs:
-// each applies while the setting it belongs to is on, and takes any value then.
+// Two items with a list but no rule of their own: each applies while the setting it belongs
+// to is on, and takes any value then.
 constexpr CheckPair kPulsesPerAmountPairs[] = {{PulseOutputEnabled, kNoEntry}, kEndOfChecks};
 
 constexpr CheckPair kAmountTypePairs[] = {

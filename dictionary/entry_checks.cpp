@@ -88,8 +88,8 @@ int YearMakesValidDate(const ConfigImage&, const ProposedValue& value, int month
   return day >= 1 && day <= DaysInMonth(month, year) ? kCheckAccepted : kCheckMalformed;
 }
 
-// The rule as written makes a multiple of 1000 (not of 100) wait for 400; the calendar's
-// rule is taken. Both agree on every year an entry may hold (2002 to 2099).
+// The calendar's rule (a century only when it divides by 400). A reading that made only
+// multiples of 1000 wait for 400 agrees with it on every year an entry may hold (2002 to 2099).
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int month, int year) {

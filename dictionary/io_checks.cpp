@@ -9,9 +9,8 @@ int Answer(bool refused) { return refused ? kCheckConflict : kCheckAccepted; }
 int Function(const ProposedValue& value) { return static_cast<int>(WholeOf(value)); }
 
 // Feedback inputs and piston outputs come one per injector. The input options hold four
-// feedback inputs (10 to 13, "Piston Inj 1 Fdbk" to "Piston Inj 4 Fdbk") where the rules speak
-// of 10 to 12: all four are read as feedback inputs, so the fourth injector is checked as the
-// other three are.
+// feedback inputs (10 to 13, "Piston Inj 1 Fdbk" to "Piston Inj 4 Fdbk"): all four are read
+// as feedback inputs, including 13, so the fourth injector is checked as the other three.
 bool IsFeedbackInput(int f) { return f >= kInputPistonFeedback1 && f < kInputPistonFeedback1 + kInjectorCount; }
 bool IsPistonOutput(int f) { return f >= kOutputPiston1 && f < kOutputPiston1 + kInjectorCount; }
 bool IsAdditivePump(int f) { return f >= kOutputAdditivePump1 && f < kOutputAdditivePump1 + kInjectorCount; }

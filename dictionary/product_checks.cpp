@@ -63,8 +63,8 @@ int EthanolTableWithoutLiveDensity(const ConfigImage& image, const ProposedValue
 }
 
 // A range of tables named by its ends ("6" to "6D", "54" to "54D", "60A" to "60D") spans the
-// codes between them, less those the row gives a range of their own ("6C", "54C"); "24C"
-// is named nowhere and stays in "24" to "24E".
+// codes between them, less those with a range of their own ("6C", "54C"); "24C" has none
+// and stays in "24" to "24E".
 int ReferenceDensityInTableRange(const ConfigImage& image, const ProposedValue& value, int first, int second) {
   const int t = ApiTable(image, first, second);
   const double v = RealOf(value);
@@ -75,8 +75,8 @@ int ReferenceDensityInTableRange(const ConfigImage& image, const ProposedValue& 
   else if ((Between(t, kTable54, kTable54D) && t != kTable54C) || Between(t, kTable60A, kTable60D) ||
            t == kTable54E || t == kTable60E || t == kTableEthanolPtb)
     outside = Outside(v, 0.0f, 9999.9f);
-  // The table's row for this rule names no answer, so it answers as any rule that finds
-  // its condition: a conflict (3), the value being judged against the product's table.
+  // Out of range here is a conflict with the product's table (3), as for any rule that
+  // reads another setting, not a malformed entry.
   return Answer(outside);
 }
 

@@ -74,7 +74,7 @@ TEST(ProductChecks, EthanolBlendWithoutLiveDensity) {
   });
 }
 
-// The row names no answer code, so a value outside its table's range answers 3.
+// A value outside its table's range conflicts with the table: 3.
 TEST(ProductChecks, ReferenceDensityRangeByApiTable) {
   ExpectRuleTable("Entry is out of specified range.", {
       {"413 Reference Density", {{"412 API Table", k6}}, Float(-999.9), 1},
