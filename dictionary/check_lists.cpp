@@ -187,6 +187,9 @@ constexpr CheckPair kLowFlowStartRatePairs[] = {
 
 // Amount types, meters and factors.
 constexpr CheckPair kPulseOutputUnitsPairs[] = {{AmountTypeAvailable, kUnitsMissing}, kEndOfChecks};
+// Two items with a list but no rule of their own: each applies while the setting it belongs
+// to is on, and takes any value then.
+constexpr CheckPair kPulsesPerAmountPairs[] = {{PulseOutputEnabled, kNoEntry}, kEndOfChecks};
 
 constexpr CheckPair kAmountTypePairs[] = {
     {AmountTypeAvailable, kUnitsMissing},
@@ -316,6 +319,7 @@ constexpr CheckPair kMeteredFactorPairs[] = {
 };
 constexpr CheckPair kMeteredInjectorPairs[] = {{MeteredInjectorApplies, kNoEntry}, kEndOfChecks};
 
+constexpr CheckPair kRecipeNamePairs[] = {{RecipeInUse, kNoEntry}, kEndOfChecks};
 constexpr CheckPair kRecipeUsedPairs[] = {
     {SomeRecipeStaysInUse, T(1164)},  // "At least one recipe must be configured."
     kEndOfChecks,
@@ -456,6 +460,7 @@ const CheckList kValveTypeChecks = {kValveTypePairs};
 const CheckList kLowFlowStartRateChecks = {kLowFlowStartRatePairs};
 
 const CheckList kPulseOutputUnitsChecks = {kPulseOutputUnitsPairs};
+const CheckList kPulsesPerAmountChecks = {kPulsesPerAmountPairs};
 const CheckList kAmountTypeChecks = {kAmountTypePairs};
 const CheckList kPacingUnitsChecks = {kPacingUnitsPairs};
 const CheckList kKFactorChecks = {kKFactorPairs};
@@ -487,6 +492,7 @@ const CheckList kPistonStopChecks = {kPistonStopPairs};
 const CheckList kMeteredFactorChecks = {kMeteredFactorPairs};
 const CheckList kMeteredInjectorChecks = {kMeteredInjectorPairs};
 const CheckList kRecipeUsedChecks = {kRecipeUsedPairs};
+const CheckList kRecipeNameChecks = {kRecipeNamePairs};
 
 const CheckList kApiTableChecks = {kApiTablePairs};
 const CheckList kReferenceDensityChecks = {kReferenceDensityPairs};

@@ -43,6 +43,7 @@ extern const CheckList kLowFlowStartRateChecks;              // "202 Low Flow St
 
 // Amount types, meters and factors.
 extern const CheckList kPulseOutputUnitsChecks;    // "103 Pulse Output Units"
+extern const CheckList kPulsesPerAmountChecks;     // "102 Pulse Out 1 Pulses/Amount"
 extern const CheckList kAmountTypeChecks;          // "321 Preset Amount Type", "322 Delivered Amount Type"
 extern const CheckList kPacingUnitsChecks;         // "811 Add Injector Pacing Units"
 extern const CheckList kKFactorChecks;             // "301 K Factor"
@@ -69,6 +70,7 @@ extern const CheckList kPistonStopChecks;          // "825 Piston Stop Action"
 extern const CheckList kMeteredFactorChecks;       // "831", "832"
 extern const CheckList kMeteredInjectorChecks;     // "833", "834", "835"
 extern const CheckList kRecipeUsedChecks;          // "001 Recipe Used"
+extern const CheckList kRecipeNameChecks;          // "002 Recipe Name"
 
 // Temperature, density and pressure of a product.
 extern const CheckList kApiTableChecks;            // "412 API Table"

@@ -66,7 +66,7 @@ constinit const DataItemDef DataItemDefs[] = {
     {ConfigLocation(2234), &kReportChecks, 17735u, T(908), T(919), nullptr, ConfigLocation(1758), 0.0f, 20.0f, 0, 12, 2, "%*.*s", 20, 20, 342, 1, "735 HM Class Part 3"},
     {ConfigLocation(2255), &kReportChecks, 17736u, T(909), T(920), nullptr, ConfigLocation(1759), 0.0f, 20.0f, 0, 12, 3, "%*.*s", 20, 20, 342, 1, "736 HM Class Part 4"},
     // type 0, directory 13 "Recipe Configuration"
-    {ConfigLocation(832), nullptr, 20100u, T(1072), T(1076), nullptr, ConfigLocation(1549), 0.0f, 9.0f, 0, 13, 0, "%*.*s", 9, 9, 54, 12, "002 Recipe Name"},
+    {ConfigLocation(832), &kRecipeNameChecks, 20100u, T(1072), T(1076), nullptr, ConfigLocation(1549), 0.0f, 9.0f, 0, 13, 0, "%*.*s", 9, 9, 54, 12, "002 Recipe Name"},
     // type 0, directory 14 "System Run Data"
     {RunDataLocation(50), nullptr, 0u, T(942), nullptr, nullptr, 0, 0.0f, 32.0f, 0, 14, 0, "%*.*s", 32, 32, 0, 0, "Card Data Pt 1"},
     {RunDataLocation(1586), nullptr, 0u, T(942), nullptr, nullptr, 0, 0.0f, 16.0f, 0, 14, 1, "%*.*s", 16, 16, 0, 0, "Card Data Pt 2"},
@@ -147,7 +147,7 @@ constinit const DataItemDef DataItemDefs[] = {
     {ConfigLocation(570), &kAnalogLowValueChecks, 10402u, T(196), T(198), nullptr, ConfigLocation(1551), -999.99f, 9999.99f, 4, 2, 1, "%*.*f", 8, 2, 0, 0, "412 Analog I/O 2 (4-20ma) Low Value"},
     {ConfigLocation(574), &kAnalogHighValueChecks, 10413u, T(197), T(199), nullptr, ConfigLocation(1537), -999.99f, 9999.99f, 4, 2, 2, "%*.*f", 8, 2, 0, 0, "413 Analog I/O 2 (4-20ma) High Value"},
     // type 4, directory 3 "System Configuration"
-    {ConfigLocation(1872), nullptr, 10100u, T(105), T(108), nullptr, ConfigLocation(1553), 0.0f, 999.99f, 4, 3, 0, "%*.*f", 6, 2, 0, 0, "102 Pulse Out 1 Pulses/Amount"},
+    {ConfigLocation(1872), &kPulsesPerAmountChecks, 10100u, T(105), T(108), nullptr, ConfigLocation(1553), 0.0f, 999.99f, 4, 3, 0, "%*.*f", 6, 2, 0, 0, "102 Pulse Out 1 Pulses/Amount"},
     {ConfigLocation(1876), nullptr, 10004u, T(107), T(109), nullptr, ConfigLocation(1525), 0.0f, 3500.0f, 4, 3, 1, "%*.*f", 4, 0, 0, 0, "104 Pulse Out 1 Max Frequency"},
     {ConfigLocation(160), nullptr, 13323u, T(435), T(441), nullptr, ConfigLocation(1611), 0.0f, 999999.0f, 4, 3, 2, "%*.*f", 6, 0, 0, 0, "323 Maximum Preset"},
     {ConfigLocation(164), nullptr, 13324u, T(436), T(442), nullptr, ConfigLocation(1612), 0.0f, 999999.0f, 4, 3, 3, "%*.*f", 6, 0, 0, 0, "324 Minimum Preset"},

@@ -55,6 +55,10 @@ int SomeRecipeStaysInUse(const ConfigImage& image, const ProposedValue& value, i
   return kCheckConflict;
 }
 
+int RecipeInUse(const ConfigImage& image, const ProposedValue&, int first, int) {
+  return image.Whole("001 Recipe Used", first) != 0;
+}
+
 int HourSuitsTimeType(const ConfigImage& image, const ProposedValue& value, int, int) {
   return Answer(!image.controller.time_24_hour && WholeOf(value) > 12);
 }
@@ -84,6 +88,8 @@ int YearMakesValidDate(const ConfigImage&, const ProposedValue& value, int month
   return day >= 1 && day <= DaysInMonth(month, year) ? kCheckAccepted : kCheckMalformed;
 }
 
+// The calendar's rule (a century only when it divides by 400). A reading that made only
+// multiples of 1000 wait for 400 agrees with it on every year an entry may hold (2002 to 2099).
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int month, int year) {

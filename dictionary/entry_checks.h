@@ -20,6 +20,8 @@ int PromptUsed(const ConfigImage& image, int prompt, const ProposedValue& value,
 int BatchCountChangeErasesStorage(const ConfigImage& image, const ProposedValue& value, int first, int second);
 // "001 Recipe Used" of the recipe of the first index: some recipe must stay in use.
 int SomeRecipeStaysInUse(const ConfigImage& image, const ProposedValue& value, int first, int second);
+// "002 Recipe Name" applies while "001 Recipe Used" of its recipe (the first index) is set.
+int RecipeInUse(const ConfigImage& image, const ProposedValue& value, int first, int second);
 
 // Time and date entries. The hour must suit the time type (1 to 12 unless the 24-hour
 // type is set; 0 always passes). Out of range is malformed: minutes 0 to 59, the 12-hour

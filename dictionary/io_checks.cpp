@@ -8,7 +8,9 @@ int Answer(bool refused) { return refused ? kCheckConflict : kCheckAccepted; }
 
 int Function(const ProposedValue& value) { return static_cast<int>(WholeOf(value)); }
 
-// Feedback inputs and piston outputs come one per injector.
+// Feedback inputs and piston outputs come one per injector. The input options hold four
+// feedback inputs (10 to 13, "Piston Inj 1 Fdbk" to "Piston Inj 4 Fdbk"): all four are read
+// as feedback inputs, including 13, so the fourth injector is checked as the other three.
 bool IsFeedbackInput(int f) { return f >= kInputPistonFeedback1 && f < kInputPistonFeedback1 + kInjectorCount; }
 bool IsPistonOutput(int f) { return f >= kOutputPiston1 && f < kOutputPiston1 + kInjectorCount; }
 bool IsAdditivePump(int f) { return f >= kOutputAdditivePump1 && f < kOutputAdditivePump1 + kInjectorCount; }
@@ -118,6 +120,9 @@ int SecurityProvingNeedsInput(const ConfigImage& image, const ProposedValue& val
   return Answer(WholeOf(value) == 2 && InputsWith(image, kInputSecurity) == 0);
 }
 
+// The rule excepts a valve whose "further valve setting is on", a setting the catalogue does
+// not name: no exception is taken. The solenoids are sought among all six outputs, which
+// the image does not assign to arms.
 int ValveNeedsSolenoids(const ConfigImage& image, const ProposedValue& value, int, int) {
   constexpr uint32_t kValveNone = 2;
   if (WholeOf(value) == kValveNone) return kCheckAccepted;

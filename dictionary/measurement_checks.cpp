@@ -69,6 +69,10 @@ int AmountTypeAvailable(const ConfigImage& image, const ProposedValue& value, in
   return Answer(CorrectionUnitsMissing(image, type));
 }
 
+int PulseOutputEnabled(const ConfigImage& image, const ProposedValue&, int, int) {
+  return image.Whole("101 Pulse Output Function") != 0;
+}
+
 int PacingUnitsAvailable(const ConfigImage& image, const ProposedValue& value, int, int) {
   const uint32_t type = WholeOf(value);
   if (CorrectionUnitsMissing(image, type)) return kCheckConflict;

@@ -9,6 +9,9 @@
 // needs temperature units, GSV temperature and pressure units, MASS density units or mass
 // pulses.
 int AmountTypeAvailable(const ConfigImage& image, const ProposedValue& value, int first, int second);
+// "102 Pulse Out 1 Pulses/Amount" applies while "101 Pulse Output Function" enables the
+// pulse output (the item it depends on, as the other predicates test theirs).
+int PulseOutputEnabled(const ConfigImage& image, const ProposedValue& value, int first, int second);
 // "811 Add Injector Pacing Units": the same, but pacing by mass with volume pulses, or by
 // volume with mass pulses, needs a mass meter port.
 int PacingUnitsAvailable(const ConfigImage& image, const ProposedValue& value, int first, int second);

@@ -62,6 +62,9 @@ int EthanolTableWithoutLiveDensity(const ConfigImage& image, const ProposedValue
   return Answer(Table(value) == kTableEthanolPtb && HasLiveDensity(image));
 }
 
+// A range of tables named by its ends ("6" to "6D", "54" to "54D", "60A" to "60D") spans the
+// codes between them, less those with a range of their own ("6C", "54C"); "24C" has none
+// and stays in "24" to "24E".
 int ReferenceDensityInTableRange(const ConfigImage& image, const ProposedValue& value, int first, int second) {
   const int t = ApiTable(image, first, second);
   const double v = RealOf(value);
@@ -72,7 +75,9 @@ int ReferenceDensityInTableRange(const ConfigImage& image, const ProposedValue& 
   else if ((Between(t, kTable54, kTable54D) && t != kTable54C) || Between(t, kTable60A, kTable60D) ||
            t == kTable54E || t == kTable60E || t == kTableEthanolPtb)
     outside = Outside(v, 0.0f, 9999.9f);
-  return outside ? kCheckMalformed : kCheckAccepted;
+  // Out of range here is a conflict with the product's table (3), as for any rule that
+  // reads another setting, not a malformed entry.
+  return Answer(outside);
 }
 
 int EthanolNeedsReferenceDensity(const ConfigImage& image, const ProposedValue& value, int first, int second) {
@@ -83,6 +88,8 @@ int AromaticTakesNoReferenceDensity(const ConfigImage& image, const ProposedValu
   return Answer(ApiTable(image, first, second) == kTableAromatic && RealOf(value) != 0);
 }
 
+// The message asks for the low value below the high one; the rule refuses only a high value
+// below the low one, so equal limits pass, both at zero (an unset range) among them.
 int AnalogHighNotBelowLow(const ConfigImage& image, const ProposedValue& value, int, int) {
   return Answer(RealOf(value) < image.Real("412 Analog I/O 2 (4-20ma) Low Value"));
 }

@@ -59,6 +59,22 @@ std::string OperatorText(int op) {
   const int code = OperatorCode(op);
   return code < kOperatorCount ? EquationTokenTable[code].text : "";
 }
+
+// Walks the right-hand side of a line that has an operator in text order, calling
+// operand(slot) and op(operator) for each piece shown.
+template <class Operand, class Operator>
+void WalkExpression(const int32_t (&ops)[CEquation::kSlots], Operand operand, Operator op) {
+  int j = 0;
+  for (int k = 0; k < CEquation::kSlots && ops[k] != 0 && ops[k] != kTokAssign; ++k) {
+    if (k == 0 && !IsUnaryToken(ops[0])) operand(j++);
+    op(ops[k]);
+    if (OperatorCode(ops[k]) == kTokIf && k + 1 < CEquation::kSlots && IsUnaryToken(ops[k + 1])) {
+      op(ops[k + 1] & ~kNotFollows);
+      ++k;
+    }
+    operand(j++);
+  }
+}
 }  // namespace
 
 std::string CEquation::GetExpressionText() const {
@@ -66,18 +82,21 @@ std::string CEquation::GetExpressionText() const {
   if (m_nOperator[0] == 0) return GetOperandText(0);
   if (m_nOperator[0] == kTokAssign) return {};
   std::string out;
-  int j = 0;
-  for (int k = 0; k < kSlots && m_nOperator[k] != 0 && m_nOperator[k] != kTokAssign; ++k) {
-    if (k == 0 && !IsUnaryToken(m_nOperator[0])) out += GetOperandText(j++) + " ";
-    out += OperatorText(m_nOperator[k]) + " ";
-    if (m_nOperator[k] & kNotFollows) out += "NOT ";
-    if (OperatorCode(m_nOperator[k]) == kTokIf && k + 1 < kSlots && IsUnaryToken(m_nOperator[k + 1])) {
-      out += OperatorText(m_nOperator[k + 1]) + " ";
-      ++k;
-    }
-    out += GetOperandText(j++) + " ";
-  }
+  WalkExpression(
+      m_nOperator, [&](int slot) { out += GetOperandText(slot) + " "; },
+      [&](int op) {
+        out += OperatorText(op) + " ";
+        if (op & kNotFollows) out += "NOT ";
+      });
   return out;
+}
+
+int CEquation::ExpressionOperandCount() const {
+  if (IsComment() || m_nOperator[0] == kTokAssign) return 0;
+  if (m_nOperator[0] == 0) return m_nKind[0] != kOperandNone ? 1 : 0;
+  int count = 0;
+  WalkExpression(m_nOperator, [&](int) { ++count; }, [](int) {});
+  return count;
 }
 
 int CEquation::CountConstantBytes() const {

@@ -11,6 +11,7 @@ constexpr int kIndexOutOfRange = 4;
 constexpr int kTooManyOperations = 8;
 constexpr int kMaxUserAlarm = 5;
 constexpr char kCommentMark[] = ";  ";
+constexpr char kIffNote[] = " (controller runs IFF as IF)";
 
 std::string DescribeExpression(const std::string& expression) {
   std::string out;
@@ -64,8 +65,10 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
     return check;
   }
   const int type = line.m_nType;
-  const bool temporary = type == kTypeTempBool || type == kTypeTempFloat;
-  if (!temporary && line.m_nOperator[3] != 0) {
+  // Only a register target needs an operator slot for its assignment; a line not used (a
+  // temporary read back that no line reads) is sent without one, as a temporary is.
+  const bool assigned = type != kTypeTempBool && type != kTypeTempFloat && type != kTypeNotUsed;
+  if (assigned && line.m_nOperator[3] != 0) {
     check.result = EquationErrorText(kTooManyOperations);
     return check;
   }
@@ -91,6 +94,12 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
   } else {
     check.result = FormatC("%s = %s", prefix, described.c_str());
   }
+  // The controller has no IFF of its own: the line goes out with IF's operator code.
+  for (int32_t op : line.m_nOperator)
+    if (OperatorCode(op) == kTokIff) {
+      check.result += kIffNote;
+      break;
+    }
   check.valid = true;
   return check;
 }

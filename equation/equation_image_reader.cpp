@@ -1,12 +1,13 @@
 #include "equation/equation_image_reader.h"
 
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "equation/equation.h"
 #include "equation/equation_compiler.h"
 #include "equation/equation_doc.h"
-#include "foundation/archive.h"
 #include "foundation/crc32.h"
 #include "foundation/message_service.h"
 
@@ -56,12 +57,146 @@ int UserOperandOf(DataItemId device_id, const DataItemDef& def, uint32_t offset)
 
 struct DecodedRecord {
   std::unique_ptr<CEquation> line;  // null at the zero record
+  // TEMPBOOL or TEMPFLOAT for the single-operand form of a temporary, which only its
+  // operator tells apart; else kTypeNotUsed.
+  int single_form = kTypeNotUsed;
 };
+
+// A record's line while its operators are read: for each operand slot, the record slot
+// its operand came from (-1 for none).
+struct RecordLine {
+  CEquation line;
+  int source[CEquation::kSlots] = {0, 1, 2, 3, 4};
+};
+
+// Back from "condition IF value" to "value IF condition", with the IF the record holds in
+// operator slot `at` (1 to 3). With NOT after IF our compiler leaves a copy of the value in
+// the slot after the condition's first operand (it swaps the two); `drop_copy` drops it.
+void UndoIfForm(RecordLine& r, int at, bool drop_copy) {
+  CEquation& line = r.line;
+  line.m_nOperator[at] = 0;
+  const int last = line.UsedOperandSlots() - 1;
+  if (last < 0) throw BadImage{};
+  const double value = line.m_dValue[last];
+  const int32_t kind = line.m_nKind[last];
+  const int source = r.source[last];
+  for (int j = last; j >= 1; --j) {
+    line.m_dValue[j] = line.m_dValue[j - 1];
+    line.m_nKind[j] = line.m_nKind[j - 1];
+    line.m_nOperator[j] = line.m_nOperator[j - 1];
+    r.source[j] = r.source[j - 1];
+  }
+  line.m_nOperator[0] = kTokIf;
+  line.m_dValue[0] = value;
+  line.m_nKind[0] = kind;
+  r.source[0] = source;
+  if (drop_copy && IsUnaryToken(line.m_nOperator[1]) && last >= 2) {
+    for (int j = 2; j < CEquation::kSlots - 1; ++j) {
+      line.m_dValue[j] = line.m_dValue[j + 1];
+      line.m_nKind[j] = line.m_nKind[j + 1];
+      r.source[j] = r.source[j + 1];
+    }
+    line.m_dValue[CEquation::kSlots - 1] = 0;
+    line.m_nKind[CEquation::kSlots - 1] = kOperandNone;
+  }
+}
+
+// Operands must follow one another without a gap. Operators after the first empty slot are
+// what is left of a record's IF form (the IF preset in a field the line did not use):
+// nothing reads them, and they go.
+bool PackSlots(CEquation& line) {
+  for (int i = 1; i < CEquation::kSlots; ++i)
+    if (line.m_nKind[i] != kOperandNone && line.m_nKind[i - 1] == kOperandNone) return false;
+  bool gap = false;
+  for (int32_t& op : line.m_nOperator) {
+    gap = gap || op == 0;
+    if (gap) op = 0;
+  }
+  return true;
+}
+
+// Whether the line compiles to the record again: its operators exactly, and in each
+// operand slot the bytes of the record's operand that the line put there. Each operand is
+// compiled as a register whose id names its record slot, so no pool or line is needed.
+bool CompilesBackTo(const RecordLine& r, const uint8_t* rec) {
+  constexpr uint32_t kTagBase = 0x7F000000;
+  CEquation tagged = r.line;
+  if (tagged.m_nType == kTypeNotUsed) tagged.m_nType = kTypeTempFloat;
+  for (int i = 0; i < CEquation::kSlots; ++i) {
+    if (tagged.m_nKind[i] == kOperandNone) continue;
+    tagged.m_nKind[i] = kOperandRegister;
+    tagged.m_dValue[i] = kTagBase + static_cast<uint32_t>(r.source[i] + 1) * 256;
+  }
+  ConstPools pools;
+  const EquationRecord again = CompileEquationLine(tagged, pools, nullptr);
+  if (std::memcmp(&again[30], rec + 30, 16) != 0) return false;
+  for (int k = 0; k < CEquation::kSlots; ++k) {
+    uint8_t code = again[5 + k];
+    uint32_t value = GetU32(&again[10 + 4 * k]);
+    const uint32_t slot = (value - kTagBase) / 256;
+    if (code == kCodeRegister && (value & 0xFF0000FFu) == kTagBase && slot >= 1 && slot <= CEquation::kSlots) {
+      code = rec[5 + slot - 1];
+      value = GetU32(rec + 10 + 4 * (slot - 1));
+    }
+    if (code != rec[5 + k] || value != GetU32(rec + 10 + 4 * k)) return false;
+  }
+  return true;
+}
+
+// The operators of a record. The controller's code 0C stands for IF and IFF alike, and a
+// line of the form "value IF condition" is sent as "condition IF value", with a second IF
+// in an operator field it leaves free. Each reading of the 0C fields is tried, the usual
+// one (the IF form) first, and the first that compiles to the record again is taken.
+void ReadOperators(RecordLine& base, const uint8_t* rec) {
+  std::vector<int> ifs;
+  for (int k = 1; k < 4; ++k)
+    if (base.line.m_nOperator[k] == kTokIf) ifs.push_back(k);
+  const bool if_first = base.line.m_nOperator[0] == kTokIf;
+  if (ifs.empty() && !if_first) {
+    if (!PackSlots(base.line)) throw BadImage{};
+    return;
+  }
+  struct Reading {
+    bool clear_first;  // the first 0C field is the IF form's first IF (else IFF)
+    int at;            // the field of the IF form's IF, 0 for none
+    bool drop_copy;    // see UndoIfForm
+  };
+  std::vector<Reading> readings;
+  for (bool clear_first : {true, false}) {
+    if (!clear_first && !if_first) continue;
+    for (int at : ifs)
+      for (bool drop_copy : {false, true}) readings.push_back({clear_first, at, drop_copy});
+    readings.push_back({clear_first, 0, false});
+  }
+  std::optional<RecordLine> usual;
+  for (const Reading& reading : readings) {
+    RecordLine r = base;
+    int32_t* ops = r.line.m_nOperator;
+    if (if_first) ops[0] = reading.clear_first ? 0 : kTokIff;
+    for (int k : ifs)
+      if (k != reading.at) ops[k] = kTokIff;
+    if (reading.at != 0) UndoIfForm(r, reading.at, reading.drop_copy);
+    if (!PackSlots(r.line)) continue;
+    // Operands the expression does not show are not kept by the list's check nor sent.
+    for (int i = r.line.ExpressionOperandCount(); i < CEquation::kSlots; ++i) {
+      r.line.m_nKind[i] = kOperandNone;
+      r.line.m_dValue[i] = 0;
+    }
+    if (CompilesBackTo(r, rec)) {
+      base = r;
+      return;
+    }
+    if (!usual) usual = r;
+  }
+  if (!usual) throw BadImage{};
+  base = *usual;  // a record our compiler would not write: read the usual way
+}
 
 DecodedRecord DecodeEquationRecord(const uint8_t* rec) {
   DecodedRecord out;
   if (GetU16(rec) == 0 && GetU16(rec + 2) == 0) return out;
-  auto line = std::make_unique<CEquation>();
+  RecordLine r;
+  CEquation* line = &r.line;
   if (rec[4] > 1) throw BadImage{};
   line->m_bDisabled = rec[4] ^ 1;
 
@@ -104,7 +239,6 @@ DecodedRecord DecodeEquationRecord(const uint8_t* rec) {
     }
   }
   for (int k = 0; k < 4; ++k) line->m_nOperator[k] = DecodeOperator(GetU32(rec + 30 + 4 * k));
-  if (line->m_nOperator[0] == kTokIf || line->m_nOperator[0] == kTokAnop) line->m_nOperator[0] = 0;
 
   // The assignment names the target in the last operand; without one the line is a
   // temporary whose kind the references tell later.
@@ -131,46 +265,25 @@ DecodedRecord DecodeEquationRecord(const uint8_t* rec) {
     }
   }
 
-  // Back from condition IF value to value IF condition.
-  for (int k = 1; k < 4; ++k) {
-    if (line->m_nOperator[k] != kTokIf) continue;
-    line->m_nOperator[k] = 0;
-    const int last = line->UsedOperandSlots() - 1;
-    if (last < 0) throw BadImage{};
-    const double value = line->m_dValue[last];
-    const int32_t kind = line->m_nKind[last];
-    for (int j = last; j >= 1; --j) {
-      line->m_dValue[j] = line->m_dValue[j - 1];
-      line->m_nKind[j] = line->m_nKind[j - 1];
-      line->m_nOperator[j] = line->m_nOperator[j - 1];
-    }
-    line->m_nOperator[0] = kTokIf;
-    line->m_dValue[0] = value;
-    line->m_nKind[0] = kind;
-    break;
+  // One operand into a temporary goes out with IF (TEMPBOOL) or ANOP (any other) as its
+  // only operator; with more operands these are operators of the line.
+  const int32_t* ops = line->m_nOperator;
+  if (line->m_nType == kTypeNotUsed && line->UsedOperandSlots() == 1 && (ops[0] == kTokIf || ops[0] == kTokAnop) &&
+      ops[1] == 0 && ops[2] == 0 && ops[3] == 0) {
+    out.single_form = ops[0] == kTokIf ? kTypeTempBool : kTypeTempFloat;
+    line->m_nOperator[0] = 0;
+  } else {
+    ReadOperators(r, rec);
   }
-  out.line = std::move(line);
+  out.line = std::make_unique<CEquation>(r.line);
   return out;
-}
-
-// Operands must follow one another without a gap. Operators after the first empty slot are
-// what is left of a record's IF form (the IF preset in a field the line did not use):
-// nothing reads them, and they go.
-bool PackSlots(CEquation& line) {
-  for (int i = 1; i < CEquation::kSlots; ++i)
-    if (line.m_nKind[i] != kOperandNone && line.m_nKind[i - 1] == kOperandNone) return false;
-  bool gap = false;
-  for (int32_t& op : line.m_nOperator) {
-    gap = gap || op == 0;
-    if (gap) op = 0;
-  }
-  return true;
 }
 
 std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> data) {
   // data: the image without its CRC.
   std::size_t at = kEquationHeaderSize;
   std::vector<std::unique_ptr<CEquation>> lines;
+  std::vector<int> single_forms;
   for (;;) {
     if (data.size() < at + kEquationRecordSize) throw BadImage{};
     DecodedRecord rec = DecodeEquationRecord(data.data() + at);
@@ -178,6 +291,7 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
     if (!rec.line) break;
     if (lines.size() == kMaxEquationLines) throw BadImage{};
     lines.push_back(std::move(rec.line));
+    single_forms.push_back(rec.single_form);
   }
 
   std::vector<double> floats;
@@ -234,10 +348,15 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
       }
     }
   }
-  for (auto& line : lines) {
-    if (!PackSlots(*line)) throw BadImage{};
-    line->m_strText = ProvisionalLineText(*line);
+  // A temporary of one operand that no line reads still has its kind in its operator:
+  // it takes the next number of that kind, so that it is sent with that operator again.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    CEquation& line = *lines[i];
+    if (line.m_nType != kTypeNotUsed || single_forms[i] == kTypeNotUsed) continue;
+    line.m_nType = single_forms[i];
+    line.m_nNumber = static_cast<int16_t>(next_number[single_forms[i] == kTypeTempBool ? 0 : 1]++);
   }
+  for (auto& line : lines) line->m_strText = ProvisionalLineText(*line);
   return lines;
 }
 
@@ -280,7 +399,7 @@ bool ProcessEquationImage(std::span<const uint8_t> image, CEquationDoc& doc) {
   try {
     doc.m_lines = DecodeImage(image.first(image.size() - 4));
   } catch (const BadImage&) {
-    ShowMessage(kUnexpectedFileFormat, MsgButtons::Ok, MsgIcon::Error);
+    Messages().Show(kBadEquationImageMessage, kEquationReadErrorCaption, MsgButtons::Ok, MsgIcon::Error);
     return false;
   }
   return true;

@@ -18,9 +18,13 @@ inline constexpr std::size_t kMaxEquationImageRead = 65000;
 // instance offset counted from 1). False when the register is no target of a line.
 bool SetTargetFromDeviceRegister(CEquation& line, DataItemId id);
 
+inline constexpr char kEquationReadErrorCaption[] = "Error retrieving equation set";
+inline constexpr char kBadEquationImageMessage[] =
+    "The equation set read from Corrant.net is damaged (its layout is wrong). Nothing was loaded.";
+
 // Fills the (new, empty) set from an image. Every field is checked: a bad CRC shows "CRC
-// of returned equation set does not match expected value.", any other fault "Unexpected
-// file format."; the set then keeps no line and the result is false. A register the
+// of returned equation set does not match expected value.", any other fault
+// kBadEquationImageMessage; the set then keeps no line and the result is false. A register the
 // catalogue does not know is reported ("Register referenced by equation line not found")
 // and read as id 0.
 bool ProcessEquationImage(std::span<const uint8_t> image, CEquationDoc& doc);

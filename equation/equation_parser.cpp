@@ -165,6 +165,9 @@ int CEquation::ParseEquationText(std::string& text, const EquationLineFinder& fi
     bool is_not = false;
 
     if (const int code = FindOperator(token); code >= 0) {
+      // NULL is the empty operator slot and ":=" the assignment the compiler adds: neither
+      // can be typed, and stored they would silently drop the rest of the line.
+      if (code == kTokNull || code == kTokAssign) return kUnrecognized;
       is_not = code == kTokNot;
       if (is_not && previous == kClassLogical) {
         // NOT after AND, OR or XOR joins it; a second NOT has nothing to join.

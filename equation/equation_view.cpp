@@ -42,23 +42,19 @@ const DesignerTransferTexts kEquationTransferTexts = {
     "Equation set transfer to Corrant.net complete.",
     "",
     "Error sending equation set",
-    "Error retrieving equation set",
+    kEquationReadErrorCaption,
     "Reading Equations...",
 };
 
 QString MimeType() { return QString::fromLatin1(kEquationItemMimeType); }
 
-// Checks a line of `doc` as the list shows it: a line that passes takes the parsed form
-// and the result as its text; one that fails keeps its data and shows "?".
+// Checks a copy of a line of `doc` and gives the line the result as its text ("?" when it
+// fails). The line keeps its own slots: reparsed from its text a real would keep only
+// the digits shown, and a set opened and saved again must keep the values it held.
 void RefreshLine(CEquation& line, const CEquationDoc& doc) {
   CEquation copy(line);
   const EquationCheck check = CheckEquationLine(copy, line.GetExpressionText(), doc.Finder());
-  if (check.valid) {
-    copy.m_strText = check.result;
-    line = copy;
-  } else {
-    line.m_strText = kFailingLineText;
-  }
+  line.m_strText = check.valid ? check.result : kFailingLineText;
 }
 
 }  // namespace

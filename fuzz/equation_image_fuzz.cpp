@@ -1,6 +1,6 @@
 // The decoder of the equation image read back from the controller. The lines it makes are
 // checked, saved and compiled again; a set whose lines all pass compiles to an image that
-// reads back to as many lines.
+// reads back to as many lines and is dumped again byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CEquationDoc again;
     FUZZ_CHECK(ProcessEquationImage(build.image, again));
     FUZZ_CHECK(again.m_lines.size() == doc.m_lines.size());
+    // An image this program wrote, read back and dumped without an edit, is sent as it was.
+    FUZZ_CHECK(BuildEquationImage(again).image == build.image);
   }
   return 0;
 }

@@ -158,10 +158,10 @@ TEST(CheckLists, Counts) {
       EXPECT_LT(p->message, &LiteralTable[kEndMarkerSlot]);
     }
   }
-  EXPECT_EQ(records, 161);
-  EXPECT_EQ(lists.size(), 126u);
-  EXPECT_EQ(predicates.size(), 41u);
-  EXPECT_EQ(items_with_predicates, 109);
+  EXPECT_EQ(records, 163);
+  EXPECT_EQ(lists.size(), 128u);
+  EXPECT_EQ(predicates.size(), 43u);
+  EXPECT_EQ(items_with_predicates, 111);
 }
 
 // Records share a list where their checks are the same: the report settings, the baud

@@ -133,8 +133,9 @@ TEST(DataItemCounts, ConfigurationRecordsByType) {
 // Text columns: 154 records without a short name, 91 with options (89 of them configuration
 // items). Security: every configuration record but the five of the security directory has a
 // level, and no run-data record has one, which makes 294 (not the 338 once quoted, which the
-// rest of the data cannot give). 161 records carry a check list (the attachment by the rules'
-// table; not the 187 once quoted, which the table does not give).
+// rest of the data cannot give). 163 records carry a check list (the attachment by the rules'
+// table, and "102 Pulse Out 1 Pulses/Amount" and "002 Recipe Name", which the catalogue's own
+// table marks; not the 187 once quoted, which the tables do not give).
 TEST(DataItemCounts, TextSlotsAndSecurity) {
   int no_short_name = 0, options = 0, config_options = 0, security = 0, check_lists = 0;
   for (std::size_t i = 0; i < kDataItemDefCount; ++i) {
@@ -151,7 +152,7 @@ TEST(DataItemCounts, TextSlotsAndSecurity) {
   EXPECT_EQ(options, 91);
   EXPECT_EQ(config_options, 89);
   EXPECT_EQ(security, 294);
-  EXPECT_EQ(check_lists, 161);
+  EXPECT_EQ(check_lists, 163);
 }
 
 TEST(DataItemCounts, DirectoryTables) {

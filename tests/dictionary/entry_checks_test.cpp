@@ -51,6 +51,19 @@ TEST(EntryChecks, WherePromptsApply) {
   EXPECT_FALSE(AppliesIn("763 Prompt Validation", ImageWith({})));
 }
 
+// The two items that the catalogue gives a list without a rule of the table: each applies
+// while the setting it belongs to is on, and then takes any value.
+TEST(EntryChecks, PulsesPerAmountAndRecipeNameFollowTheirSetting) {
+  EXPECT_FALSE(AppliesIn("102 Pulse Out 1 Pulses/Amount", ImageWith({})));
+  EXPECT_TRUE(AppliesIn("102 Pulse Out 1 Pulses/Amount", ImageWith({{"101 Pulse Output Function", 1}})));
+  EXPECT_FALSE(AppliesIn("002 Recipe Name", ImageWith({})));
+  EXPECT_FALSE(AppliesIn("002 Recipe Name", ImageWith({{"001 Recipe Used", 1, 3}}), 2));
+  EXPECT_TRUE(AppliesIn("002 Recipe Name", ImageWith({{"001 Recipe Used", 1, 3}}), 3));
+  const ConfigImage on = ImageWith({{"101 Pulse Output Function", 1}, {"001 Recipe Used", 1}});
+  EXPECT_EQ(CheckProposedValue(ListOf("102 Pulse Out 1 Pulses/Amount"), on, Float(999.99), 0, 0).result, 1);
+  EXPECT_EQ(CheckProposedValue(ListOf("002 Recipe Name"), on, Text("DIESEL"), 0, 0).result, 1);
+}
+
 TEST(EntryChecks, TransactionStorageWarnings) {
   ExpectRuleTable("Transaction storage will be erased.", {
       {"141 Batches per Transaction", {{"141 Batches per Transaction", 5}}, Byte(5), 1},

@@ -74,20 +74,21 @@ TEST(ProductChecks, EthanolBlendWithoutLiveDensity) {
   });
 }
 
+// A value outside its table's range conflicts with the table: 3.
 TEST(ProductChecks, ReferenceDensityRangeByApiTable) {
   ExpectRuleTable("Entry is out of specified range.", {
       {"413 Reference Density", {{"412 API Table", k6}}, Float(-999.9), 1},
-      {"413 Reference Density", {{"412 API Table", k6A}}, Float(1000), 4},
+      {"413 Reference Density", {{"412 API Table", k6A}}, Float(1000), 3},
       {"413 Reference Density", {{"412 API Table", k6C}}, Float(0.9999), 1},
-      {"413 Reference Density", {{"412 API Table", k6C}}, Float(1.0), 4},
-      {"413 Reference Density", {{"412 API Table", k54C}}, Float(-0.1), 4},
+      {"413 Reference Density", {{"412 API Table", k6C}}, Float(1.0), 3},
+      {"413 Reference Density", {{"412 API Table", k54C}}, Float(-0.1), 3},
       {"413 Reference Density", {{"412 API Table", k24A}}, Float(9.9999), 1},
-      {"413 Reference Density", {{"412 API Table", k24}}, Float(10), 4},
+      {"413 Reference Density", {{"412 API Table", k24}}, Float(10), 3},
       {"413 Reference Density", {{"412 API Table", k54}}, Float(9999.9), 1},
-      {"413 Reference Density", {{"412 API Table", k54}}, Float(10000), 4},
-      {"413 Reference Density", {{"412 API Table", k54}}, Float(-1), 4},
+      {"413 Reference Density", {{"412 API Table", k54}}, Float(10000), 3},
+      {"413 Reference Density", {{"412 API Table", k54}}, Float(-1), 3},
       {"413 Reference Density", {{"412 API Table", kEthanol}}, Float(9999.9), 1},
-      {"413 Reference Density", {{"412 API Table", kEthanol}}, Float(10000), 4},
+      {"413 Reference Density", {{"412 API Table", kEthanol}}, Float(10000), 3},
       {"413 Reference Density", {{"412 API Table", k23}}, Float(50000), 1},
       {"413 Reference Density", {}, Float(-5000), 1},
   });

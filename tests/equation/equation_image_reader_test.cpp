@@ -122,8 +122,9 @@ TEST(EquationImageReader, ConstantsAndTemporariesComeBackTheControllersWay) {
   EXPECT_EQ(read.m_lines[2]->m_strText, "TEMPFLOAT1 = 3.1415927 * 2.7182817 ");
   EXPECT_EQ(read.m_lines[3]->m_strText, "USERBOOL1 = TEMPBOOL1 AND TEMPBOOL2 OR 0 ");
   EXPECT_EQ(read.m_lines[4]->m_strText, "USERFLOAT1 = TEMPFLOAT1");
-  EXPECT_EQ(read.m_lines[5]->m_nType, kTypeNotUsed);
-  EXPECT_EQ(read.m_lines[5]->m_strText, "<NOT USED> = 1");
+  // A lone temporary of one operand is told by its operator, and numbered after the others.
+  EXPECT_EQ(read.m_lines[5]->m_nType, kTypeTempBool);
+  EXPECT_EQ(read.m_lines[5]->m_strText, "TEMPBOOL3 = 1");
   // User registers and timers named by their ids come back by their names.
   EXPECT_EQ(read.m_lines[6]->m_strText, "USERBOOL2 = USERBOOL3 AND TIMER3 ");
   EXPECT_EQ(read.m_lines[2]->m_nKind[0], kOperandReal);
@@ -150,7 +151,7 @@ TEST(EquationImageReader, BadImagesAreRefused) {
     const char* message;
   };
   const char* kCrc = "CRC of returned equation set does not match expected value.";
-  const char* kBad = "Unexpected file format.";
+  const char* kBad = kBadEquationImageMessage;
   std::vector<Case> cases;
   auto patched = [&](const char* what, std::size_t at, std::initializer_list<int> bytes) {
     std::vector<uint8_t> image = good;
@@ -194,7 +195,94 @@ TEST(EquationImageReader, BadImagesAreRefused) {
     EXPECT_TRUE(doc.m_lines.empty()) << c.what;
     ASSERT_FALSE(messages.texts().empty()) << c.what;
     EXPECT_EQ(messages.texts().back(), c.message) << c.what;
+    if (c.message == kBad) {
+      EXPECT_EQ(messages.shown().back().caption, "Error retrieving equation set") << c.what;
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A set read from a controller and dumped again without an edit sends the same bytes.
+TEST(EquationImageReader, ReadThenDumpSendsTheSameBytes) {
+  struct Line {
+    int type;
+    int number;
+    const char* expression;
+  };
+  const std::vector<std::vector<Line>> sets = {
+      {{kTypeTempBool, 1, "USERBOOL1"}},                     // a lone temporary: IF
+      {{kTypeTempFloat, 4, "USERFLOAT1"}},                   // ANOP
+      {{kTypeTempBool, 1, "USERBOOL1"}, {kTypeTempFloat, 1, "2.5"}, {kTypeUserBool, 1, "TEMPFLOAT1 > 1"}},
+      {{kTypeTempBool, 1, "USERBOOL1 IFF USERBOOL2"}},
+      {{kTypeUserBool, 2, "USERBOOL1 IFF USERBOOL2"}},
+      {{kTypeTempBool, 1, "USERBOOL1 IFF USERBOOL2 IFF USERBOOL3"}},
+      {{kTypeTempBool, 1, "USERBOOL1 AND USERBOOL2 IFF USERBOOL3"}},
+      {{kTypeUserBool, 1, "USERBOOL1 IFF USERBOOL2 AND USERBOOL3 AND USERBOOL4"}},
+      {{kTypeTempFloat, 1, "USERFLOAT1 + 2 + 3 IFF USERFLOAT2 + 4"}},
+      {{kTypeTempFloat, 1, "5 IF USERBOOL1 IFF USERBOOL2"}},
+      {{kTypeTempFloat, 1, "USERFLOAT1 ANOP 7"}},
+      {{kTypeUserFloat, 1, "USERFLOAT1 ANOP 7"}},
+      {{kTypeUserFloat, 1, "USERFLOAT2 ANOP 7 + 1"}},
+      {{kTypeTempFloat, 1, "5 IF USERBOOL1"}, {kTypeUserFloat, 2, "5 IF USERBOOL1 AND TEMPFLOAT1"}},
+      {{kTypeTempFloat, 1, "5 IF USERBOOL1 AND USERBOOL2 OR USERBOOL3"}},
+      {{kTypeTempFloat, 1, "USERFLOAT5 IF NOT USERBOOL41 AND 5"}},
+      {{kTypeUserFloat, 1, "USERFLOAT5 IF NOT USERBOOL1 OR USERBOOL2"}},
+      {{kTypeTempBool, 3, "NOT USERBOOL1"}, {kTypeUserFloat, 3, "SQRT USERFLOAT1 * 2.5"}},
+  };
+  for (const auto& set : sets) {
+    CEquationDoc doc;
+    for (const Line& l : set) AddLine(doc, l.type, l.number, l.expression);
+    const EquationImageBuild sent = BuildEquationImage(doc);
+    ASSERT_EQ(sent.error, "") << set.front().expression;
+
+    ScriptedMessages messages;
+    CEquationDoc read;
+    ASSERT_TRUE(ProcessEquationImage(sent.image, read)) << set.front().expression;
+    EXPECT_TRUE(messages.shown().empty());
+    const EquationImageBuild again = BuildEquationImage(read);
+    EXPECT_EQ(again.error, "") << set.front().expression;
+    EXPECT_EQ(again.image, sent.image) << set.front().expression;
+  }
+}
+
+// Records written by hand: the lone TEMPBOOL (operator IF), X IFF Y (IF's code between two
+// operands) and USERFLOAT1 = USERFLOAT2 ANOP 7, each read as the line it was.
+TEST(EquationImageReader, RecordsAreReadByTheirShape) {
+  std::vector<uint8_t> image = {'E', 'Q', 'U', 'A', 'T', 'I', 'O', 'N', 'S', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                1, 5, 0x00, 0xF1, 0x00, 0x03, 0x01, 0xF4, 0x00, 0x00};
+  auto record = [&](int seq, std::vector<uint8_t> codes, std::vector<uint32_t> values, std::vector<uint32_t> ops) {
+    image.insert(image.end(), {0, static_cast<uint8_t>(seq), 0, static_cast<uint8_t>(seq), 1});
+    image.insert(image.end(), codes.begin(), codes.end());
+    for (uint32_t v : values)
+      image.insert(image.end(), {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+                                 static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    for (uint32_t v : ops) image.insert(image.end(), {0, 0, static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    image.insert(image.end(), 4, 0);
+  };
+  record(1, {0xFD, 0, 0, 0, 0}, {0x061F0000, 0, 0, 0, 0}, {0x10C, 0x100, 0x100, 0x100});
+  record(2, {0xFD, 0xFD, 0, 0, 0}, {0x061F0000, 0x061F0001, 0, 0, 0}, {0x10C, 0x100, 0x100, 0x100});
+  record(3, {0xFD, 0x19, 0xFD, 0, 0}, {0x041F0001, 0, 0x041F0000, 0, 0}, {0x157, 0x102, 0x100, 0x100});
+  image.insert(image.end(), 50, 0);
+  image.insert(image.end(), {0x00, 0x19, 0x00, 0x02, 0x07, 0x00, 0, 0, 0, 0, 0});
+  ASSERT_EQ(image.size(), 0xF1u);
+  image.insert(image.end(), 4, 0);
+  image = Resealed(image);
+
+  ScriptedMessages messages;
+  CEquationDoc read;
+  ASSERT_TRUE(ProcessEquationImage(image, read));
+  ASSERT_EQ(read.m_lines.size(), 3u);
+  EXPECT_EQ(read.m_lines[0]->m_strText, "TEMPBOOL1 = USERBOOL1");
+  EXPECT_EQ(read.m_lines[1]->m_strText, "<NOT USED> = USERBOOL1 IFF USERBOOL2 ");
+  EXPECT_EQ(read.m_lines[2]->m_strText, "USERFLOAT1 = USERFLOAT2 ANOP 7 ");
+  // The list says what the controller runs for IFF.
+  CEquation copy(*read.m_lines[1]);
+  EXPECT_EQ(CheckEquationLine(copy, copy.GetExpressionText(), read.Finder()).result,
+            "<NOT USED> = USERBOOL1 IFF USERBOOL2 (controller runs IFF as IF)");
+  EXPECT_EQ(BuildEquationImage(read).image, image);
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ TEST_F(EquationParse, ErrorCodes) {
       {"5 IF > USERBOOL1", 6},
       {"USERBOOL1 > NOT USERBOOL2", 6},
       {"USERFLOAT1 ABS USERFLOAT2", 5},
+      // The empty operator and the assignment are no operators of a typed line.
+      {"TRUE NULL ON", 2},
+      {"USERBOOL1 := 5", 2},
+      {":=", 2},
+      {"NULL", 2},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.text), c.error) << '"' << c.text << '"';
 }
@@ -226,6 +231,10 @@ TEST(EquationCheck, ResultTexts) {
       {kTypeUserBool, 4, "TEMPBOOL9", false, "Error 9 - TEMP USED BEFORE DEFINITION"},
       {kTypeUserFloat, 2, "1 + 2 + 3 + 4 + 5", false, "Error 8 - MAXIMUM ALLOWED OPERATIONS (4) EXCEEDED"},
       {kTypeTempFloat, 2, "1 + 2 + 3 + 4 + 5", true, "TEMPFLOAT2 = 1 + 2 + 3 + 4 + 5"},
+      // A line not used is sent without an assignment, as a temporary is.
+      {kTypeNotUsed, 10, "1 + 2 + 3 + 4 + 5", true, "<NOT USED> = 1 + 2 + 3 + 4 + 5"},
+      {kTypeTempBool, 2, "USERBOOL1 IFF USERBOOL2", true,
+       "TEMPBOOL2 = USERBOOL1 IFF USERBOOL2 (controller runs IFF as IF)"},
       {kTypeUserBool, 2, "@102694915 AND TRUE", true, "USERBOOL2 = User Data(3) User Boolean Register AND TRUE"},
       {kTypeUserFloat, 2, "@119341056", true, "USERFLOAT2 = System Commands Tenth Second Timer Set"},
       {kTypeComment, 1, "check the pumps", true, ";  check the pumps"},
