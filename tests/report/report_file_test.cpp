@@ -9,35 +9,9 @@
 #include "support/bytes.h"
 #include "support/catalogue_lookup.h"
 #include "support/temp_dir.h"
+#include "tests/report/report_fixtures.h"
 
 namespace {
-
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-// A text in a fixed field, padded with NULs.
-std::vector<uint8_t> Text(const std::string& s, std::size_t size) {
-  std::vector<uint8_t> v(s.begin(), s.end());
-  v.resize(size, 0);
-  return v;
-}
-std::vector<uint8_t> I32(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return Bytes({static_cast<int>(u & 0xFF), static_cast<int>(u >> 8 & 0xFF), static_cast<int>(u >> 16 & 0xFF),
-                static_cast<int>(u >> 24)});
-}
-// The 66 bytes of one stored entry: a user text "%s".
-std::vector<uint8_t> TextEntry(int line, int column, const std::string& text) {
-  return I32(line) + I32(column) + I32(2) + I32(0) + Text("%s", 14) + Text(text, 24) + I32(0) + I32(0) + I32(0);
-}
-
-const std::vector<uint8_t> kReportHeader = Bytes({0x58, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
-                                           Text("Tolvane Report Def (.RPT)", 43) +
-                                           Text("Copyright Corrant Controls", 43);
-const std::vector<uint8_t> kDisplayHeader = Bytes({0x88, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
-                                            Text("Tolvane Display Def (.DPT)", 43) +
-                                            Text("Copyright Corrant Controls", 43);
 
 // A report "Q" of 80 x 60, one page, form feed on, with "AB" at (0,0) and "CD" at (1,3).
 const std::vector<uint8_t> kSmallReport =
