@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,8 +139,15 @@ TEST_F(ReportFiles, LoadedEntriesTakeTheirTextsFromTheCatalogue) {
   add(1, kItemOptionText, MakeDataItemId(*status, 0), "stale option");
   add(2, kItemDataDescription, 0x09FF0000, "kept: no such item");
   add(3, kItemDataValue, MakeDataItemId(*gv, 1), "kept: a value");
+  const DataItemDef* pulses = FindDefByName("102 Pulse Out 1 Pulses/Amount");
+  add(4, kItemDataDescription, MakeDataItemId(*pulses, 0), pulses->long_name);
+  const std::vector<uint8_t> saved = doc.SaveToBytes();
+  // The file's field keeps 23 characters of the long name.
+  const std::vector<uint8_t> stored = Text("102 Pulse Out 1 Pulses/", 24);
+  EXPECT_TRUE(std::search(saved.begin(), saved.end(), stored.begin(), stored.end()) != saved.end());
   CReport back;
-  ASSERT_TRUE(back.LoadFromBytes(doc.SaveToBytes(), &error));
+  ASSERT_TRUE(back.LoadFromBytes(saved, &error));
+  EXPECT_EQ(back.Items()[4]->m_strText, "102 Pulse Out 1 Pulses/Amount");
   EXPECT_EQ(back.Items()[0]->m_strText, "Gross Volume (GV)");
   EXPECT_EQ(back.Items()[0]->m_pDef, gv);
   EXPECT_EQ(back.Items()[1]->m_strText, "Batch Complete");
