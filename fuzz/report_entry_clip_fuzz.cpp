@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(EncodeReportEntryClip(*clip) == std::vector<uint8_t>(data, data + size));
   DisplayItem item;
   ApplyClip(*clip, item);
-  FUZZ_CHECK(item.m_strText.size() <= kItemTextLimit);
+  FUZZ_CHECK(item.m_strText == clip->text);
   const auto again = DecodeReportEntryClip(EncodeReportEntryClip(ClipOf(item)));
   FUZZ_CHECK(again && again->text == clip->text && again->reg == clip->reg && again->font == clip->font);
   return 0;

@@ -63,15 +63,25 @@ int FuzzReportImage(const uint8_t* data, size_t size, const ReportImageFunctions
   for (const ReportItem* item : doc.Items()) {
     FUZZ_CHECK(item->m_nLine >= 0 && item->m_nColumn >= 0);
     FUZZ_CHECK(item->m_nRestriction >= 0 && item->m_nRestriction < kReportPrintConditionCount);
-    FUZZ_CHECK(item->m_strText.size() <= kItemTextLimit);
     if (previous) FUZZ_CHECK(previous->m_nLine < item->m_nLine ||
                              (previous->m_nLine == item->m_nLine && previous->m_nColumn <= item->m_nColumn));
     previous = item;
   }
-  // What was read can be saved and sent again.
+  // What was read can be saved and sent again, and what is sent again reads back as it was
+  // sent.
   Doc again;
   FUZZ_CHECK(again.LoadFromBytes(doc.SaveToBytes(), &error));
   std::vector<uint8_t> rebuilt;
-  image_functions.build(doc, &rebuilt, &error);
+  if (!image_functions.build(doc, &rebuilt, &error)) return 0;
+  // A last text with a form feed in it, sent without the closing form feed, reads back as
+  // that form feed: the one image whose reading is ambiguous.
+  if (!doc.m_bFormFeed && !doc.Items().empty() && doc.Items().back()->m_nType == kItemUserText &&
+      doc.Items().back()->m_strText.find('\f') != std::string::npos)
+    return 0;
+  Doc back;
+  back.OnNewDocument();
+  FUZZ_CHECK(image_functions.process(back, rebuilt, &error));
+  std::vector<uint8_t> sent_again;
+  FUZZ_CHECK(image_functions.build(back, &sent_again, &error) && sent_again == rebuilt);
   return 0;
 }

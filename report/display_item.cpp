@@ -25,7 +25,7 @@ bool DisplayItem::ToDeviceRecord(uint8_t* record) {
 
 std::unique_ptr<DisplayItem> DisplayItem::FromDeviceRecord(const uint8_t* record) {
   auto item = std::make_unique<DisplayItem>();
-  item->ReadDeviceRecord(record);
+  if (!item->ReadDeviceRecord(record)) return nullptr;
   return item;
 }
 

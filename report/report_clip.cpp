@@ -8,6 +8,8 @@
 
 namespace {
 constexpr uint8_t kMagic[4] = {'T', 'R', 'E', '1'};
+// An entry's text travels whole, up to what its length byte counts.
+constexpr std::size_t kClipTextLimit = 255;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
@@ -53,7 +55,7 @@ ReportEntryClip ClipOf(const ReportItem& item) {
   clip.type = item.m_nType;
   clip.reg = item.m_nRegister;
   clip.format = item.Format();
-  clip.text = item.m_strText.substr(0, kItemTextLimit);
+  clip.text = item.m_strText;
   clip.reference = item.m_nReference;
   clip.restriction = item.m_nRestriction;
   clip.offset = item.m_bOffset;
@@ -70,7 +72,7 @@ void ApplyClip(const ReportEntryClip& clip, ReportItem& item) {
   item.m_nRegister = clip.reg;
   item.m_pDef = clip.type == kItemUserText ? nullptr : FindDataItemDef(clip.reg);
   item.SetFormat(clip.format);
-  item.m_strText = clip.text.substr(0, kItemTextLimit);
+  item.m_strText = clip.text;
   item.m_nReference = clip.reference;
   item.m_nRestriction = clip.restriction;
   item.m_bOffset = clip.offset;
@@ -91,7 +93,7 @@ std::vector<uint8_t> EncodeReportEntryClip(const ReportEntryClip& clip) {
   PutU32(out, static_cast<uint32_t>(clip.font));
   PutU32(out, static_cast<uint32_t>(clip.attribute));
   PutText(out, clip.format.substr(0, clip.format.find('\0')), kFormatFieldSize - 1);
-  PutText(out, clip.text.substr(0, clip.text.find('\0')), kItemTextLimit);
+  PutText(out, clip.text.substr(0, clip.text.find('\0')), kClipTextLimit);
   return out;
 }
 
@@ -103,7 +105,7 @@ std::optional<ReportEntryClip> DecodeReportEntryClip(std::span<const uint8_t> by
   uint32_t font, attribute;
   if (!r.U8(&kind) || !r.U8(&type) || !r.U32(&clip.reg) || !r.U32(&clip.reference) || !r.U8(&restriction) ||
       !r.U8(&offset) || !r.U32(&font) || !r.U32(&attribute) || !r.Text(&clip.format, kFormatFieldSize - 1) ||
-      !r.Text(&clip.text, kItemTextLimit) || !r.AtEnd())
+      !r.Text(&clip.text, kClipTextLimit) || !r.AtEnd())
     return std::nullopt;
   if (kind > 1 || type >= kReportItemTypeCount || restriction >= kReportPrintConditionCount || offset > 1)
     return std::nullopt;

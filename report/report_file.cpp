@@ -114,7 +114,6 @@ void CReport::Serialize(Archive& ar) {
       } else if (item->m_pDef && item->m_nType == kItemOptionText) {
         if (const char* option = OptionText(*item->m_pDef, 0)) item->m_strText = option;
       }
-      if (item->m_strText.size() > kItemTextLimit) item->m_strText.resize(kItemTextLimit);
     }
     items.push_back(std::move(item));
   }

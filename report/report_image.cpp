@@ -23,6 +23,12 @@ bool IsTextEntry(const ReportItem& item) {
 // The text an entry sends: up to its first NUL, which would end it early in the table.
 std::string SentText(const ReportItem& item) { return item.m_strText.substr(0, item.m_strText.find('\0')); }
 
+// How a refusal to send names the entry at fault.
+std::string EntryName(const ReportItem& item) {
+  return FormatC("The entry \"%s\" at line %d, column %d", SentText(item).c_str(), item.m_nLine + 1,
+                 item.m_nColumn + 1);
+}
+
 // Reads the records and texts; false for an image that cannot stand for a document.
 template <typename Item>
 bool ParseImage(std::span<const uint8_t> image, const char* crc_message, int* lines, int* columns,
@@ -39,21 +45,38 @@ bool ParseImage(std::span<const uint8_t> image, const char* crc_message, int* li
   }
   *lines = image[5];
   *columns = image[6];
+  // Only what reads back as it was sent is taken: every record of a known kind, the end
+  // record, and a whole text for every text entry.
   std::size_t pos = kImageHeaderSize;
-  while (pos + kDeviceRecordSize <= end && LoadBigEndian32(image.data() + pos + kKindOffset) != kKindEnd) {
-    items->push_back(Item::FromDeviceRecord(image.data() + pos));
+  bool ended = false;
+  while (pos + kDeviceRecordSize <= end) {
+    const uint8_t* record = image.data() + pos;
     pos += kDeviceRecordSize;
+    if (LoadBigEndian32(record + kKindOffset) == kKindEnd) {
+      ended = true;
+      break;
+    }
+    std::unique_ptr<Item> item = Item::FromDeviceRecord(record);
+    if (!item) {
+      *error = kUnexpectedImage;
+      return false;
+    }
+    items->push_back(std::move(item));
   }
-  pos += kDeviceRecordSize;  // the end record
+  if (!ended) {
+    *error = kUnexpectedImage;
+    return false;
+  }
   for (auto& item : *items) {
     if (!IsTextEntry(*item)) continue;
-    std::string text;
-    if (pos < end) {
-      const auto* start = reinterpret_cast<const char*>(image.data() + pos);
-      text.assign(start, strnlen(start, end - pos));
-      pos += text.size() + 1;
+    const auto* start = reinterpret_cast<const char*>(image.data() + pos);
+    const std::size_t length = pos < end ? strnlen(start, end - pos) : 0;
+    if (pos + length >= end) {
+      *error = kUnexpectedImage;
+      return false;
     }
-    if (item->m_nType == kItemUserText) item->m_strText = text.substr(0, kItemTextLimit);
+    if (item->m_nType == kItemUserText) item->m_strText.assign(start, length);
+    pos += length + 1;
   }
   for (const auto& item : *items) {
     if (item->m_nLine < 0 || item->m_nColumn < 0 || item->m_nRestriction < 0 ||
@@ -99,12 +122,21 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
   out[6] = static_cast<uint8_t>(columns);
   std::vector<std::string> texts;
   for (ReportItem* item : items) {
+    // The option-text kind has no room for the reference as an offset.
+    if (item->m_nType == kItemOptionText && item->m_bOffset) {
+      *error = EntryName(*item) + " prints an option text, which cannot take its reference register's value as "
+                                  "the offset (editing the entry clears that choice): nothing was sent.";
+      return false;
+    }
     uint8_t record[kDeviceRecordSize];
     if (!item->ToDeviceRecord(record)) {
-      *error = FormatC("The entry \"%s\" at line %d, column %d names a data item that is not in the catalogue "
-                       "(%08X). The controller would drop it and every entry after it: nothing was sent.",
-                       SentText(*item).c_str(), item->m_nLine + 1, item->m_nColumn + 1,
-                       static_cast<unsigned>(item->m_nRegister));
+      *error = EntryName(*item) + FormatC(" names a data item that is not in the catalogue (%08X). The controller "
+                                          "would drop it and every entry after it: nothing was sent.",
+                                          static_cast<unsigned>(item->m_nRegister));
+      return false;
+    }
+    if (!item->HoldsPosition(record)) {
+      *error = EntryName(*item) + " lies beyond the positions the controller's image can hold: nothing was sent.";
       return false;
     }
     if (IsTextEntry(*item)) {

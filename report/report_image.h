@@ -28,12 +28,13 @@ inline constexpr const char kDisplayImage[] = "USERDISP.CFG";
 
 inline constexpr const char kNoEntriesMessage[] = "No Entries Defined. Nothing to download.";
 inline constexpr const char kReportCrcMessage[] = "CRC of returned report does not match expected value.";
-inline constexpr const char kDisplayCrcMessage[] = "CRC of returned database does not match expected value.";
+inline constexpr const char kDisplayCrcMessage[] = "CRC of returned display does not match expected value.";
 
 // The image of `items` in list order on a page of `lines` by `columns`. Refuses (false, the
-// reason in *error) an empty list, a page the header cannot hold, and an entry whose data
-// item is not in the catalogue: the controller would take its record for the end of the
-// list and drop every entry after it.
+// reason in *error) an empty list, a page the header cannot hold, an entry whose data
+// item is not in the catalogue (the controller would take its record for the end of the
+// list and drop every entry after it), an option text that uses its reference as the
+// offset (its kind cannot carry that) and an entry whose cell its record cannot hold.
 bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns, std::vector<uint8_t>* image,
                       std::string* error);
 
@@ -44,6 +45,8 @@ bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::stri
 
 // Reads an image from the controller into a document, replacing its entries and page size;
 // the list is sorted and the grid recomputed. False with the reason in *error, changing
-// nothing, for a short or corrupt image.
+// nothing, for a short or corrupt image, or one that would not read back as it was sent
+// (a record of an unknown kind, no end record, a missing text, an instance offset beyond
+// its item's instances).
 bool ProcessReportImage(CReport& report, std::span<const uint8_t> image, std::string* error);
 bool ProcessDisplayImage(CDisplay& display, std::span<const uint8_t> image, std::string* error);

@@ -72,6 +72,12 @@ DataItemId DeviceDataItemId(const DataItemDef& def, DataItemId id) {
   return id;
 }
 
+std::optional<DataItemId> ProgramDataItemId(const DataItemDef& def, DataItemId device_id) {
+  if (def.instance_count == 0) return device_id;
+  if ((device_id & 0xFF) >= def.instance_count) return std::nullopt;
+  return device_id + 1;
+}
+
 bool ReportItem::ToDeviceRecord(uint8_t* record) {
   std::memset(record, 0, kDeviceRecordSize);
   StoreBigEndian16(record + kRecLine, static_cast<uint16_t>(m_nLine + 1));
@@ -103,8 +109,14 @@ bool ReportItem::ToDeviceRecord(uint8_t* record) {
 
 std::unique_ptr<ReportItem> ReportItem::FromDeviceRecord(const uint8_t* record) {
   auto item = std::make_unique<ReportItem>();
-  item->ReadDeviceRecord(record);
+  if (!item->ReadDeviceRecord(record)) return nullptr;
   return item;
+}
+
+bool ReportItem::HoldsPosition(const uint8_t* record) const {
+  const std::unique_ptr<ReportItem> probe = CopyAt(0, 0);
+  probe->ReadPosition(record);
+  return probe->m_nLine == m_nLine && probe->m_nColumn == m_nColumn;
 }
 
 void ReportItem::ReadPosition(const uint8_t* record) {
@@ -112,18 +124,36 @@ void ReportItem::ReadPosition(const uint8_t* record) {
   m_nColumn = static_cast<int16_t>(LoadBigEndian16(record + kRecColumn)) - 1;
 }
 
-void ReportItem::ReadDeviceRecord(const uint8_t* in) {
+bool ReportItem::ReadDeviceRecord(const uint8_t* in) {
   uint8_t record[kDeviceRecordSize];
   std::memcpy(record, in, sizeof record);
+  const uint32_t kind = LoadBigEndian32(record + kRecKind);
+  switch (kind) {
+    case kKindOffsetValue:
+    case kKindRunValue:
+    case kKindValue:
+    case kKindOptionText:
+    case kKindText:
+    case kKindDescription:
+      break;
+    default:
+      return false;  // read as some entry, it would take another entry's text
+  }
   ReadPosition(record);
   const char* format = reinterpret_cast<const char*>(record + kRecFormat);
-  SetFormat(std::string_view(format, strnlen(format, kRecFormatSize)));
-  const uint32_t kind = LoadBigEndian32(record + kRecKind);
+  const std::size_t format_length = strnlen(format, kRecFormatSize);
+  if (format_length >= sizeof m_szFormat) return false;  // the entry could not send it whole again
+  SetFormat(std::string_view(format, format_length));
   if (kind == kKindOffsetValue) SwapFields(record);
   m_nRegister = LoadBigEndian32(record + kRecItem);
   m_nRestriction = static_cast<int16_t>(LoadBigEndian16(record + kRecRestriction));
   m_nReference = LoadBigEndian32(record + kRecReference);
-  if (const DataItemDef* ref = FindDataItemDef(m_nReference); ref && ref->instance_count > 1) ++m_nReference;
+  // The reference comes back by the rule it was written with, also for an item of one instance.
+  if (const DataItemDef* ref = FindDataItemDef(m_nReference)) {
+    const std::optional<DataItemId> id = ProgramDataItemId(*ref, m_nReference);
+    if (!id) return false;
+    m_nReference = *id;
+  }
 
   switch (kind) {
     case kKindOffsetValue:
@@ -131,14 +161,16 @@ void ReportItem::ReadDeviceRecord(const uint8_t* in) {
       [[fallthrough]];
     case kKindRunValue:
     case kKindValue:
-    case kKindOptionText:
+    case kKindOptionText: {
       m_nType = kind == kKindOptionText ? kItemOptionText : kItemDataValue;
       m_pDef = FindDataItemDef(m_nRegister);
       if (m_pDef == nullptr) {
         m_strText = kNoItemText;
         break;
       }
-      if (m_pDef->instance_count != 0) ++m_nRegister;
+      const std::optional<DataItemId> id = ProgramDataItemId(*m_pDef, m_nRegister);
+      if (!id) return false;
+      m_nRegister = *id;
       if (m_nType == kItemDataValue) {
         m_strText = ItemSampleText(*m_pDef, m_szFormat);
       } else {
@@ -147,6 +179,7 @@ void ReportItem::ReadDeviceRecord(const uint8_t* in) {
         m_strText = option ? option : kNoItemText;
       }
       break;
+    }
     case kKindText:
       m_nType = kItemUserText;
       break;
@@ -155,8 +188,6 @@ void ReportItem::ReadDeviceRecord(const uint8_t* in) {
       m_pDef = FindDataItemDef(m_nRegister);
       m_strText = m_pDef ? m_pDef->long_name : kNoItemText;
       break;
-    default:
-      break;
   }
-  if (m_strText.size() > kItemTextLimit) m_strText.resize(kItemTextLimit);
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,9 @@ extern const char* const ReportItemTypeNames[3];
 inline constexpr int kReportPrintConditionCount = 7;
 extern const char* const ReportPrintCondition[kReportPrintConditionCount];
 
-// Stored texts hold 23 characters and a NUL.
+// The file's text field holds 23 characters and a NUL, and a user-defined text is typed
+// to that length; the item itself keeps any text whole (a description shows its item's
+// long name, however long), and only the file's field cuts it.
 inline constexpr std::size_t kItemTextSize = 24;
 inline constexpr std::size_t kItemTextLimit = kItemTextSize - 1;
 
@@ -67,8 +70,13 @@ class ReportItem {
   // text index of a text entry is the caller's to write. Returns false, leaving the
   // record's kind 0, for an entry that needs a data item the catalogue does not have.
   virtual bool ToDeviceRecord(uint8_t record[kDeviceRecordSize]);
-  // A new entry from one record (50 bytes).
+  // A new entry from one record (50 bytes); null for a record that would not read back
+  // as what was sent: a kind the program does not know, or an instance offset beyond
+  // its item's instances.
   static std::unique_ptr<ReportItem> FromDeviceRecord(const uint8_t* record);
+  // Whether the position in `record`, written by ToDeviceRecord, reads back as this
+  // item's cell (a record holds it in 16 bits).
+  bool HoldsPosition(const uint8_t record[kDeviceRecordSize]) const;
 
   int m_nLine = 0;
   int m_nColumn = 0;
@@ -83,11 +91,21 @@ class ReportItem {
 
  protected:
   // Reads every field from a record; the item's own position rules come from
-  // ReadPosition.
-  void ReadDeviceRecord(const uint8_t* record);
+  // ReadPosition. False for a record FromDeviceRecord refuses.
+  bool ReadDeviceRecord(const uint8_t* record);
   virtual void ReadPosition(const uint8_t* record);
 };
+
+// Whether an entry of this type (as the item dialog lists it, or as stored) for this item
+// prints an option text: the image's kind for that cannot carry an offset.
+inline bool PrintsOptionText(int type, const DataItemDef* def) {
+  return type == kItemOptionText || (type == kItemDataValue && def != nullptr && def->first_option != nullptr);
+}
 
 // The instance offset of an id counted from 0, as images store it: one less when the item
 // has instances and the offset is not 0.
 DataItemId DeviceDataItemId(const DataItemDef& def, DataItemId id);
+// The id an image's `device_id` stands for, by the inverse rule: one more when the item has
+// instances. Null for an offset at or beyond the item's instance count, which would carry
+// into the item's index.
+std::optional<DataItemId> ProgramDataItemId(const DataItemDef& def, DataItemId device_id);

@@ -27,6 +27,9 @@
 #include "widgets/context_help.h"
 
 namespace {
+// QLineEdit's own limit: no cut at all.
+constexpr int kWholeTextLength = 32767;
+
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 std::string Text(const QLineEdit* e) { return e->text().toLatin1().toStdString(); }
 
@@ -147,7 +150,8 @@ void CReportItemAdvancedDlg::ShowReferenceText() {
     return;
   }
   reference_->setText(Latin1(m_pRefDef->long_name + InstanceSuffix(*m_pRefDef, m_nReference)));
-  const bool usable = (m_pDef == nullptr || m_pDef->instance_count > 1) && !NotIntegral(*m_pRefDef);
+  const bool usable = (m_pDef == nullptr || m_pDef->instance_count > 1) && !NotIntegral(*m_pRefDef) &&
+                      !PrintsOptionText(m_nType, m_pDef);
   offset_->setEnabled(usable);
   if (!usable) m_bOffset = 0;
 }
@@ -209,7 +213,6 @@ CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : CExchangeDialog
   text_label_->setObjectName(QStringLiteral("108"));
   text_ = new QLineEdit(this);
   text_->setObjectName(QStringLiteral("104"));
-  text_->setMaxLength(static_cast<int>(kItemTextLimit));
   text_label_->setBuddy(text_);
   auto* format_label = new QLabel(QStringLiteral("&Format:"), this);
   format_ = new QLineEdit(this);
@@ -261,6 +264,9 @@ void CReportItemDlg::OnInitDialog() {
 
 void CReportItemDlg::EnableForType() {
   const bool text = m_nType == kItemUserText;
+  // A user-defined text is typed to the length the file keeps; the other types show
+  // their item's text whole.
+  text_->setMaxLength(text ? static_cast<int>(kItemTextLimit) : kWholeTextLength);
   text_->setEnabled(text);
   text_label_->setEnabled(text);
   register_->parentWidget()->setEnabled(!text);
@@ -315,7 +321,6 @@ void CReportItemDlg::UpdateItemValue(bool reset_format) {
     if (reset_format || ValidateFormatString(def.type, m_strFormat) != 0) m_strFormat = RebuildItemFormat(def);
     m_strText = ItemSampleText(def, m_strFormat);
   }
-  if (m_strText.size() > kItemTextLimit) m_strText.resize(kItemTextLimit);
 }
 
 void CReportItemDlg::OnTypeChanged(int index) {
@@ -381,6 +386,8 @@ bool CReportItemDlg::DoDataExchange(bool save) {
   }
   const int type = type_->currentIndex();
   const std::string format = Text(format_);
+  // An option text is never offered the offset, so an edit drops one it came with.
+  if (PrintsOptionText(type, m_pDef)) m_advanced.m_bOffset = 0;
   if (std::string refusal = CheckFormatString(type, m_pDef, format); !refusal.empty())
     return Fail(refusal, format_->isEnabled() ? static_cast<QWidget*>(format_) : advanced_);
   if (std::string refusal = CheckItemRestriction(m_pDef, m_advanced.m_nRestriction, m_advanced.m_bOffset,

@@ -603,7 +603,7 @@ void CReportView::EditSelectedItem() {
     }
     return;
   }
-  item->m_strText = dlg->m_strText.substr(0, kItemTextLimit);
+  item->m_strText = dlg->m_strText;
   item->SetFormat(dlg->m_strFormat);
   item->m_nType = dlg->m_nType;
   item->m_pDef = dlg->m_nType == kItemUserText ? nullptr : dlg->m_pDef;

@@ -49,6 +49,22 @@ TEST(ReportEntryClip, EveryFieldTravelsWithItsKind) {
   EXPECT_EQ(EncodeReportEntryClip(ClipOf(entry))[4], 0);
 }
 
+TEST(ReportEntryClip, AnEntrysTextTravelsWhole) {
+  ReportItem entry(0, 0, "x");
+  entry.m_nType = kItemDataDescription;
+  entry.m_nRegister = 0x04030000;
+  entry.m_strText = "102 Pulse Out 1 Pulses/Amount";
+  const std::vector<uint8_t> block = EncodeReportEntryClip(ClipOf(entry));
+  EXPECT_EQ(std::vector<uint8_t>(block.end() - 30, block.end()),
+            Bytes({29, '1', '0', '2', ' ', 'P', 'u', 'l', 's', 'e', ' ', 'O', 'u', 't', ' ', '1', ' ', 'P', 'u', 'l',
+                   's', 'e', 's', '/', 'A', 'm', 'o', 'u', 'n', 't'}));
+  const auto clip = DecodeReportEntryClip(block);
+  ASSERT_TRUE(clip);
+  ReportItem copy(1, 1, "y");
+  ApplyClip(*clip, copy);
+  EXPECT_EQ(copy.m_strText, "102 Pulse Out 1 Pulses/Amount");
+}
+
 TEST(ReportEntryClip, RefusesWhatIsOutOfRange) {
   const std::vector<uint8_t> good = EncodeReportEntryClip(ClipOf(ReportItem(0, 0, "AB")));
   ASSERT_TRUE(DecodeReportEntryClip(good));

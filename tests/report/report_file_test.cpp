@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,35 +10,9 @@
 #include "support/bytes.h"
 #include "support/catalogue_lookup.h"
 #include "support/temp_dir.h"
+#include "tests/report/report_fixtures.h"
 
 namespace {
-
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-// A text in a fixed field, padded with NULs.
-std::vector<uint8_t> Text(const std::string& s, std::size_t size) {
-  std::vector<uint8_t> v(s.begin(), s.end());
-  v.resize(size, 0);
-  return v;
-}
-std::vector<uint8_t> I32(int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  return Bytes({static_cast<int>(u & 0xFF), static_cast<int>(u >> 8 & 0xFF), static_cast<int>(u >> 16 & 0xFF),
-                static_cast<int>(u >> 24)});
-}
-// The 66 bytes of one stored entry: a user text "%s".
-std::vector<uint8_t> TextEntry(int line, int column, const std::string& text) {
-  return I32(line) + I32(column) + I32(2) + I32(0) + Text("%s", 14) + Text(text, 24) + I32(0) + I32(0) + I32(0);
-}
-
-const std::vector<uint8_t> kReportHeader = Bytes({0x58, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
-                                           Text("Tolvane Report Def (.RPT)", 43) +
-                                           Text("Copyright Corrant Controls", 43);
-const std::vector<uint8_t> kDisplayHeader = Bytes({0x88, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
-                                            Text("Tolvane Display Def (.DPT)", 43) +
-                                            Text("Copyright Corrant Controls", 43);
 
 // A report "Q" of 80 x 60, one page, form feed on, with "AB" at (0,0) and "CD" at (1,3).
 const std::vector<uint8_t> kSmallReport =
@@ -216,8 +191,15 @@ TEST_F(ReportFiles, LoadedEntriesTakeTheirTextsFromTheCatalogue) {
   add(1, kItemOptionText, MakeDataItemId(*status, 0), "stale option");
   add(2, kItemDataDescription, 0x09FF0000, "kept: no such item");
   add(3, kItemDataValue, MakeDataItemId(*gv, 1), "kept: a value");
+  const DataItemDef* pulses = FindDefByName("102 Pulse Out 1 Pulses/Amount");
+  add(4, kItemDataDescription, MakeDataItemId(*pulses, 0), pulses->long_name);
+  const std::vector<uint8_t> saved = doc.SaveToBytes();
+  // The file's field keeps 23 characters of the long name.
+  const std::vector<uint8_t> stored = Text("102 Pulse Out 1 Pulses/", 24);
+  EXPECT_TRUE(std::search(saved.begin(), saved.end(), stored.begin(), stored.end()) != saved.end());
   CReport back;
-  ASSERT_TRUE(back.LoadFromBytes(doc.SaveToBytes(), &error));
+  ASSERT_TRUE(back.LoadFromBytes(saved, &error));
+  EXPECT_EQ(back.Items()[4]->m_strText, "102 Pulse Out 1 Pulses/Amount");
   EXPECT_EQ(back.Items()[0]->m_strText, "Gross Volume (GV)");
   EXPECT_EQ(back.Items()[0]->m_pDef, gv);
   EXPECT_EQ(back.Items()[1]->m_strText, "Batch Complete");

@@ -1,7 +1,8 @@
-// Images worked out by hand, shared by the image and the transfer tests.
+// Files and images worked out by hand, shared by the file, image and transfer tests.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/crc32.h"
@@ -12,6 +13,43 @@ inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<
   return a;
 }
 inline std::vector<uint8_t> Zeros(std::size_t n) { return std::vector<uint8_t>(n, 0); }
+
+// A text in a fixed field, padded with NULs.
+inline std::vector<uint8_t> Text(const std::string& s, std::size_t size) {
+  std::vector<uint8_t> v(s.begin(), s.end());
+  v.resize(size, 0);
+  return v;
+}
+inline std::vector<uint8_t> I32(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return Bytes({static_cast<int>(u & 0xFF), static_cast<int>(u >> 8 & 0xFF), static_cast<int>(u >> 16 & 0xFF),
+                static_cast<int>(u >> 24)});
+}
+// The 66 bytes of one stored entry.
+inline std::vector<uint8_t> StoredEntry(int line, int column, int type, uint32_t reg, const std::string& format,
+                                        const std::string& text, uint32_t reference = 0, int restriction = 0,
+                                        int offset = 0) {
+  return I32(line) + I32(column) + I32(type) + I32(static_cast<int32_t>(reg)) + Text(format, 14) + Text(text, 24) +
+         I32(static_cast<int32_t>(reference)) + I32(restriction) + I32(offset);
+}
+// The same for a user text "%s".
+inline std::vector<uint8_t> TextEntry(int line, int column, const std::string& text) {
+  return StoredEntry(line, column, 2, 0, "%s", text);
+}
+
+inline const std::vector<uint8_t> kReportHeader = Bytes({0x58, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
+                                                  Text("Tolvane Report Def (.RPT)", 43) +
+                                                  Text("Copyright Corrant Controls", 43);
+inline const std::vector<uint8_t> kDisplayHeader = Bytes({0x88, 0x77, 0, 0, 0x8F, 0xC2, 0x75, 0x3E}) +
+                                                   Text("Tolvane Display Def (.DPT)", 43) +
+                                                   Text("Copyright Corrant Controls", 43);
+
+// An image's bytes up to its CRC, with the CRC-32 of them appended big-endian.
+inline std::vector<uint8_t> Sealed(std::vector<uint8_t> image) {
+  const uint32_t crc = Crc32(image.data(), image.size());
+  for (int i = 0; i < 4; ++i) image.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+  return image;
+}
 
 // The record of a text entry "%s" with text index `index`, position bytes as given.
 inline std::vector<uint8_t> TextRecord(std::initializer_list<int> position_font_attribute, int index) {

@@ -14,6 +14,10 @@
 
 namespace {
 
+std::string FormatLineColumn(int line, int column) {
+  return "\"far\" at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 class Images : public ::testing::Test {
  protected:
   void SetUp() override { EnsureLiterals(); }
@@ -159,6 +163,140 @@ TEST_F(Images, OffsetEntryExchangesItsTwoIds) {
   EXPECT_EQ(back.Items()[0]->m_nReference, MakeDataItemId(*user, 7));
 }
 
+TEST_F(Images, DescriptionIsSentWholeAndReadBackWhole) {
+  // A long name of more than the 23 characters a file keeps.
+  const DataItemDef* pulses = FindDefByName("102 Pulse Out 1 Pulses/Amount");
+  ASSERT_NE(pulses, nullptr);
+  auto* d = new ReportItem();
+  d->m_nRegister = MakeDataItemId(*pulses, 0);
+  d->m_strText = pulses->long_name;
+  report.AddItem(d);
+  report.m_bFormFeed = 0;
+  const std::vector<uint8_t> expected =
+      Sealed(Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43) + TextRecord({0, 1, 0, 1, 0, 3}, 0) + Zeros(50) +
+             Text("102 Pulse Out 1 Pulses/Amount", 30) + Bytes({0}));
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
+  EXPECT_EQ(image, expected);
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 1u);
+  EXPECT_EQ(back.Items()[0]->m_strText, "102 Pulse Out 1 Pulses/Amount");
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(BuildReportImage(back, &again, &error)) << error;
+  EXPECT_EQ(again, expected);
+}
+
+TEST_F(Images, ReadBackRefusesWhatWouldNotComeBackAsSent) {
+  const std::vector<uint8_t> header = Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43);
+  // A value record "%1u" at (1,1): kind, data item and reference as the image holds them.
+  auto value = [](uint32_t kind, uint32_t item, uint32_t reference, const std::string& format = "%1u") {
+    return Bytes({0, 1, 0, 1, 0, 3}) + Text(format, 24) + Bytes({0, 0, int(kind >> 8), int(kind & 0xFF)}) +
+           Bytes({int(item >> 24), int(item >> 16 & 0xFF), int(item >> 8 & 0xFF), int(item & 0xFF)}) +
+           Bytes({int(reference >> 24), int(reference >> 16 & 0xFF), int(reference >> 8 & 0xFF),
+                  int(reference & 0xFF)}) +
+           Zeros(8);
+  };
+  const std::vector<uint8_t> abc = TextRecord({0, 2, 0, 1, 0, 3}, 0);
+  // AC: Additive Communications has 4 instances, stored 0 to 3.
+  const struct {
+    const char* why;
+    std::vector<uint8_t> image;
+  } cases[] = {
+      {"a record of an unknown kind", header + value(0xFFF5, 0, 0) + abc + Zeros(50) + Text("ABC", 4) + Zeros(1)},
+      {"no end record", header + abc + Text("ABC", 4) + Zeros(1)},
+      {"no text for a text entry", header + abc + Zeros(50)},
+      {"a text without its NUL", header + abc + Zeros(50) + Bytes({'A', 'B', 'C'})},
+      {"instance byte 0xFF", header + value(0xFFFC, 0x091C00FF, 0) + Zeros(51)},
+      {"instance byte 4 of 4", header + value(0xFFF7, 0x091C0004, 0) + Zeros(51)},
+      {"reference instance byte 4 of 4", header + value(0xFFFC, 0x091C0000, 0x091C0004) + Zeros(51)},
+      {"a format longer than an entry keeps", header + value(0xFFFC, 0x091C0000, 0, "%012345678901u") + Zeros(51)},
+  };
+  for (const auto& c : cases) {
+    CReport back;
+    back.AddItem(new ReportItem(5, 5, "keep"));
+    EXPECT_FALSE(ProcessReportImage(back, Sealed(c.image), &error)) << c.why;
+    EXPECT_EQ(error, "The image read from the controller has an unexpected format.") << c.why;
+    ASSERT_EQ(back.Items().size(), 1u) << c.why;
+    EXPECT_EQ(back.Items()[0]->m_strText, "keep") << c.why;
+    CDisplay display_back;
+    EXPECT_FALSE(ProcessDisplayImage(display_back, Sealed(c.image), &error)) << c.why;
+    EXPECT_TRUE(display_back.Items().empty()) << c.why;
+  }
+  // The last instance and a format of 13 characters are read.
+  const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, Sealed(header + value(0xFFFC, 0x091C0003, 0x091C0003, "%01234567890u") +
+                                              Zeros(51)), &error)) << error;
+  ASSERT_EQ(back.Items().size(), 1u);
+  EXPECT_EQ(back.Items()[0]->m_nRegister, MakeDataItemId(*ac, 4));
+  EXPECT_EQ(back.Items()[0]->m_nReference, MakeDataItemId(*ac, 4));
+  EXPECT_EQ(back.Items()[0]->Format(), "%01234567890u");
+}
+
+TEST_F(Images, ReferenceToAnItemOfOneInstanceComesBackAsSent) {
+  const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
+  const DataItemDef* k_factor = FindDefByName("301 K Factor");  // one instance
+  ASSERT_TRUE(gv && k_factor);
+  ASSERT_EQ(k_factor->instance_count, 1);
+  ReportItem* e = Value(report, gv, 3);
+  e->m_nReference = MakeDataItemId(*k_factor, 1);
+  e->m_nRestriction = 2;
+  report.m_bFormFeed = 0;
+  std::vector<uint8_t> image;
+  ASSERT_TRUE(BuildReportImage(report, &image, &error)) << error;
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 84, image.begin() + 94),
+            Bytes({0x05, 0x10, gv->index, 2, 0x04, 0x0B, k_factor->index, 0, 0, 2}));
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, image, &error)) << error;
+  EXPECT_EQ(back.Items()[0]->m_nReference, MakeDataItemId(*k_factor, 1));
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(BuildReportImage(back, &again, &error)) << error;
+  EXPECT_EQ(again, image);
+}
+
+TEST_F(Images, DumpRefusesWhatTheImageCannotCarry) {
+  // An option text has no kind that takes the reference's value as an offset.
+  const DataItemDef* status = FindDefByName("Batch Status", 15);
+  const DataItemDef* user = FindDefByName("User Boolean Register", 31);
+  ReportItem* s = Value(report, status, 0, 2, 6);
+  s->m_nType = kItemOptionText;
+  s->m_strText = "Batch Complete";
+  s->m_nReference = MakeDataItemId(*user, 1);
+  s->m_bOffset = 1;
+  std::vector<uint8_t> image;
+  EXPECT_FALSE(BuildReportImage(report, &image, &error));
+  EXPECT_NE(error.find("\"Batch Complete\" at line 3, column 7"), std::string::npos) << error;
+  EXPECT_NE(error.find("offset"), std::string::npos) << error;
+  EXPECT_NE(error.find("nothing was sent"), std::string::npos) << error;
+  s->m_bOffset = 0;
+  EXPECT_TRUE(BuildReportImage(report, &image, &error)) << error;
+
+  // A cell whose record would not read back as that cell: report records hold line + 1 and
+  // column + 1, display records (line + 1) x 8 and column x 6, each read as 16 signed bits.
+  const struct {
+    bool display;
+    int line, column;
+    bool sent;
+  } cells[] = {
+      {false, 0x7FFE, 0, true},   {false, 0x7FFF, 0, false}, {false, 0, 0x7FFE, true}, {false, 0, 0x7FFF, false},
+      {true, 4094, 0, true},      {true, 4095, 0, false},    {true, 8191, 0, false},   {true, 0, 5461, true},
+      {true, 0, 5462, false},     {true, 0, 10923, false},
+  };
+  for (const auto& c : cells) {
+    CReport r;
+    CDisplay d;
+    r.m_bFormFeed = 0;
+    CReport& doc = c.display ? static_cast<CReport&>(d) : r;
+    doc.AddItem(doc.NewTextItem(c.line, c.column, "far").release());
+    const bool sent = c.display ? BuildDisplayImage(d, &image, &error) : BuildReportImage(r, &image, &error);
+    EXPECT_EQ(sent, c.sent) << c.display << " " << c.line << " " << c.column;
+    if (c.sent) continue;
+    EXPECT_NE(error.find(FormatLineColumn(c.line + 1, c.column + 1)), std::string::npos) << error;
+    EXPECT_NE(error.find("nothing was sent"), std::string::npos) << error;
+  }
+}
+
 TEST_F(Images, DescriptionIsSentAsItsTextAndReadBackAsText) {
   const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
   auto* d = new ReportItem();
@@ -223,7 +361,7 @@ TEST_F(Images, CorruptOrShortImagesChangeNothing) {
     EXPECT_FALSE(ProcessReportImage(report, std::span(image.data(), n), &error)) << n;
     EXPECT_EQ(error, "CRC of returned report does not match expected value.");
     EXPECT_FALSE(ProcessDisplayImage(display, std::span(image.data(), n), &error)) << n;
-    EXPECT_EQ(error, "CRC of returned database does not match expected value.");
+    EXPECT_EQ(error, "CRC of returned display does not match expected value.");
   }
 }
 

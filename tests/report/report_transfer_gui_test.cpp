@@ -1,7 +1,11 @@
 // Dump and Read of reports and displays against a real FTP server on loopback.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QRadioButton>
+
+#include "foundation/file_io.h"
 
 #include "link/designer_transfer.h"
 #include "report/report_image.h"
@@ -110,6 +114,98 @@ TEST_F(DesignerTransfers, ReportReadBackEqualsTheOriginal) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->window()->isVisible());
   EXPECT_EQ(view->ItemAt(view->ItemRect(*read->Items()[1]).center()), read->Items()[1]);
+}
+
+// Data items of the hand-made files below: a description whose long name is longer than
+// the file keeps, a value of the third of 4 instances with a reference to the one
+// instance of another item, and an option text.
+constexpr uint32_t kPulsesId = 0x04030000, kAdditiveId = 0x091C0003, kKFactorId = 0x040B0001,
+                   kBatchStatusId = 0x060F0200;
+
+// Files written outside the program are opened, saved, dumped, read back and dumped again
+// with the same bytes at every step.
+class HandMadeFiles : public DesignerTransfers {
+ protected:
+  void SetUp() override {
+    DesignerTransfers::SetUp();
+    ASSERT_STREQ(FindDataItemDef(kPulsesId)->long_name, "102 Pulse Out 1 Pulses/Amount");
+    ASSERT_STREQ(FindDataItemDef(kAdditiveId)->long_name, "AC: Additive Communications");
+    ASSERT_STREQ(FindDataItemDef(kKFactorId)->long_name, "301 K Factor");
+    ASSERT_STREQ(FindDataItemDef(kBatchStatusId)->long_name, "Batch Status");
+  }
+  // Opens `file`, saves it, dumps it to `remote`, reads that back and dumps what was read;
+  // `answer` answers any question a dump or read asks first.
+  void RoundTrip(bool display, const std::vector<uint8_t>& file, const std::vector<uint8_t>& image,
+                 const std::string& remote, const std::function<void()>& answer) {
+    TempDir dir;
+    const std::string path = dir.File(display ? "hand.DPT" : "hand.RPT");
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(path, file, &error)) << error;
+    ReportWindow w(display);
+    ASSERT_NE(w.Open(path), nullptr);
+    ASSERT_TRUE(w.doc->OnSaveDocument(dir.File("saved"), &error)) << error;
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(ReadWholeFile(dir.File("saved"), &saved, &error)) << error;
+    EXPECT_EQ(saved, file);
+
+    answer();
+    w.Command(report_cmd::kDump);
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    EXPECT_EQ(ftp.Get(remote), image);
+
+    answer();
+    w.Command(report_cmd::kRead);
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    ASSERT_EQ(ReadDocuments(w).size(), 1u) << ::testing::PrintToString(messages.texts());
+    CReport* read = ReadDocuments(w)[0];
+    ASSERT_EQ(read->Items().size(), 3u);
+    EXPECT_EQ(read->Items()[0]->m_strText, "102 Pulse Out 1 Pulses/Amount");
+    EXPECT_EQ(read->Items()[1]->m_nRegister, kAdditiveId);
+    EXPECT_EQ(read->Items()[1]->m_nReference, kKFactorId);
+    std::filesystem::remove(ftp.PathOf(remote));
+    CDocFrame* frame = FrameOf(read);
+    ASSERT_NE(frame, nullptr);
+    answer();
+    frame->UpdateCommands();
+    frame->Action(report_cmd::kDump)->trigger();
+    ASSERT_TRUE(WaitForDesignerTransfers());
+    EXPECT_EQ(ftp.Get(remote), image);
+  }
+};
+
+TEST_F(HandMadeFiles, Report) {
+  const std::vector<uint8_t> file =
+      kReportHeader + I32(80) + I32(60) + I32(1) + I32(0) + I32(1) + Text("RT", 43) + Bytes({3, 0}) +
+      Bytes({0xFF, 0xFF, 0, 0, 10, 0}) + Text("ReportItem", 10) +
+      StoredEntry(0, 0, 1, kPulsesId, "%s", "102 Pulse Out 1 Pulses/") +  // 23 of the 29 characters
+      Bytes({0x01, 0x80}) + StoredEntry(1, 0, 0, kAdditiveId, "%1u", "1", kKFactorId, 2) +
+      Bytes({0x01, 0x80}) + StoredEntry(3, 5, 3, kBatchStatusId, "%s", "Batch Complete");
+  const std::vector<uint8_t> image = Sealed(
+      Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43) +
+      Bytes({0, 1, 0, 1, 0, 3}) + Text("%s", 24) + Bytes({0, 0, 0xFF, 0xF8, 0, 0, 0, 0}) + Zeros(12) +
+      Bytes({0, 2, 0, 1, 0, 3}) + Text("%1u", 24) +
+      Bytes({0, 0, 0xFF, 0xFC, 0x09, 0x1C, 0, 2, 0x04, 0x0B, 0, 0, 0, 2}) + Zeros(6) +  // offsets from 0
+      Bytes({0, 4, 0, 6, 0, 3}) + Text("%s", 24) + Bytes({0, 0, 0xFF, 0xF7, 0x06, 0x0F, 0x02, 0}) + Zeros(12) +
+      TextRecord({0, 4, 0, 80, 0, 3}, 1) +  // the form feed
+      Zeros(50) + Text("102 Pulse Out 1 Pulses/Amount", 30) + Bytes({0x0C, 0}) + Bytes({0}));
+  RoundTrip(false, file, image, "CONFIG/TRANSRPT.CFG", [this] { AnswerReportType(0); });
+}
+
+TEST_F(HandMadeFiles, Display) {
+  const std::vector<uint8_t> file =
+      kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(0) + I32(1) + Text("DT", 43) + Bytes({3, 0}) +
+      Bytes({0xFF, 0xFF, 0, 0, 11, 0}) + Text("DisplayItem", 11) +
+      StoredEntry(0, 0, 1, kPulsesId, "%s", "102 Pulse Out 1 Pulses/") + I32(2) + I32(48) +
+      Bytes({0x01, 0x80}) + StoredEntry(2, 3, 0, kAdditiveId, "%1u", "1", kKFactorId, 2) + I32(1) + I32(3) +
+      Bytes({0x01, 0x80}) + TextEntry(7, 20, "X") + I32(0) + I32(3);
+  const std::vector<uint8_t> image = Sealed(
+      Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) +
+      Bytes({0, 8, 0, 0, 2, 48}) + Text("%s", 24) + Bytes({0, 0, 0xFF, 0xF8, 0, 0, 0, 0}) + Zeros(12) +
+      Bytes({0, 24, 0, 18, 0, 3}) + Text("%1u", 24) +                  // big digits at (2,3)
+      Bytes({0, 0, 0xFF, 0xFC, 0x09, 0x1C, 0, 2, 0x04, 0x0B, 0, 0, 0, 2}) + Zeros(6) +
+      TextRecord({0, 64, 0, 120, 1, 3}, 1) +                           // "X" at (7,20)
+      Zeros(50) + Text("102 Pulse Out 1 Pulses/Amount", 30) + Text("X", 2) + Bytes({0}));
+  RoundTrip(true, file, image, "CONFIG/USERDISP.CFG", [] {});
 }
 
 TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {

@@ -135,6 +135,81 @@ TEST_F(ReportEditor, PickingAFourInstanceItemWithOffsetZeroStoresOne) {
   EXPECT_EQ(item->m_strText, "1");
 }
 
+TEST_F(ReportEditor, ADescriptionKeepsItsWholeTextAUserTextIsTypedTo23) {
+  const DataItemDef* pulses = FindDefByName("102 Pulse Out 1 Pulses/Amount");
+  ReportItem* item = Add(0, 0, pulses->long_name);
+  item->m_nType = kItemDataDescription;
+  item->m_nRegister = MakeDataItemId(*pulses, 0);
+  item->m_pDef = pulses;
+  Wnd(item)->setFocus();
+  QString shown;
+  WhenModal("174", [&](QDialog& d) {
+    shown = Control<QLineEdit>(d, 104)->text();
+    TypeInto(Control<QLineEdit>(d, 102), "3");
+    ClickButton(d, "OK");
+  });
+  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  EXPECT_EQ(shown, "102 Pulse Out 1 Pulses/Amount");
+  EXPECT_EQ(item->m_nLine, 2);
+  EXPECT_EQ(item->m_strText, "102 Pulse Out 1 Pulses/Amount");
+  // Copied and pasted (at the origin), still whole.
+  QApplication::setActiveWindow(window.frame);
+  Wnd(item)->setFocus();
+  QTest::keyClick(Wnd(item), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(Wnd(item), Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(window.doc->Items().size(), 2u);
+  EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemDataDescription);
+  EXPECT_EQ(window.doc->Items()[0]->m_strText, "102 Pulse Out 1 Pulses/Amount");
+
+  // A user-defined text is typed to the 23 characters the file keeps.
+  ReportItem* text = Add(5, 0, "t");
+  Wnd(text)->setFocus();
+  WhenModal("174", [&](QDialog& d) {
+    TypeInto(Control<QLineEdit>(d, 104), QString(30, QLatin1Char('y')));
+    ClickButton(d, "OK");
+  });
+  QTest::keyClick(Wnd(text), Qt::Key_Return);
+  EXPECT_EQ(text->m_strText, std::string(23, 'y'));
+}
+
+TEST_F(ReportEditor, AnOptionTextIsNotOfferedTheOffsetAndAnEditDropsIt) {
+  const DataItemDef* recipe = FindDefByName("001 Recipe Used");  // 12 instances, an option list
+  const DataItemDef* user = FindDefByName("User Boolean Register", 31);
+  ASSERT_TRUE(recipe && user && recipe->first_option != nullptr && recipe->instance_count > 1);
+  // Two option texts that carry the flag, as a stored file may: one edited through the
+  // advanced options, one with OK alone.
+  for (const bool advanced : {true, false}) {
+    ReportItem* item = Add(advanced ? 0 : 1, 0, "Used");
+    item->m_nType = kItemOptionText;
+    item->m_nRegister = MakeDataItemId(*recipe, 3);
+    item->m_pDef = recipe;
+    item->m_nReference = MakeDataItemId(*user, 1);
+    item->m_bOffset = 1;
+    Wnd(item)->setFocus();
+    bool offered = true, checked = true;
+    WhenModal("174", [&](QDialog& d) {
+      if (advanced) {
+        WhenModal("171", [&](QDialog& a) {
+          offered = Control<QCheckBox>(a, 102)->isEnabled();
+          checked = Control<QCheckBox>(a, 102)->isChecked();
+          ClickButton(a, "OK");
+        });
+        ClickButton(d, "&Advanced...");
+      }
+      ClickButton(d, "OK");
+    });
+    QTest::keyClick(Wnd(item), Qt::Key_Return);
+    if (advanced) {
+      EXPECT_FALSE(offered);
+      EXPECT_FALSE(checked);
+    }
+    EXPECT_EQ(item->m_nType, kItemOptionText) << advanced;
+    EXPECT_EQ(item->m_bOffset, 0) << advanced;
+    EXPECT_EQ(item->m_nReference, MakeDataItemId(*user, 1)) << advanced;
+  }
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+}
+
 TEST_F(ReportEditor, AltMinusThenCancelLeavesTheDocumentAlone) {
   ReportItem* keep = Add(3, 3, "keep");
   window.doc->SetModifiedFlag(false);
