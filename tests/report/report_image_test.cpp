@@ -396,7 +396,7 @@ TEST_F(Images, ReadsStopAtTheControllersBuffer) {
   EXPECT_FALSE(ProcessReportImage(back, PaddedTo(small, 65001), &error));
   EXPECT_EQ(error, "CRC of returned report does not match expected value.");
   EXPECT_FALSE(ProcessDisplayImage(back_display, PaddedTo(small_display, 65001), &error));
-  EXPECT_EQ(error, "CRC of returned database does not match expected value.");
+  EXPECT_EQ(error, "CRC of returned display does not match expected value.");
 
   // A "TRANSRPT.CFG" of 250,000 entries with a good CRC: refused the same way.
   const std::vector<uint8_t> huge = ReportImageOfTexts(250000);
@@ -404,7 +404,7 @@ TEST_F(Images, ReadsStopAtTheControllersBuffer) {
   EXPECT_FALSE(ProcessReportImage(back, huge, &error));
   EXPECT_EQ(error, "CRC of returned report does not match expected value.");
   EXPECT_FALSE(ProcessDisplayImage(back_display, huge, &error));
-  EXPECT_EQ(error, "CRC of returned database does not match expected value.");
+  EXPECT_EQ(error, "CRC of returned display does not match expected value.");
   ASSERT_EQ(back.Items().size(), 2u);
   EXPECT_EQ(back.Items()[1]->m_strText, "keep");
   ASSERT_EQ(back_display.Items().size(), 2u);

@@ -141,34 +141,34 @@ TEST_F(ReportEditor, ADescriptionKeepsItsWholeTextAUserTextIsTypedTo23) {
   item->m_nType = kItemDataDescription;
   item->m_nRegister = MakeDataItemId(*pulses, 0);
   item->m_pDef = pulses;
-  Wnd(item)->setFocus();
+  Focus(item);
   QString shown;
   WhenModal("174", [&](QDialog& d) {
     shown = Control<QLineEdit>(d, 104)->text();
     TypeInto(Control<QLineEdit>(d, 102), "3");
     ClickButton(d, "OK");
   });
-  QTest::keyClick(Wnd(item), Qt::Key_Return);
+  QTest::keyClick(window.view, Qt::Key_Return);
   EXPECT_EQ(shown, "102 Pulse Out 1 Pulses/Amount");
   EXPECT_EQ(item->m_nLine, 2);
   EXPECT_EQ(item->m_strText, "102 Pulse Out 1 Pulses/Amount");
   // Copied and pasted (at the origin), still whole.
   QApplication::setActiveWindow(window.frame);
-  Wnd(item)->setFocus();
-  QTest::keyClick(Wnd(item), Qt::Key_C, Qt::ControlModifier);
-  QTest::keyClick(Wnd(item), Qt::Key_V, Qt::ControlModifier);
+  Focus(item);
+  QTest::keyClick(window.view, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(window.view, Qt::Key_V, Qt::ControlModifier);
   ASSERT_EQ(window.doc->Items().size(), 2u);
   EXPECT_EQ(window.doc->Items()[0]->m_nType, kItemDataDescription);
   EXPECT_EQ(window.doc->Items()[0]->m_strText, "102 Pulse Out 1 Pulses/Amount");
 
   // A user-defined text is typed to the 23 characters the file keeps.
   ReportItem* text = Add(5, 0, "t");
-  Wnd(text)->setFocus();
+  Focus(text);
   WhenModal("174", [&](QDialog& d) {
     TypeInto(Control<QLineEdit>(d, 104), QString(30, QLatin1Char('y')));
     ClickButton(d, "OK");
   });
-  QTest::keyClick(Wnd(text), Qt::Key_Return);
+  QTest::keyClick(window.view, Qt::Key_Return);
   EXPECT_EQ(text->m_strText, std::string(23, 'y'));
 }
 
@@ -185,7 +185,7 @@ TEST_F(ReportEditor, AnOptionTextIsNotOfferedTheOffsetAndAnEditDropsIt) {
     item->m_pDef = recipe;
     item->m_nReference = MakeDataItemId(*user, 1);
     item->m_bOffset = 1;
-    Wnd(item)->setFocus();
+    Focus(item);
     bool offered = true, checked = true;
     WhenModal("174", [&](QDialog& d) {
       if (advanced) {
@@ -198,7 +198,7 @@ TEST_F(ReportEditor, AnOptionTextIsNotOfferedTheOffsetAndAnEditDropsIt) {
       }
       ClickButton(d, "OK");
     });
-    QTest::keyClick(Wnd(item), Qt::Key_Return);
+    QTest::keyClick(window.view, Qt::Key_Return);
     if (advanced) {
       EXPECT_FALSE(offered);
       EXPECT_FALSE(checked);
