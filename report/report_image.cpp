@@ -151,6 +151,14 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
     out.push_back(0);
   }
   out.push_back(0);
+  // The controller reads no more than its buffer: a longer image would fail its check there.
+  if (out.size() + kCrcSize > kImageReadLimit) {
+    *error = FormatC("The image of these entries takes %zu bytes, more than the %zu bytes the controller can read: "
+                     "nothing was sent. Remove entries or shorten their texts.",
+                     out.size() + kCrcSize, kImageReadLimit);
+    out.clear();
+    return false;
+  }
   uint8_t crc[kCrcSize];
   StoreBigEndian32(crc, Crc32(out.data(), out.size()));
   out.insert(out.end(), crc, crc + kCrcSize);

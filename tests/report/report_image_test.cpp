@@ -297,6 +297,29 @@ TEST_F(Images, DumpRefusesWhatTheImageCannotCarry) {
   }
 }
 
+// An image is built only when the controller can read it whole: header 50, a record of
+// 50 and a text of "x" and its zero byte per entry, the end record, the closing zero and
+// the CRC. 1247 such entries take 64949 bytes; 1248 take 65001. The form feed is one more.
+TEST_F(Images, DumpRefusesAnImageTheControllerCannotReadWhole) {
+  for (const bool form_feed : {false, true}) {
+    for (const int entries : {1247, 1248}) {
+      CReport r;
+      r.m_bFormFeed = form_feed ? 1 : 0;
+      for (int i = 0; i < entries - (form_feed ? 1 : 0); ++i) r.AddItem(r.NewTextItem(i, 0, "x").release());
+      std::vector<uint8_t> image;
+      const bool built = BuildReportImage(r, &image, &error);
+      EXPECT_EQ(built, entries == 1247) << entries << " " << form_feed;
+      if (built) {
+        EXPECT_EQ(image.size(), 64949u);
+        continue;
+      }
+      EXPECT_EQ(error, "The image of these entries takes 65001 bytes, more than the 65000 bytes the controller can "
+                       "read: nothing was sent. Remove entries or shorten their texts.");
+      EXPECT_TRUE(image.empty());
+    }
+  }
+}
+
 TEST_F(Images, DescriptionIsSentAsItsTextAndReadBackAsText) {
   const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);
   auto* d = new ReportItem();
