@@ -96,6 +96,8 @@ bool CTransferThread::Start() {
   r.passive = m_bPassive != 0;
   r.timeout_ms = m_nTimeout;
   r.expected_size = m_nExpectedSize;
+  r.max_size = m_nMaxSize;
+  r.deadline_ms = m_nDeadlineMs;
 
   // The transfer library is set up here, on the user-interface thread, before any
   // worker uses it.

@@ -50,6 +50,8 @@ class CTransferThread : public QObject {
   int m_nRetryDelay = 10;  // seconds
   int m_nTimeout = 0;      // ms; 0 keeps the session's
   uint32_t m_nExpectedSize = 0;
+  uint32_t m_nMaxSize = 0;      // a larger download is refused; 0: no limit
+  long m_nDeadlineMs = TransferRequest{}.deadline_ms;  // the whole copy
   // Fixed.
   int m_nFtpPort;  // 21, or TOLVANE_FTP_PORT in tests
   int m_bPassive = 0;
