@@ -125,7 +125,7 @@ CDesignerTransfer* CDesignerTransfer::StartUpload(QWidget* view, const Controlle
       Messages().Show("Unable to create a temporary file for the image", "Error", MsgButtons::Ok, MsgIcon::Error);
       return nullptr;
     }
-  } else if (!WriteFileAtomically(path, image, &error)) {
+  } else if (!WriteFileAtomically(path, image, &error, LinkPolicy::kReplaceLink)) {
     Messages().Show("Unable to create file " + path, "Error", MsgButtons::Ok, MsgIcon::Error);
     return nullptr;
   }
