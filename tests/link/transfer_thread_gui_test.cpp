@@ -415,3 +415,28 @@ TEST(DesignerTransfer, ReadOfAnImageLargerThanAnyIsRefused) {
             "of its kind may hold");
   EXPECT_EQ(messages.shown()[0].caption, "Error Retrieving Report");
 }
+
+TEST(TransferThread, TheDialogIsUpdatedAtMostOncePerFrame) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/BIG.BIN", PatternBytes(4u << 20));
+  TempDir local;
+  Heard down;
+  auto* d = new CDownloadThread;
+  Fill(d, "CONFIG/BIG.BIN", local.File("big"));
+  d->m_nExpectedSize = 0xFFFF;  // the percentage changes with nearly every block
+  Listen(d, &down);
+  QPointer<CProgressDlg> dialog;
+  int title_changes = -1;
+  QObject::connect(d, &CTransferThread::transferStatus, [&](CTransferThread*, const QString& w) {
+    if (w == QStringLiteral("Finished") && dialog) title_changes = dialog->TitleChanges();
+  });
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(d->Start());
+  dialog = d->ProgressDialog();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return down.done; }, kTransferWaitMs));
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(down.failed, 0) << down.text;
+  ASSERT_GE(title_changes, 0);
+  EXPECT_LE(title_changes, ms / 16 + 2) << ms << " ms";
+}
