@@ -369,28 +369,15 @@ bool FtpConnection::Put(const std::string& name, uint64_t size, const Source& so
   return Perform(step, error);
 }
 
-bool FtpConnection::QuerySize(const std::string& name, SizeReply* reply, FtpError* error) {
+bool FtpConnection::QuerySize(const std::string& name, FtpSizeReply* reply, std::string* text, FtpError* error) {
   if (!SafeName(name, error)) return false;
   Step step;
   step.url = UrlOf(cwd_, "");
   // "*": a refusal is an answer to read here, not a failed step.
   step.quote = Curl().slist_append(nullptr, ("*SIZE " + name).c_str());
   if (!Perform(step, error)) return false;
-  *reply = SizeReply{};
-  reply->text = ReplyLine(last_response_);
-  const std::string& t = reply->text;
-  if (t.rfind("213 ", 0) == 0) {
-    uint64_t size = 0;
-    std::size_t i = 4, digits = 0;
-    for (; i < t.size() && t[i] >= '0' && t[i] <= '9' && digits < 19; ++i, ++digits)
-      size = size * 10 + static_cast<uint64_t>(t[i] - '0');
-    if (digits > 0 && (i == t.size() || t[i] == ' ')) {
-      reply->kind = SizeReply::Kind::kSize;
-      reply->size = size;
-    }
-  } else if (t.rfind("500", 0) == 0 || t.rfind("502", 0) == 0 || t.rfind("504", 0) == 0) {
-    reply->kind = SizeReply::Kind::kNotSupported;
-  }
+  *reply = ParseSizeReply(last_response_);
+  if (text) *text = ReplyLine(last_response_);
   return true;
 }
 
@@ -402,18 +389,18 @@ std::string ReplyLine(const std::string& reply) {
 }
 
 bool ServerStoredWhole(FtpConnection& connection, const std::string& name, uint64_t sent, std::string* why) {
-  FtpConnection::SizeReply reply;
+  FtpSizeReply reply;
   FtpError e;
-  std::string detail;
-  if (!connection.QuerySize(name, &reply, &e)) {
+  std::string text, detail;
+  if (!connection.QuerySize(name, &reply, &text, &e)) {
     detail = "no answer to SIZE: " + e.message;
-  } else if (reply.kind == FtpConnection::SizeReply::Kind::kNotSupported) {
+  } else if (reply.kind == FtpSizeReply::Kind::kNotSupported) {
     return true;
-  } else if (reply.kind == FtpConnection::SizeReply::Kind::kSize) {
+  } else if (reply.kind == FtpSizeReply::Kind::kSize) {
     if (reply.size == sent) return true;
     detail = "it holds " + std::to_string(reply.size) + " of " + std::to_string(sent) + " bytes";
   } else {
-    detail = reply.text;
+    detail = text;
   }
   if (why) *why = "the controller did not store the whole image (" + detail + ")";
   return false;

@@ -96,15 +96,10 @@ class FtpConnection {
   bool Get(const std::string& name, const Sink& sink, FtpError* error);
   bool Put(const std::string& name, uint64_t size, const Source& source, FtpError* error);
 
-  // The server's answer to SIZE for `name` in the current directory. False only when the
-  // step itself failed (no answer, connection lost); a refusal is a reply like any other.
-  struct SizeReply {
-    enum class Kind { kSize, kNotSupported, kRefused };
-    Kind kind = Kind::kRefused;
-    uint64_t size = 0;
-    std::string text;  // the reply, line ends removed
-  };
-  bool QuerySize(const std::string& name, SizeReply* reply, FtpError* error);
+  // The server's answer to SIZE for `name` in the current directory, with its text (line
+  // ends removed). False only when the step itself failed (no answer, connection lost);
+  // a refusal is a reply like any other.
+  bool QuerySize(const std::string& name, FtpSizeReply* reply, std::string* text, FtpError* error);
 
   // Time-outs for the following steps (0: libcurl's own).
   void SetReceiveTimeout(long ms) { settings_.receive_timeout_ms = ms; }

@@ -183,24 +183,25 @@ TEST(FtpConnection, SilentServerTimesOutAtTheConnectTimeOutNotTheLogin) {
 TEST(FtpConnection, SizeRepliesOfEachKind) {
   struct Case {
     FtpServerOptions options;
-    FtpConnection::SizeReply::Kind kind;
+    FtpSizeReply::Kind kind;
   };
-  for (const Case& k : {Case{FtpServerOptions{}, FtpConnection::SizeReply::Kind::kSize},
-                        Case{FtpServerOptions{.no_size = true}, FtpConnection::SizeReply::Kind::kNotSupported}}) {
+  for (const Case& k : {Case{FtpServerOptions{}, FtpSizeReply::Kind::kSize},
+                        Case{FtpServerOptions{.no_size = true}, FtpSizeReply::Kind::kNotSupported}}) {
     FtpServer server(k.options);
     ASSERT_TRUE(server.Running()) << server.Error();
     FtpConnection c;
     FtpError e;
     ASSERT_TRUE(c.Open(LoginTo(server, "4321"), &e)) << e.message;
     ASSERT_TRUE(PutAll(c, "S.CFG", PatternBytes(1234), &e)) << e.message;
-    FtpConnection::SizeReply reply;
-    ASSERT_TRUE(c.QuerySize("S.CFG", &reply, &e)) << e.message;
-    EXPECT_EQ(reply.kind, k.kind) << reply.text;
-    if (k.kind == FtpConnection::SizeReply::Kind::kSize) {
+    FtpSizeReply reply;
+    std::string text;
+    ASSERT_TRUE(c.QuerySize("S.CFG", &reply, &text, &e)) << e.message;
+    EXPECT_EQ(reply.kind, k.kind) << text;
+    if (k.kind == FtpSizeReply::Kind::kSize) {
       EXPECT_EQ(reply.size, 1234u);
-      ASSERT_TRUE(c.QuerySize("NONE.CFG", &reply, &e)) << e.message;
-      EXPECT_EQ(reply.kind, FtpConnection::SizeReply::Kind::kRefused);
-      EXPECT_EQ(reply.text.substr(0, 4), "550 ") << reply.text;
+      ASSERT_TRUE(c.QuerySize("NONE.CFG", &reply, &text, &e)) << e.message;
+      EXPECT_EQ(reply.kind, FtpSizeReply::Kind::kRefused);
+      EXPECT_EQ(text.substr(0, 4), "550 ") << text;
       std::string why;
       EXPECT_TRUE(ServerStoredWhole(c, "S.CFG", 1234, &why));
       EXPECT_FALSE(ServerStoredWhole(c, "S.CFG", 1235, &why));
