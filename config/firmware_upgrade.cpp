@@ -76,6 +76,12 @@ bool PutBytes(FtpConnection& ftp, const char* name, std::span<const uint8_t> byt
   return false;
 }
 
+// What to add to a failed login's message when the controller greeted and then left the
+// login unanswered, so that it is not taken for a dead line or a wrong access code.
+std::string UnansweredLogin(const FtpError& e) {
+  return e.at_login ? "\r\nThe controller did not answer the login." : std::string();
+}
+
 // Restarts the controller into its RAM executive; false when the wizard ends.
 bool LoadRamExecutive(DeviceSession& doc, ProgressSink& progress) {
   ComProtocol* protocol = doc.m_pProtocol.get();
@@ -173,7 +179,7 @@ void OnUpgradeFirmware(DeviceSession& doc) {
         Messages().Show("Invalid access code... aborting operation", "Error connecting to Corrant.net",
                         MsgButtons::Ok, MsgIcon::None);
       else
-        ShowMessage("Unable to establish FTP connection with Corrant.net");
+        ShowMessage(std::string("Unable to establish FTP connection with Corrant.net") + UnansweredLogin(e));
       return;
     }
     test.Close();
@@ -186,7 +192,7 @@ void OnUpgradeFirmware(DeviceSession& doc) {
   FtpConnection ftp;
   FtpError e;
   if (!ftp.Open(login, &e)) {
-    ShowMessage("Unable to establish connection with Corrant.net");
+    ShowMessage("Unable to establish connection with Corrant.net" + UnansweredLogin(e));
     return;
   }
   // From here on the controller's image is being replaced: Cancel no longer stops it.

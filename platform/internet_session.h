@@ -13,6 +13,8 @@ struct InternetSessionSettings {
   long connect_timeout_ms = 3000;
   long receive_timeout_ms = 3000;
   long send_timeout_ms = 500;
+  // The login's reply after the server's greeting: servers answer a wrong password late.
+  long login_timeout_ms = FtpSettings{}.login_timeout_ms;
 };
 
 class InternetSession {

@@ -320,7 +320,7 @@ namespace {
 // A controller that answers a wrong access code late, as servers do after a failed login.
 class FirmwareLateRefusal : public FirmwareUpgrade {
  protected:
-  FirmwareLateRefusal() : FirmwareUpgrade(FtpServerOptions{.auth_failed_delay_ms = 3500}) {}
+  FirmwareLateRefusal() : FirmwareUpgrade(FtpServerOptions{.auth_failed_delay_ms = 2500}) {}
 };
 // One that answers 226 to a store and keeps nothing.
 class FirmwareStoreDiscarded : public FirmwareUpgrade {
@@ -334,6 +334,16 @@ TEST_F(FirmwareLateRefusal, WrongAccessCodeIsStillAWrongAccessCode) {
   ui.accessCode = "1111";
   OnUpgradeFirmware(doc);
   EXPECT_EQ(Texts().back(), "Invalid access code... aborting operation");
+
+  // A controller slower than the login's wait: said so, once.
+  InternetSessionSettings quick;
+  quick.login_timeout_ms = 1000;
+  session = InternetSession::Create(quick, nullptr);
+  SetInternetSession(session.get());
+  messages.Clear();
+  OnUpgradeFirmware(doc);
+  EXPECT_EQ(Texts().back(),
+            "Unable to establish FTP connection with Corrant.net\r\nThe controller did not answer the login.");
 }
 
 TEST_F(FirmwareStoreDiscarded, AnImageTheControllerDidNotKeepIsNoSuccess) {
