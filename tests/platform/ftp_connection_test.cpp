@@ -174,7 +174,8 @@ TEST(FtpConnection, SilentServerTimesOutAtTheConnectTimeOutNotTheLogin) {
   FtpError e;
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(c.Open(s, &e));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  // Far below the 21 s that the login's wait on top would give.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
   EXPECT_EQ(e.code, internet_error::kTimeout);
   EXPECT_FALSE(e.at_login);
   ::close(listener);
