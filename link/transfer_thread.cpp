@@ -154,6 +154,9 @@ bool CTransferThread::Start() {
     dialog_ = nullptr;
   }
   observer_ = std::make_unique<Observer>(this);
+  // The dialog draws as it shows: its first texts come a frame later, with whatever
+  // else the worker has said by then.
+  last_dialog_update_ = std::chrono::steady_clock::now();
   try {
     worker_ = std::thread([this, r, have_dialog, have_library, library_error] {
       TransferOutcome outcome;

@@ -360,6 +360,8 @@ TEST(ProgressDlg, StepsPumpEventsOncePerFrameAndAtTheEnd) {
   dlg.StepTo(100);  // the end is always shown, with what waits
   EXPECT_FALSE(pending);
   EXPECT_EQ(dlg.Bar()->value(), 100);
+  // Its first drawing waits a frame, and then it draws.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.updatesEnabled(); }, 1000));
 }
 
 TEST(DesignerTransfer, DumpSucceedsOnlyWhenTheControllerKeptTheImage) {
