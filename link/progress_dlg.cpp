@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,10 +55,6 @@ bool CProgressDlg::Create(QWidget* parent, ManualResetEvent* cancel_event) {
   layout->addWidget(bar_);
   layout->addLayout(buttons);
   resize(375, 137);  // 250 by 84 dialog units
-  // The first drawing waits one frame, like every later one: a transfer that ends
-  // sooner is never drawn at all, and its texts of that frame are drawn once.
-  setUpdatesEnabled(false);
-  QTimer::singleShot(kFrameInterval, this, [this] { setUpdatesEnabled(true); });
   show();
   return true;
 }

@@ -93,6 +93,7 @@ void CTransferThread::UpdateDialog() {
   if (s.status2) d.SetStatus2(*s.status2);
   if (s.range) d.SetRange(*s.range);
   if (s.position) d.SetPos(*s.position);
+  d.setUpdatesEnabled(true);
 }
 
 CTransferThread::CTransferThread(TransferRequest::Direction direction, QObject* parent)
@@ -154,9 +155,11 @@ bool CTransferThread::Start() {
     dialog_ = nullptr;
   }
   observer_ = std::make_unique<Observer>(this);
-  // The dialog draws as it shows: its first texts come a frame later, with whatever
-  // else the worker has said by then.
+  // The dialog draws first a frame after it shows, with what the worker has said by
+  // then, like every later time: a transfer that ends sooner is never drawn at all.
+  if (dialog_) dialog_->setUpdatesEnabled(false);
   last_dialog_update_ = std::chrono::steady_clock::now();
+  ScheduleDialogUpdate();
   try {
     worker_ = std::thread([this, r, have_dialog, have_library, library_error] {
       TransferOutcome outcome;

@@ -136,6 +136,9 @@ TEST(TransferThread, CancelInTheProgressDialogFailsTheTransfer) {
   Listen(u, &up);
   ASSERT_TRUE(u->Start());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !up.words.empty() && up.words.back() == "Uploading"; }, kTransferWaitMs));
+  // Drawn by now (its first drawing waits a frame), with the worker's texts.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return u->ProgressDialog()->updatesEnabled(); }, kTransferWaitMs));
+  EXPECT_FALSE(u->ProgressDialog()->Status1()->text().isEmpty());
   QTest::mouseClick(u->ProgressDialog()->CancelButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, kTransferWaitMs));
   EXPECT_FALSE(up.succeeded);
@@ -360,8 +363,6 @@ TEST(ProgressDlg, StepsPumpEventsOncePerFrameAndAtTheEnd) {
   dlg.StepTo(100);  // the end is always shown, with what waits
   EXPECT_FALSE(pending);
   EXPECT_EQ(dlg.Bar()->value(), 100);
-  // Its first drawing waits a frame, and then it draws.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.updatesEnabled(); }, 1000));
 }
 
 TEST(DesignerTransfer, DumpSucceedsOnlyWhenTheControllerKeptTheImage) {
