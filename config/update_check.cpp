@@ -38,7 +38,9 @@ void FetchRevisionFile(ProgressSink& progress) {
   }
   FtpConnection ftp;
   FtpError e;
-  if (!ftp.Open(FtpLoginSettings(*session, UpdateServerHost(), "anonymous", kAnonymousPassword), &e)) {
+  FtpSettings login = FtpLoginSettings(*session, UpdateServerHost(), "anonymous", kAnonymousPassword);
+  login.transfer_deadline_ms = session->Settings().small_download_deadline_ms;
+  if (!ftp.Open(login, &e)) {
     Messages().Show("Unable to open FTP connection to server via Internet", kUpgradeCaption, MsgButtons::Ok,
                     MsgIcon::None);
     return;

@@ -144,3 +144,26 @@ TEST_F(UpdateCheck, RevisionFileReplacesALinkPlantedInItsPlace) {
   EXPECT_FALSE(std::filesystem::is_symlink("REV.TXT"));
   EXPECT_EQ(ReadTextFile("REV.TXT"), "0.24");
 }
+
+TEST(UpdateCheckTrickle, ARevisionFileThatTricklesEndsAtTheDeadline) {
+  FtpServer ftp(FtpServerOptions{.anonymous = true, .retr = FtpServerOptions::Retr::kTrickle});
+  ASSERT_TRUE(ftp.Running()) << ftp.Error();
+  ftp.Put("Tolvane/REV.TXT", {'0', '.', '2', '5', ' ', ' ', ' ', ' '});  // 4.5 s at 2 bytes a 1.5 s
+  TempDir work;
+  ScopedCurrentDir cd(work.path());
+  MemoryProfile profile;
+  SetProfile(&profile);
+  profile.WriteString(kUpdateServerSection, kUpdateServerKey, "127.0.0.1");
+  InternetSessionSettings quick;
+  quick.small_download_deadline_ms = 1000;
+  std::unique_ptr<InternetSession> session = InternetSession::Create(quick, nullptr);
+  SetInternetSession(session.get());
+  ScriptedMessages messages;
+  ScriptedSessionUi ui;
+  TestSessionDoc doc;
+  OnCheckForUpdates(doc);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error retrieving revision information... aborting"});
+  EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
+  SetInternetSession(nullptr);
+  SetProfile(nullptr);
+}
