@@ -47,6 +47,7 @@ DesignerTransferTexts CardTransferTexts() {
   texts.read_progress_title = "Reading Database...";
   texts.quiet_cancel = true;
   texts.temporary_image = true;
+  texts.largest_image = 65540;  // the largest card image the controller keeps
   return texts;
 }
 

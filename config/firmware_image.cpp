@@ -23,6 +23,15 @@ std::optional<FirmwareImageInfo> ReadFirmwareImage(const std::string& path) {
   return info;
 }
 
+FirmwareImageInfo FirmwareImageInfoOf(std::span<const uint8_t> image) {
+  FirmwareImageInfo info;
+  uint32_t reg;
+  Crc32Init(&reg);
+  for (uint8_t b : image) info.crc = Crc32Update(&reg, b);
+  info.size = static_cast<uint32_t>(image.size());
+  return info;
+}
+
 std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info) {
   std::array<uint8_t, 8> out{};
   StoreBigEndian32(out.data(), info.size);
@@ -31,8 +40,25 @@ std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info) {
 }
 
 std::optional<float> ParseRevisionText(std::span<const uint8_t> bytes) {
-  if (bytes.empty()) return std::nullopt;
-  std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size() < 7 ? bytes.size() : 7);
-  // strtod stops at a NUL as at any other character that ends the number.
-  return static_cast<float>(StrToDoubleC(text.c_str(), nullptr));
+  const std::size_t n = bytes.size() < 7 ? bytes.size() : 7;
+  std::size_t i = 0;
+  while (i < n && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
+  const std::size_t start = i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    if (bytes[i] >= '0' && bytes[i] <= '9') {
+      ++digits;
+    } else if (bytes[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  const std::string number(reinterpret_cast<const char*>(bytes.data()) + start, i - start);
+  for (; i < n; ++i)
+    if (bytes[i] != ' ' && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != 0)
+      return std::nullopt;
+  return static_cast<float>(StrToDoubleC(number.c_str(), nullptr));
 }

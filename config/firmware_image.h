@@ -16,11 +16,14 @@ struct FirmwareImageInfo {
 
 // Reads the whole image; nothing when it cannot be opened or read.
 std::optional<FirmwareImageInfo> ReadFirmwareImage(const std::string& path);
+// The size and CRC-32 of an image already read.
+FirmwareImageInfo FirmwareImageInfoOf(std::span<const uint8_t> image);
 
 // "APPINFO.DAT": the image's size, then its CRC-32, each big-endian.
 std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info);
 
-// The revision in the first bytes of "REV.TXT": at most 7 bytes read as a decimal number
-// in the C locale (leading blanks skipped, up to the first character that cannot go on),
-// 0 when they hold none. Nothing for an empty file.
+// The revision in the first bytes of "REV.TXT": at most 7 bytes holding a plain decimal
+// number (leading blanks, digits with at most one point, then only blanks, line ends or
+// zero bytes). Nothing when they hold anything else ("abc", "1e3", "inf", "0x1p3", "-1")
+// or nothing at all: such a file says nothing about the revision on the server.
 std::optional<float> ParseRevisionText(std::span<const uint8_t> bytes);

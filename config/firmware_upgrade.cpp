@@ -1,7 +1,10 @@
 #include "config/firmware_upgrade.h"
 
+#include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "config/device_revision.h"
 #include "config/device_session.h"
@@ -50,35 +53,33 @@ bool PumpCancelled(ProgressSink& progress, const char* text = nullptr) {
   return progress.Cancelled();
 }
 
-// The server's reply without its line ends.
-std::string OneLine(const std::string& reply) {
-  std::string out;
-  for (char ch : reply)
-    if (ch != '\r' && ch != '\n') out += ch;
-  return out;
-}
+// The largest firmware image read: far above any controller's flash.
+constexpr std::size_t kMaxImageSize = 64u << 20;
 
-// Sends one local file under the same name. On failure the user is told what the
-// controller answered.
-bool PutFile(FtpConnection& ftp, const char* name) {
-  std::vector<uint8_t> bytes;
+// Sends bytes already in memory under `name`, and checks that the controller holds them
+// all. On failure the user is told what the controller answered.
+bool PutBytes(FtpConnection& ftp, const char* name, std::span<const uint8_t> bytes) {
   std::string error;
   FtpError e;
-  if (ReadWholeFile(name, &bytes, &error)) {
-    std::size_t at = 0;
-    bool sent = ftp.Put(name, bytes.size(), [&](uint8_t* buffer, std::size_t size) {
-      std::size_t n = std::min(size, bytes.size() - at);
-      std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n),
-                buffer);
-      at += n;
-      return static_cast<long>(n);
-    }, &e);
-    if (sent) return true;
-    error = e.response.empty() ? e.message : OneLine(e.response);
-  }
+  std::size_t at = 0;
+  bool sent = ftp.Put(name, bytes.size(), [&](uint8_t* buffer, std::size_t size) {
+    std::size_t n = std::min(size, bytes.size() - at);
+    std::copy(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + n),
+              buffer);
+    at += n;
+    return static_cast<long>(n);
+  }, &e);
+  if (sent && ServerStoredWhole(ftp, name, bytes.size(), &error)) return true;
+  if (!sent) error = e.response.empty() ? e.message : ReplyLine(e.response);
   ShowMessage(std::string("Unable to send ") + name + " to Corrant.net - the upgrade is not complete.\r\n" + error,
               MsgButtons::Ok, MsgIcon::Error);
   return false;
+}
+
+// What to add to a failed login's message when the controller greeted and then left the
+// login unanswered, so that it is not taken for a dead line or a wrong access code.
+std::string UnansweredLogin(const FtpError& e) {
+  return e.at_login ? "\r\nThe controller did not answer the login." : std::string();
 }
 
 // Restarts the controller into its RAM executive; false when the wizard ends.
@@ -122,21 +123,27 @@ void OnUpgradeFirmware(DeviceSession& doc) {
   SessionTimeouts restore(*session);
   session->SetReceiveTimeout(kPrepareReceiveTimeoutMs);
 
-  std::optional<FirmwareImageInfo> image = ReadFirmwareImage(kImageFile);
-  if (!image) {
-    Messages().Show("No new application image found... aborting", "Corrant.net Upgrade Wizard", MsgButtons::Ok,
-                    MsgIcon::None);
+  // The image is read once: what is checked below is what is sent, whatever happens to
+  // the file while the wizard asks its questions.
+  std::vector<uint8_t> image_bytes;
+  std::string error;
+  if (!ReadWholeFile(kImageFile, &image_bytes, &error, kMaxImageSize)) {
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(kImageFile, ec);
+    Messages().Show("No new application image found at " + (ec ? std::string(kImageFile) : where.string()) +
+                        "... aborting",
+                    "Corrant.net Upgrade Wizard", MsgButtons::Ok, MsgIcon::None);
     return;
   }
-  std::string error;
-  const std::array<uint8_t, 8> appinfo = AppInfoBytes(*image);
-  if (!WriteFileAtomically(kAppInfoFile, appinfo, &error)) {
+  const FirmwareImageInfo image = FirmwareImageInfoOf(image_bytes);
+  const std::array<uint8_t, 8> appinfo = AppInfoBytes(image);
+  if (!WriteFileAtomically(kAppInfoFile, appinfo, &error, LinkPolicy::kReplaceLink)) {
     ShowMessage("Error generating APPINFO.DAT... no write access or disk full?");
     return;
   }
   if (PumpCancelled(*progress, "Image information processing complete...")) return;
 
-  std::optional<float> revision = LookupRevision(image->crc);
+  std::optional<float> revision = LookupRevision(image.crc);
   if (!revision) {
     ShowMessage("This firmware image is unrecognized by Tolvane. Verify you have the most recent version of Tolvane.");
     return;
@@ -172,7 +179,7 @@ void OnUpgradeFirmware(DeviceSession& doc) {
         Messages().Show("Invalid access code... aborting operation", "Error connecting to Corrant.net",
                         MsgButtons::Ok, MsgIcon::None);
       else
-        ShowMessage("Unable to establish FTP connection with Corrant.net");
+        ShowMessage(std::string("Unable to establish FTP connection with Corrant.net") + UnansweredLogin(e));
       return;
     }
     test.Close();
@@ -185,7 +192,7 @@ void OnUpgradeFirmware(DeviceSession& doc) {
   FtpConnection ftp;
   FtpError e;
   if (!ftp.Open(login, &e)) {
-    ShowMessage("Unable to establish connection with Corrant.net");
+    ShowMessage("Unable to establish connection with Corrant.net" + UnansweredLogin(e));
     return;
   }
   // From here on the controller's image is being replaced: Cancel no longer stops it.
@@ -204,10 +211,10 @@ void OnUpgradeFirmware(DeviceSession& doc) {
     }
   }
   PumpCancelled(*progress, "Initiating application image download...");
-  bool sent = PutFile(ftp, kAppInfoFile);
+  bool sent = PutBytes(ftp, kAppInfoFile, appinfo);
   if (sent) {
     PumpCancelled(*progress, "downloading image...");
-    sent = PutFile(ftp, kImageFile);
+    sent = PutBytes(ftp, kImageFile, image_bytes);
   }
   ftp.Close();
   // The old image is gone either way: the controller restarts and must be found again.

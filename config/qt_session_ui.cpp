@@ -51,16 +51,17 @@ std::unique_ptr<ProgressSink> QtSessionUi::CreateProgress(ConfigDocument& doc, c
 namespace {
 
 // The desktop's opener; a desktop without one is reported, never passed over in silence.
-void OpenWithDesktop(const QUrl& url, const std::string& shown) {
-  if (!QDesktopServices::openUrl(url))
-    ShowMessage("Unable to open " + shown + ": no web browser or viewer could be started.", MsgButtons::Ok,
-                MsgIcon::Warning);
+bool OpenWithDesktop(const QUrl& url, const std::string& shown) {
+  if (QDesktopServices::openUrl(url)) return true;
+  ShowMessage("Unable to open " + shown + ": no web browser or viewer could be started.", MsgButtons::Ok,
+              MsgIcon::Warning);
+  return false;
 }
 
 }  // namespace
 
-void QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
-  OpenWithDesktop(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))), url);
+bool QtSessionUi::OpenUrl(ConfigDocument&, const std::string& url) {
+  return OpenWithDesktop(QUrl(QString::fromLatin1(url.data(), static_cast<qsizetype>(url.size()))), url);
 }
 
 std::optional<std::string> QtSessionUi::AskSaveTextFile(ConfigDocument& doc, const std::string& title,

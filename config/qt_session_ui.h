@@ -13,7 +13,7 @@ class QtSessionUi : public SessionUi {
   void SetWaitCursor(bool on) override;
   std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument& doc, const std::string& title,
                                                const std::string& text) override;
-  void OpenUrl(ConfigDocument& doc, const std::string& url) override;
+  bool OpenUrl(ConfigDocument& doc, const std::string& url) override;
   std::optional<std::string> AskSaveTextFile(ConfigDocument& doc, const std::string& title,
                                              const std::string& defaultName) override;
   void OpenFile(ConfigDocument& doc, const std::string& path) override;

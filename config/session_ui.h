@@ -41,8 +41,8 @@ class SessionUi {
   // A progress window owned by the document's frame, with a smooth bar.
   virtual std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument& doc, const std::string& title,
                                                        const std::string& text) = 0;
-  // The shell's open action on a URL.
-  virtual void OpenUrl(ConfigDocument& doc, const std::string& url) = 0;
+  // The shell's open action on a URL; false, after saying so, when nothing could open it.
+  virtual bool OpenUrl(ConfigDocument& doc, const std::string& url) = 0;
   // The save dialog of a text file (".txt" added to a name without extension, a replaced
   // file confirmed first), starting at `defaultName`; none when cancelled.
   virtual std::optional<std::string> AskSaveTextFile(ConfigDocument& doc, const std::string& title,
@@ -71,7 +71,7 @@ class SilentSessionUi : public SessionUi {
   std::unique_ptr<ProgressSink> CreateProgress(ConfigDocument&, const std::string&, const std::string&) override {
     return MakeSilentProgress();
   }
-  void OpenUrl(ConfigDocument&, const std::string&) override {}
+  bool OpenUrl(ConfigDocument&, const std::string&) override { return false; }
   bool EditCommSettings(ConfigDocument&, int&, uint32_t&) override { return false; }
 };
 

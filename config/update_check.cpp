@@ -1,5 +1,8 @@
 #include "config/update_check.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +38,9 @@ void FetchRevisionFile(ProgressSink& progress) {
   }
   FtpConnection ftp;
   FtpError e;
-  if (!ftp.Open(FtpLoginSettings(*session, UpdateServerHost(), "anonymous", kAnonymousPassword), &e)) {
+  FtpSettings login = FtpLoginSettings(*session, UpdateServerHost(), "anonymous", kAnonymousPassword);
+  login.transfer_deadline_ms = session->Settings().small_download_deadline_ms;
+  if (!ftp.Open(login, &e)) {
     Messages().Show("Unable to open FTP connection to server via Internet", kUpgradeCaption, MsgButtons::Ok,
                     MsgIcon::None);
     return;
@@ -51,7 +56,7 @@ void FetchRevisionFile(ProgressSink& progress) {
     return true;
   }, &e);
   std::string error;
-  if (got && WriteFileAtomically(kRevisionFile, bytes, &error)) {
+  if (got && WriteFileAtomically(kRevisionFile, bytes, &error, LinkPolicy::kReplaceLink)) {
     progress.SetText("Image information retrieved, processing image data...");
     progress.Pump(false);
   } else {
@@ -62,8 +67,12 @@ void FetchRevisionFile(ProgressSink& progress) {
 // The first bytes of the local revision file; empty when it is missing or empty.
 std::vector<uint8_t> ReadRevisionHead() {
   std::vector<uint8_t> head(7);
-  std::FILE* f = std::fopen(kRevisionFile, "rb");
-  if (!f) return {};
+  const int fd = ::open(kRevisionFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    return {};
+  }
   head.resize(std::fread(head.data(), 1, head.size(), f));
   std::fclose(f);
   return head;
@@ -86,16 +95,23 @@ void OnCheckForUpdates(DeviceSession& doc) {
   std::filesystem::remove(kRevisionFile, ec);
   FetchRevisionFile(*progress);
 
-  std::optional<float> revision = ParseRevisionText(ReadRevisionHead());
-  if (!revision) return;
+  const std::vector<uint8_t> head = ReadRevisionHead();
+  if (head.empty()) return;
+  std::optional<float> revision = ParseRevisionText(head);
+  if (!revision) {
+    // Whatever the server sent (a page of a proxy, a damaged file), it is no revision.
+    ShowMessage("The revision on the server could not be read: REV.TXT does not hold a revision number.",
+                MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
   if (*revision - PROGRAM_REVISION > 0.001f) {
     std::string question = FormatC("A newer revision of Tolvane (revision %05.2f) is now available. Upgrade now?",
                                    static_cast<double>(*revision));
     if (Messages().Show(question, "Tolvane for Corrant.net Upgrade Wizard", MsgButtons::OkCancel, MsgIcon::None) ==
         MsgResult::Ok) {
-      ui.OpenUrl(doc, InstallerUrl(UpdateServerHost()));
-      // The program ends the way Exit ends it, so that no document's changes are lost.
-      ui.RequestProgramExit();
+      // The program ends the way Exit ends it, so that no document's changes are lost;
+      // without a browser for the download it stays (the shell has said why).
+      if (ui.OpenUrl(doc, InstallerUrl(UpdateServerHost()))) ui.RequestProgramExit();
     }
   } else {
     ShowMessage("You are currently running the latest revision of Tolvane for Corrant.net.");

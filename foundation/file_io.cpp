@@ -129,22 +129,26 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
   return true;
 }
 
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
+                         LinkPolicy links) {
   ReplacingFile file;
-  if (!file.Open(path, error)) return false;
+  if (!file.Open(path, error, links)) return false;
   file.Write(bytes);
   return file.Commit(error);
 }
 
 ReplacingFile::~ReplacingFile() { Discard(); }
 
-bool ReplacingFile::Open(const std::string& path, std::string* error) {
+bool ReplacingFile::Open(const std::string& path, std::string* error, LinkPolicy links) {
   Discard();
   IgnoreFileSizeSignal();
-  const std::string target = SaveTarget(path);
+  const bool follow = links == LinkPolicy::kFollow;
+  const std::string target = follow ? SaveTarget(path) : path;
 
   struct stat old;
-  const bool existed = ::stat(target.c_str(), &old) == 0;
+  // Not following, a link in the way is no old file: the new file takes its place.
+  const bool existed = (follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0 &&
+                       !S_ISLNK(old.st_mode);
   if (existed && !S_ISREG(old.st_mode)) {
     if (error) *error = FileError("save", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     return false;

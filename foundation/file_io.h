@@ -23,7 +23,12 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 // refused. Temporary files of earlier saves of the same file that were cut short are
 // removed. On failure returns false with a text that names the file, and the old file is
 // as it was.
-bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error);
+//
+// kReplaceLink is for files of fixed names in a shared folder: a symbolic link found
+// there (planted by someone else) is replaced by the new file, never written through.
+enum class LinkPolicy { kFollow, kReplaceLink };
+bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error,
+                         LinkPolicy links = LinkPolicy::kFollow);
 
 // A file written in pieces that takes its target's place only when committed, with the
 // same care as WriteFileAtomically. The pieces go to a temporary file beside the target;
@@ -37,7 +42,7 @@ class ReplacingFile {
 
   // Checks the target and creates the temporary file. On failure returns false with a
   // text that names the file in *error.
-  bool Open(const std::string& path, std::string* error);
+  bool Open(const std::string& path, std::string* error, LinkPolicy links = LinkPolicy::kFollow);
   // A failed write is remembered and reported by Commit.
   void Write(std::span<const uint8_t> bytes);
   // Renames the written file over the target. False, with the text, when any step failed;

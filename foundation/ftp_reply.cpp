@@ -51,3 +51,23 @@ std::string DirectoryOfPwdReply(std::string_view reply) {
   }
   return name;
 }
+
+FtpSizeReply ParseSizeReply(std::string_view reply) {
+  while (!reply.empty() && (reply.back() == '\r' || reply.back() == '\n')) reply.remove_suffix(1);
+  FtpSizeReply out;
+  if (reply.substr(0, 4) == "213 ") {
+    uint64_t size = 0;
+    std::size_t i = 4, digits = 0;
+    // 19 digits always fit in 64 bits; more is no size of an image.
+    for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && digits < 19; ++i, ++digits)
+      size = size * 10 + static_cast<uint64_t>(reply[i] - '0');
+    if (digits > 0 && (i == reply.size() || reply[i] == ' ')) {
+      out.kind = FtpSizeReply::Kind::kSize;
+      out.size = size;
+    }
+  } else if (reply.size() >= 3 && (reply.substr(0, 3) == "500" || reply.substr(0, 3) == "502" ||
+                                   reply.substr(0, 3) == "504")) {
+    out.kind = FtpSizeReply::Kind::kNotSupported;
+  }
+  return out;
+}

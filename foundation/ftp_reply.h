@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,3 +27,13 @@ class FtpReplyReader {
 // The folder named by a "257" reply to PWD: the text between the first quote and the
 // next single quote, a doubled quote standing for one. Empty when there is none.
 std::string DirectoryOfPwdReply(std::string_view reply);
+
+// The answer to SIZE: "213 <decimal size>" gives the size; 500, 502 and 504 say the
+// server has no such command; anything else (550 for no such file, a size that is no
+// number or too large) refuses it.
+struct FtpSizeReply {
+  enum class Kind { kSize, kNotSupported, kRefused };
+  Kind kind = Kind::kRefused;
+  uint64_t size = 0;
+};
+FtpSizeReply ParseSizeReply(std::string_view reply);

@@ -1,5 +1,6 @@
 // Replies of a file transfer server: the bytes arrive in pieces of any size, are put
-// together into replies of bounded size, and a PWD reply gives up its folder.
+// together into replies of bounded size, a PWD reply gives up its folder and a SIZE
+// reply its size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (last.size() > FtpReplyReader::kMaxReply || last.empty() || last.back() != '\n') std::abort();
       std::string dir = DirectoryOfPwdReply(last);
       if (dir.size() > last.size()) std::abort();
+      FtpSizeReply size = ParseSizeReply(last);
+      if (size.kind != FtpSizeReply::Kind::kSize && size.size != 0) std::abort();
     }
   }
   return 0;

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::optional<float> r = ParseRevisionText(std::span<const uint8_t>(data, size));
-  if (r.has_value() != (size > 0)) std::abort();
+  // A revision only from bytes, and only a plain non-negative number.
+  if (r.has_value() && (size == 0 || !std::isfinite(*r) || *r < 0)) std::abort();
   return 0;
 }

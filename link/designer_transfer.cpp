@@ -125,7 +125,7 @@ CDesignerTransfer* CDesignerTransfer::StartUpload(QWidget* view, const Controlle
       Messages().Show("Unable to create a temporary file for the image", "Error", MsgButtons::Ok, MsgIcon::Error);
       return nullptr;
     }
-  } else if (!WriteFileAtomically(path, image, &error)) {
+  } else if (!WriteFileAtomically(path, image, &error, LinkPolicy::kReplaceLink)) {
     Messages().Show("Unable to create file " + path, "Error", MsgButtons::Ok, MsgIcon::Error);
     return nullptr;
   }
@@ -161,7 +161,9 @@ CDesignerTransfer* CDesignerTransfer::StartDownload(QWidget* view, const Control
   t->temporary_ = true;
   t->on_image_ = std::move(on_image);
   t->on_failed_ = std::move(on_failed);
-  if (!t->StartThread(new CDownloadThread(t), login, image_name, kReadExpectedSize)) {
+  auto* thread = new CDownloadThread(t);
+  thread->m_nMaxSize = texts.largest_image;
+  if (!t->StartThread(thread, login, image_name, kReadExpectedSize)) {
     delete t;
     Messages().Show("Unable to create thread for read operation", "Error", MsgButtons::Ok, MsgIcon::None);
     return nullptr;

@@ -76,6 +76,8 @@ struct DesignerTransferTexts {
   // A dump's local image is a new file of a unique name, removed when the transfer ends
   // however it ends, so that two dumps never share it and none is left behind.
   bool temporary_image = false;
+  // A read that brings more than this is stopped and refused: no image of the kind is larger.
+  uint32_t largest_image = 65000;
 };
 
 // One running Dump or Read of a designer view. It is a child of the view: closing the

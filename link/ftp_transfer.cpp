@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -27,17 +28,20 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 // no reply, what went wrong).
 std::string InternetExceptionText(const FtpError& e) {
   std::string text = "Internet Exception Error " + std::to_string(e.code);
-  const std::string& detail = e.response.empty() ? e.message : e.response;
+  const std::string detail = e.response.empty() ? e.message : ReplyLine(e.response);
   if (!detail.empty()) text += " " + detail;
   return text;
 }
 
 // The server's reply to a failed step, at most 255 bytes, line ends removed.
-std::string ReplyText(const FtpConnection& c) {
-  std::string text;
-  for (char ch : c.LastResponse().substr(0, 255))
-    if (ch != '\r' && ch != '\n') text += ch;
-  return text;
+std::string ReplyText(const FtpConnection& c) { return ReplyLine(c.LastResponse().substr(0, 255)); }
+
+// A copy that failed on the network: past its deadline, or the internet error.
+std::string CopyFailureText(const FtpError& e, const std::string& name, long deadline_ms) {
+  if (e.deadline)
+    return "The transfer of " + name + " did not finish within " + std::to_string((deadline_ms + 999) / 1000) +
+           " seconds";
+  return InternetExceptionText(e);
 }
 
 std::string FileErrorText(int err, const std::string& path) {
@@ -84,6 +88,8 @@ void Transfer::Connect() {
   s.password = r_.password;
   s.passive = r_.passive;
   s.connect_timeout_ms = s.receive_timeout_ms = s.send_timeout_ms = r_.timeout_ms;
+  s.login_timeout_ms = r_.login_timeout_ms;
+  s.transfer_deadline_ms = r_.deadline_ms;
   s.cancelled = [this] { return cancel_.IsSet(); };
   const int attempts = r_.attempts < 1 ? 1 : r_.attempts;
   for (int attempt = 1;; ++attempt) {
@@ -92,6 +98,12 @@ void Transfer::Connect() {
     FtpError e;
     if (connection_.Open(s, &e)) return;
     if (e.code == internet_error::kOperationCancelled) throw Cancelled{};
+    // The controller greeted us and then left the login unanswered: it would do the same
+    // again, and a wrong code must not look like a dead line.
+    if (e.at_login)
+      throw Failure{"The controller did not answer the login (no reply within " +
+                    std::to_string((std::max(r_.login_timeout_ms, static_cast<long>(r_.timeout_ms)) + 999) / 1000) +
+                    " seconds)"};
     // A refused login is final: trying the same code again would only be refused again.
     if (attempt >= attempts || e.code == internet_error::kIncorrectPassword) throw Failure{e.message.substr(0, 1023)};
     o_.SetStatus1("Failed to connect to " + r_.server + " (Attempt " + std::to_string(attempt) + " of " +
@@ -127,8 +139,9 @@ void Transfer::ShowProgress(const std::string& name, uint64_t done, bool last) {
   uint32_t expected = out_.expected_size;
   // Unsigned 32-bit arithmetic, as the bar has always been driven: past 100% it wraps.
   int percent = expected == 0 ? 0 : static_cast<int>(static_cast<uint32_t>(done) * 100u / expected);
+  // The dialog lives on the user-interface thread: a fast copy must not bury it in updates.
   Clock::time_point now = Clock::now();
-  if (!last && percent == last_percent_ && now - last_shown_ < std::chrono::milliseconds(50)) return;
+  if (!last && last_percent_ >= 0 && now - last_shown_ < std::chrono::milliseconds(50)) return;
   last_percent_ = percent;
   last_shown_ = now;
   o_.SetStatus1(name + " (" + std::to_string(static_cast<uint32_t>(done)) + " of " + std::to_string(expected) +
@@ -163,9 +176,15 @@ void Transfer::Download() {
   uint64_t done = 0;
   int write_errno = 0;
   bool copying = false;
+  bool too_large = false;
   FtpError e;
   bool ok = connection_.Get(name, [&](const uint8_t* data, std::size_t size) {
     copying = true;
+    // Nothing larger than the largest image of its kind is kept, however long it runs.
+    if (r_.max_size != 0 && done + size > r_.max_size) {
+      too_large = true;
+      return false;
+    }
     if (std::fwrite(data, 1, size, local.get()) != size) {
       write_errno = errno;
       return false;
@@ -179,12 +198,15 @@ void Transfer::Download() {
   if (!ok) {
     if (e.code == internet_error::kOperationCancelled) {
       out_.cancelled = true;
+    } else if (too_large) {
+      throw Failure{"The image " + name + " on the controller is too large: it holds more than " +
+                    std::to_string(r_.max_size) + " bytes, the most an image of its kind may hold"};
     } else if (write_errno != 0 || e.local) {
       throw Failure{FileErrorText(write_errno, r_.local_path)};
     } else if (!copying && e.code == internet_error::kExtendedError) {
       throw Failure{"Unable to open remote file " + name};
     } else {
-      throw Failure{InternetExceptionText(e)};
+      throw Failure{CopyFailureText(e, name, r_.deadline_ms)};
     }
   }
   ShowProgress(name, done, true);
@@ -250,9 +272,12 @@ void Transfer::Upload() {
       // The server would not take the file.
       throw Failure{"Unable to open remote file " + name};
     } else {
-      throw Failure{InternetExceptionText(e)};
+      throw Failure{CopyFailureText(e, name, r_.deadline_ms)};
     }
   }
+  // A server may answer 226 for bytes it never kept: ask what it holds.
+  std::string why;
+  if (ok && !ServerStoredWhole(connection_, name, done, &why)) throw Failure{Quoted(r_.remote_path) + " upload failed: " + why};
   ShowProgress(r_.local_path, done, true);
   o_.SetStatus1("Closing connection to " + r_.server);
   o_.PostStatus("Finished");

@@ -23,6 +23,9 @@ struct TransferRequest {
   bool passive = false;
   int timeout_ms = 0;         // connect, reply and data time-outs; 0 keeps the defaults
   uint32_t expected_size = 0; // the byte count shown as 100% (an upload uses the file's length)
+  uint32_t max_size = 0;      // a download larger than this is refused (0: no limit)
+  long login_timeout_ms = 20000;  // the login's reply, once the server has greeted
+  long deadline_ms = 300000;      // the whole copy, however slowly it trickles (0: none)
 };
 
 // Where the transfer's progress goes. Every call comes from the worker thread.

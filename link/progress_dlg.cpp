@@ -1,5 +1,7 @@
 #include "link/progress_dlg.h"
 
+#include <chrono>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -93,7 +95,14 @@ void CProgressDlg::SetPos(int position) {
 }
 
 void CProgressDlg::StepTo(int position) {
-  PumpMessages();
+  // Events are run and the window drawn once a frame at most, and always at the end:
+  // a pump per step would make a fast copy crawl.
+  const auto now = std::chrono::steady_clock::now();
+  if (!pumped_ || now - last_pump_ >= kFrameInterval || position >= upper_) {
+    pumped_ = true;
+    last_pump_ = now;
+    PumpMessages();
+  }
   SetPos(position);
 }
 

@@ -4,6 +4,8 @@
 // transfer's worker reaches it through queued calls.
 #pragma once
 
+#include <chrono>
+
 #include <QDialog>
 #include <QString>
 
@@ -33,8 +35,10 @@ class CProgressDlg : public QDialog {
   void SetCaption(const QString& text);
   void SetRange(int upper);
   void SetPos(int position);
-  // Dispatches pending events, then SetPos.
+  // Dispatches pending events (at most once per frame interval, and at the upper end),
+  // then SetPos.
   void StepTo(int position);
+  static constexpr std::chrono::milliseconds kFrameInterval{16};
   // The percentage shown on the bar and in the title for `position`; -1 for an empty range.
   int PercentFor(int position) const;
 
@@ -61,4 +65,6 @@ class CProgressDlg : public QDialog {
   QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
   int title_changes_ = 0;
+  bool pumped_ = false;
+  std::chrono::steady_clock::time_point last_pump_{};
 };

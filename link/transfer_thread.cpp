@@ -1,5 +1,9 @@
 #include "link/transfer_thread.h"
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
 #include <QMetaObject>
 #include <QWidget>
 
@@ -12,9 +16,11 @@ QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static
 
 }  // namespace
 
-// Carries the worker's progress to the dialog on the GUI thread. Each call is queued to
-// the thread object, which outlives the worker, and finds the dialog there if it still
-// exists.
+// Carries the worker's progress to the dialog on the GUI thread. The worker only notes
+// the latest texts and position; the dialog takes them at most once per frame interval
+// (and at the end, when it goes), so that a fast copy never floods the GUI thread with
+// updates nor makes the dialog draw more often than the screen shows. Status words are
+// the view's and go at once.
 class CTransferThread::Observer : public TransferObserver {
  public:
   explicit Observer(CTransferThread* t) : t_(t) {}
@@ -24,37 +30,77 @@ class CTransferThread::Observer : public TransferObserver {
     QMetaObject::invokeMethod(t, [t, w] { emit t->transferStatus(t, w); }, Qt::QueuedConnection);
   }
   void SetCaption(const std::string& text) override {
-    OnDialog([s = Text(text)](CProgressDlg& d) { d.SetCaption(s); });
+    Note([&](DialogState& s) { s.caption = Text(text); });
   }
   void SetStatus1(const std::string& text) override {
-    OnDialog([s = Text(text)](CProgressDlg& d) { d.SetStatus1(s); });
+    Note([&](DialogState& s) { s.status1 = Text(text); });
   }
   void SetStatus2(const std::string& text) override {
-    OnDialog([s = Text(text)](CProgressDlg& d) { d.SetStatus2(s); });
+    Note([&](DialogState& s) { s.status2 = Text(text); });
   }
   void SetRange(int upper) override {
-    OnDialog([upper](CProgressDlg& d) { d.SetRange(upper); });
+    Note([&](DialogState& s) { s.range = upper; });
   }
   void StepTo(int position) override {
-    OnDialog([position](CProgressDlg& d) { d.SetPos(position); });
+    Note([&](DialogState& s) { s.position = position; });
+  }
+
+  // GUI thread: what has changed since the last call.
+  DialogState Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DialogState out = std::move(state_);
+    state_ = DialogState{};
+    pending_ = false;
+    return out;
   }
 
  private:
   template <class F>
-  void OnDialog(F f) {
-    CTransferThread* t = t_;
-    QMetaObject::invokeMethod(
-        t, [t, f] {
-          if (t->dialog_) f(*t->dialog_);
-        },
-        Qt::QueuedConnection);
+  void Note(F change) {
+    bool post;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      change(state_);
+      post = !pending_;
+      pending_ = true;
+    }
+    if (post) {
+      CTransferThread* t = t_;
+      QMetaObject::invokeMethod(t, [t] { t->ScheduleDialogUpdate(); }, Qt::QueuedConnection);
+    }
   }
   CTransferThread* t_;
+  std::mutex mutex_;
+  DialogState state_;
+  bool pending_ = false;
 };
+
+void CTransferThread::ScheduleDialogUpdate() {
+  if (dialog_timer_.isActive()) return;
+  const auto since = std::chrono::steady_clock::now() - last_dialog_update_;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(CProgressDlg::kFrameInterval - since);
+  dialog_timer_.start(std::max(0, static_cast<int>(wait.count())));
+}
+
+void CTransferThread::UpdateDialog() {
+  if (!observer_) return;
+  DialogState s = observer_->Take();
+  last_dialog_update_ = std::chrono::steady_clock::now();
+  if (!dialog_) return;
+  CProgressDlg& d = *dialog_;
+  if (s.caption) d.SetCaption(*s.caption);
+  if (s.status1) d.SetStatus1(*s.status1);
+  if (s.status2) d.SetStatus2(*s.status2);
+  if (s.range) d.SetRange(*s.range);
+  if (s.position) d.SetPos(*s.position);
+  d.setUpdatesEnabled(true);
+}
 
 CTransferThread::CTransferThread(TransferRequest::Direction direction, QObject* parent)
     : QObject(parent), m_nFtpPort(FtpDefaultPort()), direction_(direction) {
   m_nTimeout = direction == TransferRequest::Direction::kDownload ? 3000 : 0;
+  dialog_timer_.setSingleShot(true);
+  connect(&dialog_timer_, &QTimer::timeout, this, &CTransferThread::UpdateDialog);
 }
 
 CDownloadThread::CDownloadThread(QObject* parent) : CTransferThread(TransferRequest::Direction::kDownload, parent) {}
@@ -96,6 +142,8 @@ bool CTransferThread::Start() {
   r.passive = m_bPassive != 0;
   r.timeout_ms = m_nTimeout;
   r.expected_size = m_nExpectedSize;
+  r.max_size = m_nMaxSize;
+  r.deadline_ms = m_nDeadlineMs;
 
   // The transfer library is set up here, on the user-interface thread, before any
   // worker uses it.
@@ -107,6 +155,11 @@ bool CTransferThread::Start() {
     dialog_ = nullptr;
   }
   observer_ = std::make_unique<Observer>(this);
+  // The dialog draws first a frame after it shows, with what the worker has said by
+  // then, like every later time: a transfer that ends sooner is never drawn at all.
+  if (dialog_) dialog_->setUpdatesEnabled(false);
+  last_dialog_update_ = std::chrono::steady_clock::now();
+  ScheduleDialogUpdate();
   try {
     worker_ = std::thread([this, r, have_dialog, have_library, library_error] {
       TransferOutcome outcome;
@@ -133,6 +186,8 @@ bool CTransferThread::Start() {
 }
 
 void CTransferThread::Finish(const TransferOutcome& outcome) {
+  dialog_timer_.stop();
+  UpdateDialog();  // the last texts, for whoever looks before the dialog goes
   m_strResult = outcome.text;
   m_bFailed = outcome.failed ? 1 : 0;
   m_bFolderCreated = outcome.folder_created ? 1 : 0;

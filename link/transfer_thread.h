@@ -7,13 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include "link/ftp_transfer.h"
 #include "link/manual_reset_event.h"
@@ -50,6 +53,8 @@ class CTransferThread : public QObject {
   int m_nRetryDelay = 10;  // seconds
   int m_nTimeout = 0;      // ms; 0 keeps the session's
   uint32_t m_nExpectedSize = 0;
+  uint32_t m_nMaxSize = 0;      // a larger download is refused; 0: no limit
+  long m_nDeadlineMs = TransferRequest{}.deadline_ms;  // the whole copy
   // Fixed.
   int m_nFtpPort;  // 21, or TOLVANE_FTP_PORT in tests
   int m_bPassive = 0;
@@ -79,12 +84,21 @@ class CTransferThread : public QObject {
 
  private:
   class Observer;
+  // What the worker has shown since the dialog last took it.
+  struct DialogState {
+    std::optional<QString> caption, status1, status2;
+    std::optional<int> range, position;
+  };
   void Run();
   void Finish(const TransferOutcome& outcome);
+  void ScheduleDialogUpdate();
+  void UpdateDialog();
 
   TransferRequest::Direction direction_;
   QPointer<CProgressDlg> dialog_;
   std::unique_ptr<Observer> observer_;
+  QTimer dialog_timer_;
+  std::chrono::steady_clock::time_point last_dialog_update_{};
   std::thread worker_;
 };
 

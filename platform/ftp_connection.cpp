@@ -1,10 +1,14 @@
 #include "platform/ftp_connection.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/curl_library.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The library, once loaded; every use below comes after a successful Open.
 const CurlLibrary& Curl() { return *LoadCurlLibrary(nullptr); }
@@ -69,6 +73,11 @@ struct FtpConnection::Step {
   uint64_t upload_size = 0;
   bool local_failed = false;
   bool cancelled = false;
+  bool login = false;          // the connect and login of Open
+  long deadline_ms = 0;        // the whole step, for a copy
+  bool greeting_due = false;   // Open: the server must greet before greeting_deadline
+  Clock::time_point greeting_deadline{};
+  bool greeting_missed = false;
   ~Step() {
     if (quote) Curl().slist_free_all(quote);
   }
@@ -102,6 +111,12 @@ struct FtpCallbacks {
   }
   static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* ctx = static_cast<Context*>(user);
+    // The connect time-out covers the way to the server's greeting; the login's reply
+    // then has time of its own.
+    if (ctx->step->greeting_due && ctx->self->replies_in_step_ == 0 && Clock::now() >= ctx->step->greeting_deadline) {
+      ctx->step->greeting_missed = true;
+      return 1;
+    }
     const auto& cancelled = ctx->self->settings_.cancelled;
     if (cancelled && cancelled()) {
       ctx->step->cancelled = true;
@@ -116,7 +131,10 @@ FtpConnection::FtpConnection() = default;
 FtpConnection::~FtpConnection() { Close(); }
 
 void FtpConnection::OnReplyLine(const char* data, std::size_t size) {
-  if (replies_.Feed(std::string_view(data, size))) last_response_ = replies_.Last();
+  if (replies_.Feed(std::string_view(data, size))) {
+    last_response_ = replies_.Last();
+    ++replies_in_step_;
+  }
 }
 
 std::string FtpConnection::UrlOf(const std::string& dir, const std::string& name) const {
@@ -151,6 +169,7 @@ bool FtpConnection::Open(const FtpSettings& settings, FtpError* error) {
   }
   Step step;
   step.url = UrlOf("", "");
+  step.login = true;
   if (!Perform(step, error)) {
     Close();
     return false;
@@ -182,8 +201,22 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   Curl().easy_setopt(h, CURLOPT_PASSWORD, settings_.password.c_str());
   Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   Curl().easy_setopt(h, CURLOPT_FTPPORT, settings_.passive ? nullptr : "-");
-  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, settings_.connect_timeout_ms);
-  Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(settings_.receive_timeout_ms));
+  long connect_ms = settings_.connect_timeout_ms;
+  long reply_ms = settings_.receive_timeout_ms;
+  if (step.login) {
+    // libcurl's connect time-out runs until the login is done: it gets the login's time
+    // on top, and the greeting is held to the connect time-out by the progress callback.
+    const long login_ms = std::max(settings_.login_timeout_ms, reply_ms);
+    if (connect_ms > 0) {
+      step.greeting_due = true;
+      step.greeting_deadline = Clock::now() + std::chrono::milliseconds(connect_ms);
+      connect_ms += login_ms;
+    }
+    if (reply_ms > 0) reply_ms = login_ms;
+  }
+  Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
+  Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(reply_ms));
+  Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, step.deadline_ms);
   // The server's connection to our port in active mode is a reply like any other.
   Curl().easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, settings_.receive_timeout_ms > 0 ? settings_.receive_timeout_ms : 60000L);
   // Data that stops flowing for the time-out (whole seconds, libcurl's unit) ends the step.
@@ -204,9 +237,11 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   Curl().easy_setopt(h, CURLOPT_READDATA, &ctx);
   Curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.source ? step.upload_size : 0));
   replies_ = FtpReplyReader();
+  replies_in_step_ = 0;
   std::string before = last_response_;
   last_response_.clear();
 
+  const Clock::time_point started = Clock::now();
   CURLcode rc = Curl().easy_perform(h);
   // A step that ended on an error reply of its own keeps it; others show the last one.
   if (last_response_.empty()) last_response_ = before;
@@ -225,6 +260,11 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
       with_reply = true;
       break;
     case CURLE_ABORTED_BY_CALLBACK:
+      if (step.greeting_missed) {
+        error->code = ie::kTimeout;
+        break;
+      }
+      [[fallthrough]];
     case CURLE_WRITE_ERROR:
     case CURLE_READ_ERROR:
       error->code = step.cancelled ? ie::kOperationCancelled : ie::kInternalError;
@@ -254,15 +294,25 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
     case CURLE_WEIRD_SERVER_REPLY: error->code = ie::kConnectionAborted; break;
     default: error->code = ie::kInternalError; break;
   }
+  // A step the server ended with an error reply of its own (426, 452, ...) keeps its words.
+  const bool error_reply = replies_in_step_ > 0 && !last_response_.empty() &&
+                           (last_response_[0] == '4' || last_response_[0] == '5');
+  if (error_reply && (error->code == ie::kConnectionAborted || error->code == ie::kInternalError) && !step.cancelled &&
+      !step.local_failed) {
+    error->code = ie::kExtendedError;
+    with_reply = true;
+  }
+  if (error->code == ie::kTimeout) {
+    error->at_login = step.login && replies_in_step_ > 0;
+    error->deadline = step.deadline_ms > 0 && Clock::now() - started >= std::chrono::milliseconds(step.deadline_ms);
+  }
   error->message = InternetErrorText(error->code);
+  if (error->at_login) error->message = "The server did not answer the login";
   if (error->code == ie::kInternalError) error->message += std::string(": ") + Curl().easy_strerror(rc);
   if (with_reply) {
     error->response = last_response_;
-    if (error->code == ie::kIncorrectPassword && !last_response_.empty()) {
-      std::string reply = last_response_;
-      while (!reply.empty() && (reply.back() == '\r' || reply.back() == '\n')) reply.pop_back();
-      error->message += " (" + reply + ")";
-    }
+    if (error->code == ie::kIncorrectPassword && !last_response_.empty())
+      error->message += " (" + ReplyLine(last_response_) + ")";
   }
   return false;
 }
@@ -305,6 +355,7 @@ bool FtpConnection::Get(const std::string& name, const Sink& sink, FtpError* err
   step.url = UrlOf(cwd_, name);
   step.nobody = false;
   step.sink = &sink;
+  step.deadline_ms = settings_.transfer_deadline_ms;
   return Perform(step, error);
 }
 
@@ -314,5 +365,43 @@ bool FtpConnection::Put(const std::string& name, uint64_t size, const Source& so
   step.nobody = false;
   step.source = &source;
   step.upload_size = size;
+  step.deadline_ms = settings_.transfer_deadline_ms;
   return Perform(step, error);
+}
+
+bool FtpConnection::QuerySize(const std::string& name, FtpSizeReply* reply, std::string* text, FtpError* error) {
+  if (!SafeName(name, error)) return false;
+  Step step;
+  step.url = UrlOf(cwd_, "");
+  // "*": a refusal is an answer to read here, not a failed step.
+  step.quote = Curl().slist_append(nullptr, ("*SIZE " + name).c_str());
+  if (!Perform(step, error)) return false;
+  *reply = ParseSizeReply(last_response_);
+  if (text) *text = ReplyLine(last_response_);
+  return true;
+}
+
+std::string ReplyLine(const std::string& reply) {
+  std::string out;
+  for (char ch : reply)
+    if (ch != '\r' && ch != '\n') out += ch;
+  return out;
+}
+
+bool ServerStoredWhole(FtpConnection& connection, const std::string& name, uint64_t sent, std::string* why) {
+  FtpSizeReply reply;
+  FtpError e;
+  std::string text, detail;
+  if (!connection.QuerySize(name, &reply, &text, &e)) {
+    detail = "no answer to SIZE: " + e.message;
+  } else if (reply.kind == FtpSizeReply::Kind::kNotSupported) {
+    return true;
+  } else if (reply.kind == FtpSizeReply::Kind::kSize) {
+    if (reply.size == sent) return true;
+    detail = "it holds " + std::to_string(reply.size) + " of " + std::to_string(sent) + " bytes";
+  } else {
+    detail = text;
+  }
+  if (why) *why = "the controller did not store the whole image (" + detail + ")";
+  return false;
 }

@@ -42,6 +42,8 @@ struct FtpError {
   std::string message;   // InternetErrorText(code), with the server's reply for a refused login
   std::string response;  // the server's last reply when the failure came with one, else empty
   bool local = false;    // the sink or the source stopped the step (a local file failed)
+  bool at_login = false; // a time-out after the server's greeting: the login went unanswered
+  bool deadline = false; // a copy that ran past its overall deadline
   bool Failed() const { return code != internet_error::kNone; }
 };
 
@@ -55,6 +57,11 @@ struct FtpSettings {
   long connect_timeout_ms = 0;
   long receive_timeout_ms = 0;  // replies, and data that stops coming
   long send_timeout_ms = 0;     // data that stops going
+  // How long the login's reply may take once the server has greeted us: servers answer
+  // a wrong password late on purpose, and that answer must not pass for silence.
+  long login_timeout_ms = 20000;
+  // The longest one Get or Put may take however the data trickles (0: no limit).
+  long transfer_deadline_ms = 0;
   // Asked often while a step waits; true ends the step with kOperationCancelled.
   std::function<bool()> cancelled;
 };
@@ -89,6 +96,11 @@ class FtpConnection {
   bool Get(const std::string& name, const Sink& sink, FtpError* error);
   bool Put(const std::string& name, uint64_t size, const Source& source, FtpError* error);
 
+  // The server's answer to SIZE for `name` in the current directory, with its text (line
+  // ends removed). False only when the step itself failed (no answer, connection lost);
+  // a refusal is a reply like any other.
+  bool QuerySize(const std::string& name, FtpSizeReply* reply, std::string* text, FtpError* error);
+
   // Time-outs for the following steps (0: libcurl's own).
   void SetReceiveTimeout(long ms) { settings_.receive_timeout_ms = ms; }
   void SetSendTimeout(long ms) { settings_.send_timeout_ms = ms; }
@@ -104,6 +116,7 @@ class FtpConnection {
   std::string UrlOf(const std::string& dir, const std::string& name) const;
   void OnReplyLine(const char* data, std::size_t size);
 
+  int replies_in_step_ = 0;  // complete replies heard in the running step
   void* handle_ = nullptr;  // the libcurl easy handle; one handle keeps one connection
   FtpSettings settings_;
   std::string cwd_;
@@ -111,3 +124,11 @@ class FtpConnection {
   std::string last_response_;  // the last complete reply
   friend struct FtpCallbacks;
 };
+
+// After a Put of `sent` bytes: whether the server holds `name` whole, asked with SIZE. A
+// server without SIZE is taken at its word (true); a different size, a refusal or no
+// answer is false with the reason in *why.
+bool ServerStoredWhole(FtpConnection& connection, const std::string& name, uint64_t sent, std::string* why);
+
+// A reply without its line ends.
+std::string ReplyLine(const std::string& reply);

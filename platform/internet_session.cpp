@@ -22,5 +22,6 @@ FtpSettings FtpLoginSettings(const InternetSession& session, const std::string& 
   s.connect_timeout_ms = session.Settings().connect_timeout_ms;
   s.receive_timeout_ms = session.Settings().receive_timeout_ms;
   s.send_timeout_ms = session.Settings().send_timeout_ms;
+  s.login_timeout_ms = session.Settings().login_timeout_ms;
   return s;
 }

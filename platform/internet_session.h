@@ -13,6 +13,11 @@ struct InternetSessionSettings {
   long connect_timeout_ms = 3000;
   long receive_timeout_ms = 3000;
   long send_timeout_ms = 500;
+  // The login's reply after the server's greeting: servers answer a wrong password late.
+  long login_timeout_ms = FtpSettings{}.login_timeout_ms;
+  // The longest a small download (the update check's revision file) may take, however
+  // slowly it trickles.
+  long small_download_deadline_ms = 30000;
 };
 
 class InternetSession {

@@ -1,5 +1,8 @@
 #include "terminal/terminal_interpreter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -302,8 +305,11 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
 
 void TerminalInterpreter::CaptureReportAfterPt(ComStream& stream) {
   // The file is replaced even when the report goes to the log.
-  std::FILE* file = std::fopen(kReportFile, "w");
+  // A link of that name planted in the folder is not followed: the open fails instead.
+  const int fd = ::open(kReportFile, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w");
   if (!file) {
+    if (fd >= 0) ::close(fd);
     ShowMessage("Unable to create REPORT.TXT", MsgButtons::Ok, MsgIcon::Error);
     return;
   }

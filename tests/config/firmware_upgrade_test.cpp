@@ -286,3 +286,75 @@ TEST_F(FirmwareStoreRefused, AFailedUploadIsNotASuccess) {
   EXPECT_EQ(doc.ConnectionState, 1);
   ExpectTimeoutsRestored();
 }
+
+TEST_F(FirmwareUpgrade, TheImageCheckedIsTheImageSent) {
+  WriteFile("CRANT.BIN", kImage024);
+  // Another image takes its place while the access code is asked.
+  ui.onAccessCode = [] { WriteFile("CRANT.BIN", Bytes({'o', 't', 'h', 'e', 'r'})); };
+  OnUpgradeFirmware(doc);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kConfirm, kDone}));
+  EXPECT_EQ(ftp.Get("CRANT.BIN"), kImage024);
+  EXPECT_EQ(ftp.Get("APPINFO.DAT"), kAppInfo024);
+}
+
+TEST_F(FirmwareUpgrade, MissingImageNamesWhereItWasLookedFor) {
+  OnUpgradeFirmware(doc);
+  const std::string where = std::filesystem::absolute("CRANT.BIN").string();
+  EXPECT_EQ(Texts(), (std::vector<std::string>{kConfirm, "No new application image found at " + where + "... aborting"}));
+  EXPECT_EQ(messages.shown().back().caption, "Corrant.net Upgrade Wizard");
+}
+
+TEST_F(FirmwareUpgrade, DescriptorReplacesALinkPlantedInItsPlace) {
+  TempDir other;
+  const std::string victim = other.File("victim");
+  WriteFile(victim, Bytes({'k', 'e', 'e', 'p'}));
+  std::filesystem::create_symlink(victim, "APPINFO.DAT");
+  WriteFile("CRANT.BIN", kImage024);
+  OnUpgradeFirmware(doc);
+  EXPECT_EQ(ReadFile(victim), Bytes({'k', 'e', 'e', 'p'}));
+  EXPECT_FALSE(std::filesystem::is_symlink("APPINFO.DAT"));
+  EXPECT_EQ(ReadFile("APPINFO.DAT"), kAppInfo024);
+}
+
+namespace {
+// A controller that answers a wrong access code late, as servers do after a failed login.
+class FirmwareLateRefusal : public FirmwareUpgrade {
+ protected:
+  FirmwareLateRefusal() : FirmwareUpgrade(FtpServerOptions{.auth_failed_delay_ms = 2500}) {}
+};
+// One that answers 226 to a store and keeps nothing.
+class FirmwareStoreDiscarded : public FirmwareUpgrade {
+ protected:
+  FirmwareStoreDiscarded() : FirmwareUpgrade(FtpServerOptions{.store = FtpServerOptions::Store::kDiscard}) {}
+};
+}  // namespace
+
+TEST_F(FirmwareLateRefusal, WrongAccessCodeIsStillAWrongAccessCode) {
+  WriteFile("CRANT.BIN", kImage024);
+  ui.accessCode = "1111";
+  OnUpgradeFirmware(doc);
+  EXPECT_EQ(Texts().back(), "Invalid access code... aborting operation");
+
+  // A controller slower than the login's wait: said so, once.
+  InternetSessionSettings quick;
+  quick.login_timeout_ms = 1000;
+  session = InternetSession::Create(quick, nullptr);
+  SetInternetSession(session.get());
+  messages.Clear();
+  OnUpgradeFirmware(doc);
+  EXPECT_EQ(Texts().back(),
+            "Unable to establish FTP connection with Corrant.net\r\nThe controller did not answer the login.");
+}
+
+TEST_F(FirmwareStoreDiscarded, AnImageTheControllerDidNotKeepIsNoSuccess) {
+  WriteFile("CRANT.BIN", kImage024);
+  OnUpgradeFirmware(doc);
+  std::vector<std::string> texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1].rfind("Unable to send APPINFO.DAT to Corrant.net - the upgrade is not complete.\r\nthe controller "
+                           "did not store the whole image (550 ",
+                           0),
+            0u)
+      << texts[1];
+  for (const ShownMessage& m : messages.shown()) EXPECT_NE(m.caption, "Firmware Upgraded Successfully");
+}

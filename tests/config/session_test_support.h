@@ -88,7 +88,10 @@ class ScriptedSessionUi : public SessionUi {
     progress.back().texts.push_back(text);
     return std::make_unique<ScriptedProgress>(progress.back(), onPump);
   }
-  void OpenUrl(ConfigDocument&, const std::string& url) override { urls.push_back(url); }
+  bool OpenUrl(ConfigDocument&, const std::string& url) override {
+    urls.push_back(url);
+    return urlOpens;
+  }
   struct SaveDialog {
     std::string title;
     std::string defaultName;
@@ -113,6 +116,7 @@ class ScriptedSessionUi : public SessionUi {
   void RefreshCommands(ConfigDocument&) override { ++refreshes; }
   bool AskAccessCode(ConfigDocument&, std::string* code) override {
     ++accessCodeAsked;
+    if (onAccessCode) onAccessCode();
     if (cancelAccessCode) return false;
     *code = accessCode;
     return true;
@@ -121,6 +125,7 @@ class ScriptedSessionUi : public SessionUi {
 
   std::vector<std::string> status;
   std::vector<std::string> urls;
+  bool urlOpens = true;  // a browser starts for OpenUrl
   std::vector<SaveDialog> saveDialogs;
   std::deque<std::optional<std::string>> saveAnswers;
   std::vector<std::string> openedFiles;
@@ -130,6 +135,7 @@ class ScriptedSessionUi : public SessionUi {
   int refreshes = 0;
   std::string accessCode;
   bool cancelAccessCode = false;
+  std::function<void()> onAccessCode;  // runs while the access code is asked
   int accessCodeAsked = 0;
   int exitRequests = 0;
   bool acceptSettings = false;

@@ -103,3 +103,67 @@ TEST_F(UpdateCheck, UnreachableServerLeavesNoStaleRevision) {
   EXPECT_EQ(messages.shown()[0].caption, "Corrant.net Upgrade Wizard");
   EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
 }
+
+TEST_F(UpdateCheck, TextThatIsNoRevisionSaysSo) {
+  const char kUnreadable[] = "The revision on the server could not be read: REV.TXT does not hold a revision number.";
+  for (const char* text : {"abc", "nan", "inf", "0x1p3", "1e3", "<html><body>Proxy</body></html>", "-1"}) {
+    messages.Clear();
+    Publish(text);
+    OnCheckForUpdates(doc);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{kUnreadable}) << text;
+  }
+  EXPECT_TRUE(ui.urls.empty());
+}
+
+TEST_F(UpdateCheck, NoBrowserForTheDownloadKeepsTheProgramRunning) {
+  Publish("0.25");
+  ui.urlOpens = false;
+  OnCheckForUpdates(doc);  // OK
+  EXPECT_EQ(ui.urls.size(), 1u);
+  EXPECT_EQ(ui.exitRequests, 0);
+}
+
+TEST_F(UpdateCheck, RevisionFileReplacesALinkPlantedInItsPlace) {
+  // Someone else's file, named by a link where the check writes its copy.
+  TempDir other;
+  const std::string victim = other.File("victim");
+  {
+    FILE* f = std::fopen(victim.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("keep", f);
+    std::fclose(f);
+  }
+  // The stale copy is removed first: plant the link as the fetch runs, through the pump.
+  ui.onPump = [&](ScriptedProgress&) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink("REV.TXT", ec)) std::filesystem::create_symlink(victim, "REV.TXT", ec);
+  };
+  Publish("0.24");
+  OnCheckForUpdates(doc);
+  EXPECT_EQ(ReadTextFile(victim), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink("REV.TXT"));
+  EXPECT_EQ(ReadTextFile("REV.TXT"), "0.24");
+}
+
+TEST(UpdateCheckTrickle, ARevisionFileThatTricklesEndsAtTheDeadline) {
+  FtpServer ftp(FtpServerOptions{.anonymous = true, .retr = FtpServerOptions::Retr::kTrickle});
+  ASSERT_TRUE(ftp.Running()) << ftp.Error();
+  ftp.Put("Tolvane/REV.TXT", {'0', '.', '2', '5', ' ', ' ', ' ', ' '});  // 4.5 s at 2 bytes a 1.5 s
+  TempDir work;
+  ScopedCurrentDir cd(work.path());
+  MemoryProfile profile;
+  SetProfile(&profile);
+  profile.WriteString(kUpdateServerSection, kUpdateServerKey, "127.0.0.1");
+  InternetSessionSettings quick;
+  quick.small_download_deadline_ms = 1000;
+  std::unique_ptr<InternetSession> session = InternetSession::Create(quick, nullptr);
+  SetInternetSession(session.get());
+  ScriptedMessages messages;
+  ScriptedSessionUi ui;
+  TestSessionDoc doc;
+  OnCheckForUpdates(doc);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error retrieving revision information... aborting"});
+  EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
+  SetInternetSession(nullptr);
+  SetProfile(nullptr);
+}

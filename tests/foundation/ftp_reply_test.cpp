@@ -1,5 +1,5 @@
-// Server replies assembled from the pieces libcurl hands over, and the folder of a PWD
-// reply.
+// Server replies assembled from the pieces libcurl hands over, the folder of a PWD reply
+// and the size of a SIZE reply.
 #include "foundation/ftp_reply.h"
 
 #include <gtest/gtest.h>
@@ -52,4 +52,26 @@ TEST(FtpReply, DirectoryOfPwdReply) {
   EXPECT_EQ(DirectoryOfPwdReply("257 \"/open"), "/open");
   EXPECT_EQ(DirectoryOfPwdReply("257 no quotes\r\n"), "");
   EXPECT_EQ(DirectoryOfPwdReply(""), "");
+}
+
+TEST(FtpReply, SizeReply) {
+  using Kind = FtpSizeReply::Kind;
+  struct Case {
+    const char* reply;
+    Kind kind;
+    uint64_t size;
+  };
+  for (const Case& c : {Case{"213 1234\r\n", Kind::kSize, 1234}, Case{"213 0", Kind::kSize, 0},
+                        Case{"213 18446744073709551615\r\n", Kind::kRefused, 0},  // 20 digits
+                        Case{"213 9999999999999999999", Kind::kSize, 9999999999999999999u},
+                        Case{"213 12ab", Kind::kRefused, 0}, Case{"213 ", Kind::kRefused, 0},
+                        Case{"213 -5", Kind::kRefused, 0}, Case{"550 No such file.\r\n", Kind::kRefused, 0},
+                        Case{"500 Unknown command.", Kind::kNotSupported, 0},
+                        Case{"502 Command not implemented.\r\n", Kind::kNotSupported, 0},
+                        Case{"504", Kind::kNotSupported, 0}, Case{"", Kind::kRefused, 0},
+                        Case{"21", Kind::kRefused, 0}}) {
+    FtpSizeReply r = ParseSizeReply(c.reply);
+    EXPECT_EQ(r.kind, c.kind) << c.reply;
+    EXPECT_EQ(r.size, c.size) << c.reply;
+  }
 }

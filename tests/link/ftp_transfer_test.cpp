@@ -255,3 +255,150 @@ TEST(FtpTransfer, PathsThatOnlyAskForAFolder) {
   EXPECT_EQ(up.expected_size, 0xFFFFFFFFu);
   EXPECT_TRUE(server.Exists("LOGS"));
 }
+
+TEST(FtpTransfer, UploadSucceedsOnlyWhenTheServerHoldsTheWholeFile) {
+  TempDir local;
+  WriteBytes(local.File("img"), PatternBytes(3000));
+  using Store = FtpServerOptions::Store;
+  struct Case {
+    Store store;
+    bool no_size;
+    bool stored;  // the upload is a success
+  };
+  for (const Case& c : {Case{Store::kDiscard, false, false}, Case{Store::kUnread, false, false},
+                        Case{Store::kDiscard, true, true}, Case{Store::kNormal, false, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.store) * 10 + c.no_size);
+    FtpServer server(FtpServerOptions{.store = c.store, .no_size = c.no_size});
+    ASSERT_TRUE(server.Running()) << server.Error();
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferOutcome got = RunFtpTransfer(RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("img")), rec, cancel);
+    EXPECT_EQ(got.failed, !c.stored) << got.text;
+    if (!c.stored) {
+      EXPECT_EQ(got.text.rfind("\"CONFIG/UP.CFG\" upload failed: the controller did not store the whole image (", 0), 0u)
+          << got.text;
+      // What the server said about the file: none there (550), or how much it holds.
+      EXPECT_TRUE(got.text.find("550") != std::string::npos || got.text.find("of 3000 bytes") != std::string::npos)
+          << got.text;
+    }
+  }
+}
+
+TEST(FtpTransfer, ServerErrorRepliesKeepTheirWords) {
+  TempDir local;
+  WriteBytes(local.File("img"), PatternBytes(3000));
+  struct Case {
+    Direction direction;
+    std::string reply;
+  };
+  for (const Case& c : {Case{Direction::kUpload, "452 Insufficient storage space."},
+                        Case{Direction::kDownload, "426 Connection closed; transfer aborted."}}) {
+    SCOPED_TRACE(c.reply);
+    FtpServer server(FtpServerOptions{.transfer_end_reply = c.reply});
+    ASSERT_TRUE(server.Running()) << server.Error();
+    server.Put("CONFIG/IMG.CFG", PatternBytes(3000));
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferOutcome got = RunFtpTransfer(
+        RequestFor(c.direction, "CONFIG/IMG.CFG", local.File(c.direction == Direction::kUpload ? "img" : "down")), rec,
+        cancel);
+    EXPECT_TRUE(got.failed);
+    EXPECT_NE(got.text.find(c.reply), std::string::npos) << got.text;
+  }
+}
+
+TEST(FtpTransfer, DownloadsStopPastTheLargestImage) {
+  TempDir local;
+  {
+    FtpServer endless(FtpServerOptions{.retr = FtpServerOptions::Retr::kEndless});
+    ASSERT_TRUE(endless.Running()) << endless.Error();
+    endless.Put("CONFIG/IMG.CFG", {});
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferRequest r = RequestFor(Direction::kDownload, "CONFIG/IMG.CFG", local.File("endless"));
+    r.max_size = 65000;
+    TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+    EXPECT_TRUE(got.failed);
+    EXPECT_EQ(got.text,
+              "The image IMG.CFG on the controller is too large: it holds more than 65000 bytes, the most an image of "
+              "its kind may hold");
+    EXPECT_LE(std::filesystem::file_size(local.File("endless")), 65000u);
+  }
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  for (std::size_t size : {65540u, 65541u}) {
+    SCOPED_TRACE(size);
+    server.Put("CONFIG/IMG.CFG", PatternBytes(size));
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferRequest r = RequestFor(Direction::kDownload, "CONFIG/IMG.CFG", local.File("img"));
+    r.max_size = 65540;
+    TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+    EXPECT_EQ(got.failed, size > 65540) << got.text;
+    if (size > 65540) EXPECT_NE(got.text.find("too large"), std::string::npos) << got.text;
+  }
+}
+
+TEST(FtpTransfer, TricklingDownloadEndsAtItsDeadline) {
+  FtpServer server(FtpServerOptions{.retr = FtpServerOptions::Retr::kTrickle});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/IMG.CFG", PatternBytes(100));
+  TempDir local;
+  ManualResetEvent cancel;
+  Recorder rec;
+  TransferRequest r = RequestFor(Direction::kDownload, "CONFIG/IMG.CFG", local.File("img"));
+  r.deadline_ms = 2000;
+  auto start = std::chrono::steady_clock::now();
+  TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+  EXPECT_TRUE(got.failed);
+  EXPECT_EQ(got.text, "The transfer of IMG.CFG did not finish within 2 seconds");
+}
+
+TEST(FtpTransfer, LoginAnsweredLateIsARefusalAndUnansweredIsSaid) {
+  // The server answers a wrong code after 3.5 s, past the 3 s reply time-out.
+  FtpServer server(FtpServerOptions{.auth_failed_delay_ms = 3500});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir local;
+  {
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferOutcome got =
+        RunFtpTransfer(RequestFor(Direction::kDownload, "CONFIG/A.CFG", local.File("a"), "1111"), rec, cancel);
+    EXPECT_TRUE(got.failed);
+    EXPECT_EQ(got.text.rfind(InternetErrorText(internet_error::kIncorrectPassword), 0), 0u) << got.text;
+    EXPECT_EQ(Count(rec.line1, "Connecting to"), 1);
+  }
+  {
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferRequest r = RequestFor(Direction::kDownload, "CONFIG/A.CFG", local.File("a"), "1111");
+    r.timeout_ms = 1000;
+    r.login_timeout_ms = 1000;
+    TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+    EXPECT_TRUE(got.failed);
+    EXPECT_EQ(got.text, "The controller did not answer the login (no reply within 1 seconds)");
+    EXPECT_EQ(Count(rec.line1, "Connecting to"), 1) << "an unanswered login is not tried again";
+  }
+}
+
+TEST(FtpTransfer, ProgressIsShownAtMostEvery50Milliseconds) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  const std::vector<uint8_t> bytes = PatternBytes(4u << 20);
+  server.Put("CONFIG/BIG.CFG", bytes);
+  TempDir local;
+  WriteBytes(local.File("up"), bytes);
+  for (Direction d : {Direction::kDownload, Direction::kUpload}) {
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferRequest r = RequestFor(d, d == Direction::kDownload ? "CONFIG/BIG.CFG" : "CONFIG/UP.CFG",
+                                   d == Direction::kDownload ? local.File("down") : local.File("up"));
+    auto start = std::chrono::steady_clock::now();
+    TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_FALSE(got.failed) << got.text;
+    // One at the start, one every 50 ms, one at the end.
+    EXPECT_LE(static_cast<long>(rec.steps.size()), ms / 50 + 3) << ms << " ms";
+  }
+}

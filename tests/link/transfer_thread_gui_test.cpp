@@ -3,18 +3,21 @@
 // the messages the user sees, and a view closed while its transfer runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QThread>
 
 #include "link/designer_transfer.h"
+#include "link/manual_reset_event.h"
 #include "link/progress_dlg.h"
 #include "link/transfer_thread.h"
 #include "support/bytes.h"
@@ -133,6 +136,9 @@ TEST(TransferThread, CancelInTheProgressDialogFailsTheTransfer) {
   Listen(u, &up);
   ASSERT_TRUE(u->Start());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !up.words.empty() && up.words.back() == "Uploading"; }, kTransferWaitMs));
+  // Drawn by now (its first drawing waits a frame), with the worker's texts.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return u->ProgressDialog()->updatesEnabled(); }, kTransferWaitMs));
+  EXPECT_FALSE(u->ProgressDialog()->Status1()->text().isEmpty());
   QTest::mouseClick(u->ProgressDialog()->CancelButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, kTransferWaitMs));
   EXPECT_FALSE(up.succeeded);
@@ -329,4 +335,111 @@ TEST(DesignerTransfer, ClosingTheViewMidTransferStopsIt) {
   QTest::qWait(50);  // anything the worker queued is dropped with its receivers
   EXPECT_FALSE(called);
   EXPECT_TRUE(messages.shown().empty());
+}
+
+TEST(ProgressDlg, StepsPumpEventsOncePerFrameAndAtTheEnd) {
+  ManualResetEvent cancel;
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, &cancel));
+  dlg.SetRange(100);
+  QObject receiver;
+  bool pending = false;
+  int pumps = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3000; ++i) {
+    // One notice waits at a time: each pump that runs finds it.
+    if (!pending) {
+      pending = true;
+      QMetaObject::invokeMethod(&receiver, [&] {
+        pending = false;
+        ++pumps;
+      }, Qt::QueuedConnection);
+    }
+    dlg.StepTo(i * 100 / 3000);
+  }
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(pumps, ms / 16 + 2) << ms << " ms";
+  EXPECT_EQ(dlg.Bar()->value(), 99);
+  dlg.StepTo(100);  // the end is always shown, with what waits
+  EXPECT_FALSE(pending);
+  EXPECT_EQ(dlg.Bar()->value(), 100);
+}
+
+TEST(DesignerTransfer, DumpSucceedsOnlyWhenTheControllerKeptTheImage) {
+  FtpServer server(FtpServerOptions{.store = FtpServerOptions::Store::kDiscard});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  ScriptedMessages messages;
+  ScriptedTransferHost host(server.password());
+  DesignerWindow w;
+  // A link that someone planted where the local image is written.
+  TempDir other;
+  WriteBytes(other.File("victim"), {'k', 'e', 'e', 'p'});
+  std::filesystem::create_symlink(other.File("victim"), host.images.File("TRANSRPT.CFG"));
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login);
+  int ended = -1;
+  const std::vector<uint8_t> image = PatternBytes(211);
+  ASSERT_NE(CDesignerTransfer::StartUpload(w.view, *login, "TRANSRPT.CFG", image, kTexts, [&](bool ok) { ended = ok; }),
+            nullptr);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(ended, 0);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text.rfind("\"CONFIG/TRANSRPT.CFG\" upload failed: the controller did not store the "
+                                           "whole image (550 ",
+                                           0),
+            0u)
+      << messages.shown()[0].text;
+  EXPECT_EQ(messages.shown()[0].caption, "Error Sending Report");
+  EXPECT_EQ(ReadTextFile(other.File("victim")), "keep");
+  EXPECT_FALSE(std::filesystem::is_symlink(host.images.File("TRANSRPT.CFG")));
+  EXPECT_EQ(ReadTextFile(host.images.File("TRANSRPT.CFG")), std::string(image.begin(), image.end()));
+}
+
+TEST(DesignerTransfer, ReadOfAnImageLargerThanAnyIsRefused) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/TRANSRPT.CFG", PatternBytes(65001));
+  ScriptedMessages messages;
+  ScriptedTransferHost host(server.password());
+  DesignerWindow w;
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login);
+  bool parsed = false, failed = false;
+  ASSERT_NE(CDesignerTransfer::StartDownload(
+                w.view, *login, "TRANSRPT.CFG", kTexts, [&](const std::vector<uint8_t>&) { return parsed = true; },
+                [&] { failed = true; }),
+            nullptr);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_FALSE(parsed);
+  EXPECT_TRUE(failed);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].text,
+            "The image TRANSRPT.CFG on the controller is too large: it holds more than 65000 bytes, the most an image "
+            "of its kind may hold");
+  EXPECT_EQ(messages.shown()[0].caption, "Error Retrieving Report");
+}
+
+TEST(TransferThread, TheDialogIsUpdatedAtMostOncePerFrame) {
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/BIG.BIN", PatternBytes(4u << 20));
+  TempDir local;
+  Heard down;
+  auto* d = new CDownloadThread;
+  Fill(d, "CONFIG/BIG.BIN", local.File("big"));
+  d->m_nExpectedSize = 0xFFFF;  // the percentage changes with nearly every block
+  Listen(d, &down);
+  QPointer<CProgressDlg> dialog;
+  int title_changes = -1;
+  QObject::connect(d, &CTransferThread::transferStatus, [&](CTransferThread*, const QString& w) {
+    if (w == QStringLiteral("Finished") && dialog) title_changes = dialog->TitleChanges();
+  });
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(d->Start());
+  dialog = d->ProgressDialog();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return down.done; }, kTransferWaitMs));
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(down.failed, 0) << down.text;
+  ASSERT_GE(title_changes, 0);
+  EXPECT_LE(title_changes, ms / 16 + 2) << ms << " ms";
 }

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -143,6 +148,65 @@ TEST(FtpConnection, DeleteOutcomes) {
     if (k.mode == FtpServerOptions::Dele::kDelayed) {
       EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
       EXPECT_FALSE(server.Exists("CRANT.BIN"));
+    }
+  }
+}
+
+TEST(FtpConnection, SilentServerTimesOutAtTheConnectTimeOutNotTheLogin) {
+  // Takes the connection and never greets.
+  int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  FtpSettings s;
+  s.server = "127.0.0.1";
+  s.port = ntohs(addr.sin_port);
+  s.user = "Tolvane";
+  s.password = "4321";
+  s.connect_timeout_ms = s.receive_timeout_ms = 1000;
+  s.login_timeout_ms = 20000;
+  FtpConnection c;
+  FtpError e;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(c.Open(s, &e));
+  // Far below the 21 s that the login's wait on top would give.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+  EXPECT_EQ(e.code, internet_error::kTimeout);
+  EXPECT_FALSE(e.at_login);
+  ::close(listener);
+}
+
+TEST(FtpConnection, SizeRepliesOfEachKind) {
+  struct Case {
+    FtpServerOptions options;
+    FtpSizeReply::Kind kind;
+  };
+  for (const Case& k : {Case{FtpServerOptions{}, FtpSizeReply::Kind::kSize},
+                        Case{FtpServerOptions{.no_size = true}, FtpSizeReply::Kind::kNotSupported}}) {
+    FtpServer server(k.options);
+    ASSERT_TRUE(server.Running()) << server.Error();
+    FtpConnection c;
+    FtpError e;
+    ASSERT_TRUE(c.Open(LoginTo(server, "4321"), &e)) << e.message;
+    ASSERT_TRUE(PutAll(c, "S.CFG", PatternBytes(1234), &e)) << e.message;
+    FtpSizeReply reply;
+    std::string text;
+    ASSERT_TRUE(c.QuerySize("S.CFG", &reply, &text, &e)) << e.message;
+    EXPECT_EQ(reply.kind, k.kind) << text;
+    if (k.kind == FtpSizeReply::Kind::kSize) {
+      EXPECT_EQ(reply.size, 1234u);
+      ASSERT_TRUE(c.QuerySize("NONE.CFG", &reply, &text, &e)) << e.message;
+      EXPECT_EQ(reply.kind, FtpSizeReply::Kind::kRefused);
+      EXPECT_EQ(text.substr(0, 4), "550 ") << text;
+      std::string why;
+      EXPECT_TRUE(ServerStoredWhole(c, "S.CFG", 1234, &why));
+      EXPECT_FALSE(ServerStoredWhole(c, "S.CFG", 1235, &why));
+      EXPECT_EQ(why, "the controller did not store the whole image (it holds 1234 of 1235 bytes)");
     }
   }
 }

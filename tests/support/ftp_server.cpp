@@ -35,6 +35,22 @@ const char* DeleMode(FtpServerOptions::Dele d) {
   }
 }
 
+const char* StoreMode(FtpServerOptions::Store s) {
+  switch (s) {
+    case FtpServerOptions::Store::kDiscard: return "discard";
+    case FtpServerOptions::Store::kUnread: return "unread";
+    default: return "normal";
+  }
+}
+
+const char* RetrMode(FtpServerOptions::Retr r) {
+  switch (r) {
+    case FtpServerOptions::Retr::kEndless: return "endless";
+    case FtpServerOptions::Retr::kTrickle: return "trickle";
+    default: return "normal";
+  }
+}
+
 }  // namespace
 
 FtpServer::FtpServer(const FtpServerOptions& options) : options_(options) {
@@ -47,7 +63,15 @@ FtpServer::FtpServer(const FtpServerOptions& options) : options_(options) {
                                    "--password", options_.password,
                                    "--throttle", std::to_string(options_.throttle_bytes_per_second),
                                    "--dele", DeleMode(options_.dele),
-                                   "--dele-delay-ms", std::to_string(options_.dele_delay_ms)};
+                                   "--dele-delay-ms", std::to_string(options_.dele_delay_ms),
+                                   "--store", StoreMode(options_.store),
+                                   "--retr", RetrMode(options_.retr),
+                                   "--auth-failed-delay-ms", std::to_string(options_.auth_failed_delay_ms)};
+  if (!options_.transfer_end_reply.empty()) {
+    args.push_back("--transfer-end-reply");
+    args.push_back(options_.transfer_end_reply);
+  }
+  if (options_.no_size) args.push_back("--no-size");
   if (options_.anonymous) args.push_back("--anonymous");
   if (options_.refuse_store) args.push_back("--refuse-store");
   std::vector<char*> argv;

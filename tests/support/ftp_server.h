@@ -21,6 +21,16 @@ struct FtpServerOptions {
   enum class Dele { kNormal, kDelayed, kRefused, kCloseConnection, kCloseThenRefuse };
   Dele dele = Dele::kNormal;         // how DELE is answered
   int dele_delay_ms = 0;             // for kDelayed
+  // kDiscard reads a STOR's bytes and drops them; kUnread closes its data connection
+  // unread. Both answer 226 and keep no file.
+  enum class Store { kNormal, kDiscard, kUnread };
+  Store store = Store::kNormal;
+  std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."
+  bool no_size = false;              // SIZE answered "502 Command not implemented."
+  // kEndless sends zeros for ever; kTrickle sends the file 2 bytes every 1.5 s.
+  enum class Retr { kNormal, kEndless, kTrickle };
+  Retr retr = Retr::kNormal;
+  int auth_failed_delay_ms = 50;     // how late a refused login hears its 530
 };
 
 class FtpServer {

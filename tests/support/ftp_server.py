@@ -4,7 +4,10 @@
 Prints "PORT <n>" once it listens, then serves until its standard input closes, so it
 never outlives the test that started it. Modes imitate the servers the program meets: a
 store that is refused, slow data, and the answers a controller gives to a delete while it
-erases its flash (late, refused, or a closed connection).
+erases its flash (late, refused, or a closed connection); and hostile ones: a store that
+answers 226 without keeping the bytes (read and discarded, or never read), a transfer that
+ends on an error reply of the server's own, no SIZE command, a download that never ends or
+trickles, and a refused login answered late.
 """
 import argparse
 import os
@@ -26,6 +29,11 @@ def main():
     p.add_argument("--throttle", type=int, default=0, help="bytes per second on data connections")
     p.add_argument("--dele", choices=["normal", "delayed", "refused", "close", "close-then-refuse"], default="normal")
     p.add_argument("--dele-delay-ms", type=int, default=0)
+    p.add_argument("--store", choices=["normal", "discard", "unread"], default="normal")
+    p.add_argument("--transfer-end-reply", default="", help="sent in place of 226 after a transfer")
+    p.add_argument("--no-size", action="store_true")
+    p.add_argument("--retr", choices=["normal", "endless", "trickle"], default="normal")
+    p.add_argument("--auth-failed-delay-ms", type=int, default=50)
     a = p.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -34,9 +42,47 @@ def main():
         authorizer.add_anonymous(a.root)
 
     class Handler(FTPHandler):
-        auth_failed_timeout = 0.05
+        auth_failed_timeout = a.auth_failed_delay_ms / 1000.0
         banner = "Test FTP server ready."
         refuse_all = False
+
+        def respond(self, resp, logfun=None):
+            if a.transfer_end_reply and resp.startswith("226"):
+                resp = a.transfer_end_reply
+            if logfun is None:
+                return FTPHandler.respond(self, resp)
+            return FTPHandler.respond(self, resp, logfun)
+
+        def ftp_SIZE(self, path):
+            if a.no_size:
+                self.respond("502 Command not implemented.")
+                return
+            return FTPHandler.ftp_SIZE(self, path)
+
+        def ftp_RETR(self, file):
+            if a.retr == "endless":
+                class Endless:
+                    def more(self):
+                        return b"\0" * 65536
+                self.push_dtp_data(Endless(), isproducer=True, cmd="RETR")
+                return file
+            if a.retr == "trickle" and self.data_channel is not None:
+                with open(file, "rb") as f:
+                    data = f.read()
+                channel = self.data_channel
+                self.respond("125 Data connection already open. Transfer starting.")
+
+                def step(at):
+                    if channel._closed:
+                        return
+                    channel.push(data[at:at + 2])
+                    if at + 2 < len(data):
+                        self.ioloop.call_later(1.5, step, at + 2, _errback=self.handle_error)
+                    else:
+                        channel.close_when_done()
+                step(0)
+                return file
+            return FTPHandler.ftp_RETR(self, file)
 
         def on_connect(self):
             if Handler.refuse_all:
@@ -46,6 +92,19 @@ def main():
             if a.refuse_store:
                 self.respond("553 Could not create file.")
                 return
+            if a.store == "discard":
+                return FTPHandler.ftp_STOR(self, os.devnull, mode)
+            if a.store == "unread" and self.data_channel is not None:
+                channel = self.data_channel
+                self.respond("125 Data connection already open. Transfer starting.")
+
+                def finish():
+                    # Closed with the client's bytes still unread, then reported done.
+                    if not channel._closed:
+                        channel.close()
+                    self.respond("226 Transfer complete.")
+                self.ioloop.call_later(0.3, finish, _errback=self.handle_error)
+                return file
             return FTPHandler.ftp_STOR(self, file, mode)
 
         def ftp_DELE(self, path):

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "link/com_protocol.h"
@@ -141,6 +143,22 @@ TEST_P(Terminal, ReportCaptureGoesToAnOpenLog) {
   EXPECT_TRUE(ui.openedFiles.empty());
   const std::string log = ReadTextFile("t.log");
   EXPECT_NE(log.find("\r\nR1\n\f01PT"), std::string::npos) << log;
+}
+
+TEST_P(Terminal, ReportCaptureNeverWritesThroughAPlantedLink) {
+  TempDir other;
+  {
+    std::FILE* f = std::fopen(other.File("victim").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("keep", f);
+    std::fclose(f);
+  }
+  std::filesystem::create_symlink(other.File("victim"), "REPORT.TXT");
+  controller.SetReportOutput("R1\r\n\f\r\n");
+  Type("PT");
+  EXPECT_EQ(ReadTextFile(other.File("victim")), "keep");
+  EXPECT_EQ(messages.texts(), Commands{"Unable to create REPORT.TXT"});
+  EXPECT_TRUE(ui.openedFiles.empty());
 }
 
 TEST_P(Terminal, ReportCaptureEndsWhenTheLinkFallsSilent) {
