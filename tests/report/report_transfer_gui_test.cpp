@@ -228,17 +228,26 @@ TEST_F(DesignerTransfers, TwoReadsFillTheirOwnDocuments) {
 TEST_F(DesignerTransfers, ADamagedImageLeavesNoDocument) {
   std::vector<uint8_t> bad = kAbcReportImage;
   bad[120] ^= 1;
-  // 250,000 entries with a good CRC: longer than the controller's buffer, so it fails the
-  // same check.
-  for (const std::vector<uint8_t>& image : {bad, ReportImageOfTexts(250000)}) {
+  // 250,000 entries with a good CRC: longer than the controller's buffer, so the copy
+  // stops at its limit.
+  const struct {
+    std::vector<uint8_t> image;
+    const char* message;
+  } cases[] = {
+      {bad, "CRC of returned report does not match expected value."},
+      {ReportImageOfTexts(250000),
+       "The image TRANSRPT.CFG on the controller is too large: it holds more than 65000 bytes, the most an image "
+       "of its kind may hold"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<uint8_t>& image = c.image;
     ftp.Put("CONFIG/TRANSRPT.CFG", image);
     ReportWindow w;
     ASSERT_NE(w.Open(), nullptr);
     AnswerReportType(0);
     w.Command(report_cmd::kRead);
     ASSERT_TRUE(WaitForDesignerTransfers());
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{"CRC of returned report does not match expected value."})
-        << image.size();
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message}) << image.size();
     EXPECT_TRUE(ReadDocuments(w).empty());
     messages.Clear();
   }
