@@ -294,6 +294,7 @@ int CTolvaneApp::ExitInstance() {
   SetSavePathChooser(nullptr);
   SetSessionUi(nullptr);
   if (&GetLinkWait() == &link_wait_) SetLinkWait(nullptr);
+  link_wait_.Clear();
   if (GetFrameHost() == this) SetFrameHost(nullptr);
   if (GetDesignerTransferHost() == transfer_host_.get()) SetDesignerTransferHost(nullptr);
   transfer_host_.reset();

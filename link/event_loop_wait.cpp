@@ -2,55 +2,92 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <climits>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+struct EventLoopWait::Watch {
+  int fd;
+  short events;
+  QSocketNotifier notifier;
+  bool waiting = false;
+  bool fired = false;
+
+  Watch(int descriptor, short wanted)
+      : fd(descriptor),
+        events(wanted),
+        notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
+      if (waiting) fired = true;
+      else notifier.setEnabled(false);  // nobody reads it now: the loop must not spin on it
+    });
+  }
+};
+
+EventLoopWait::EventLoopWait() = default;
+EventLoopWait::~EventLoopWait() = default;
+
+std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short events) {
+  if (kept_ && kept_->fd == fd && kept_->events == events) return std::move(kept_);
+  return std::make_unique<Watch>(fd, events);
+}
+
 LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,
                                      const std::function<bool()>& cancelled) {
   QCoreApplication* app = QCoreApplication::instance();
-  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  if (!app || !dispatcher || QThread::currentThread() != app->thread())
-    return plain_.Wait(fd, events, deadline, cancelled);
+  if (!app || QThread::currentThread() != app->thread()) return plain_.Wait(fd, events, deadline, cancelled);
 
-  QEventLoop loop;
-  QSocketNotifier notifier(static_cast<qintptr>(fd), events & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read);
-  QTimer timer;
+  // A wait nested in this one (another port, from an event it handles) gets a watch of
+  // its own, and the outer one keeps its own.
+  std::unique_ptr<Watch> watch = MakeWatch(fd, events);
+  watch->waiting = true;
+  watch->fired = false;
+  watch->notifier.setEnabled(true);
+  // The outermost wait's timer is kept; a nested one has its own.
+  QTimer nestedTimer;
+  if (!deadline_) deadline_ = std::make_unique<QTimer>();
+  QTimer& timer = depth_ == 0 ? *deadline_ : nestedTimer;
   timer.setSingleShot(true);
   timer.setTimerType(Qt::PreciseTimer);
+  ++depth_;
+
   Result result = Result::kTimedOut;
-  QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
-    result = Result::kReady;
-    notifier.setEnabled(false);
-    loop.quit();
-  });
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    // A timer may fire a little early; the deadline is on the steady clock.
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() > 0) {
-      timer.start(static_cast<int>(left.count()));
-      return;
+  while (true) {
+    if (watch->fired) {
+      result = Result::kReady;
+      break;
     }
-    result = Result::kTimedOut;
-    loop.quit();
-  });
-  if (cancelled) {
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-      if (result == Result::kTimedOut && timer.isActive() && cancelled()) {
-        result = Result::kCancelled;
-        timer.stop();
-        loop.quit();
-      }
-    });
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    if (cancelled && cancelled()) {
+      result = Result::kCancelled;
+      break;
+    }
+    // The timer only wakes the loop: the deadline is on the steady clock. A timer that
+    // would wake it sooner than the deadline is left running (and the outermost one is
+    // left running after the wait), so that a run of replies does not set it each time.
+    const int ms = static_cast<int>(std::min<long long>(left.count(), INT_MAX));
+    if (!timer.isActive() || timer.remainingTime() > ms) timer.start(ms);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  if (left.count() <= 0) return Result::kTimedOut;
-  timer.start(static_cast<int>(std::min<long long>(left.count(), INT_MAX)));
-  loop.exec();
+  --depth_;
+  watch->waiting = false;
+  kept_ = std::move(watch);  // any other is in no wait's use
   return result;
+}
+
+void EventLoopWait::Clear() {
+  kept_.reset();
+  deadline_.reset();
+}
+
+void EventLoopWait::Release(int fd) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  if (kept_ && kept_->fd == fd) kept_.reset();
 }

@@ -18,6 +18,9 @@ class LinkWait {
   // as ready), until the deadline, or until `cancelled` says so. `cancelled` is asked
   // whenever the wait wakes for anything but the descriptor.
   virtual Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) = 0;
+
+  // The port is about to close fd: the wait lets go of anything it keeps for it.
+  virtual void Release(int /*fd*/) {}
 };
 
 // A wait in poll(), in slices: after each slice that ends with nothing ready it runs

@@ -47,6 +47,7 @@ bool SpeedOf(int rate, speed_t& speed) {
 }
 
 void CloseDevice(int fd) {
+  GetLinkWait().Release(fd);
   ioctl(fd, TIOCNXCL);  // let the next opener in; pseudo-terminals keep the mark otherwise
   close(fd);
 }

@@ -23,7 +23,9 @@ using Clock = std::chrono::steady_clock;
 TimeoutSocket::~TimeoutSocket() { Close(); }
 
 void TimeoutSocket::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  GetLinkWait().Release(fd_);
+  close(fd_);
   fd_ = -1;
 }
 
