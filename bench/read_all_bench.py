@@ -5,7 +5,8 @@ Runs build/bench/bench_read_all twice: with the offscreen platform, and on the x
 platform under an Xvfb that this script starts on a free display (with an authority
 file of its own, so that no other X server or the user's authority is touched) and stops
 again. The client, its server and the X server all run on one CPU (TOLVANE_BENCH_CPU,
-else the one this script runs on), so that no second CPU hides the cost of drawing. Each
+else the one this script runs on), so that no second CPU hides the cost of drawing;
+TOLVANE_BENCH_X_CPU puts the X server on another. Each
 run prints wall and client CPU times with their spread and the ratios to the minimal
 blocking client.
 
@@ -39,7 +40,7 @@ def main():
                     "XDG_RUNTIME_DIR": scratch})
         env["QT_QPA_PLATFORM"] = "offscreen"
         run(program, env, "offscreen")
-        with XServer(scratch, cpu) as x:
+        with XServer(scratch, int(os.environ.get("TOLVANE_BENCH_X_CPU", cpu))) as x:
             env.update(x.env())
             env["QT_QPA_PLATFORM"] = "xcb"
             run(program, env, f"Xvfb {x.display}")

@@ -2,9 +2,9 @@
 // for its first top-level window to be mapped, then pings that window (_NET_WM_PING) until
 // it has answered twice, and optionally goes on pinging it for a while to take the time
 // each answer took. Prints, in milliseconds from the start of the process:
-//   mapped <ms> answered <ms> pings <n> median <ms> max <ms> cpu <ms>
-// where median and max are the answer times while watching (0 without), and cpu the
-// program's CPU time (user + system) when it is ended. The program is killed at the end.
+//   mapped <ms> answered <ms> pings <n> median <ms> max <ms> at <ms> cpu <ms>
+// where median and max are the answer times while watching (0 without), at is when the
+// slowest ping was sent, and cpu the program's CPU time (user + system) when it is ended. The program is killed at the end.
 //
 // Usage: window_answers <watch ms> <program> [arguments...]
 // DISPLAY names the X server; nothing else may manage windows on it.
@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
   const double answered = MsSince(start);
 
   std::vector<double> times;
+  double worstAt = 0, worstTime = -1;
   const auto watchEnd = Clock::now() + std::chrono::milliseconds(watchMs);
   while (Clock::now() < watchEnd) {
     const auto sent = Clock::now();
@@ -151,6 +152,10 @@ int main(int argc, char** argv) {
       return end(1).first;
     }
     times.push_back(MsSince(sent));
+    if (times.back() > worstTime) {
+      worstTime = times.back();
+      worstAt = std::chrono::duration<double, std::milli>(sent - start).count();
+    }
     // A window manager pings now and then; here every 10 ms, to catch every stall.
     usleep(10000);
   }
@@ -158,8 +163,8 @@ int main(int argc, char** argv) {
   const double median = times.empty() ? 0 : times[times.size() / 2];
   const double worst = times.empty() ? 0 : times.back();
   const auto [code, cpu] = end(0);
-  std::printf("mapped %.2f answered %.2f pings %zu median %.2f max %.2f cpu %.2f\n", mapped, answered, times.size(),
-              median, worst, cpu);
+  std::printf("mapped %.2f answered %.2f pings %zu median %.2f max %.2f at %.2f cpu %.2f\n", mapped, answered,
+              times.size(), median, worst, worstAt, cpu);
   xcb_disconnect(c);
   return code;
 }
