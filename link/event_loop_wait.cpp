@@ -51,10 +51,10 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   // The outermost wait's timer is kept; a nested one has its own.
   QTimer nestedTimer;
   if (!deadline_) deadline_ = std::make_unique<QTimer>();
-  QTimer& timer = depth_ == 0 ? *deadline_ : nestedTimer;
+  QTimer& timer = active_.empty() ? *deadline_ : nestedTimer;
   timer.setSingleShot(true);
   timer.setTimerType(Qt::PreciseTimer);
-  ++depth_;
+  active_.push_back(watch.get());
 
   Result result = Result::kTimedOut;
   while (true) {
@@ -75,7 +75,7 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
     if (!timer.isActive() || timer.remainingTime() > ms) timer.start(ms);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
-  --depth_;
+  active_.pop_back();
   watch->waiting = false;
   kept_ = std::move(watch);  // any other is in no wait's use
   return result;
@@ -90,4 +90,11 @@ void EventLoopWait::Release(int fd) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
   if (kept_ && kept_->fd == fd) kept_.reset();
+  // A wait on it ends now (its caller finds the port closed) instead of watching a
+  // descriptor that no longer exists.
+  for (Watch* w : active_) {
+    if (w->fd != fd) continue;
+    w->notifier.setEnabled(false);
+    w->fired = true;
+  }
 }

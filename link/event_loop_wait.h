@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "link/link_wait.h"
 
@@ -32,7 +33,7 @@ class EventLoopWait : public LinkWait {
   std::unique_ptr<Watch> MakeWatch(int fd, short events);
 
   std::unique_ptr<Watch> kept_;  // the last one, while no wait uses it
+  std::vector<Watch*> active_;   // those of the waits under way, innermost last
   std::unique_ptr<QTimer> deadline_;  // the outermost wait's
-  int depth_ = 0;
   PollWait plain_;
 };

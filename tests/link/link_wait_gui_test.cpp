@@ -124,6 +124,26 @@ TEST_P(LinkWaitGui, ACancelClickedDuringTheWaitEndsIt) {
   EXPECT_TRUE(port_->IsOpen());
 }
 
+// The socket closed by what runs during its wait: the wait ends at once, not at its
+// deadline, and the port is closed.
+TEST(LinkWaitGuiNetwork, ASocketClosedDuringItsWaitEndsIt) {
+  LinkTimeouts slow = ShortTimeouts();
+  slow.receive = 5s;
+  ScopedLinkTimeouts timeouts(slow);
+  EventLoopWait wait;
+  ScopedLinkWait during(&wait);
+  SimulatedController sim;
+  sim.AddFault(SimulatedController::Silent());
+  TCPPort port("127.0.0.1", sim.StartTcp());
+  ASSERT_EQ(port.Write("*01GP\r\n"), 7);
+  QTimer::singleShot(20, [&] { port.m_pSocket->Close(); });
+  char buf[16];
+  const auto start = Clock::now();
+  EXPECT_EQ(port.Read(buf, sizeof buf, '\n'), 0);
+  EXPECT_LT(Clock::now() - start, 2s);
+  EXPECT_FALSE(port.IsOpen());
+}
+
 TEST_P(LinkWaitGui, AReplyEndsTheWaitAtOnce) {
   QTimer::singleShot(30, [&] {
     if (GetParam() == Line::kSerial) pty_.Write("*01GP C2\r\n");
