@@ -187,9 +187,10 @@ def main():
 
 def window_answers(build, command, env, cpu, watch_ms):
     """One run of the program under window_answers: its figures as a dict."""
-    out = subprocess.run([os.path.join(build, "bench", "window_answers"), str(watch_ms)] + command, env=env,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                         preexec_fn=lambda: os.sched_setaffinity(0, {cpu}))
+    # The program on the benchmark's CPU; the watcher, like a window manager, anywhere.
+    out = subprocess.run([os.path.join(build, "bench", "window_answers"), str(watch_ms)] + command,
+                         env=dict(env, TOLVANE_BENCH_CPU=str(cpu)), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
     fields = re.findall(r"(\w+) ([0-9.]+)", out.stdout)
     if out.returncode != 0 or not fields:
         sys.exit(f"{command[0]} on Xvfb: {out.stderr.strip()} (status {out.returncode})")

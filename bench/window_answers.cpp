@@ -7,9 +7,11 @@
 // slowest ping was sent, and cpu the program's CPU time (user + system) when it is ended. The program is killed at the end.
 //
 // Usage: window_answers <watch ms> <program> [arguments...]
-// DISPLAY names the X server; nothing else may manage windows on it.
+// DISPLAY names the X server; nothing else may manage windows on it. The program runs on
+// the CPU that TOLVANE_BENCH_CPU names (when set); this watcher, like a window manager,
+// runs wherever the system puts it.
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <poll.h>
@@ -22,8 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -102,10 +102,21 @@ int main(int argc, char** argv) {
   xcb_flush(c);
 
   const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[2], nullptr, nullptr, argv + 2, environ) != 0) {
-    std::perror("posix_spawn");
+  const char* chosenCpu = std::getenv("TOLVANE_BENCH_CPU");
+  const pid_t pid = fork();
+  if (pid < 0) {
+    std::perror("fork");
     return 1;
+  }
+  if (pid == 0) {
+    if (chosenCpu) {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      CPU_SET(std::atoi(chosenCpu), &set);
+      sched_setaffinity(0, sizeof set, &set);
+    }
+    execv(argv[2], argv + 2);
+    _exit(127);
   }
   auto end = [&](int code) {
     kill(pid, SIGKILL);
