@@ -46,8 +46,6 @@
 #include "config/update_check.h"
 #include "terminal/emulator_frame.h"
 #include "dictionary/literals.h"
-#include "link/event_pump.h"
-#include "link/message_pump.h"
 #include "translation/trans_view.h"
 #include "translation/translation_menus.h"
 #include "translation/translation_document.h"
@@ -245,7 +243,7 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   SetSessionCommand(device_cmd::kUpgradeFirmware, {[](DeviceSession& d) { OnUpgradeFirmware(d); }, nullptr});
   SetSessionCommand(device_cmd::kCheckForUpdates,
                     {[](DeviceSession& d) { OnCheckForUpdates(d); }, [this] { return m_bUpdateCheck; }});
-  SetEventPump(PumpMessages);  // network waits keep the windows alive
+  SetLinkWait(&link_wait_);  // the ports wait in the event loop: the windows stay alive
   qApp->installEventFilter(this);
   initialised_ = true;
 
@@ -295,7 +293,8 @@ int CTolvaneApp::ExitInstance() {
   SetDocumentSavedHook(nullptr);
   SetSavePathChooser(nullptr);
   SetSessionUi(nullptr);
-  SetEventPump(nullptr);
+  if (&GetLinkWait() == &link_wait_) SetLinkWait(nullptr);
+  link_wait_.Clear();
   if (GetFrameHost() == this) SetFrameHost(nullptr);
   if (GetDesignerTransferHost() == transfer_host_.get()) SetDesignerTransferHost(nullptr);
   transfer_host_.reset();

@@ -17,6 +17,7 @@
 #include "widgets/device_fonts.h"
 #include "widgets/doc_frame.h"
 #include "foundation/recent_file_list.h"
+#include "link/event_loop_wait.h"
 
 class AppDesignerTransferHost;
 class CAppOptionsDlg;
@@ -118,6 +119,7 @@ class CTolvaneApp : public QObject, public FrameHost {
   std::vector<std::unique_ptr<CMultiDocTemplate>> templates_;
   std::unique_ptr<Profile> profile_;
   std::unique_ptr<AppDesignerTransferHost> transfer_host_;
+  EventLoopWait link_wait_;  // the ports' wait while the program runs
   RecentFileList recent_files_{8};
   CommandLineInfo cmd_info_;
   DeviceFonts fonts_;

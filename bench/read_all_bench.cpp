@@ -1,8 +1,10 @@
 // Read All of a full configuration document against the simulated controller over
-// loopback TCP, under a real progress window that steps and pumps events after each
-// record; then the same command sequence as bytes through a minimal blocking socket
-// client. Client and server run pinned to one CPU; prints wall and client CPU times and
-// their ratios. Set TOLVANE_BENCH_CPU to choose the CPU.
+// loopback TCP, as the program runs it: its progress window, and the ports waiting in the
+// event loop; then the same command sequence as bytes through a minimal blocking socket
+// client. Client and server run pinned to one CPU; prints wall and client CPU times with
+// their spread (min / median / max) and their ratios run by run. Set TOLVANE_BENCH_CPU
+// to choose the CPU. It runs on the platform QT_QPA_PLATFORM names (offscreen when
+// unset); bench/read_all_bench.py runs it offscreen and under an X server of its own.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,20 +13,24 @@
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include "foundation/profile.h"
 #include "bench/blocking_client.h"
 #include "bench/pinning.h"
+#include "bench/spread.h"
 #include "config/progress_wnd_sink.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
+#include "link/event_loop_wait.h"
 #include "support/scripted_messages.h"
 #include "support/simulated_controller.h"
 
 namespace {
 
 constexpr int kRuns = 41;
-constexpr double kTarget = 1.15;
+constexpr double kWallTarget = 1.15;
+constexpr double kCpuTarget = 1.3;
 
 // The program's progress window, without the wait for the user's Close at the end.
 class BenchProgress : public ProgressWndSink {
@@ -64,6 +70,8 @@ int main(int argc, char** argv) {
   ScriptedMessages messages;
   BenchUi ui;
   SetSessionUi(&ui);
+  EventLoopWait wait;
+  ScopedLinkWait waitInTheEventLoop(&wait);
 
   SimulatedController sim;
   const int port = sim.StartTcp();
@@ -106,13 +114,14 @@ int main(int argc, char** argv) {
     blocking.Add(b);
     bare.Add(n);
   }
-  std::printf("Read All: %zu commands (%d records), %d runs each, client and server on CPU %d (median / best)\n",
-              commands.size(), doc.m_nParamCount, kRuns, cpu);
-  PrintSeries("Read All with progress window:", readAll);
-  PrintSeries("Read All without a window:", bare);
-  PrintSeries("minimal blocking client:", blocking);
-  PrintRatios("Read All with window", readAll, blocking, kTarget);
-  PrintRatios("Read All without window", bare, blocking, kTarget);
+  std::printf("Read All on %s: %zu commands (%d records), %d runs each, client and server on CPU %d "
+              "(min / median / max)\n",
+              qPrintable(QGuiApplication::platformName()), commands.size(), doc.m_nParamCount, kRuns, cpu);
+  PrintSpread("Read All with progress window:", readAll);
+  PrintSpread("Read All without a window:", bare);
+  PrintSpread("minimal blocking client:", blocking);
+  PrintSpreadRatios("Read All with window", readAll, blocking, kWallTarget, kCpuTarget);
+  PrintSpreadRatios("Read All without window", bare, blocking, kWallTarget, kCpuTarget);
   doc.DeleteProtocol();
   sim.Stop();
   SetSessionUi(nullptr);

@@ -14,19 +14,34 @@ new document's connection check waits out its time-out (after the first paint).
   tolvane the program with a new document
   file    the program opening a data file with every code holding a value (memory)
 
+Then the same programs (but the empty window) on an Xvfb of the benchmark's own, seen as
+a window manager sees them (build/bench/window_answers): the time from the start of the
+process until its first window is mapped and has answered two pings (_NET_WM_PING), and
+for the program, pinging it every 10 ms for 2.5 s after that, the time each answer took
+while its new document's connection check waits on the silent COM1.
+
 Runs are interleaved so that drifts of the machine hit all alike; all run on one CPU
-(TOLVANE_BENCH_CPU, else the benchmark's own). Prints medians of wall time, CPU time
-(user + system, to the end of the process) and peak resident memory, and the ratios.
+(TOLVANE_BENCH_CPU, else the benchmark's own), the X server too (unless
+TOLVANE_BENCH_X_CPU names another). Prints min / median /
+max of wall time, CPU time (user + system, to the end of the process) and peak resident
+memory, and the ratios of the medians.
 
 Usage: bench/startup_bench.py [build folder] [runs]
 """
 import os
+import re
+import shutil
 import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
+
+from xserver import XServer
+
+WATCH_MS = 2500  # longer than the connection check on the silent COM1
+YARDSTICK_WATCH_MS = 500  # what the machine alone costs an answer
 
 
 def start_once(command, env, cpu):
@@ -94,16 +109,44 @@ def main():
                 drain(master)
                 if run > 0:
                     results[name].append(result)
+
+        x_results = {}
+        if shutil.which("Xvfb") and shutil.which("xauth"):
+            x_commands = {name: commands[name] for name in ("label", "stock", "tolvane")}
+            x_results = {name: [] for name in x_commands}
+            with XServer(scratch, int(os.environ.get("TOLVANE_BENCH_X_CPU", cpu))) as x:
+                x_env = dict(env)
+                del x_env["TOLVANE_QUIT_AFTER_SHOW"]  # the program stays up through its check
+                x_env.update(x.env())
+                x_env["QT_QPA_PLATFORM"] = "xcb"
+                for run in range(runs + 1):
+                    for name, command in x_commands.items():
+                        x_env["TOLVANE_INSTANCE_SOCKET"] = os.path.join(scratch, "x-instance-%s-%d" % (name, run))
+                        result = window_answers(build, command, x_env, cpu,
+                                                WATCH_MS if name == "tolvane" else YARDSTICK_WATCH_MS)
+                        drain(master)
+                        if run > 0:
+                            x_results[name].append(result)
+        else:
+            print("Xvfb or xauth missing (tools/install-deps.sh installs them): no start-up on an X server")
     os.close(master)
     os.close(slave)
+
+    def spread(values):
+        values = sorted(values)
+        return values[0], statistics.median(values), values[-1]
 
     def med(name, i):
         return statistics.median(r[i] for r in results[name])
 
-    print(f"start-up to the first painted frame: {runs} runs each on CPU {cpu}, COM1 on a silent pseudo-terminal")
-    print("  %-8s %10s %10s %12s" % ("", "wall ms", "cpu ms", "peak MB"))
+    print(f"start-up to the first painted frame, offscreen: {runs} runs each on CPU {cpu}, "
+          "COM1 on a silent pseudo-terminal (min / median / max)")
+    print("  %-8s %26s %26s %20s" % ("", "wall ms", "cpu ms", "peak MB"))
     for name in commands:
-        print("  %-8s %10.1f %10.1f %12.1f" % (name, med(name, 0) * 1000, med(name, 1) * 1000, med(name, 2)))
+        cells = ["%7.1f / %7.1f / %7.1f" % spread([r[i] * scale for r in results[name]])
+                 for i, scale in ((0, 1000), (1, 1000))]
+        print("  %-8s %26s %26s %20s" % (name, cells[0], cells[1], "%.1f / %.1f / %.1f" % spread(
+            [r[2] for r in results[name]])))
     for yardstick, target in (("empty", 1.5), ("label", None), ("stock", 1.0)):
         wall = med("tolvane", 0) / med(yardstick, 0)
         cpu_ratio = med("tolvane", 1) / med(yardstick, 1)
@@ -112,6 +155,46 @@ def main():
     print(f"  label / empty: wall {med('label', 0) / med('empty', 0):.2f}")
     print(f"  peak memory / empty: new document {med('tolvane', 2) / med('empty', 2):.2f}, "
           f"full data file {med('file', 2) / med('empty', 2):.2f}")
+
+    if x_results:
+        print(f"start-up on Xvfb to the first window mapped and answering twice: {runs} runs each on CPU {cpu} "
+              "(min / median / max)")
+        print("  %-8s %26s %26s %26s" % ("", "mapped ms", "answered twice ms", "cpu ms"))
+        for name, rows in x_results.items():
+            print("  %-8s %26s %26s %26s" % (name, *("%7.1f / %7.1f / %7.1f" % spread([r[k] for r in rows])
+                                                   for k in ("mapped", "answered", "cpu"))))
+
+        def xmed(name, key):
+            return statistics.median(r[key] for r in x_results[name])
+
+        for yardstick, target in (("label", 1.3), ("stock", 1.0)):
+            ratio = xmed("tolvane", "answered") / xmed(yardstick, "answered")
+            print(f"  tolvane / {yardstick}: answered twice {ratio:.2f} (target <= {target}: "
+                  f"{'met' if ratio <= target else 'NOT met'}), mapped "
+                  f"{xmed('tolvane', 'mapped') / xmed(yardstick, 'mapped'):.2f}")
+        for name, rows in x_results.items():
+            watch = WATCH_MS if name == "tolvane" else YARDSTICK_WATCH_MS
+            during = " during its connection check" if name == "tolvane" else ""
+            print(f"  {name}'s answers{during} ({watch} ms of pings every 10 ms, "
+                  f"{statistics.median(r['pings'] for r in rows):.0f} a run): median of runs' medians "
+                  "%.2f ms; runs' worst %.2f / %.2f / %.2f ms, sent at %s ms" % (
+                      statistics.median(r["median"] for r in rows), *spread([r["max"] for r in rows]),
+                      " ".join("%.0f" % r["at"] for r in rows)))
+        worst = statistics.median(r["max"] for r in x_results["tolvane"])
+        print(f"  tolvane answers within 10 ms during its check (median of runs' worst): "
+              f"{'met' if worst <= 10 else 'NOT met'}")
+
+
+def window_answers(build, command, env, cpu, watch_ms):
+    """One run of the program under window_answers: its figures as a dict."""
+    # The program on the benchmark's CPU; the watcher, like a window manager, anywhere.
+    out = subprocess.run([os.path.join(build, "bench", "window_answers"), str(watch_ms)] + command,
+                         env=dict(env, TOLVANE_BENCH_CPU=str(cpu)), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                         text=True)
+    fields = re.findall(r"(\w+) ([0-9.]+)", out.stdout)
+    if out.returncode != 0 or not fields:
+        sys.exit(f"{command[0]} on Xvfb: {out.stderr.strip()} (status {out.returncode})")
+    return {k: float(v) for k, v in fields}
 
 
 if __name__ == "__main__":

@@ -4,11 +4,16 @@
 #include "foundation/crc32.h"
 
 std::vector<uint8_t> BuildCardDataImage(const CardDatabase& db) {
+  return *BuildCardDataImage(db, [] { return true; });
+}
+
+std::optional<std::vector<uint8_t>> BuildCardDataImage(const CardDatabase& db, const std::function<bool()>& step) {
   std::vector<uint8_t> image;
   image.reserve(CardDataImageSize(db.ByteTotal()));
   for (const std::string& record : db.Records()) {
     image.insert(image.end(), record.begin(), record.end());
     image.push_back(0);
+    if (!step()) return std::nullopt;
   }
   image.push_back(0);  // end marker
   const uint32_t crc = Crc32(image.data(), image.size());

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,8 @@ inline constexpr const char kCardDataRemotePath[] = "CONFIG/CARDDATA.CFG";
 constexpr std::size_t CardDataImageSize(std::size_t byte_total) { return byte_total + 5; }
 
 std::vector<uint8_t> BuildCardDataImage(const CardDatabase& db);
+// The same, calling `step` after each record; null once it answers false.
+std::optional<std::vector<uint8_t>> BuildCardDataImage(const CardDatabase& db, const std::function<bool()>& step);
 
 // The records of an image, in its order. Null unless the bytes are exactly such an image:
 // non-empty records that fit a line of the card database file, no more of them than a database holds, the end

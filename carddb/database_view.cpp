@@ -313,12 +313,11 @@ void CDatabaseView::OnDumpDatabase() {
   CProgressWnd progress(Frame(), QStringLiteral("Downloading Database..."), true);
   progress.SetText(std::string("Sending..."));
   progress.SetRange(0, db->GetCount(), 1);
-  for (int i = 0; i < db->GetCount(); ++i)
-    if (!progress.StepAndPump()) return;
-  const std::vector<uint8_t> image = BuildCardDataImage(*db);
+  const std::optional<std::vector<uint8_t>> image = BuildCardDataImage(*db, [&] { return progress.StepAndPump(); });
+  if (!image) return;
   progress.SetText(std::string("Downloading image to Corrant.net..."));
   progress.SetPos(0);
-  CDesignerTransfer::StartUpload(this, *login, kCardDataImageName, image, CardTransferTexts());
+  CDesignerTransfer::StartUpload(this, *login, kCardDataImageName, *image, CardTransferTexts());
 }
 
 void CDatabaseView::OnReadDatabase() {

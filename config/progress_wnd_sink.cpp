@@ -2,14 +2,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QThread>
-
-namespace {
-
-constexpr std::chrono::milliseconds kRedrawInterval{30};
-constexpr std::chrono::milliseconds kPumpInterval{5};
-
-}  // namespace
 
 ProgressWndSink::ProgressWndSink(QWidget* owner, const std::string& title, const std::string& text, bool smooth)
     : wnd_(owner, QString::fromLatin1(title.data(), static_cast<qsizetype>(title.size())), smooth) {
@@ -19,16 +11,16 @@ ProgressWndSink::ProgressWndSink(QWidget* owner, const std::string& title, const
 void ProgressWndSink::SetRange(int lower, int upper) {
   wnd_.SetRange(lower, upper, 1);
   position_ = lower;
+  lower_ = lower;
   upper_ = upper;
-  drawn_ = std::chrono::steady_clock::now();  // the empty bar is drawn: the first step waits its turn
+  pace_.Mark();  // the empty bar is drawn: the first step waits its turn
 }
 
 void ProgressWndSink::StepIt() {
-  ++position_;
-  const auto now = std::chrono::steady_clock::now();
-  if (position_ >= upper_ || now - drawn_ >= kRedrawInterval) {
-    wnd_.SetPos(position_);
-    drawn_ = now;
+  ++position_;  // shown by the next pump that is due, and by the next pump at the end
+  if (EndNotShown()) {
+    Flush();
+    endDue_ = true;
   }
 }
 
@@ -42,9 +34,10 @@ void ProgressWndSink::SetText(const std::string& text) {
 }
 
 void ProgressWndSink::Pump(bool modal) {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - pumped_ < kPumpInterval) return;
-  pumped_ = now;
+  if (endDue_) pace_.Mark();
+  else if (!pace_.Due()) return;
+  endDue_ = false;
+  Flush();
   wnd_.PeekAndPump(true, modal);
 }
 
@@ -55,9 +48,5 @@ void ProgressWndSink::WaitForClose() {
   close->setAutoDefault(true);
   close->setDefault(true);
   QApplication::beep();
-  // Close or Esc ends the wait; pump without spinning.
-  while (!wnd_.Cancelled) {
-    wnd_.PeekAndPump(true, false);
-    if (!wnd_.Cancelled) QThread::msleep(10);
-  }
+  wnd_.WaitUntilCancelled();  // Close or Esc ends the wait
 }

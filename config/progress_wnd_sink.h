@@ -1,12 +1,13 @@
 // A transfer's progress in the program's progress window. The bar is drawn and events
-// are pumped at most every few milliseconds (the bar always at its end): doing both for
-// each of hundreds of records would cost more than the records' round trips, and no one
-// sees the difference.
+// are pumped at most once per frame interval, and the bar at its end: doing both for each
+// of hundreds of records would cost more than the records' round trips, and no one sees
+// the difference. While a record waits for its reply the link's wait keeps the window
+// alive.
 #pragma once
 
-#include <chrono>
 #include <string>
 
+#include "widgets/frame_pace.h"
 #include "widgets/progress_wnd.h"
 #include "config/session_ui.h"
 
@@ -29,8 +30,12 @@ class ProgressWndSink : public ProgressSink {
 
  private:
   CProgressWnd wnd_;
+  // The end of the range is reached and not yet shown.
+  bool EndNotShown() const { return upper_ > lower_ && position_ >= upper_ && wnd_.Position() != position_; }
+
   int position_ = 0;
+  int lower_ = 0;
   int upper_ = 0;
-  std::chrono::steady_clock::time_point drawn_{};
-  std::chrono::steady_clock::time_point pumped_{};
+  bool endDue_ = false;  // the end was reached and the pump that shows it is due
+  FramePace pace_;
 };

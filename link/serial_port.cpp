@@ -16,8 +16,8 @@
 #include "foundation/profile.h"
 #include "link/busy_mark.h"
 #include "link/comm_settings.h"
-#include "link/event_pump.h"
 #include "link/link_timeouts.h"
+#include "link/link_wait.h"
 #include "link/port_status.h"
 
 namespace {
@@ -48,20 +48,14 @@ bool SpeedOf(int rate, speed_t& speed) {
 }
 
 void CloseDevice(int fd) {
+  GetLinkWait().Release(fd);
   ioctl(fd, TIOCNXCL);  // let the next opener in; pseudo-terminals keep the mark otherwise
   close(fd);
 }
 
-// Waits poll in slices this long and run the event pump between them.
-constexpr int kPollSliceMs = 50;
 // The longest reply a protocol takes, in bytes, and the bits a byte needs on the line.
 constexpr int kLongestReply = 4096;
 constexpr int kBitsPerByte = 11;
-
-int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-  return left.count() < 0 ? 0 : static_cast<int>(left.count());
-}
 
 }  // namespace
 
@@ -157,7 +151,7 @@ bool SerialPort::OpenDevice(const LineSettings& settings) {
   if (settings.StopBits != kOneStopBit) tio.c_cflag |= CSTOPB;
   tio.c_iflag &= ~(IXON | IXOFF | IXANY);
   // With MIN 1 a read of an empty line fails with EAGAIN (MIN 0 would return 0, which
-  // reads as a hang-up); the wait itself is the poll in ReadByte.
+  // reads as a hang-up); the wait itself is the link wait in ReadByte.
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   cfsetispeed(&tio, speed);
@@ -203,13 +197,10 @@ int SerialPort::Write(std::string_view data) {
       Fail(port_status::kReceive, errno);
       return 0;
     }
-    int left = RemainingMs(deadline);
-    if (left == 0) {
+    if (GetLinkWait().Wait(m_hPort, POLLOUT, deadline, {}) == LinkWait::Result::kTimedOut) {
       Fail(port_status::kReceive, ETIMEDOUT);
       return 0;
     }
-    pollfd p{m_hPort, POLLOUT, 0};
-    poll(&p, 1, left);
   }
   return static_cast<int>(data.size());
 }
@@ -226,15 +217,7 @@ int SerialPort::ReadByte(char& byte) {
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return -1;
-    int left = RemainingMs(deadline);
-    if (left == 0) return 0;
-    pollfd p{m_hPort, POLLIN, 0};
-    const int r = poll(&p, 1, std::min(left, kPollSliceMs));
-    if (r < 0 && errno != EINTR) return -1;
-    if (r == 0) {
-      RunEventPump();
-      if (WaitCancelled()) return 0;
-    }
+    if (GetLinkWait().Wait(m_hPort, POLLIN, deadline, m_cancelled) != LinkWait::Result::kReady) return 0;
   }
 }
 

@@ -55,5 +55,5 @@ class SerialPort : public ComStream, public s_com_opts {
   int ReadByte(char& byte);
 
   std::chrono::milliseconds byteTimeout_;
-  bool busy_ = false;  // a read or write is waiting; a nested one from the event pump fails
+  bool busy_ = false;  // a read or write is waiting; a nested one from the event loop fails
 };

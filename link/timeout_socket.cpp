@@ -12,7 +12,7 @@
 #include <cerrno>
 
 #include "link/busy_mark.h"
-#include "link/event_pump.h"
+#include "link/link_wait.h"
 
 namespace {
 
@@ -23,50 +23,15 @@ using Clock = std::chrono::steady_clock;
 TimeoutSocket::~TimeoutSocket() { Close(); }
 
 void TimeoutSocket::Close() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ < 0) return;
+  GetLinkWait().Release(fd_);
+  close(fd_);
   fd_ = -1;
 }
 
 int TimeoutSocket::Refuse() {
   lastError_ = EINPROGRESS;
   return -1;
-}
-
-TimeoutSocket::Wait TimeoutSocket::WaitFor(short events, Clock::time_point deadline) {
-  while (true) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return Wait::kTimedOut;
-    pollfd p{fd_, events, 0};
-    int r = poll(&p, 1, static_cast<int>(std::min(left, kPollSlice).count()));
-    if (r > 0) return Wait::kReady;  // errors and hang-ups show on the next call
-    if (r < 0 && errno != EINTR) {
-      lastError_ = errno;
-      return Wait::kFailed;
-    }
-    RunEventPump();
-    if (fd_ < 0) {
-      lastError_ = EBADF;
-      return Wait::kFailed;
-    }
-  }
-}
-
-bool TimeoutSocket::SetSlice(int option, Clock::time_point now, Clock::time_point deadline) {
-  using std::chrono::microseconds;
-  microseconds slice = kPollSlice;
-  const auto left = std::chrono::duration_cast<microseconds>(deadline - now);
-  if (left < slice) slice = std::max(left, microseconds(1000));
-  microseconds& current = option == SO_RCVTIMEO ? receiveSlice_ : sendSlice_;
-  if (slice == current) return true;
-  timeval tv{};
-  tv.tv_sec = static_cast<time_t>(slice.count() / 1000000);
-  tv.tv_usec = static_cast<suseconds_t>(slice.count() % 1000000);
-  if (setsockopt(fd_, SOL_SOCKET, option, &tv, sizeof tv) != 0) {
-    lastError_ = errno;
-    return false;
-  }
-  current = slice;
-  return true;
 }
 
 int TimeoutSocket::Connect(const std::string& host, int port) {
@@ -103,48 +68,40 @@ int TimeoutSocket::Connect(const std::string& host, int port) {
   }
   lastError_ = 0;
   if (r != 0) {
-    switch (WaitFor(POLLOUT, Clock::now() + m_nConnectTimeout)) {
-      case Wait::kTimedOut: lastError_ = ETIMEDOUT; break;
-      case Wait::kFailed: break;
-      case Wait::kReady: {
+    switch (GetLinkWait().Wait(fd_, POLLOUT, Clock::now() + m_nConnectTimeout, {})) {
+      case LinkWait::Result::kReady: {
+        if (fd_ < 0) {
+          lastError_ = EBADF;
+          break;
+        }
         int error = 0;
         socklen_t size = sizeof error;
         lastError_ = getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0 ? errno : error;
         break;
       }
+      default: lastError_ = ETIMEDOUT; break;
     }
   }
-  // Connected: from here on the socket blocks, one slice at a time.
-  if (lastError_ == 0) {
-    const int flags = fcntl(fd_, F_GETFL);
-    if (flags < 0 || fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) lastError_ = errno;
-  }
-  receiveSlice_ = sendSlice_ = std::chrono::microseconds(0);
   if (lastError_ != 0) Close();
   return lastError_;
 }
 
-bool TimeoutSocket::RetryAfter(Clock::time_point deadline, const std::function<bool()>& cancelled) {
+bool TimeoutSocket::RetryAfter(short events, Clock::time_point deadline, const std::function<bool()>& cancelled) {
   if (errno == EINTR) return true;
   if (errno != EAGAIN && errno != EWOULDBLOCK) {
     lastError_ = errno;
     return false;
   }
-  // The slice ended with nothing done.
-  RunEventPump();
-  if (fd_ < 0) {
+  const LinkWait::Result waited = GetLinkWait().Wait(fd_, events, deadline, cancelled);
+  if (fd_ < 0) {  // closed by what ran during the wait
     lastError_ = EBADF;
     return false;
   }
-  if (cancelled && cancelled()) {
+  if (waited == LinkWait::Result::kCancelled) {
     lastError_ = ECANCELED;
     return false;
   }
-  if (Clock::now() >= deadline) {
-    lastError_ = ETIMEDOUT;
-    return false;
-  }
-  return true;
+  return true;  // ready, or late: the next call takes only what is there
 }
 
 int TimeoutSocket::Send(const char* data, int length) {
@@ -157,13 +114,16 @@ int TimeoutSocket::Send(const char* data, int length) {
   const auto deadline = Clock::now() + m_nReceiveTimeout;
   int sent = 0;
   while (sent < length) {
-    if (!SetSlice(SO_SNDTIMEO, Clock::now(), deadline)) return -1;
-    ssize_t n = send(fd_, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+    ssize_t n = send(fd_, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n >= 0) {
       sent += static_cast<int>(n);
       continue;
     }
-    if (!RetryAfter(deadline, {})) return -1;
+    if (Clock::now() >= deadline && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      lastError_ = ETIMEDOUT;
+      return -1;
+    }
+    if (!RetryAfter(POLLOUT, deadline, {})) return -1;
   }
   return sent;
 }
@@ -176,20 +136,17 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
     lastError_ = ENOTCONN;
     return -1;
   }
-  auto now = Clock::now();
-  auto deadline = now + m_nReceiveTimeout;
+  auto deadline = Clock::now() + m_nReceiveTimeout;
   if (replyDeadline && *replyDeadline < deadline) deadline = *replyDeadline;
-  for (;; now = Clock::now()) {
-    // Past the deadline only what has already arrived is taken.
-    const bool late = now >= deadline;
-    if (!late && !SetSlice(SO_RCVTIMEO, now, deadline)) return -1;
-    ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), late ? MSG_DONTWAIT : 0);
+  while (true) {
+    ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
-    if (late && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    // Past the deadline only what has already arrived is taken.
+    if (Clock::now() >= deadline && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       lastError_ = ETIMEDOUT;
       return -1;
     }
-    if (!RetryAfter(deadline, cancelled)) return -1;
+    if (!RetryAfter(POLLIN, deadline, cancelled)) return -1;
   }
 }
 

@@ -1,9 +1,8 @@
 // A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
-// Once connected the socket blocks, with send and receive time-outs of at most 50 ms: a
-// wait is a plain blocking call that gives up at the end of each slice, runs the event
-// pump (so the user interface stays alive) and tries again until its deadline. A reply
-// that is already there costs one receive and no more. A call made from inside the pump
-// while another is waiting on the same socket fails with EINPROGRESS.
+// The socket never blocks: a call that cannot go on at once waits for it through the link
+// wait (link_wait.h), which keeps the user interface alive meanwhile, and tries again. A
+// reply that is already there costs one receive and no wait. A call made from inside the
+// wait while another is waiting on the same socket fails with EINPROGRESS.
 #pragma once
 
 #include <chrono>
@@ -13,8 +12,6 @@
 
 class TimeoutSocket {
  public:
-  static constexpr std::chrono::milliseconds kPollSlice{50};
-
   TimeoutSocket(std::chrono::milliseconds connectTimeout, std::chrono::milliseconds receiveTimeout)
       : m_nConnectTimeout(connectTimeout), m_nReceiveTimeout(receiveTimeout) {}
   ~TimeoutSocket();
@@ -46,22 +43,14 @@ class TimeoutSocket {
   std::chrono::milliseconds m_nReceiveTimeout;
 
  private:
-  enum class Wait { kReady, kTimedOut, kFailed };
-  // The connect's wait: polls in slices, with the event pump between them.
-  Wait WaitFor(short events, std::chrono::steady_clock::time_point deadline);
-  // Sets the socket's time-out for blocking calls (SO_RCVTIMEO or SO_SNDTIMEO) to the
-  // slice, or to what is left of the deadline when that is shorter. A system call only
-  // when the value changes: in a steady run of replies it never does.
-  bool SetSlice(int option, std::chrono::steady_clock::time_point now,
-                std::chrono::steady_clock::time_point deadline);
-  // After a blocking send or receive that failed with errno: true to try again (it was
-  // interrupted, or its slice ended and the pump has run), false with lastError_ set.
-  bool RetryAfter(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled);
+  // After a send or receive that failed with errno: true to try again (it was
+  // interrupted, or the socket became ready within the deadline), false with lastError_
+  // set (ETIMEDOUT, ECANCELED, EBADF when the socket was closed meanwhile, or the error).
+  bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline,
+                  const std::function<bool()>& cancelled);
   int Refuse();
 
   int fd_ = -1;
-  std::chrono::microseconds receiveSlice_{0};  // the socket's SO_RCVTIMEO and SO_SNDTIMEO
-  std::chrono::microseconds sendSlice_{0};
   bool busy_ = false;
   int lastError_ = 0;
 };

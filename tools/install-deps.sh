@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib
   poppler-utils locales
+  xvfb xauth libxcb1-dev
   clang libclang-rt-14-dev ccache
 )
 

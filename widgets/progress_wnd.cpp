@@ -1,7 +1,9 @@
 #include "widgets/progress_wnd.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,6 +179,7 @@ void CProgressWnd::PeekAndPump(bool cancel_on_escape, bool modal) {
   qApp->installEventFilter(&filter);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   qApp->removeEventFilter(&filter);
+  pace_.Mark();
   if (modal && !cancel_->hasFocus()) {
     activateWindow();
     cancel_->setFocus(Qt::OtherFocusReason);
@@ -184,9 +187,26 @@ void CProgressWnd::PeekAndPump(bool cancel_on_escape, bool modal) {
 }
 
 bool CProgressWnd::StepAndPump() {
+  if (position_ + step_ < upper_ && !pace_.Due()) {
+    position_ += step_;
+    return !Cancelled;
+  }
   StepIt();
   PeekAndPump();
   return !Cancelled;
+}
+
+void CProgressWnd::WaitUntilCancelled() {
+  if (Cancelled) return;
+  ProgressInputFilter filter(this, true, false);
+  qApp->installEventFilter(&filter);
+  QEventLoop loop;
+  // Asked each time the loop has handled what was pending.
+  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [this, &loop] {
+    if (Cancelled) loop.quit();
+  });
+  loop.exec();
+  qApp->removeEventFilter(&filter);
 }
 
 void CProgressWnd::Show() {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/frame_pace.h"
+
 class CProgressCtrl;
 class QLabel;
 class QPushButton;
@@ -36,7 +38,13 @@ class CProgressWnd : public QWidget {
   // single-instance hand-off) is still dispatched.
   void PeekAndPump(bool cancel_on_escape = true, bool modal = true);
   // One step of such a loop: StepIt, then PeekAndPump as above; false once cancelled.
+  // The bar, the caption and the pump follow the screen's pace: a step within a frame
+  // interval of the last pump only counts, and the step that reaches the end of the
+  // range is always shown.
   bool StepAndPump();
+  // Runs the event loop until Cancel or Esc (typed into any window of the program);
+  // input to other windows is dispatched as usual.
+  void WaitUntilCancelled();
   void Show();
   void SetWindowSize(int lines, int width);
 
@@ -67,4 +75,5 @@ class CProgressWnd : public QWidget {
   CProgressCtrl* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QString title_;
+  FramePace pace_;
 };

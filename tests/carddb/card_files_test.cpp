@@ -149,6 +149,14 @@ TEST(CardDataImage, TwoRecordsAndTheEmptyImage) {
   EXPECT_EQ(BuildCardDataImage(db), two);
   EXPECT_EQ(ParseCardDataImage(two), (Records{"A2,,,,0000", "B1,,,,0000"}));
 
+  // Built a record per step; a step that answers false stops it.
+  int steps = 0;
+  EXPECT_EQ(BuildCardDataImage(db, [&] { return ++steps > 0; }), two);
+  EXPECT_EQ(steps, 2);
+  steps = 0;
+  EXPECT_EQ(BuildCardDataImage(db, [&] { return ++steps < 2; }), std::nullopt);
+  EXPECT_EQ(steps, 2);
+
   // CRC-32 of the one zero byte: 0xD202EF8D.
   const auto empty = Bytes({0, 0xD2, 0x02, 0xEF, 0x8D});
   EXPECT_EQ(BuildCardDataImage(CardDatabase()), empty);

@@ -9,7 +9,7 @@
 #include "dictionary/c_locale.h"
 #include "link/com_protocol.h"
 #include "link/com_stream.h"
-#include "link/event_pump.h"
+#include "link/link_wait.h"
 #include "session_test_support.h"
 #include "support/temp_dir.h"
 
@@ -129,7 +129,7 @@ TEST_P(SessionFaults, EveryExchangeHoldsTheDocumentBusy) {
   // While the controller is slow to answer, the user tries to close, save, and change the
   // link: each is refused and the exchange goes on.
   int waits = 0, refusals = 0;
-  EventPump previous = SetEventPump([&] {
+  PollWait tryingMeanwhile([&] {
     if (!real.IsDeviceBusy()) return;
     ++waits;
     std::string why;
@@ -144,6 +144,7 @@ TEST_P(SessionFaults, EveryExchangeHoldsTheDocumentBusy) {
     ui.newPort = dialogs;
     ui.acceptSettings = false;
   });
+  ScopedLinkWait during(&tryingMeanwhile);
   auto slowly = [&] { controller.AddFaultFor("PV", Sim::LateReply(150ms)); };
 
   slowly();
@@ -155,7 +156,6 @@ TEST_P(SessionFaults, EveryExchangeHoldsTheDocumentBusy) {
   real.OnCommand(device_cmd::kRetryCommunications);
   slowly();
   ASSERT_TRUE(real.OnNewDocument());  // a new document's check
-  SetEventPump(previous);
   EXPECT_GE(waits, 4);
   EXPECT_EQ(refusals, waits);
   EXPECT_FALSE(real.IsDeviceBusy());

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "link/event_pump.h"
+#include "link/link_wait.h"
 #include "link/port_status.h"
 #include "link_fixtures.h"
 #include "support/scripted_messages.h"
@@ -120,7 +120,7 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
 
   bool nestedCommandSent = true;
   int pumped = 0, nestedWrite = -1, writeStatus = -1, writeError = -1, nestedRead = -1, readStatus = -1;
-  EventPump saved = SetEventPump([&] {
+  PollWait nested([&] {
     if (pumped++) return;
     nestedWrite = port.Write("PV SY 111");
     writeStatus = port.m_nStatus;
@@ -132,8 +132,10 @@ TEST_F(TcpPortTest, NestedCallDuringAWaitIsRefused) {
     nestedCommandSent = p->SendCommand("PV SY 112").has_value();
   });
   std::string reply;
-  int result = p->ReadResponse(reply);
-  SetEventPump(saved);
+  int result = [&] {
+    ScopedLinkWait during(&nested);
+    return p->ReadResponse(reply);
+  }();
 
   EXPECT_GE(pumped, 1);
   EXPECT_EQ(nestedWrite, 0);
@@ -221,7 +223,8 @@ TEST_F(TcpPortTest, TheReplyWaitPumpsOnlyWhileItWaits) {
   Sim sim;
   auto p = MakeTcpProtocol(false, sim.StartTcp());
   int pumped = 0;
-  EventPump saved = SetEventPump([&] { ++pumped; });
+  PollWait counting([&] { ++pumped; });
+  ScopedLinkWait during(&counting);
   std::string reply;
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(p->SendCommand("PV SY 111"));
@@ -232,7 +235,6 @@ TEST_F(TcpPortTest, TheReplyWaitPumpsOnlyWhileItWaits) {
   sim.AddFault(Sim::Silent());
   ASSERT_TRUE(p->SendCommand("GP"));
   EXPECT_EQ(p->ReadResponse(reply), port_status::kTimeout);
-  SetEventPump(saved);
   EXPECT_LE(whileAnswered, 2);      // none, unless the machine stalled for a whole slice
   EXPECT_GE(pumped - whileAnswered, 3);  // 600 ms in slices of at most 50 ms
 }

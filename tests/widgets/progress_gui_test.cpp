@@ -10,7 +10,10 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
+#include "config/progress_wnd_sink.h"
+#include "widgets/frame_pace.h"
 #include "widgets/progress_ctrl.h"
 #include "widgets/progress_wnd.h"
 #include "link/manual_reset_event.h"
@@ -261,4 +264,81 @@ TEST(ProgressDlg, CancelOnlySignalsTheTransfer) {
   EXPECT_TRUE(cancel.IsSet());
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_TRUE(dlg.IsAnimating());
+}
+
+namespace {
+
+// Counts the pumps that run: each posted event it handles posts the next, which only the
+// next pump delivers.
+class PumpCounter : public QObject {
+ public:
+  PumpCounter() { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); }
+  int pumps = 0;
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::User) return QObject::event(e);
+    ++pumps;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+    return true;
+  }
+};
+
+void BusyFor(std::chrono::microseconds work) {
+  const auto until = std::chrono::steady_clock::now() + work;
+  while (std::chrono::steady_clock::now() < until) {
+  }
+}
+
+}  // namespace
+
+// A loop that steps much faster than the screen shows frames draws and pumps at the
+// screen's pace, and still shows its end: the popup's own StepAndPump, and the transfer
+// sink's StepIt and Pump.
+TEST(ProgressPace, FastLoopsPumpOncePerFrameAndShowTheirEnd) {
+  constexpr int kSteps = 3000;
+  for (const bool sink : {false, true}) {
+    SCOPED_TRACE(sink ? "sink" : "window");
+    ProgressWndSink transfer(nullptr, "Reading from Corrant.net...", "Reading...");
+    CProgressWnd own(nullptr, QStringLiteral("Reading from Corrant.net..."));
+    CProgressWnd& wnd = sink ? transfer.Window() : own;
+    if (sink) transfer.SetRange(0, kSteps);
+    else wnd.SetRange(0, kSteps, 1);
+    QCoreApplication::processEvents();
+    PumpCounter counter;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+      BusyFor(std::chrono::microseconds(20));
+      if (sink) {
+        transfer.StepIt();
+        transfer.Pump(false);
+      } else {
+        ASSERT_TRUE(wnd.StepAndPump());
+      }
+    }
+    const auto frames = (std::chrono::steady_clock::now() - start) / FramePace::kFrameInterval;
+    EXPECT_GE(counter.pumps, 1);
+    EXPECT_LE(counter.pumps, frames + 2);
+    EXPECT_EQ(wnd.Position(), kSteps);
+    EXPECT_EQ(wnd.Bar()->value(), kSteps);
+    EXPECT_EQ(wnd.windowTitle(), QStringLiteral("Reading from Corrant.net... [100%]"));
+  }
+}
+
+// The sink's wait for Close ends on the button or on Esc, and only then.
+TEST(ProgressPace, TheWaitForCloseEndsOnCloseOrEscape) {
+  for (const bool escape : {false, true}) {
+    ProgressWndSink transfer(nullptr, "Retrieving Log...", "Done");
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      if (++ticks != 5) return;
+      QPushButton* close = transfer.Window().CancelButton();
+      if (escape) PostEscape(close);
+      else PostClick(close);
+    });
+    tick.start(2);
+    transfer.WaitForClose();
+    EXPECT_EQ(transfer.Window().CancelButton()->text(), QStringLiteral("&Close"));
+    EXPECT_TRUE(transfer.Cancelled());
+    EXPECT_GE(ticks, 5);
+  }
 }

@@ -1,0 +1,100 @@
+#include "link/event_loop_wait.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <climits>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+struct EventLoopWait::Watch {
+  int fd;
+  short events;
+  QSocketNotifier notifier;
+  bool waiting = false;
+  bool fired = false;
+
+  Watch(int descriptor, short wanted)
+      : fd(descriptor),
+        events(wanted),
+        notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
+      if (waiting) fired = true;
+      else notifier.setEnabled(false);  // nobody reads it now: the loop must not spin on it
+    });
+  }
+};
+
+EventLoopWait::EventLoopWait() = default;
+EventLoopWait::~EventLoopWait() = default;
+
+std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short events) {
+  if (kept_ && kept_->fd == fd && kept_->events == events) return std::move(kept_);
+  return std::make_unique<Watch>(fd, events);
+}
+
+LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,
+                                     const std::function<bool()>& cancelled) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return plain_.Wait(fd, events, deadline, cancelled);
+
+  // A wait nested in this one (another port, from an event it handles) gets a watch of
+  // its own, and the outer one keeps its own.
+  std::unique_ptr<Watch> watch = MakeWatch(fd, events);
+  watch->waiting = true;
+  watch->fired = false;
+  watch->notifier.setEnabled(true);
+  // The outermost wait's timer is kept; a nested one has its own.
+  QTimer nestedTimer;
+  if (!deadline_) deadline_ = std::make_unique<QTimer>();
+  QTimer& timer = active_.empty() ? *deadline_ : nestedTimer;
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  active_.push_back(watch.get());
+
+  Result result = Result::kTimedOut;
+  while (true) {
+    if (watch->fired) {
+      result = Result::kReady;
+      break;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    if (cancelled && cancelled()) {
+      result = Result::kCancelled;
+      break;
+    }
+    // The timer only wakes the loop: the deadline is on the steady clock. A timer that
+    // would wake it sooner than the deadline is left running (and the outermost one is
+    // left running after the wait), so that a run of replies does not set it each time.
+    const int ms = static_cast<int>(std::min<long long>(left.count(), INT_MAX));
+    if (!timer.isActive() || timer.remainingTime() > ms) timer.start(ms);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  active_.pop_back();
+  watch->waiting = false;
+  kept_ = std::move(watch);  // any other is in no wait's use
+  return result;
+}
+
+void EventLoopWait::Clear() {
+  kept_.reset();
+  deadline_.reset();
+}
+
+void EventLoopWait::Release(int fd) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  if (kept_ && kept_->fd == fd) kept_.reset();
+  // A wait on it ends now (its caller finds the port closed) instead of watching a
+  // descriptor that no longer exists.
+  for (Watch* w : active_) {
+    if (w->fd != fd) continue;
+    w->notifier.setEnabled(false);
+    w->fired = true;
+  }
+}

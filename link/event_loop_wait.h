@@ -1,0 +1,39 @@
+// The ports' wait in a program with windows: it runs the thread's event loop until the
+// descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
+// cancelled (asked each time the loop has handled what was pending), so everything
+// queued for the thread is handled at once while it waits. Off the GUI thread, or
+// without an application object, it waits in poll().
+//
+// The notifier of the last descriptor waited on stays registered between waits (it
+// turns itself off if it fires outside one), so that a run of replies on one link does
+// not register and unregister it, and wake the loop for that, once a reply.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "link/link_wait.h"
+
+class QSocketNotifier;
+class QTimer;
+
+class EventLoopWait : public LinkWait {
+ public:
+  EventLoopWait();
+  ~EventLoopWait() override;
+
+  Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) override;
+  void Release(int fd) override;
+  // Lets go of the notifier and the timer (before the application object goes).
+  void Clear();
+
+ private:
+  // A notifier and whether a wait on it has seen it fire.
+  struct Watch;
+  std::unique_ptr<Watch> MakeWatch(int fd, short events);
+
+  std::unique_ptr<Watch> kept_;  // the last one, while no wait uses it
+  std::vector<Watch*> active_;   // those of the waits under way, innermost last
+  std::unique_ptr<QTimer> deadline_;  // the outermost wait's
+  PollWait plain_;
+};
