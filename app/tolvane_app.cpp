@@ -104,7 +104,7 @@ constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Re
                                        {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
-                                       {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
+                                       {cmd::kFileNewDisplay, kDisplayTypeId, "D&isplay Configuration"}};
 
 const NewCommand* FindNewCommand(int id) {
   for (const NewCommand& n : kNewCommands)
@@ -676,7 +676,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
-    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("Du&mp driver card database to Corrant.net"));
   } else if (equation) {
     AddEquationCommands(frame, edit);
   } else if (report || display) {
@@ -696,18 +696,18 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
       int id;
       const char* text;
     };
-    static constexpr DeviceCommand kDevice[] = {{150, "&Read Selected Folder"}, {151, "Read &All"},
+    static constexpr DeviceCommand kDevice[] = {{150, "&Read Selected Folder"}, {151, "Read A&ll"},
                                                 {0, nullptr},
-                                                {152, "&Dump Selected Folder"}, {153, "D&ump All"},
+                                                {152, "&Dump Selected Folder"}, {153, "Du&mp All"},
                                                 {0, nullptr},
                                                 {162, "&Event Log to File..."}, {163, "&Audit Log to File..."},
                                                 {164, "&Transaction Log to File..."},
                                                 {0, nullptr},
-                                                {144, "&Retry Communications"}, {145, "Go &Offline"},
+                                                {144, "Retr&y Communications"}, {145, "Go &Offline"},
                                                 {143, "Options for this &Corrant..."},
                                                 {0, nullptr},
                                                 {167, "&Browse Corrant..."}, {148, "&Upgrade Firmware..."},
-                                                {32771, "&Terminal Emulator"}};
+                                                {32771, "Term&inal Emulator"}};
     for (const DeviceCommand& c : kDevice) {
       if (c.id == 0) device->addSeparator();
       else frame.AddCommand(device, c.id, QString::fromLatin1(c.text),
