@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@
 #include "platform/internet_session.h"
 #include "platform/local_socket.h"
 #include "app/main_frame.h"
+#include "app/single_instance.h"
 #include "widgets/main_window.h"
 #include "widgets/progress_wnd.h"
 #include "config/tolvane_doc.h"
@@ -531,6 +533,41 @@ TEST_F(SecondInstance, AStaleSocketIsReplaced) {
   const int probe = ConnectLocalSocket(socket_path, 2000);
   EXPECT_GE(probe, 0);
   if (probe >= 0) ::close(probe);
+}
+
+// The socket's folder: the runtime folder, else a private folder of the user's in the
+// temporary folder, made 0700; one that others could change is refused, and the program
+// then runs without the hand-off.
+TEST(InstanceSocketName, APrivateFolderOrNone) {
+  TempDir tmp;
+  const QString temp = QString::fromStdString(tmp.path());
+  const QString mine = temp + QStringLiteral("/Tolvane.net-%1").arg(geteuid());
+  std::string error;
+  ASSERT_EQ(mkdir((tmp.path() + "/run").c_str(), 0700), 0);
+  EXPECT_EQ(SingleInstance::ServerNameIn(temp + QStringLiteral("/run"), temp, &error),
+            temp + QStringLiteral("/run/Tolvane.net"));
+  EXPECT_FALSE(QFileInfo::exists(mine));
+
+  EXPECT_EQ(SingleInstance::ServerNameIn(QString(), temp, &error), mine + QStringLiteral("/Tolvane.net")) << error;
+  struct stat st {};
+  ASSERT_EQ(lstat(QFile::encodeName(mine).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+  // Made readable by others, or a link to a private folder: refused, and left alone.
+  ASSERT_EQ(chmod(QFile::encodeName(mine).constData(), 0755), 0);
+  error.clear();
+  EXPECT_EQ(SingleInstance::ServerNameIn(QString(), temp, &error), QString());
+  EXPECT_NE(error.find("0700"), std::string::npos) << error;
+  ASSERT_TRUE(QDir().rename(mine, temp + QStringLiteral("/elsewhere")));
+  ASSERT_EQ(chmod((tmp.path() + "/elsewhere").c_str(), 0700), 0);
+  ASSERT_TRUE(QFile::link(temp + QStringLiteral("/elsewhere"), mine));
+  EXPECT_EQ(SingleInstance::ServerNameIn(QString(), temp, &error), QString());
+  EXPECT_TRUE(QFileInfo(mine).isSymLink());
+
+  // Without a name the program neither hands off nor listens.
+  SingleInstance none{QString()};
+  EXPECT_FALSE(none.HandOff(HandOffRequest{}, 100));
+  EXPECT_FALSE(none.Listen());
 }
 
 // A new document's frame, or that of a data file named on the command line, is on the
