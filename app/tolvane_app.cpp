@@ -24,6 +24,7 @@
 #include "platform/internet_session.h"
 #include "app/designer_transfer_host.h"
 #include "app/main_frame.h"
+#include "app/program_icon.h"
 #include "widgets/main_window.h"
 #include "foundation/message_service.h"
 #include "platform/settings_profile.h"
@@ -188,6 +189,10 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   }
   single_instance_->Listen();
   connect(single_instance_, &SingleInstance::requestHandedOff, this, &CTolvaneApp::OnHandOff);
+
+  // How the desktop knows the program's windows: its entry ("tolvane.desktop") and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
+  QApplication::setWindowIcon(ProgramIcon());
 
   // A peer that closes a socket must not end the program.
   std::signal(SIGPIPE, SIG_IGN);

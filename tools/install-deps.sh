@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pyftpdlib
   poppler-utils locales
+  desktop-file-utils libxml2-utils shared-mime-info
   clang libclang-rt-14-dev ccache
 )
 
