@@ -695,7 +695,11 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   }
 
   if (config) {
-    // The configuration document's own commands; each is enabled by the document.
+    // The configuration document's own commands; each is enabled by the document. Each
+    // has a letter of its own, so that no key steps from a harmless command onto one
+    // that writes the controller: where two texts would share a letter, the command
+    // whose text begins with it keeps it (Upgrade's U, Audit's A, Transaction's T and,
+    // the earlier of two, Read Selected Folder's R).
     QMenu* device = bar->addMenu(QStringLiteral("&Corrant"));
     struct DeviceCommand {
       int id;
