@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <string_view>
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -8,7 +11,40 @@
 #include "widgets/message_box_service.h"
 #include "app/tolvane_app.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tolvane [FILE]\n"
+    "       tolvane /p FILE\n"
+    "       tolvane /pt FILE PRINTER DRIVER PORT\n"
+    "Opens FILE (a configuration \".cr\", report \".RPT\", display \".DPT\", equation set\n"
+    "\".EQT\", translation \".LGT\" or driver database \".DDT\" file), or a new configuration\n"
+    "document without one; /p prints FILE and /pt prints it on PRINTER. When the program\n"
+    "already runs, it takes the request and this start ends.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the program's version and end\n";
+
+// --help and --version are answered before Qt starts, so they need no display.
+bool AnsweredWithoutDisplay(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return true;
+    }
+    if (arg == "--version") {
+      std::fputs("Tolvane " TOLVANE_VERSION "\n", stdout);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  if (AnsweredWithoutDisplay(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
   QApplication qt(argc, argv);
   QApplication::setStyle(new CAppStyle);
   QApplication::setApplicationName(QStringLiteral("Tolvane"));
@@ -31,7 +67,9 @@ int main(int argc, char* argv[]) {
     if (!shot.isEmpty()) {
       QTimer::singleShot(100, &qt, [shot] {
         if (QWidget* w = MainWindowWidget()) w->grab().save(shot, "PNG");
-        QApplication::quit();
+        // exit(), not quit(): quit() first asks every window to close, and a document
+        // still checking its link refuses, so the program would stay.
+        QApplication::exit(0);
       });
     }
     code = QApplication::exec();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,9 +74,22 @@ class HandOffConnection : public QObject {
 QString SingleInstance::DefaultServerName() {
   QByteArray custom = qgetenv("TOLVANE_INSTANCE_SOCKET");
   if (!custom.isEmpty()) return QFile::decodeName(custom);
-  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (!runtime.isEmpty()) return QDir(runtime).filePath(QStringLiteral("Tolvane.net"));
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("Tolvane.net-%1").arg(getuid()));
+  std::string error;
+  const QString name =
+      ServerNameIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(), &error);
+  if (name.isEmpty())
+    std::fprintf(stderr, "Tolvane: %s; a second start cannot hand its file to this one.\n", error.c_str());
+  return name;
+}
+
+QString SingleInstance::ServerNameIn(const QString& runtime_folder, const QString& temp_folder, std::string* error) {
+  // A folder that someone else could change would let them put their own socket where
+  // a second start looks for this program.
+  const QString folder = !runtime_folder.isEmpty()
+                             ? runtime_folder
+                             : QDir(temp_folder).filePath(QStringLiteral("Tolvane.net-%1").arg(geteuid()));
+  if (!EnsurePrivateFolder(QFile::encodeName(folder).toStdString(), error)) return QString();
+  return QDir(folder).filePath(QStringLiteral("Tolvane.net"));
 }
 
 SingleInstance::SingleInstance(const QString& server_name, QObject* parent) : QObject(parent), name_(server_name) {}
@@ -104,6 +118,7 @@ bool SingleInstance::HandOff(const HandOffRequest& request, int timeout_ms) {
 }
 
 bool SingleInstance::Listen() {
+  if (name_.isEmpty()) return false;  // DefaultServerName said why
   std::string error;
   listener_ = ListenLocalSocket(QFile::encodeName(name_).toStdString(), &error);
   if (listener_ < 0) {

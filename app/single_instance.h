@@ -3,6 +3,8 @@
 // a new document) and ends.
 #pragma once
 
+#include <string>
+
 #include <QObject>
 #include <QString>
 
@@ -13,9 +15,14 @@ class QSocketNotifier;
 class SingleInstance : public QObject {
   Q_OBJECT
  public:
-  // The user's socket: in the user's runtime folder, else the temporary folder with the
-  // user id in its name. Tests give their own through TOLVANE_INSTANCE_SOCKET.
+  // The user's socket: ServerNameIn the user's runtime folder and the temporary folder;
+  // empty, said on the standard error, when neither gives a private folder (the program
+  // then runs without the hand-off). Tests give their own through TOLVANE_INSTANCE_SOCKET.
   static QString DefaultServerName();
+  // "Tolvane.net" in `runtime_folder`, or without one in a folder of the user's own in
+  // `temp_folder` ("Tolvane.net-<uid>", mode 0700); either folder must be private (see
+  // EnsurePrivateFolder). Empty with `error` set when it is not.
+  static QString ServerNameIn(const QString& runtime_folder, const QString& temp_folder, std::string* error);
 
   explicit SingleInstance(const QString& server_name, QObject* parent = nullptr);
   ~SingleInstance() override;
@@ -23,6 +30,7 @@ class SingleInstance : public QObject {
   // A running instance took the request: this start ends.
   bool HandOff(const HandOffRequest& request, int timeout_ms = 3000);
   // Becomes the running instance; a socket left by a program that died is removed.
+  // False without a server name.
   bool Listen();
   const QString& ServerName() const { return name_; }
 

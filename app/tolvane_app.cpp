@@ -24,6 +24,7 @@
 #include "platform/internet_session.h"
 #include "app/designer_transfer_host.h"
 #include "app/main_frame.h"
+#include "app/program_icon.h"
 #include "widgets/main_window.h"
 #include "foundation/message_service.h"
 #include "platform/settings_profile.h"
@@ -102,7 +103,7 @@ constexpr NewCommand kNewCommands[] = {{cmd::kFileNewReport, kReportTypeId, "&Re
                                        {cmd::kFileNewEquationSet, kEquationTypeId, "&Equation Set"},
                                        {cmd::kFileNewTranslation, kTranslationTypeId, "&Translation "},
                                        {cmd::kFileNewDatabase, kDatabaseTypeId, "&Driver Database"},
-                                       {cmd::kFileNewDisplay, kDisplayTypeId, "Display &Configuration"}};
+                                       {cmd::kFileNewDisplay, kDisplayTypeId, "D&isplay Configuration"}};
 
 const NewCommand* FindNewCommand(int id) {
   for (const NewCommand& n : kNewCommands)
@@ -186,6 +187,10 @@ bool CTolvaneApp::InitInstance(const QStringList& args, const AppStartOptions& o
   }
   single_instance_->Listen();
   connect(single_instance_, &SingleInstance::requestHandedOff, this, &CTolvaneApp::OnHandOff);
+
+  // How the desktop knows the program's windows: its entry ("tolvane.desktop") and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
+  QApplication::setWindowIcon(ProgramIcon());
 
   // A peer that closes a socket must not end the program.
   std::signal(SIGPIPE, SIG_IGN);
@@ -675,7 +680,7 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
     frame.AddCommand(edit, cmd::kEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F));
     edit->addSeparator();
     frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read all driver card entries from Corrant.net"));
-    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump driver card database to Corrant.net"));
+    frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("Du&mp driver card database to Corrant.net"));
   } else if (equation) {
     AddEquationCommands(frame, edit);
   } else if (report || display) {
@@ -689,24 +694,28 @@ void CTolvaneApp::BuildMenus(CDocFrame& frame) {
   }
 
   if (config) {
-    // The configuration document's own commands; each is enabled by the document.
+    // The configuration document's own commands; each is enabled by the document. Each
+    // has a letter of its own, so that no key steps from a harmless command onto one
+    // that writes the controller: where two texts would share a letter, the command
+    // whose text begins with it keeps it (Upgrade's U, Audit's A, Transaction's T and,
+    // the earlier of two, Read Selected Folder's R).
     QMenu* device = bar->addMenu(QStringLiteral("&Corrant"));
     struct DeviceCommand {
       int id;
       const char* text;
     };
-    static constexpr DeviceCommand kDevice[] = {{150, "&Read Selected Folder"}, {151, "Read &All"},
+    static constexpr DeviceCommand kDevice[] = {{150, "&Read Selected Folder"}, {151, "Read A&ll"},
                                                 {0, nullptr},
-                                                {152, "&Dump Selected Folder"}, {153, "D&ump All"},
+                                                {152, "&Dump Selected Folder"}, {153, "Du&mp All"},
                                                 {0, nullptr},
                                                 {162, "&Event Log to File..."}, {163, "&Audit Log to File..."},
                                                 {164, "&Transaction Log to File..."},
                                                 {0, nullptr},
-                                                {144, "&Retry Communications"}, {145, "Go &Offline"},
+                                                {144, "Retr&y Communications"}, {145, "Go &Offline"},
                                                 {143, "Options for this &Corrant..."},
                                                 {0, nullptr},
                                                 {167, "&Browse Corrant..."}, {148, "&Upgrade Firmware..."},
-                                                {32771, "&Terminal Emulator"}};
+                                                {32771, "Term&inal Emulator"}};
     for (const DeviceCommand& c : kDevice) {
       if (c.id == 0) device->addSeparator();
       else frame.AddCommand(device, c.id, QString::fromLatin1(c.text),

@@ -26,7 +26,7 @@ void AddMenus(QMainWindow& window) {
   QMenu* file_new = file->addMenu(QStringLiteral("&New"));
   file_new->addAction(QStringLiteral("&Corrant.net Data File "), QKeySequence(Qt::CTRL | Qt::Key_N));
   for (const char* t : {"&Report Configuration", "&Equation Set", "&Translation ", "&Driver Database",
-                        "Display &Configuration"})
+                        "D&isplay Configuration"})
     file_new->addAction(QString::fromLatin1(t));
   file->addAction(QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   file->addAction(QStringLiteral("&Close"));
@@ -47,10 +47,10 @@ void AddMenus(QMainWindow& window) {
   edit->addAction(QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
 
   QMenu* device = bar->addMenu(QStringLiteral("&Corrant"));
-  for (const char* t : {"&Read Selected Folder", "Read &All", "", "&Dump Selected Folder", "D&ump All", "",
+  for (const char* t : {"&Read Selected Folder", "Read A&ll", "", "&Dump Selected Folder", "Du&mp All", "",
                         "&Event Log to File...", "&Audit Log to File...", "&Transaction Log to File...", "",
-                        "&Retry Communications", "Go &Offline", "Options for this Corrant...", "",
-                        "&Browse Corrant...", "&Upgrade Firmware...", "&Terminal Emulator"}) {
+                        "Retr&y Communications", "Go &Offline", "Options for this Corrant...", "",
+                        "&Browse Corrant...", "&Upgrade Firmware...", "Term&inal Emulator"}) {
     if (*t == '\0') device->addSeparator();
     else device->addAction(QString::fromLatin1(t));
   }

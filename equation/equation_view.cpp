@@ -407,10 +407,10 @@ void AddEquationCommands(CDocFrame& frame, QMenu* edit) {
   frame.AddCommand(edit, CEquationView::kEditLine, QStringLiteral("&Edit Equation Line..."));
   frame.AddCommand(edit, CEquationView::kDeleteLine, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
   frame.AddCommand(edit, CEquationView::kMoveUp, QStringLiteral("Move &Up"), QKeySequence(Qt::CTRL | Qt::Key_Up));
-  frame.AddCommand(edit, CEquationView::kMoveDown, QStringLiteral("Move &Down"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+  frame.AddCommand(edit, CEquationView::kMoveDown, QStringLiteral("Move Do&wn"), QKeySequence(Qt::CTRL | Qt::Key_Down));
   edit->addSeparator();
   frame.AddCommand(edit, CEquationView::kOptions, QStringLiteral("Equation Set &Options..."));
   edit->addSeparator();
   frame.AddCommand(edit, cmd::kReadAll, QStringLiteral("&Read Equations from Corrant.net"));
-  frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("&Dump Equations to Corrant.net"));
+  frame.AddCommand(edit, cmd::kDumpAll, QStringLiteral("Du&mp Equations to Corrant.net"));
 }

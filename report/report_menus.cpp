@@ -8,8 +8,11 @@
 #include "widgets/doc_frame.h"
 
 void AddReportMenus(CDocFrame& frame, QMenuBar* bar, QMenu* edit, bool display) {
-  frame.AddCommand(edit, report_cmd::kInsertNewItem, QStringLiteral("&Insert New Item..."));
+  // The view's own keys, Alt+- and Alt+., are shown beside their commands as text: as
+  // shortcuts they would take the keys from the entry windows that handle them.
+  frame.AddCommand(edit, report_cmd::kInsertNewItem, QStringLiteral("&Insert New Item...\tAlt+-"));
   frame.AddCommand(edit, report_cmd::kEditSelectedItem, QStringLiteral("&Edit Selected Item..."));
+  frame.AddCommand(edit, cmd::kEditClear, QStringLiteral("De&lete Selected Item\tAlt+."));
   edit->addSeparator();
   frame.AddCommand(edit, cmd::kEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
   frame.AddCommand(edit, cmd::kEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -788,6 +788,7 @@ bool CReportView::OnUpdateCommand(CmdUI& ui) {
   switch (ui.id) {
     case cmd::kEditCut:
     case cmd::kEditCopy:
+    case cmd::kEditClear:
       ui.Enable(focus_item_ != nullptr || (GetReport() && !GetReport()->Items().empty()) || loose_item_);
       return true;
     case cmd::kEditPaste: {
@@ -816,6 +817,7 @@ bool CReportView::OnCommand(int id) {
     case report_cmd::kEditSelectedItem: EditSelectedItem(); return true;
     case cmd::kEditCopy: OnEditCopy(); return true;
     case cmd::kEditCut: OnEditCut(); return true;
+    case cmd::kEditClear: DeleteFocusedItem(); return true;
     case cmd::kEditPaste: OnEditPaste(); return true;
     case report_cmd::kPasteHere: OnPasteHere(); return true;
     case report_cmd::kRead: OnRead(); return true;

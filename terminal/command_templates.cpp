@@ -167,14 +167,22 @@ std::string TemplateMenuLabel(const CommandTemplate& t, std::string_view usedMne
   else if (!used(code[0])) label = "&" + code;
   std::string prompt = t.prompt ? std::string(" - ") + t.prompt : std::string();
   if (label.empty()) {
-    // Both letters of the code are taken: a free letter of the prompt, else the code's
-    // second letter shared with another item (the key then steps between the two).
+    // Both letters of the code are taken: a free letter of the prompt, else the first
+    // free letter or digit after the label. A shared key would only step between items,
+    // and some items send their command at once.
     for (std::size_t i = 3; i < prompt.size() && label.empty(); ++i)
       if (std::isalpha(static_cast<unsigned char>(prompt[i])) && !used(prompt[i])) {
         prompt.insert(i, 1, '&');
         label = code;
       }
-    if (label.empty()) label = std::string(1, code[0]) + "&" + code[1];
+    if (label.empty()) {
+      label = code;
+      for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        if (!used(c)) {
+          prompt += std::string(" (&") + c + ")";
+          break;
+        }
+    }
   }
   return label + prompt;
 }

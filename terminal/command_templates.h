@@ -33,7 +33,9 @@ const CommandTemplate* FindCommandTemplate(int id);
 std::vector<const CommandTemplate*> PopupTemplates(const CommandPopup& popup);
 
 // The menu label: the two letters with a mnemonic (the second letter unless another item
-// of the pop-up took it, then the first), then " - " and the prompt when it has one.
+// of the pop-up took it, then the first), then " - " and the prompt when it has one. When
+// both letters are taken the mnemonic goes to a free letter of the prompt, else to the
+// first free letter or digit, shown after the label as " (&B)".
 std::string TemplateMenuLabel(const CommandTemplate& t, std::string_view usedMnemonics);
 // The labels of a pop-up's items, mnemonics given out in menu order.
 std::vector<std::string> PopupMenuLabels(const CommandPopup& popup);

@@ -10,6 +10,7 @@ packages=(
   python3 python3-pyftpdlib
   poppler-utils locales
   xvfb xauth libxcb1-dev
+  desktop-file-utils libxml2-utils shared-mime-info
   clang libclang-rt-14-dev ccache
 )
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -70,7 +71,11 @@ bool CDocFrame::LoadFrame() {
   SetMainWindowWidget(this);
   SetPaneText(ID_INDICATOR_POSITION, QString::fromLatin1(kBlankPane));
   SetPaneText(ID_INDICATOR_PORT, QString::fromLatin1(kBlankPane));
-  resize(800, 560);
+  // Never larger than the screen's free area: a large scale factor makes the usual size
+  // too big for it.
+  QSize size(800, 560);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size());
+  resize(size);
   return true;
 }
 

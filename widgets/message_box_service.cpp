@@ -46,5 +46,8 @@ MsgResult MessageBoxService::Show(const std::string& text, const std::string& ca
                                   MsgIcon icon) {
   QMessageBox box(IconFor(icon), QString::fromLatin1(caption.c_str()), QString::fromLatin1(text.c_str()),
                   ButtonsFor(buttons), QApplication::activeWindow());
+  // The text may quote a server's or the controller's reply: show its characters as they
+  // are, never as markup.
+  box.setTextFormat(Qt::PlainText);
   return ResultFor(box.exec());
 }

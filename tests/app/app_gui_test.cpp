@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QProcess>
+#include <QScreen>
+#include <QImage>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -38,6 +41,7 @@
 #include "platform/internet_session.h"
 #include "platform/local_socket.h"
 #include "app/main_frame.h"
+#include "app/single_instance.h"
 #include "widgets/main_window.h"
 #include "widgets/progress_wnd.h"
 #include "config/tolvane_doc.h"
@@ -47,6 +51,7 @@
 #include "link/link_timeouts.h"
 #include "support/pseudo_terminal.h"
 #include "support/short_timeouts.h"
+#include "support/doc_frames.h"
 #include "support/pdf_pages.h"
 
 namespace {
@@ -531,6 +536,142 @@ TEST_F(SecondInstance, AStaleSocketIsReplaced) {
   const int probe = ConnectLocalSocket(socket_path, 2000);
   EXPECT_GE(probe, 0);
   if (probe >= 0) ::close(probe);
+}
+
+// The desktop knows every window as the program's: its entry's name and its icon.
+TEST_F(AppStart, EveryWindowCarriesTheProgramsIcon) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tolvane"));
+  auto* config = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CDocFrame* main = FrameOf(config);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(main->RouteCommand(cmd::kFileNewReport));
+  app->OnTerminalEmulator(*config);
+  ASSERT_GE(CDocFrame::AllFrames().size(), 3u);
+  for (CDocFrame* frame : CDocFrame::AllFrames()) {
+    SCOPED_TRACE(frame->windowTitle().toStdString());
+    const QIcon icon = frame->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(48, 48)));
+    // The blue ground of the installed picture, its white arm and its yellow drop.
+    const QImage image = icon.pixmap(QSize(64, 64)).toImage();
+    EXPECT_EQ(image.pixelColor(8, 32), QColor(0x2c, 0x5a, 0xa0));
+    EXPECT_EQ(image.pixelColor(32, 20), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(32, 51), QColor(0xf0, 0xc8, 0x28));
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+  }
+}
+
+// The program itself, run with an environment of its own (no display unless `display`),
+// its settings putting COM1 on `com1` (a device that does not exist when empty).
+class ProgramRun {
+ public:
+  ProgramRun(const TempDir& dir, bool display, const std::string& com1 = {}) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"})
+      env.remove(QString::fromLatin1(name));
+    if (display) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString config = QString::fromStdString(dir.File("run-config"));
+    QDir().mkpath(config + QStringLiteral("/Corrant Controls"));
+    QDir().mkpath(QString::fromStdString(dir.File("run-home")));
+    QFile ini(config + QStringLiteral("/Corrant Controls/Tolvane.ini"));
+    const std::string device = com1.empty() ? dir.File("no-such-device") : com1;
+    if (ini.open(QIODevice::WriteOnly))
+      ini.write(("[Comm]\nCOM1=9600,N,8,1\nCOM1_Protocol=0\nCOM1_Device=" + device + "\n").c_str());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(dir.File("run-home")));
+    env.insert(QStringLiteral("TOLVANE_INSTANCE_SOCKET"), QString::fromStdString(dir.File("run-instance")));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QString::fromStdString(dir.path()));
+  }
+  void Set(const char* name, const QString& value) {
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert(QString::fromLatin1(name), value);
+    process.setProcessEnvironment(env);
+  }
+  // Runs the program to its end; false when it did not end within `ms`.
+  bool Run(const QStringList& args, int ms) {
+    process.start(QStringLiteral(TOLVANE_EXE), args);
+    if (process.waitForFinished(ms)) return true;
+    process.kill();
+    process.waitForFinished(2000);
+    return false;
+  }
+  QProcess process;
+};
+
+// --help and --version answer on the standard output and end, with no display at all.
+TEST(ProgramCommandLine, HelpAndVersionNeedNoDisplay) {
+  TempDir dir;
+  struct Case {
+    const char* arg;
+    const char* starts;
+  };
+  for (const Case& c : {Case{"--version", "Tolvane 0.24\n"}, Case{"--help", "Usage: tolvane [FILE]\n"}}) {
+    SCOPED_TRACE(c.arg);
+    ProgramRun run(dir, false);
+    ASSERT_TRUE(run.Run({QString::fromLatin1(c.arg)}, 10000));
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_TRUE(run.process.readAllStandardOutput().startsWith(c.starts));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir.File("run-instance"))));  // never started
+  }
+}
+
+// The README's picture: taken while the new document still checks a line that never
+// answers, at twice the scale; the program ends once it is written, and the frame fits
+// the screen's free area.
+TEST(ProgramScreenshot, EndsOnceWrittenAndTheFrameFitsTheScreen) {
+  TempDir dir;
+  PseudoTerminal line;  // nobody answers on it
+  ProgramRun run(dir, true, line.slavePath());
+  const QString shot = QString::fromStdString(dir.File("frame.png"));
+  run.Set("TOLVANE_SCREENSHOT", shot);
+  run.Set("QT_SCALE_FACTOR", QStringLiteral("2"));
+  ASSERT_TRUE(run.Run({}, 15000)) << "the program did not end";
+  EXPECT_EQ(run.process.exitCode(), 0);
+  const QImage picture(shot);
+  ASSERT_FALSE(picture.isNull());
+  // The offscreen screen of this process is that of the program, in device pixels.
+  const QSize free = QGuiApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_LE(picture.width(), free.width());
+  EXPECT_LE(picture.height(), free.height());
+}
+
+// The socket's folder: the runtime folder, else a private folder of the user's in the
+// temporary folder, made 0700; one that others could change is refused, and the program
+// then runs without the hand-off.
+TEST(InstanceSocketName, APrivateFolderOrNone) {
+  TempDir tmp;
+  const QString temp = QString::fromStdString(tmp.path());
+  const QString mine = temp + QStringLiteral("/Tolvane.net-%1").arg(geteuid());
+  std::string error;
+  ASSERT_EQ(mkdir((tmp.path() + "/run").c_str(), 0700), 0);
+  EXPECT_EQ(SingleInstance::ServerNameIn(temp + QStringLiteral("/run"), temp, &error),
+            temp + QStringLiteral("/run/Tolvane.net"));
+  EXPECT_FALSE(QFileInfo::exists(mine));
+
+  EXPECT_EQ(SingleInstance::ServerNameIn(QString(), temp, &error), mine + QStringLiteral("/Tolvane.net")) << error;
+  struct stat st {};
+  ASSERT_EQ(lstat(QFile::encodeName(mine).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+
+  // Made readable by others, or a link to a private folder: refused, and left alone.
+  ASSERT_EQ(chmod(QFile::encodeName(mine).constData(), 0755), 0);
+  error.clear();
+  EXPECT_EQ(SingleInstance::ServerNameIn(QString(), temp, &error), QString());
+  EXPECT_NE(error.find("0700"), std::string::npos) << error;
+  ASSERT_TRUE(QDir().rename(mine, temp + QStringLiteral("/elsewhere")));
+  ASSERT_EQ(chmod((tmp.path() + "/elsewhere").c_str(), 0700), 0);
+  ASSERT_TRUE(QFile::link(temp + QStringLiteral("/elsewhere"), mine));
+  EXPECT_EQ(SingleInstance::ServerNameIn(QString(), temp, &error), QString());
+  EXPECT_TRUE(QFileInfo(mine).isSymLink());
+
+  // Without a name the program neither hands off nor listens.
+  SingleInstance none{QString()};
+  EXPECT_FALSE(none.HandOff(HandOffRequest{}, 100));
+  EXPECT_FALSE(none.Listen());
 }
 
 // A new document's frame, or that of a data file named on the command line, is on the

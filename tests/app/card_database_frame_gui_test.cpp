@@ -50,7 +50,7 @@ TEST_F(CardDatabaseFrame, NewCommandOpensAnEmptyCardList) {
   EXPECT_NE(qobject_cast<CDatabaseView*>(frame->centralWidget()), nullptr);
   EXPECT_EQ(MenuTexts(*frame, "&Edit"),
             (QStringList{"&Delete Card", "&Find...", "&Read all driver card entries from Corrant.net",
-                         "&Dump driver card database to Corrant.net"}));
+                         "Du&mp driver card database to Corrant.net"}));
   frame->UpdateCommands();
   // A configuration document is open: the transfers are offered.
   EXPECT_TRUE(frame->Action(cmd::kReadAll)->isEnabled());

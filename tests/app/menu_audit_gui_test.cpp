@@ -1,7 +1,7 @@
 // The menus of every kind of frame, walked as the keyboard user meets them: every
-// command and every menu has a mnemonic, the mnemonics of one menu differ (save the
-// pairs the program's own menu texts fix), and no two commands of one frame share a
-// shortcut.
+// command and every menu has a mnemonic, the mnemonics of one menu (and of each submenu)
+// differ, so that a letter runs one command and never steps onto another, and no two
+// commands of one frame share a shortcut.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -43,39 +43,8 @@ QChar Mnemonic(const QString& text) {
   return QChar();
 }
 
-// Commands whose menu texts, as the program has them, give them the mnemonic of an
-// earlier command of the same menu: the key moves to the first, pressed again to the
-// next, and Enter picks.
-struct SharedMnemonic {
-  const char* menu;
-  const char* text;
-};
-constexpr SharedMnemonic kSharedMnemonics[] = {
-    {"&New", "Display &Configuration"},  // after "&Corrant.net Data File "
-    {"&Corrant", "&Audit Log to File..."},  // after "Read &All"
-    {"&Corrant", "&Retry Communications"},  // after "&Read Selected Folder"
-    {"&Corrant", "&Upgrade Firmware..."},   // after "D&ump All"
-    {"&Corrant", "&Terminal Emulator"},     // after "&Transaction Log to File..."
-    {"&Edit", "Move &Down"},                // the equation list, after "&Delete"
-    {"&Edit", "&Dump Equations to Corrant.net"},
-    {"&Edit", "&Dump driver card database to Corrant.net"},  // after "&Delete Card"
-};
-// The terminal's command templates are labelled by their two-letter codes, too few
-// letters for a popup of fifteen: there a code may share its mnemonic.
-const QString kTemplatesMenu = QStringLiteral("&Commands");
-
-// Commands still without a mnemonic, each waiting on the work of its own window.
-// Commands that may stand without a mnemonic: none.
-constexpr std::array<SharedMnemonic, 0> kWithoutMnemonic{};
-
-bool Listed(const auto& table, const QString& menu, const QString& text) {
-  for (const SharedMnemonic& s : table)
-    if (menu == QLatin1String(s.menu) && text == QLatin1String(s.text)) return true;
-  return false;
-}
-
 // Walks one menu and its submenus; `shortcuts` gathers the frame's keys.
-void AuditMenu(QMenu* menu, const QString& where, bool templates, std::map<QString, QString>& shortcuts,
+void AuditMenu(QMenu* menu, const QString& where, std::map<QString, QString>& shortcuts,
                std::vector<std::string>& faults) {
   std::map<QChar, QString> taken;
   for (QAction* a : menu->actions()) {
@@ -84,11 +53,10 @@ void AuditMenu(QMenu* menu, const QString& where, bool templates, std::map<QStri
     const QString path = where + QStringLiteral(" > ") + text;
     const QChar key = Mnemonic(text);
     if (key.isNull()) {
-      if (!Listed(kWithoutMnemonic, menu->title(), text)) faults.push_back("no mnemonic: " + path.toStdString());
+      faults.push_back("no mnemonic: " + path.toStdString());
     } else if (auto it = taken.find(key); it != taken.end()) {
-      if (!templates && !Listed(kSharedMnemonics, menu->title(), text))
-        faults.push_back("mnemonic '" + QString(key).toStdString() + "' twice in " + where.toStdString() + ": " +
-                         it->second.toStdString() + " / " + text.toStdString());
+      faults.push_back("mnemonic '" + QString(key).toStdString() + "' twice in " + where.toStdString() + ": " +
+                       it->second.toStdString() + " / " + text.toStdString());
     } else {
       taken[key] = text;
     }
@@ -99,7 +67,7 @@ void AuditMenu(QMenu* menu, const QString& where, bool templates, std::map<QStri
                          path.toStdString());
       shortcuts[name] = path;
     }
-    if (QMenu* sub = a->menu()) AuditMenu(sub, path, templates, shortcuts, faults);
+    if (QMenu* sub = a->menu()) AuditMenu(sub, path, shortcuts, faults);
   }
 }
 
@@ -116,8 +84,7 @@ std::vector<std::string> AuditFrame(CDocFrame& frame) {
     else if (titles.count(key))
       faults.push_back("menu mnemonic twice: " + titles[key].toStdString() + " / " + menu->title().toStdString());
     else titles[key] = menu->title();
-    AuditMenu(menu, name + QStringLiteral(": ") + menu->title(),
-              qobject_cast<CEmulatorFrame*>(&frame) && menu->title() == kTemplatesMenu, shortcuts, faults);
+    AuditMenu(menu, name + QStringLiteral(": ") + menu->title(), shortcuts, faults);
   }
   return faults;
 }
@@ -171,24 +138,51 @@ TEST_F(MenuAudit, EveryFrameKindHasMnemonicsAndDistinctShortcuts) {
 
 namespace {
 
-// Offline, the controller menu's reads are disabled; the commands that share their
-// mnemonics still run from the keyboard.
-TEST_F(MenuAudit, AnOfflineControllerMenuStillRunsRetryByItsKey) {
+// Opens the controller menu with Alt+C and presses `key` in it, then Enter while a menu
+// is still open, as a user who expects the letter to pick a command would.
+void PressInControllerMenu(CDocFrame* frame, Qt::Key key) {
+  frame->activateWindow();
+  QApplication::setActiveWindow(frame);
+  frame->UpdateCommands();
+  QTest::keyClick(frame, Qt::Key_C, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, key);
+  if (QWidget* still = QApplication::activePopupWidget()) QTest::keyClick(still, Qt::Key_Return);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Each letter of the controller menu runs its own command, online and offline: U is the
+// firmware wizard and never writes the whole configuration, Y retries.
+TEST_F(MenuAudit, ControllerMenuLettersReachOneCommandEach) {
   ASSERT_TRUE(Start());
   auto* config = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
   CDocFrame* frame = FrameOf(config);
   ASSERT_NE(frame, nullptr);
-  frame->activateWindow();
-  QApplication::setActiveWindow(frame);
+  QSignalSpy dump_all(frame->Action(153), &QAction::triggered);
+  QSignalSpy upgrade(frame->Action(148), &QAction::triggered);
+  QSignalSpy retry(frame->Action(144), &QAction::triggered);
+
+  // Online over the network: Dump All and the upgrade are both enabled.
+  config->m_nCommPort = 0;
+  config->ConnectionState = 4;
+  frame->UpdateCommands();
+  ASSERT_TRUE(frame->Action(153)->isEnabled());
+  ASSERT_TRUE(frame->Action(148)->isEnabled());
+  messages.Answer(MsgResult::Cancel);  // the wizard's warning
+  PressInControllerMenu(frame, Qt::Key_U);
+  EXPECT_EQ(dump_all.count(), 0);
+  EXPECT_EQ(upgrade.count(), 1);
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].caption, "Firmware Upgrade Wizard");
+
+  // Offline the reads are disabled; Retry still runs by its key.
+  config->ConnectionState = 1;
   frame->UpdateCommands();
   ASSERT_FALSE(frame->Action(150)->isEnabled());  // Read Selected Folder
-  QSignalSpy retry(frame->Action(144), &QAction::triggered);
-  QTest::keyClick(frame, Qt::Key_C, Qt::AltModifier);
-  QWidget* popup = QApplication::activePopupWidget();
-  ASSERT_NE(popup, nullptr);
-  QTest::keyClick(popup, Qt::Key_R);
+  PressInControllerMenu(frame, Qt::Key_Y);
   EXPECT_EQ(retry.count(), 1);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(dump_all.count(), 0);
 }
 
 }  // namespace

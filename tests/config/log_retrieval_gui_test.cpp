@@ -61,17 +61,13 @@ class LogCommands : public AppFixture {
     unsetenv("TOLVANE_CONTROLLER_PORT");
   }
 
-  // Opens the device menu with Alt+C and picks a command by its mnemonic. A mnemonic that
-  // two commands share only moves to the first of them; Enter then picks it.
-  void PickFromDeviceMenu(Qt::Key mnemonic, bool shared = false) {
+  // Opens the device menu with Alt+C and picks a command by its mnemonic.
+  void PickFromDeviceMenu(Qt::Key mnemonic) {
     QTest::keyClick(frame, Qt::Key_C, Qt::AltModifier);
     ASSERT_TRUE(ProcessUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
                              std::chrono::seconds(5)));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QTest::keyClick(menu, mnemonic);
-    if (!shared) return;
-    picked = menu->activeAction() ? menu->activeAction()->text() : QString();
-    QTest::keyClick(menu, Qt::Key_Return);
   }
 
   ScopedLinkTimeouts timeouts{ShortTimeouts()};
@@ -79,7 +75,6 @@ class LogCommands : public AppFixture {
   CTolvaneDoc* doc = nullptr;
   CDocFrame* frame = nullptr;
   OpenedFiles opened;
-  QString picked;
 };
 
 TEST_F(LogCommands, EventLogThroughTheMenuAndTheSaveDialog) {
@@ -115,8 +110,7 @@ TEST_F(LogCommands, TransactionLogIsOpenedAfterRetrieval) {
   controller.Logs().AddTransaction({"T1", "U1", {"B1"}});
   GetProfile().WriteInt("Logging", "TransLogMode", 3);
   GetProfile().WriteInt("Logging", "DisplayAfterRetrieval", 1);
-  PickFromDeviceMenu(Qt::Key_T, true);  // "&Terminal Emulator" shares the T
-  EXPECT_EQ(picked, QStringLiteral("&Transaction Log to File..."));
+  PickFromDeviceMenu(Qt::Key_T);
   ASSERT_TRUE(ProcessUntil([&] { return !opened.urls.isEmpty(); }, std::chrono::seconds(10)));
   const std::string log = dir.File("site-TransLog.txt");
   EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(log))}));

@@ -236,6 +236,24 @@ TEST_F(ReportEditor, AltPeriodDeletesAndMarksTheDocument) {
   EXPECT_TRUE(window.doc->IsModified());
 }
 
+// The Edit menu names the view's keys beside Insert and Delete; Alt+E, L deletes the
+// focused entry as Alt+. does.
+TEST_F(ReportEditor, EditMenuShowsTheKeysAndDeletesTheFocusedEntry) {
+  ReportItem* a = Add(0, 0, "A");
+  Add(1, 0, "B");
+  window.doc->SetModifiedFlag(false);
+  EXPECT_EQ(window.frame->Action(report_cmd::kInsertNewItem)->text(), QStringLiteral("&Insert New Item...\tAlt+-"));
+  EXPECT_EQ(window.frame->Action(cmd::kEditClear)->text(), QStringLiteral("De&lete Selected Item\tAlt+."));
+  Wnd(a)->setFocus();
+  QTest::keyClick(window.frame, Qt::Key_E, Qt::AltModifier);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup, Qt::Key_L);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"B"});
+  EXPECT_TRUE(window.doc->IsModified());
+}
+
 TEST_F(ReportEditor, PasteRules) {
   // Plain text: one entry on one line.
   QApplication::clipboard()->setText(QStringLiteral("A\r\nB"));

@@ -151,9 +151,10 @@ TEST(CommandTemplates, MenuAndHelpTopics) {
   EXPECT_EQ(data[1], "P&V - Program Code Value");
   EXPECT_EQ(data[3], "&RD");  // D is taken by GD
   EXPECT_EQ(data[5], "P&F");
-  // Both letters taken: a free letter of the prompt, else the second letter, shared.
+  // Both letters taken: a free letter of the prompt, else the first free one after it.
   EXPECT_EQ(data[11], "XC - S&ecurity Level Change");
-  EXPECT_EQ(PopupMenuLabels(popups[0])[5], "S&R");
+  EXPECT_EQ(PopupMenuLabels(popups[0])[5], "SR (&B)");  // Q, E, A, S and R are taken
+  EXPECT_EQ(PopupMenuLabels(popups[0])[6], "RR (&C)");
 
   // The help topic of the command box follows its first two letters, case and all.
   EXPECT_EQ(CommandHelpId("PV SY 111"), 8202);
