@@ -244,7 +244,7 @@ TEST_F(ReportEditor, EditMenuShowsTheKeysAndDeletesTheFocusedEntry) {
   window.doc->SetModifiedFlag(false);
   EXPECT_EQ(window.frame->Action(report_cmd::kInsertNewItem)->text(), QStringLiteral("&Insert New Item...\tAlt+-"));
   EXPECT_EQ(window.frame->Action(cmd::kEditClear)->text(), QStringLiteral("De&lete Selected Item\tAlt+."));
-  Wnd(a)->setFocus();
+  Focus(a);
   QTest::keyClick(window.frame, Qt::Key_E, Qt::AltModifier);
   QWidget* popup = QApplication::activePopupWidget();
   ASSERT_NE(popup, nullptr);
