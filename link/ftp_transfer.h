@@ -25,7 +25,9 @@ struct TransferRequest {
   uint32_t expected_size = 0; // the byte count shown as 100% (an upload uses the file's length)
   uint32_t max_size = 0;      // a download larger than this is refused (0: no limit)
   long login_timeout_ms = 20000;  // the login's reply, once the server has greeted
-  long deadline_ms = 300000;      // the whole copy, however slowly it trickles (0: none)
+  // The whole copy, however slowly it trickles (0: none): the largest image crosses even a
+  // 9600-baud SLIP line in about 70 s.
+  long deadline_ms = 120000;
 };
 
 // Where the transfer's progress goes. Every call comes from the worker thread.
