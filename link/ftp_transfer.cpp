@@ -44,6 +44,12 @@ std::string CopyFailureText(const FtpError& e, const std::string& name, long dea
   return InternetExceptionText(e);
 }
 
+// A refusal of the file itself, not a copy the server broke off once begun: a 426 comes
+// after the server opened the data connection, however few bytes had arrived by then.
+bool RefusedTheFile(const FtpError& e) {
+  return e.code == internet_error::kExtendedError && e.response.compare(0, 3, "426") != 0;
+}
+
 std::string FileErrorText(int err, const std::string& path) {
   return "File Error " + std::to_string(err) + " " + path;
 }
@@ -203,7 +209,7 @@ void Transfer::Download() {
                     std::to_string(r_.max_size) + " bytes, the most an image of its kind may hold"};
     } else if (write_errno != 0 || e.local) {
       throw Failure{FileErrorText(write_errno, r_.local_path)};
-    } else if (!copying && e.code == internet_error::kExtendedError) {
+    } else if (!copying && RefusedTheFile(e)) {
       throw Failure{"Unable to open remote file " + name};
     } else {
       throw Failure{CopyFailureText(e, name, r_.deadline_ms)};
@@ -268,7 +274,7 @@ void Transfer::Upload() {
       out_.cancelled = true;
     } else if (read_errno != 0 || e.local) {
       throw Failure{FileErrorText(read_errno, r_.local_path)};
-    } else if (e.code == internet_error::kExtendedError && done == 0) {
+    } else if (done == 0 && RefusedTheFile(e)) {
       // The server would not take the file.
       throw Failure{"Unable to open remote file " + name};
     } else {

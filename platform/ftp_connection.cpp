@@ -304,7 +304,11 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   }
   if (error->code == ie::kTimeout) {
     error->at_login = step.login && replies_in_step_ > 0;
-    error->deadline = step.deadline_ms > 0 && Clock::now() - started >= std::chrono::milliseconds(step.deadline_ms);
+    // libcurl's clock starts a little after ours and may round: a time-out within a few
+    // milliseconds of the deadline is the deadline.
+    constexpr auto kClockSlack = std::chrono::milliseconds(50);
+    error->deadline =
+        step.deadline_ms > 0 && Clock::now() - started + kClockSlack >= std::chrono::milliseconds(step.deadline_ms);
   }
   error->message = InternetErrorText(error->code);
   if (error->at_login) error->message = "The server did not answer the login";

@@ -348,6 +348,9 @@ TEST(FtpTransfer, TricklingDownloadEndsAtItsDeadline) {
   Recorder rec;
   TransferRequest r = RequestFor(Direction::kDownload, "CONFIG/IMG.CFG", local.File("img"));
   r.deadline_ms = 2000;
+  // The stall rule (less than a byte a second over the data time-out) must not end it
+  // first when the machine is slow to run the trickling server.
+  r.timeout_ms = 10000;
   auto start = std::chrono::steady_clock::now();
   TransferOutcome got = RunFtpTransfer(r, rec, cancel);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));

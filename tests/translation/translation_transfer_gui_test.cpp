@@ -173,7 +173,7 @@ TEST_F(TranslationTransfer, TwoReadsFillADocumentEach) {
   Command(cmd::kReadAll);
   Command(cmd::kReadAll);
   ASSERT_TRUE(WaitForDesignerTransfers());
-  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_TRUE(messages.texts().empty()) << ::testing::PrintToString(messages.texts());
   const std::vector<CTranslation*> read = ReadDocuments();
   ASSERT_EQ(read.size(), 2u);
   for (CTranslation* d : read) {
