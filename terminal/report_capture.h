@@ -14,8 +14,8 @@ class ComStream;
 inline constexpr std::size_t kMaxReportBytes = 16u << 20;
 // How long the capture waits for each byte.
 inline constexpr std::chrono::milliseconds kReportByteTimeout{500};
-// The longest a whole capture may take.
-inline constexpr std::chrono::milliseconds kReportCaptureDeadline{std::chrono::minutes(5)};
+// The longest a whole capture may take: a report of over 100 KB at 9600 baud.
+inline constexpr std::chrono::milliseconds kReportCaptureDeadline{std::chrono::minutes(2)};
 
 enum class ReportEnd {
   FormFeed,  // the report ended with its form feed
