@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "widgets/frame_pace.h"
+#include "foundation/pace.h"
 #include "widgets/progress_wnd.h"
 #include "config/session_ui.h"
 

@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "foundation/pace.h"
 #include "link/manual_reset_event.h"
 #include "platform/ftp_connection.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // A step that failed, with the text the view will show.
 struct Failure {
@@ -81,8 +81,7 @@ class Transfer {
   ManualResetEvent& cancel_;
   TransferOutcome& out_;
   FtpConnection connection_;
-  Clock::time_point last_shown_{};
-  int last_percent_ = -1;
+  Pace shown_{std::chrono::milliseconds(50)};
 };
 
 void Transfer::Connect() {
@@ -146,10 +145,8 @@ void Transfer::ShowProgress(const std::string& name, uint64_t done, bool last) {
   // Unsigned 32-bit arithmetic, as the bar has always been driven: past 100% it wraps.
   int percent = expected == 0 ? 0 : static_cast<int>(static_cast<uint32_t>(done) * 100u / expected);
   // The dialog lives on the user-interface thread: a fast copy must not bury it in updates.
-  Clock::time_point now = Clock::now();
-  if (!last && last_percent_ >= 0 && now - last_shown_ < std::chrono::milliseconds(50)) return;
-  last_percent_ = percent;
-  last_shown_ = now;
+  if (last) shown_.Mark();
+  else if (!shown_.Due()) return;
   o_.SetStatus1(name + " (" + std::to_string(static_cast<uint32_t>(done)) + " of " + std::to_string(expected) +
                 "  bytes transferred)");
   o_.StepTo(percent);

@@ -97,12 +97,9 @@ void CProgressDlg::SetPos(int position) {
 void CProgressDlg::StepTo(int position) {
   // Events are run and the window drawn once a frame at most, and always at the end:
   // a pump per step would make a fast copy crawl.
-  const auto now = std::chrono::steady_clock::now();
-  if (!pumped_ || now - last_pump_ >= kFrameInterval || position >= upper_) {
-    pumped_ = true;
-    last_pump_ = now;
-    PumpMessages();
-  }
+  const bool end = position >= upper_;
+  if (end) pump_pace_.Mark();
+  if (end || pump_pace_.Due()) PumpMessages();
   SetPos(position);
 }
 

@@ -4,10 +4,10 @@
 // transfer's worker reaches it through queued calls.
 #pragma once
 
-#include <chrono>
-
 #include <QDialog>
 #include <QString>
+
+#include "foundation/pace.h"
 
 class ManualResetEvent;
 class QLabel;
@@ -38,7 +38,6 @@ class CProgressDlg : public QDialog {
   // Dispatches pending events (at most once per frame interval, and at the upper end),
   // then SetPos.
   void StepTo(int position);
-  static constexpr std::chrono::milliseconds kFrameInterval{16};
   // The percentage shown on the bar and in the title for `position`; -1 for an empty range.
   int PercentFor(int position) const;
 
@@ -65,6 +64,5 @@ class CProgressDlg : public QDialog {
   QProgressBar* bar_ = nullptr;
   QPushButton* cancel_ = nullptr;
   int title_changes_ = 0;
-  bool pumped_ = false;
-  std::chrono::steady_clock::time_point last_pump_{};
+  FramePace pump_pace_;
 };

@@ -78,7 +78,7 @@ class CTransferThread::Observer : public TransferObserver {
 void CTransferThread::ScheduleDialogUpdate() {
   if (dialog_timer_.isActive()) return;
   const auto since = std::chrono::steady_clock::now() - last_dialog_update_;
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(CProgressDlg::kFrameInterval - since);
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(FramePace::kFrameInterval - since);
   dialog_timer_.start(std::max(0, static_cast<int>(wait.count())));
 }
 

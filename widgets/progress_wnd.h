@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "widgets/frame_pace.h"
+#include "foundation/pace.h"
 
 class CProgressCtrl;
 class QLabel;

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "config/progress_wnd_sink.h"
-#include "widgets/frame_pace.h"
+#include "foundation/pace.h"
 #include "widgets/progress_ctrl.h"
 #include "widgets/progress_wnd.h"
 #include "link/manual_reset_event.h"
