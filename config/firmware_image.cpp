@@ -1,7 +1,9 @@
 #include "config/firmware_image.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "dictionary/c_locale.h"
 #include "foundation/byte_order.h"
@@ -40,25 +42,14 @@ std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info) {
 }
 
 std::optional<float> ParseRevisionText(std::span<const uint8_t> bytes) {
-  const std::size_t n = bytes.size() < 7 ? bytes.size() : 7;
-  std::size_t i = 0;
-  while (i < n && (bytes[i] == ' ' || bytes[i] == '\t')) ++i;
-  const std::size_t start = i;
-  std::size_t digits = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    if (bytes[i] >= '0' && bytes[i] <= '9') {
-      ++digits;
-    } else if (bytes[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return std::nullopt;
-  const std::string number(reinterpret_cast<const char*>(bytes.data()) + start, i - start);
-  for (; i < n; ++i)
-    if (bytes[i] != ' ' && bytes[i] != '\t' && bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != 0)
-      return std::nullopt;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() < 7 ? bytes.size() : 7);
+  // Blanks, then the number, then nothing but blanks, line ends or zero bytes.
+  constexpr std::string_view kAfter(" \t\r\n\0", 5);
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::nullopt;
+  const std::size_t end = std::min(text.find_first_of(kAfter, start), text.size());
+  if (text.find_first_not_of(kAfter, end) != std::string_view::npos) return std::nullopt;
+  const std::string number(text.substr(start, end - start));
+  if (!IsPlainDecimal(number, false)) return std::nullopt;
   return static_cast<float>(StrToDoubleC(number.c_str(), nullptr));
 }

@@ -50,3 +50,20 @@ double StrToDoubleC(const char* text, char** end) {
   if (!c) return std::strtod(text, end);  // only when the C library could not make "C"
   return strtod_l(text, end, c);
 }
+
+bool IsPlainDecimal(std::string_view text, bool sign) {
+  std::size_t i = 0;
+  if (sign && i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digits = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // printf-style formatting into a string sized for the result. The format is always a
 // literal of ours: the compiler checks each call's arguments against it.
@@ -10,3 +11,8 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 
 // strtod with the C locale's decimal point.
 double StrToDoubleC(const char* text, char** end);
+
+// A plain decimal number as the controller reads one: an optional sign (when `sign` is
+// allowed), then digits with at most one decimal point among or around them, at least
+// one digit in all. No blanks, exponent, hexadecimal, "inf" or "nan".
+bool IsPlainDecimal(std::string_view text, bool sign = true);

@@ -29,32 +29,6 @@ bool NeedsTimeStringCheck(const DataItemDef& def) {
   return (def.directory == 11 && code == 732) || (def.directory == 10 && code == 737);
 }
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// An optional sign, then digits with at most one decimal point among or around them (at
-// least one digit in all). No exponent, no hexadecimal, no "inf" or "nan": the controller
-// reads the text it gets as a plain decimal number.
-bool IsPlainDecimal(std::string_view t) {
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digits = false;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    if (IsDigit(t[i])) {
-      digits = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digits;
-}
-
-}  // namespace
-
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
