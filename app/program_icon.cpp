@@ -2,14 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+
+#include "widgets/drawn_images.h"
 
 namespace {
 
 // Drawn on res/tolvane.svg's 64 x 64 grid; keep the two alike.
-void DrawProgramIcon(QPainter& p, int size) {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 64.0, size / 64.0);
+void DrawProgramIcon(QPainter& p) {
   p.setPen(Qt::NoPen);
   QPainterPath ground;
   ground.addRoundedRect(QRectF(4, 4, 56, 56), 10, 10);
@@ -24,15 +23,4 @@ void DrawProgramIcon(QPainter& p, int size) {
 
 }  // namespace
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 24, 32, 48, 64, 128}) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    DrawProgramIcon(p, size);
-    p.end();
-    icon.addPixmap(pixmap);
-  }
-  return icon;
-}
+QIcon ProgramIcon() { return drawn::DrawnIcon(DrawProgramIcon, 64, {16, 24, 32, 48, 64, 128}); }

@@ -36,15 +36,22 @@ void InfoMark(QPainter& p, const QRectF& circle) {
   p.drawLine(QPointF(x, circle.top() + 6 * s), QPointF(x, circle.top() + 10.5 * s));
 }
 
-QIcon DrawnIcon(const std::function<void(QPainter&)>& draw) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  {
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
+QIcon DrawnIcon(const std::function<void(QPainter&)>& draw) { return DrawnIcon(draw, 16, {16}); }
+
+QIcon DrawnIcon(const std::function<void(QPainter&)>& draw, int grid, std::initializer_list<int> sizes) {
+  QIcon icon;
+  for (int size : sizes) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    {
+      QPainter p(&pixmap);
+      p.setRenderHint(QPainter::Antialiasing);
+      if (size != grid) p.scale(size / static_cast<double>(grid), size / static_cast<double>(grid));
+      draw(p);
+    }
+    icon.addPixmap(pixmap);
   }
-  return QIcon(pixmap);
+  return icon;
 }
 
 }  // namespace drawn

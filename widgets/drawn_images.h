@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include <QColor>
 #include <QIcon>
@@ -31,5 +32,7 @@ void InfoMark(QPainter& p, const QRectF& circle);
 
 // A 16x16 picture on a transparent ground, drawn with antialiasing by `draw`.
 QIcon DrawnIcon(const std::function<void(QPainter&)>& draw);
+// The same picture at each of `sizes`, `draw` working on a `grid` x `grid` square.
+QIcon DrawnIcon(const std::function<void(QPainter&)>& draw, int grid, std::initializer_list<int> sizes);
 
 }  // namespace drawn
