@@ -6,9 +6,9 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/program_icon.h"
 #include "foundation/file_header.h"
 
 QString RevisionText() {
@@ -20,7 +20,8 @@ QString RevisionText() {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_strRevision(RevisionText()) {
   setWindowTitle(QStringLiteral("About Tolvane"));
   auto* icon = new QLabel(this);
-  icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+  icon->setObjectName(QStringLiteral("icon4"));
+  icon->setPixmap(ProgramIcon().pixmap(kAboutIconSize, kAboutIconSize));
   auto* revision = new QLabel(m_strRevision, this);
   revision->setObjectName(QStringLiteral("revision1028"));
   auto* notice = new QLabel(QStringLiteral("Copyright Corrant Controls. All rights reserved."), this);

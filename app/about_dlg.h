@@ -1,8 +1,11 @@
-// The About box: the program's revision and the maker's notice.
+// The About box: the program's icon, its revision and the maker's notice.
 #pragma once
 
 #include <QDialog>
 #include <QString>
+
+// The side of the icon the box shows, in device-independent pixels.
+inline constexpr int kAboutIconSize = 32;
 
 class CAboutDlg : public QDialog {
   Q_OBJECT

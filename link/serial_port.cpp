@@ -53,6 +53,8 @@ void CloseDevice(int fd) {
   close(fd);
 }
 
+constexpr char kNotASerialLine[] = "not a serial line";
+
 // The longest reply a protocol takes, in bytes, and the bits a byte needs on the line.
 constexpr int kLongestReply = 4096;
 constexpr int kBitsPerByte = 11;
@@ -123,6 +125,9 @@ bool SerialPort::OpenDevice(const LineSettings& settings) {
     m_bOpenDenied = error == EACCES || error == EPERM;
     return OpenFailed(device, systemReason(error));
   }
+  // A plain file, a pipe or another device takes none of a line's settings; say what it
+  // is not rather than pass on the system's "Inappropriate ioctl for device".
+  if (!isatty(fd)) return OpenFailed(device, kNotASerialLine, fd);
   if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
     const int error = errno;
     close(fd);

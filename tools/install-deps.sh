@@ -10,7 +10,7 @@ packages=(
   python3 python3-pyftpdlib
   poppler-utils locales
   xvfb xauth libxcb1-dev
-  desktop-file-utils libxml2-utils shared-mime-info
+  desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin libfile-mimeinfo-perl
   clang libclang-rt-14-dev ccache
 )
 

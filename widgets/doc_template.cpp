@@ -24,6 +24,19 @@ DocString ParseDocString(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// What a failed open tells the user: the reason, and the file's path on a line of its own
+// unless the reason names it already; the file may come from a file manager or a second
+// start, not from a choice the user just made.
+std::string OpenFailureText(const std::string& error, const std::string& path) {
+  std::string text = error.empty() ? std::string(kFailedToOpenDocument) : error;
+  if (text.find(path) == std::string::npos) text += "\n" + path;
+  return text;
+}
+
+}  // namespace
+
 CMultiDocTemplate::CMultiDocTemplate(int resource_id, const std::string& doc_string, DocumentFactory new_document,
                                      FrameFactory new_frame, bool counted)
     : resource_id_(resource_id),
@@ -89,7 +102,7 @@ Document* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
     }
     if (!opened) {
       CloseDocument(doc);
-      ShowMessage(error.empty() ? std::string(kFailedToOpenDocument) : error, MsgButtons::Ok, MsgIcon::Error);
+      ShowMessage(OpenFailureText(error, path), MsgButtons::Ok, MsgIcon::Error);
       return nullptr;
     }
     doc->SetPathName(path);

@@ -224,7 +224,7 @@ TEST_F(AppStart, AFileThatCannotBeOpenedEndsTheProgram) {
   ASSERT_TRUE(WriteFileAtomically(path, junk, &error));
   EXPECT_FALSE(Start({QString::fromStdString(path)}));
   EXPECT_EQ(app->ExitCode(), 1);
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unexpected file format."});
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unexpected file format.\n" + path});
   EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 }
 
@@ -451,6 +451,43 @@ TEST_F(SecondInstance, WithoutAFileTheFirstOpensANewDocument) {
   EXPECT_EQ(second.process.exitCode(), 0);
   ASSERT_TRUE(ProcessUntil([&] { return app->GetOpenDocumentCount() == 2; }));
   EXPECT_EQ(ConfigDocs(*app).back()->GetTitle(), "Corrant.net Config2");
+}
+
+// A file the program cannot read is named, however it was asked for: chosen with File >
+// Open, or handed over by a second start (by a relative name: the message has it whole).
+TEST_F(SecondInstance, AFileThatCannotBeOpenedIsNamed) {
+  ASSERT_TRUE(Start());
+  const std::string path = dir.File("foreign.cr");
+  std::string error;
+  const std::vector<uint8_t> text = {'#', ' ', 'a', ' ', 's', 'o', 'u', 'r', 'c', 'e', '\n'};
+  ASSERT_TRUE(WriteFileAtomically(path, text, &error)) << error;
+  const std::vector<std::string> named = {"Unexpected file format.\n" + path};
+
+  auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  bool typed = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    QApplication::setActiveWindow(dialog);
+    auto* name = qobject_cast<QLineEdit*>(dialog->focusWidget());
+    if (name == nullptr) return dialog->reject();
+    QTest::keyClicks(name, QString::fromStdString(path));
+    QTest::keyClick(name, Qt::Key_Return);
+    typed = true;
+    if (dialog->isVisible()) dialog->reject();
+  });
+  EXPECT_TRUE(frame->RouteCommand(cmd::kFileOpen));
+  EXPECT_TRUE(typed);
+  EXPECT_EQ(messages.texts(), named);
+
+  messages.Clear();
+  SecondStart second(*this, dir.path());
+  second.Start({QStringLiteral("foreign.cr")});
+  ASSERT_TRUE(ProcessUntil([&] { return second.Finished() && !messages.texts().empty(); }));
+  EXPECT_EQ(second.process.exitCode(), 0);
+  EXPECT_EQ(messages.texts(), named);
+  EXPECT_EQ(app->GetOpenDocumentCount(), 1);
 }
 
 // A caller that sends what is no request, or leaves half-way, is dropped without an

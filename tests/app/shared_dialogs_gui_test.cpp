@@ -7,14 +7,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 
 #include "app/about_dlg.h"
 #include "app/app_options_dlg.h"
+#include "app/program_icon.h"
 #include "widgets/context_help.h"
 #include "widgets/find_dialog.h"
 #include "widgets/password_dialog.h"
@@ -172,10 +175,22 @@ TEST(StringArrayDialog, ReportsTheRowOrMinusOne) {
   }
 }
 
-TEST(AboutDlg, ShowsTheRevision) {
+TEST(AboutDlg, ShowsTheProgramsIconAndRevision) {
   CAboutDlg dlg;
   EXPECT_EQ(dlg.m_strRevision, QStringLiteral("Tolvane Revision 0.24"));
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About Tolvane"));
+  auto* label = dlg.findChild<QLabel*>(QStringLiteral("icon4"));
+  ASSERT_NE(label, nullptr);
+  const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(shown.size(), QSize(kAboutIconSize, kAboutIconSize) * label->pixmap().devicePixelRatio());
+  const QSize size(kAboutIconSize, kAboutIconSize);
+  EXPECT_EQ(shown, ProgramIcon().pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32));
+  EXPECT_NE(shown, dlg.style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(size).toImage().convertToFormat(
+                       QImage::Format_ARGB32));
+  // The installed picture at half its size: the blue ground, the white arm, the yellow drop.
+  EXPECT_EQ(shown.pixelColor(4, 16), QColor(0x2c, 0x5a, 0xa0));
+  EXPECT_EQ(shown.pixelColor(16, 10), QColor(Qt::white));
+  EXPECT_EQ(shown.pixelColor(16, 25), QColor(0xf0, 0xc8, 0x28));
 }
 
 TEST(AppOptionsDlg, OkWritesEveryValueAndCancelWritesNothing) {

@@ -146,6 +146,31 @@ TEST_F(SerialPortTest, MissingDeviceLeavesPortClosedAndALaterPortRetries) {
   EXPECT_TRUE(later.IsOpen());
 }
 
+// A file chosen as the device that is no terminal line: a plain file or a pipe. The port
+// stays closed, says so by the device's name, and leaves the file as it was.
+TEST_F(SerialPortTest, AFileThatIsNoSerialLineSaysSo) {
+  TempDir dir;
+  const std::string plain = dir.File("readings.txt");
+  { std::ofstream(plain) << "PV 12\r\n"; }
+  const std::string pipe = dir.File("ttyFIFO");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& device : {plain, pipe}) {
+    SCOPED_TRACE(device);
+    profile_.MapCom(7, device);
+    SerialPort port(7, LineSettings{});
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.m_nStatus, port_status::kCannotOpen);
+    EXPECT_EQ(port.Describe(1), "Comm Not Enabled - " + device + ": not a serial line");
+    EXPECT_EQ(port.Write("PV"), 0);
+    ScriptedMessages boxes;
+    port.ReportError(std::nullopt, MsgButtons::Ok);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Error on serial device at port 7: - Cannot open "
+                                                      "Communications Port " + device + ": not a serial line"});
+  }
+  std::ifstream in(plain, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "PV 12\r\n");
+}
+
 TEST_F(SerialPortTest, ADeviceTheUserMayNotUseSaysSo) {
   const std::string hint =
       ". The user must be allowed to use serial lines (on Debian, be a member of the \"dialout\" group, then log in "
