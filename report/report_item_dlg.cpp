@@ -159,10 +159,11 @@ void CReportItemAdvancedDlg::ShowReferenceText() {
 }
 
 void CReportItemAdvancedDlg::OnChangeReference() {
-  const auto picked = PickDataItem(this, m_pRefDef, m_nReference);
-  if (!picked) return;
+  // The typed format is taken first, so that a refused letter costs no pick.
   const std::optional<std::string> format = format_chars_.Take(m_nCharSet);
   if (!format) return;
+  const auto picked = PickDataItem(this, m_pRefDef, m_nReference);
+  if (!picked) return;
   m_nRestriction = restriction_->currentIndex();
   m_bOffset = offset_->isChecked();
   m_strFormat = *format;
@@ -349,8 +350,10 @@ void CReportItemDlg::OnTypeChanged(int index) {
 }
 
 void CReportItemDlg::OnChangeRegister() {
+  // What is typed so far is taken first, so that a refused letter costs no pick.
+  if (!TakeValues()) return;
   const auto picked = PickDataItem(this, m_pDef, m_nRegister);
-  if (!picked || !TakeValues()) return;
+  if (!picked) return;
   const bool changed = picked->def != m_pDef;
   m_pDef = picked->def;
   m_nRegister = picked->id;

@@ -112,6 +112,28 @@ TEST_F(Letters, TypedTextIsWrittenInTheDocumentsPageOrRefusedByName) {
   }
 }
 
+// A refused letter also holds a change of the item's type: the text stays to be mended.
+TEST_F(Letters, ARefusedLetterHoldsTheTypeChange) {
+  ReportWindow w;
+  ASSERT_NE(w.Open(), nullptr);
+  ReportItem* item = AddFocused(w, "x");
+  WhenModal("174", [&](QDialog& d) {
+    TypeInto(Control<QLineEdit>(d, 104), QString::fromUtf8("\u0416"));
+    QComboBox* type = Control<QComboBox>(d, 105);
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Up);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{CharSetRefusalMessage(0, QString::fromUtf8("\u0416"))});
+    EXPECT_EQ(type->currentIndex(), kItemUserText);
+    EXPECT_EQ(d.focusWidget(), Control<QLineEdit>(d, 104));
+    EXPECT_EQ(Control<QLineEdit>(d, 104)->text(), QString::fromUtf8("\u0416"));
+    TypeInto(Control<QLineEdit>(d, 104), QString::fromUtf8("\u00E4"));
+    ClickButton(d, "OK");
+  });
+  QTest::keyClick(w.view, Qt::Key_Return);
+  EXPECT_EQ(item->m_strText, "\x84");
+  EXPECT_EQ(item->m_nType, kItemUserText);
+}
+
 TEST_F(Letters, CyrillicTextReachesTheFileAndTheImageAsItsBytes) {
   for (bool display : {false, true}) {
     SCOPED_TRACE(display ? "display" : "report");
