@@ -53,6 +53,7 @@ CDisplayOptionsDlg::CDisplayOptionsDlg(QWidget* parent) : CExchangeDialog(parent
   title_->setObjectName(QStringLiteral("1031"));
   title_->setMaxLength(42);
   title_label->setBuddy(title_);
+  title_chars_ = CharSetLineText(title_);
   auto* set_label = new QLabel(QStringLiteral("&Character Set to use in Report Editor:"), this);
   char_set_ = new QComboBox(this);
   char_set_->setObjectName(QStringLiteral("1032"));
@@ -71,12 +72,16 @@ void CDisplayOptionsDlg::OnInitDialog() {
   char_set_->clear();
   char_set_->addItem(QStringLiteral("Default (Latin)"));
   char_set_->addItem(QStringLiteral("PC-866 (Cyrillic)"));
-  title_->setText(QString::fromLatin1(m_strTitle.c_str()));
+  title_chars_.Show(m_nCharSet, m_strTitle);
   char_set_->setCurrentIndex(m_nCharSet >= 0 && m_nCharSet < 2 ? m_nCharSet : -1);
 }
 
 void CDisplayOptionsDlg::accept() {
-  m_strTitle = title_->text().toLatin1().toStdString();
-  if (char_set_->currentIndex() >= 0) m_nCharSet = char_set_->currentIndex();
+  // A typed title is written in the page of the set chosen now; one left alone keeps its bytes.
+  const int char_set = char_set_->currentIndex() >= 0 ? char_set_->currentIndex() : m_nCharSet;
+  const std::optional<std::string> title = title_chars_.Take(char_set);
+  if (!title) return;
+  m_strTitle = *title;
+  m_nCharSet = char_set;
   QDialog::accept();
 }

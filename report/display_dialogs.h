@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "report/char_set_line_text.h"
 #include "report/report_item_dlg.h"
 #include "widgets/exchange_dialog.h"
 
@@ -34,10 +35,11 @@ class CDisplayOptionsDlg : public CExchangeDialog {
   void accept() override;
   void OnInitDialog() override;
 
-  std::string m_strTitle;
+  std::string m_strTitle;  // bytes in the code page of the character set
   int m_nCharSet = 0;
 
  private:
   QLineEdit* title_;     // 1031
   QComboBox* char_set_;  // 1032
+  CharSetLineText title_chars_{nullptr};
 };

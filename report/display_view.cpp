@@ -79,7 +79,7 @@ ItemLook CDisplayView::LookOf(const ReportItem& report_item) const {
 void CDisplayView::DrawItem(QPainter& p, const ReportItem& item, const QRect& r, const ItemLook& look, bool pressed,
                             bool focused) const {
   p.fillRect(r, pressed ? look.highlight_background : look.normal_background);
-  const QString caption = QString::fromLatin1(item.m_strText.data(), static_cast<int>(item.m_strText.size()));
+  const QString caption = ShownText(item.m_strText);
   if (caption.isEmpty()) return;
   p.setFont(look.font);
   p.setPen(pressed ? look.highlight_text : look.normal_text);

@@ -7,7 +7,8 @@
 #include "report/report_item.h"
 
 namespace {
-constexpr uint8_t kMagic[4] = {'T', 'R', 'E', '1'};
+constexpr uint8_t kMagic[4] = {'T', 'R', 'E', '2'};
+constexpr uint8_t kLastCharSet = 4;
 // An entry's text travels whole, up to what its length byte counts.
 constexpr std::size_t kClipTextLimit = 255;
 
@@ -92,6 +93,7 @@ std::vector<uint8_t> EncodeReportEntryClip(const ReportEntryClip& clip) {
   out.push_back(clip.offset ? 1 : 0);
   PutU32(out, static_cast<uint32_t>(clip.font));
   PutU32(out, static_cast<uint32_t>(clip.attribute));
+  out.push_back(clip.char_set >= 0 && clip.char_set <= kLastCharSet ? static_cast<uint8_t>(clip.char_set) : 0);
   PutText(out, clip.format.substr(0, clip.format.find('\0')), kFormatFieldSize - 1);
   PutText(out, clip.text.substr(0, clip.text.find('\0')), kClipTextLimit);
   return out;
@@ -101,18 +103,20 @@ std::optional<ReportEntryClip> DecodeReportEntryClip(std::span<const uint8_t> by
   if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
   Reader r(bytes.subspan(sizeof kMagic));
   ReportEntryClip clip;
-  uint8_t kind, type, restriction, offset;
+  uint8_t kind, type, restriction, offset, char_set;
   uint32_t font, attribute;
   if (!r.U8(&kind) || !r.U8(&type) || !r.U32(&clip.reg) || !r.U32(&clip.reference) || !r.U8(&restriction) ||
-      !r.U8(&offset) || !r.U32(&font) || !r.U32(&attribute) || !r.Text(&clip.format, kFormatFieldSize - 1) ||
-      !r.Text(&clip.text, kClipTextLimit) || !r.AtEnd())
+      !r.U8(&offset) || !r.U32(&font) || !r.U32(&attribute) || !r.U8(&char_set) ||
+      !r.Text(&clip.format, kFormatFieldSize - 1) || !r.Text(&clip.text, kClipTextLimit) || !r.AtEnd())
     return std::nullopt;
-  if (kind > 1 || type >= kReportItemTypeCount || restriction >= kReportPrintConditionCount || offset > 1)
+  if (kind > 1 || type >= kReportItemTypeCount || restriction >= kReportPrintConditionCount || offset > 1 ||
+      char_set > kLastCharSet)
     return std::nullopt;
   clip.kind = static_cast<ClipKind>(kind);
   clip.type = type;
   clip.restriction = restriction;
   clip.offset = offset;
+  clip.char_set = char_set;
   clip.font = static_cast<int32_t>(font);
   clip.attribute = static_cast<int32_t>(attribute);
   return clip;

@@ -29,8 +29,12 @@ struct ReportEntryClip {
   int offset = 0;
   int font = 1;
   int attribute = 3;
+  // The character set of the document it came from: its texts are bytes in that set's
+  // code page (0 to 4; any other set is the default's page and travels as 0).
+  int char_set = 0;
 };
 
+// The entry's fields; the caller adds its document's character set.
 ReportEntryClip ClipOf(const ReportItem& item);
 // Puts the block's contents into `item` (its place stays); the item's definition is looked
 // up again from the register.

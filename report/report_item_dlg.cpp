@@ -30,6 +30,7 @@ namespace {
 // QLineEdit's own limit: no cut at all.
 constexpr int kWholeTextLength = 32767;
 
+// The catalogue's names and the typed numbers are plain text of the program's own.
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 std::string Text(const QLineEdit* e) { return e->text().toLatin1().toStdString(); }
 
@@ -118,6 +119,7 @@ CReportItemAdvancedDlg::CReportItemAdvancedDlg(QWidget* parent) : CExchangeDialo
   format_->setObjectName(QStringLiteral("110"));
   format_->setMaxLength(static_cast<int>(kFormatFieldSize - 1));
   format_label->setBuddy(format_);
+  format_chars_ = CharSetLineText(format_);
   QDialogButtonBox* buttons = OkCancelButtons(this);
   HelpButton(buttons, this);
   connect(change_, &QPushButton::clicked, this, &CReportItemAdvancedDlg::OnChangeReference);
@@ -157,11 +159,14 @@ void CReportItemAdvancedDlg::ShowReferenceText() {
 }
 
 void CReportItemAdvancedDlg::OnChangeReference() {
+  // The typed format is taken first, so that a refused letter costs no pick.
+  const std::optional<std::string> format = format_chars_.Take(m_nCharSet);
+  if (!format) return;
   const auto picked = PickDataItem(this, m_pRefDef, m_nReference);
   if (!picked) return;
   m_nRestriction = restriction_->currentIndex();
   m_bOffset = offset_->isChecked();
-  m_strFormat = Text(format_);
+  m_strFormat = *format;
   m_pRefDef = picked->def;
   m_nReference = picked->id;
   ShowReferenceText();
@@ -172,12 +177,14 @@ bool CReportItemAdvancedDlg::DoDataExchange(bool save) {
   if (!save) {
     restriction_->setCurrentIndex(m_nRestriction);
     offset_->setChecked(m_bOffset != 0);
-    format_->setText(Latin1(m_strFormat));
+    format_chars_.Show(m_nCharSet, m_strFormat);
     return true;
   }
   const int restriction = restriction_->currentIndex();
   const int offset = offset_->isChecked() ? 1 : 0;
-  const std::string format = Text(format_);
+  const std::optional<std::string> typed_format = format_chars_.Take(m_nCharSet);
+  if (!typed_format) return false;
+  const std::string& format = *typed_format;
   auto fail = [&](const std::string& message, QWidget* field) {
     ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
     field->setFocus();
@@ -219,6 +226,8 @@ CReportItemDlg::CReportItemDlg(QWidget* parent, int dialog_id) : CExchangeDialog
   format_->setObjectName(QStringLiteral("110"));
   format_->setMaxLength(static_cast<int>(kFormatFieldSize - 1));
   format_label->setBuddy(format_);
+  text_chars_ = CharSetLineText(text_);
+  format_chars_ = CharSetLineText(format_);
   QDialogButtonBox* buttons = OkCancelButtons(this);
   HelpButton(buttons, this);
   advanced_ = buttons->addButton(QStringLiteral("&Advanced..."), QDialogButtonBox::ActionRole);
@@ -278,17 +287,22 @@ void CReportItemDlg::ShowValues() {
   line_->setText(QString::number(m_nLine));
   column_->setText(QString::number(m_nColumn));
   type_->setCurrentIndex(m_nType >= 0 && m_nType < 3 ? m_nType : 0);
-  text_->setText(Latin1(m_strText));
+  text_chars_.Show(m_nCharSet, m_strText);
   register_->setText(Latin1(m_strRegisterName));
-  format_->setText(Latin1(m_strFormat));
+  format_chars_.Show(m_nCharSet, m_strFormat);
 }
 
-void CReportItemDlg::TakeValues() {
+bool CReportItemDlg::TakeValues() {
+  const std::optional<std::string> text = text_chars_.Take(m_nCharSet);
+  if (!text) return false;
+  const std::optional<std::string> format = format_chars_.Take(m_nCharSet);
+  if (!format) return false;
   if (auto v = ParseDialogInteger(Text(line_))) m_nLine = static_cast<int>(*v);
   if (auto v = ParseDialogInteger(Text(column_))) m_nColumn = static_cast<int>(*v);
   m_nType = type_->currentIndex();
-  m_strText = Text(text_);
-  m_strFormat = Text(format_);
+  m_strText = *text;
+  m_strFormat = *format;
+  return true;
 }
 
 void CReportItemDlg::UpdateItemValue(bool reset_format) {
@@ -324,7 +338,11 @@ void CReportItemDlg::UpdateItemValue(bool reset_format) {
 }
 
 void CReportItemDlg::OnTypeChanged(int index) {
-  TakeValues();
+  if (!TakeValues()) {
+    // The refused text stays to be mended, in the type it was typed for.
+    type_->setCurrentIndex(m_nType >= 0 && m_nType < type_->count() ? m_nType : 0);
+    return;
+  }
   m_nType = index;
   EnableForType();
   UpdateItemValue(true);
@@ -332,9 +350,10 @@ void CReportItemDlg::OnTypeChanged(int index) {
 }
 
 void CReportItemDlg::OnChangeRegister() {
+  // What is typed so far is taken first, so that a refused letter costs no pick.
+  if (!TakeValues()) return;
   const auto picked = PickDataItem(this, m_pDef, m_nRegister);
   if (!picked) return;
-  TakeValues();
   const bool changed = picked->def != m_pDef;
   m_pDef = picked->def;
   m_nRegister = picked->id;
@@ -343,7 +362,8 @@ void CReportItemDlg::OnChangeRegister() {
 }
 
 void CReportItemDlg::OnAdvanced() {
-  TakeValues();
+  if (!TakeValues()) return;
+  m_advanced.m_nCharSet = m_nCharSet;
   m_advanced.m_nType = m_nType;
   m_advanced.m_pDef = m_pDef;
   m_advanced.m_strFormat = m_strFormat;
@@ -385,7 +405,11 @@ bool CReportItemDlg::DoDataExchange(bool save) {
       if (e != m_pItem && e->m_nLine == line - 1 && e->m_nColumn == column - 1) return Fail(kItemPositionTaken, column_);
   }
   const int type = type_->currentIndex();
-  const std::string format = Text(format_);
+  const std::optional<std::string> text = text_chars_.Take(m_nCharSet);
+  if (!text) return false;
+  const std::optional<std::string> typed_format = format_chars_.Take(m_nCharSet);
+  if (!typed_format) return false;
+  const std::string& format = *typed_format;
   // An option text is never offered the offset, so an edit drops one it came with.
   if (PrintsOptionText(type, m_pDef)) m_advanced.m_bOffset = 0;
   if (std::string refusal = CheckFormatString(type, m_pDef, format); !refusal.empty())
@@ -397,7 +421,7 @@ bool CReportItemDlg::DoDataExchange(bool save) {
   m_nLine = line;
   m_nColumn = column;
   m_nType = type;
-  m_strText = Text(text_);
+  m_strText = *text;
   m_strFormat = format;
   UpdateItemValue(false);
   return true;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dictionary/data_item.h"
+#include "report/char_set_line_text.h"
 #include "widgets/exchange_dialog.h"
 
 class CReport;
@@ -38,6 +39,7 @@ class CReportItemAdvancedDlg : public CExchangeDialog {
   int m_bOffset = 0;
   DataItemId m_nReference = 0;
   const DataItemDef* m_pRefDef = nullptr;
+  int m_nCharSet = 0;  // the document's, for the format
 
  private:
   void ShowReferenceText();
@@ -47,6 +49,7 @@ class CReportItemAdvancedDlg : public CExchangeDialog {
   QLineEdit* reference_;    // 143
   QPushButton* change_;     // 113
   QLineEdit* format_;       // 110
+  CharSetLineText format_chars_{nullptr};
 };
 
 // The checks shared by the item dialogs, free of widgets: each returns the refusal text.
@@ -82,13 +85,14 @@ class CReportItemDlg : public CExchangeDialog {
   const DataItemDef* m_pDef = nullptr;
   ReportItem* m_pItem = nullptr;
   CReport* m_pDoc = nullptr;
-  int m_nCharSet = 0;
+  int m_nCharSet = 0;  // the document's: its texts are bytes in that code page
   CReportItemAdvancedDlg m_advanced;
 
  protected:
   void ShowValues();
-  // The fields from the controls without the checks.
-  void TakeValues();
+  // The fields from the controls without the other checks; false after a typed letter
+  // that the code page cannot hold has been refused.
+  bool TakeValues();
   void EnableForType();
   bool Fail(const std::string& message, QWidget* field);
 
@@ -102,6 +106,8 @@ class CReportItemDlg : public CExchangeDialog {
   QLineEdit* text_;        // 104
   QLineEdit* format_;      // 110
   QPushButton* advanced_;  // 101
+  CharSetLineText text_chars_{nullptr};
+  CharSetLineText format_chars_{nullptr};
   class QGridLayout* grid_;
   bool initialised_ = false;
 };

@@ -36,6 +36,7 @@ CReportOptionsDlg::CReportOptionsDlg(QWidget* parent) : CExchangeDialog(parent) 
   title_->setObjectName(QStringLiteral("110"));
   title_->setMaxLength(42);
   title_label->setBuddy(title_);
+  title_chars_ = CharSetLineText(title_);
   auto* size_box = new QGroupBox(QStringLiteral("Page Size"), this);
   size_group_ = new QButtonGroup(this);
   const char* size_texts[3] = {"&Default (80 columns x ~60 lines per page)", "&Wide (132 columns x ~60 lines per page)",
@@ -91,26 +92,21 @@ void CReportOptionsDlg::OnInitDialog() {
 }
 
 void CReportOptionsDlg::OnSizeChoice(int choice) {
-  if (choice == 2) {
-    columns_->setEnabled(true);
-    lines_->setEnabled(true);
-    return;
-  }
-  m_strTitle = Text(title_);
-  m_bFormFeed = form_feed_->isChecked();
-  m_nCharSet = char_set_->currentIndex();
-  if (auto v = ParseDialogInteger(Text(pages_))) m_nPages = static_cast<int>(*v);
+  const bool custom = choice == 2;
+  columns_->setEnabled(custom);
+  lines_->setEnabled(custom);
+  if (custom) return;
+  // A preset fills in its size; the other fields stay as typed.
   m_nSizeChoice = choice;
-  columns_->setEnabled(false);
-  lines_->setEnabled(false);
-  m_nColumns = ReportPagePresets[choice == 1 ? 1 : 0].columns;
-  m_nLines = ReportPagePresets[choice == 1 ? 1 : 0].lines;
-  DoDataExchange(false);
+  m_nColumns = ReportPagePresets[choice].columns;
+  m_nLines = ReportPagePresets[choice].lines;
+  columns_->setText(QString::number(m_nColumns));
+  lines_->setText(QString::number(m_nLines));
 }
 
 bool CReportOptionsDlg::DoDataExchange(bool save) {
   if (!save) {
-    title_->setText(QString::fromLatin1(m_strTitle.c_str()));
+    title_chars_.Show(m_nCharSet, m_strTitle);
     sizes_[m_nSizeChoice]->setChecked(true);
     columns_->setText(QString::number(m_nColumns));
     lines_->setText(QString::number(m_nLines));
@@ -130,13 +126,17 @@ bool CReportOptionsDlg::DoDataExchange(bool save) {
   if (auto refusal = CheckIntegerField(Text(columns_), 1, kMaxPageCells, &columns)) return fail(*refusal, columns_);
   if (auto refusal = CheckIntegerField(Text(lines_), 1, kMaxPageCells, &lines)) return fail(*refusal, lines_);
   if (auto refusal = CheckIntegerField(Text(pages_), 1, kMaxPageCells, &pages)) return fail(*refusal, pages_);
-  m_strTitle = Text(title_);
+  // A typed title is written in the page of the set chosen now; one left alone keeps its bytes.
+  const int char_set = char_set_->currentIndex();
+  const std::optional<std::string> title = title_chars_.Take(char_set >= 0 ? char_set : m_nCharSet);
+  if (!title) return false;
+  m_strTitle = *title;
   m_nSizeChoice = size_group_->checkedId();
   m_nColumns = columns;
   m_nLines = lines;
   m_nPages = pages;
   m_bFormFeed = form_feed_->isChecked() ? 1 : 0;
-  m_nCharSet = char_set_->currentIndex();
+  m_nCharSet = char_set;
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include "report/char_set_line_text.h"
 #include "widgets/exchange_dialog.h"
 
 class QButtonGroup;
@@ -28,7 +29,7 @@ class CReportOptionsDlg : public CExchangeDialog {
   bool DoDataExchange(bool save) override;
   void OnSizeChoice(int choice);
 
-  std::string m_strTitle;
+  std::string m_strTitle;  // bytes in the code page of the character set
   int m_nColumns = 80;
   int m_nLines = 60;
   int m_nPages = 1;
@@ -45,6 +46,7 @@ class CReportOptionsDlg : public CExchangeDialog {
   QLineEdit* pages_;      // 108
   QCheckBox* form_feed_;  // 106
   QComboBox* char_set_;   // 113
+  CharSetLineText title_chars_{nullptr};
 };
 
 class CReportDestDlg : public QDialog {

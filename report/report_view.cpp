@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "report/report_item.h"
 #include "report/report_item_dlg.h"
 #include "report/report_options_dlg.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
@@ -31,6 +33,7 @@
 
 namespace {
 
+// The program's own plain texts (the document's go through its code page).
 QString Latin1(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<int>(s.size())); }
 
 // The entry being dragged out of a view of this program, while the drag runs.
@@ -41,12 +44,16 @@ struct DragInProgress {
 };
 DragInProgress g_drag;
 
-QMimeData* NewEntryData(const ReportItem& item, bool with_text) {
+// The entry's block, in the code page of its document's set, and with `text` its text
+// as plain text for other programs.
+QMimeData* NewEntryData(const ReportItem& item, int char_set, const QString* text = nullptr) {
   auto* data = new QMimeData;
-  const std::vector<uint8_t> block = EncodeReportEntryClip(ClipOf(item));
+  ReportEntryClip clip = ClipOf(item);
+  clip.char_set = char_set;
+  const std::vector<uint8_t> block = EncodeReportEntryClip(clip);
   data->setData(QString::fromLatin1(kReportEntryFormat),
                 QByteArray(reinterpret_cast<const char*>(block.data()), static_cast<int>(block.size())));
-  if (with_text) data->setText(Latin1(item.m_strText));
+  if (text) data->setText(*text);
   return data;
 }
 
@@ -104,6 +111,26 @@ void CReportView::MakeFonts() {
 }
 
 QColor CReportView::Background() const { return palette().color(QPalette::Button); }
+
+CharSetConverter& CReportView::Converter() const {
+  const CReport* doc = GetReport();
+  const int char_set = doc ? doc->m_nCharSet : 0;
+  if (!converter_ || converter_set_ != char_set) {
+    converter_ = std::make_unique<CharSetConverter>(char_set);
+    converter_set_ = char_set;
+  }
+  return *converter_;
+}
+
+QString CReportView::ShownText(const std::string& bytes) const { return Converter().ToUnicode(bytes); }
+
+std::optional<std::string> CReportView::DocumentBytes(const QString& text) const {
+  CharSetConverter& converter = Converter();
+  QString refused;
+  std::optional<std::string> bytes = converter.FromUnicode(text, &refused);
+  if (!bytes) ShowMessage(CharSetRefusalMessage(converter_set_, refused), MsgButtons::Ok, MsgIcon::Warning);
+  return bytes;
+}
 
 void CReportView::OnInitialUpdate() {
   MakeFonts();
@@ -229,7 +256,7 @@ void CReportView::DrawItem(QPainter& p, const ReportItem& item, const QRect& r, 
     p.setPen(palette().color(QPalette::Dark));
     p.drawRect(r.adjusted(0, 0, -1, -1));
   }
-  const QString caption = Latin1(item.m_strText);
+  const QString caption = ShownText(item.m_strText);
   if (caption.isEmpty()) return;
   p.setFont(look.font);
   p.setPen(pressed ? look.highlight_text : look.normal_text);
@@ -477,7 +504,8 @@ void CReportView::StartDrag(ReportItem* item) {
   if (!doc || !doc->RemoveItem(item)) return;
   g_drag = {this, item, false};
   auto* drag = new QDrag(this);
-  drag->setMimeData(NewEntryData(*item, true));
+  const QString text = ShownText(item->m_strText);
+  drag->setMimeData(NewEntryData(*item, doc->m_nCharSet, &text));
   const Qt::DropAction result = drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
   const bool taken = g_drag.taken;
   const bool alive = g_drag.view == this;
@@ -524,16 +552,27 @@ ReportItem* CReportView::ItemFromData(const QMimeData* data, int line, int colum
   const CReport* doc = GetReport();
   if (!doc || data == nullptr) return nullptr;
   if (data->hasFormat(QString::fromLatin1(kReportEntryFormat))) {
-    const auto clip = EntryClipOf(data);
+    auto clip = EntryClipOf(data);
     if (!clip || clip->kind != Kind()) return nullptr;
-    ReportItem* item = doc->NewItem().release();
+    if (CharSetCodePageNumber(clip->char_set) != CharSetCodePageNumber(doc->m_nCharSet)) {
+      // From a document of another page: the same letters, written in this one's.
+      const auto text = DocumentBytes(CharSetToUnicode(clip->char_set, clip->text));
+      const auto format = text ? DocumentBytes(CharSetToUnicode(clip->char_set, clip->format)) : std::nullopt;
+      if (!format) return nullptr;
+      clip->text = *text;
+      clip->format = *format;
+    }
+    auto item = doc->NewItem();
     ApplyClip(*clip, *item);
     item->m_nLine = line;
     item->m_nColumn = column;
-    return item;
+    return item.release();
   }
-  if (data->hasText())
-    return doc->NewTextItem(line, column, EntryTextFromPlainText(data->text().toLatin1().toStdString())).release();
+  if (data->hasText()) {
+    // Only what an entry keeps is written in the page, so only that can be refused.
+    const auto bytes = DocumentBytes(data->text().left(static_cast<qsizetype>(kItemTextLimit)));
+    return bytes ? doc->NewTextItem(line, column, EntryTextFromPlainText(*bytes)).release() : nullptr;
+  }
   return nullptr;
 }
 
@@ -649,7 +688,7 @@ void CReportView::DeleteFocusedItem() {
 void CReportView::OnEditCopy() {
   ReportItem* item = FocusedItem();
   if (!item) return;
-  QApplication::clipboard()->setMimeData(NewEntryData(*item, false));
+  QApplication::clipboard()->setMimeData(NewEntryData(*item, GetReport()->m_nCharSet));
 }
 
 void CReportView::OnEditCut() {
@@ -657,7 +696,7 @@ void CReportView::OnEditCut() {
   CReport* doc = GetReport();
   if (!item || !doc->RemoveItem(item)) return;
   doc->SetModifiedFlag(true);
-  QApplication::clipboard()->setMimeData(NewEntryData(*item, false));
+  QApplication::clipboard()->setMimeData(NewEntryData(*item, doc->m_nCharSet));
   DeleteItem(item);
 }
 
@@ -711,7 +750,8 @@ std::string CReportView::PrintLine() const {
 
 void CReportView::PrintPage(QPainter& p) const {
   p.setFont(font_);
-  p.drawText(QPoint(0, p.fontMetrics().ascent()), Latin1(PrintLine()));
+  // The path is in the file system's encoding; the rest is plain.
+  p.drawText(QPoint(0, p.fontMetrics().ascent()), QFile::decodeName(QByteArray::fromStdString(PrintLine())));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "foundation/document.h"
 #include "report/report_clip.h"
 
+class CharSetConverter;
 class CReport;
 class CReportItemDlg;
 struct DesignerTransferTexts;
@@ -65,6 +67,12 @@ class CReportView : public QAbstractScrollArea, public View {
   virtual int ColumnFromPoint(int x, int y) const;
   QSize CellSize() const { return cell_; }
   const QString& EditorFace() const { return face_; }
+
+  // The document's texts are single bytes in the code page of its character set: shown
+  // as that page shows them, and typed or pasted text written in it. A letter the page
+  // cannot hold is refused with a message that names it, and nothing comes back.
+  QString ShownText(const std::string& bytes) const;
+  std::optional<std::string> DocumentBytes(const QString& text) const;
 
   // The entry drawn at a viewport point (the one on top where entries overlap), or null.
   ReportItem* ItemAt(QPoint pos) const;
@@ -162,6 +170,9 @@ class CReportView : public QAbstractScrollArea, public View {
   void RefreshCommands();
   QWidget* FrameWindow() const;
 
+  // The converter of the document's character set, made again when the set changes.
+  CharSetConverter& Converter() const;
+
   QFont font_;
   QString face_;
   QSize cell_{0, 0};
@@ -176,6 +187,8 @@ class CReportView : public QAbstractScrollArea, public View {
   bool pressed_inside_ = false;
   QPoint press_;
   QPoint right_click_cell_;
+  mutable std::unique_ptr<CharSetConverter> converter_;
+  mutable int converter_set_ = 0;
 };
 
 // A new report or display view of a document (for the frames the shell makes).

@@ -19,18 +19,22 @@ TEST(ReportEntryClip, EveryFieldTravelsWithItsKind) {
   item.m_bOffset = 1;
   item.m_nFont = kFontMedium;
   item.m_nAttribute = kAttributeReverse;
-  const std::vector<uint8_t> block = EncodeReportEntryClip(ClipOf(item));
-  EXPECT_EQ(block, Bytes({'T', 'R', 'E', '1', 1, 0,       // display item, type 0
+  ReportEntryClip sent = ClipOf(item);
+  sent.char_set = 1;  // the document's
+  const std::vector<uint8_t> block = EncodeReportEntryClip(sent);
+  EXPECT_EQ(block, Bytes({'T', 'R', 'E', '2', 1, 0,       // display item, type 0
                           0x02, 0x0A, 0x10, 0x05,          // register
                           0x00, 0x01, 0x00, 0x06,          // reference
                           2, 1,                            // restriction, offset flag
                           2, 0, 0, 0, 48, 0, 0, 0,         // font, attribute
+                          1,                               // character set
                           5, '%', '8', '.', '2', 'f',      // format
                           5, 'G', 'r', 'o', 's', 's'}));   // text
 
   const auto clip = DecodeReportEntryClip(block);
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->kind, ClipKind::kDisplayItem);
+  EXPECT_EQ(clip->char_set, 1);
   DisplayItem copy(0, 0, "x");
   ApplyClip(*clip, copy);
   EXPECT_EQ(copy.m_nType, kItemDataValue);
@@ -44,9 +48,12 @@ TEST(ReportEntryClip, EveryFieldTravelsWithItsKind) {
   EXPECT_EQ(copy.m_nAttribute, kAttributeReverse);
   EXPECT_EQ(copy.m_nLine, 0);
 
-  // A report entry says so.
+  // A report entry says so; a set outside the known ones is the default's page.
   ReportItem entry(0, 0, "A");
-  EXPECT_EQ(EncodeReportEntryClip(ClipOf(entry))[4], 0);
+  ReportEntryClip odd = ClipOf(entry);
+  odd.char_set = 9;
+  EXPECT_EQ(EncodeReportEntryClip(odd)[4], 0);
+  EXPECT_EQ(EncodeReportEntryClip(odd)[24], 0);
 }
 
 TEST(ReportEntryClip, AnEntrysTextTravelsWhole) {
@@ -78,7 +85,8 @@ TEST(ReportEntryClip, RefusesWhatIsOutOfRange) {
   EXPECT_FALSE(DecodeReportEntryClip(with(5, 4)));     // type
   EXPECT_FALSE(DecodeReportEntryClip(with(14, 7)));    // restriction
   EXPECT_FALSE(DecodeReportEntryClip(with(15, 2)));    // offset flag
-  EXPECT_FALSE(DecodeReportEntryClip(with(24, 14)));   // format longer than the field
+  EXPECT_FALSE(DecodeReportEntryClip(with(24, 5)));    // character set
+  EXPECT_FALSE(DecodeReportEntryClip(with(25, 14)));   // format longer than the field
   EXPECT_FALSE(DecodeReportEntryClip(std::span(good.data(), good.size() - 1)));
   auto longer = good;
   longer.push_back(0);

@@ -127,11 +127,14 @@ inline void ClickButton(QWidget& dialog, const QString& text) {
     }
 }
 
-// Selects all of a field's text and types over it.
+// Selects all of a field's text and types over it, a key for each letter with the letter
+// as its text (so any letter can be typed, not only Latin-1 ones).
 inline void TypeInto(QWidget* field, const QString& text) {
   QTest::mouseClick(field, Qt::LeftButton);
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(field, text);
+  for (QChar letter : text)
+    QTest::sendKeyEvent(QTest::Click, field, static_cast<Qt::Key>(letter.toUpper().unicode()), QString(letter),
+                        Qt::NoModifier);
 }
 
 // A drag that enters `target` at `p`, moves there and, when the target takes it, drops;

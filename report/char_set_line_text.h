@@ -1,0 +1,30 @@
+// A line edit of a report or display dialog that holds one of the document's texts: single
+// bytes in the code page of the document's character set (widgets/char_set_text.h). While
+// the text stands as it was shown it keeps its bytes, even those the page shows as another
+// letter; a typed text is written in the page, and a letter the page cannot hold is
+// refused with a message that names it, never stored as "?".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QString>
+
+class QLineEdit;
+
+class CharSetLineText {
+ public:
+  explicit CharSetLineText(QLineEdit* edit) : edit_(edit) {}
+
+  // Fills the edit with `bytes` as the page of `char_set` shows them.
+  void Show(int char_set, const std::string& bytes);
+  // The edit's text as bytes in the page of `char_set` (the set it was shown in, or another
+  // chosen since: bytes left as shown stay as they are). On a refusal, nothing: the
+  // message has been shown and the edit has the focus with its text selected.
+  std::optional<std::string> Take(int char_set) const;
+
+ private:
+  QLineEdit* edit_;
+  std::string bytes_;
+  QString shown_;
+};
