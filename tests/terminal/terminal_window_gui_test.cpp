@@ -415,14 +415,23 @@ TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
   EXPECT_EQ(Command(), refused);
   EXPECT_EQ(controller.GetCode("SY", 112)->value, "\x86\xF1\x8B");
 
-  // A macro holds the controller's bytes already: they go out unchanged.
+  // A macro holds the controller's bytes already: they go out unchanged, and its words in
+  // the progress window show through the page.
   QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(Focused(), Qt::Key_Backspace);
-  WriteFile("BYTES.MAC", "PC SY 112 \x84\x9F\xFD\r\n");
+  WriteFile("BYTES.MAC", "PC SY 112 \x84\x9F\xFD\r\nWAITFOR AU \x86\xF1\x8B\r\n");
+  controller.ScheduleStatusFlags(10, 0, 1, true);
+  QString shown;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (CProgressWnd* p = OpenProgress(); p && !p->TextLine()->text().isEmpty()) shown = p->TextLine()->text();
+  });
+  timer.start(1);
   QTest::keyClicks(Focused(), QStringLiteral("PLAY BYTES"));
   QTest::keyClick(Focused(), Qt::Key_Return);
   ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
-  EXPECT_EQ(controller.Commands(), Commands{"PC SY 112 \x84\x9F\xFD"});
+  EXPECT_EQ(controller.Commands().front(), "PC SY 112 \x84\x9F\xFD");
+  EXPECT_EQ(shown, QString::fromUtf16(u"\u0416\u0451\u041B"));
 }
 
 TEST_F(TerminalWindow, ExitClosesTheWindow) {
