@@ -468,7 +468,10 @@ void CTolvaneApp::OnAppOptions() {
     return;
   }
   dialog->setParent(nullptr, dialog->windowFlags());
-  if (ok && m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
+  if (!ok) return;
+  if (m_pConfigTemplate) m_pConfigTemplate->UpdateAllDocuments();
+  // The card lists show their texts in the code page that the options choose.
+  if (auto* cards = dynamic_cast<CPowerDocTemplate*>(FindTemplate(kDatabaseTypeId))) cards->UpdateAllDocuments();
 }
 
 void CTolvaneApp::OnAppAbout() {

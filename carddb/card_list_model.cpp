@@ -4,6 +4,8 @@
 #include "carddb/card_record.h"
 #include "carddb/hid_card_data.h"
 #include "dictionary/c_locale.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 
 namespace {
 
@@ -21,14 +23,27 @@ std::string CellOf(const std::string& record, int column) {
 
 }  // namespace
 
+CardListModel::CardListModel(QObject* parent) : QAbstractTableModel(parent) { ReadCharSet(); }
+
+CardListModel::~CardListModel() = default;
+
+void CardListModel::ReadCharSet() {
+  const int char_set = TextCodeCharSet();
+  if (shown_ && char_set == char_set_) return;
+  char_set_ = char_set;
+  shown_ = std::make_unique<CharSetConverter>(char_set);
+}
+
 void CardListModel::SetDatabase(const CardDatabase* db) {
   beginResetModel();
   db_ = db;
+  ReadCharSet();
   endResetModel();
 }
 
 void CardListModel::Refill() {
   beginResetModel();
+  ReadCharSet();
   endResetModel();
 }
 
@@ -41,8 +56,7 @@ int CardListModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QString CardListModel::CellText(int row, int column) const {
   if (db_ == nullptr || row < 0 || row >= db_->GetCount() || column < 0 || column >= kColumns) return {};
-  const std::string text = CellOf(db_->Record(row), column);
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return shown_->ToUnicode(CellOf(db_->Record(row), column));
 }
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const {

@@ -14,6 +14,7 @@ struct CardPrintCell {
   int line;
   int column;
   std::string text;
+  bool code_page_text;  // a card's field, in the controller's code page; else the heading
 };
 using CardPrintPage = std::vector<CardPrintCell>;
 

@@ -15,12 +15,11 @@
 #include "carddb/hid_format_dlg.h"
 #include "foundation/message_service.h"
 #include "views/dialog_checks.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-std::string Bytes(const QLineEdit* box) { return box->text().toLatin1().toStdString(); }
 
 // Reports a refused box and gives it the focus.
 bool Refuse(QLineEdit* box, const std::string& message) {
@@ -32,7 +31,7 @@ bool Refuse(QLineEdit* box, const std::string& message) {
 
 }  // namespace
 
-CDatabaseEditDlg::CDatabaseEditDlg(QWidget* parent) : CExchangeDialog(parent) {
+CDatabaseEditDlg::CDatabaseEditDlg(QWidget* parent) : CExchangeDialog(parent), char_set_(TextCodeCharSet()) {
   setObjectName(QString::number(kDialogId));
   setWindowTitle(QStringLiteral("Edit Database Record"));
 
@@ -88,23 +87,39 @@ std::string CDatabaseEditDlg::CardRecord() const {
   return MakeCardRecord(m_strKey, m_strField1, m_strField2, m_strField3, static_cast<unsigned>(m_nPin));
 }
 
+std::optional<std::string> CDatabaseEditDlg::BoxBytes(QLineEdit* box) {
+  QString refused;
+  std::optional<std::string> bytes = UnicodeToCharSet(char_set_, box->text(), &refused);
+  if (!bytes) Refuse(box, CharSetRefusalMessage(char_set_, refused));
+  return bytes;
+}
+
 bool CDatabaseEditDlg::DoDataExchange(bool save) {
   std::string* fields[] = {&m_strField1, &m_strField2, &m_strField3};
   if (!save) {
-    key_->setText(Text(m_strKey));
+    CharSetConverter shown(char_set_);
+    key_->setText(shown.ToUnicode(m_strKey));
     pin_->setText(QString::number(m_nPin));
-    for (int i = 0; i < 3; ++i) fields_[i]->setText(Text(*fields[i]));
+    for (int i = 0; i < 3; ++i) fields_[i]->setText(shown.ToUnicode(*fields[i]));
     return true;
   }
-  const std::string key = Bytes(key_);
-  if (auto refusal = ValidateHexKey(key)) return Refuse(key_, *refusal);
+  const std::optional<std::string> key = BoxBytes(key_);
+  if (!key) return false;
+  if (auto refusal = ValidateHexKey(*key)) return Refuse(key_, *refusal);
+  const std::optional<std::string> pin_text = BoxBytes(pin_);
+  if (!pin_text) return false;
   int pin = 0;
-  if (auto refusal = CheckIntegerField(Bytes(pin_), 0, kMaxCardPin, &pin)) return Refuse(pin_, *refusal);
-  for (QLineEdit* box : fields_)
-    if (auto refusal = CheckCardField(Bytes(box))) return Refuse(box, *refusal);
-  m_strKey = key;
+  if (auto refusal = CheckIntegerField(*pin_text, 0, kMaxCardPin, &pin)) return Refuse(pin_, *refusal);
+  std::string texts[3];
+  for (int i = 0; i < 3; ++i) {
+    std::optional<std::string> field = BoxBytes(fields_[i]);
+    if (!field) return false;
+    if (auto refusal = CheckCardField(*field)) return Refuse(fields_[i], *refusal);
+    texts[i] = std::move(*field);
+  }
+  m_strKey = *key;
   m_nPin = pin;
-  for (int i = 0; i < 3; ++i) *fields[i] = Bytes(fields_[i]);
+  for (int i = 0; i < 3; ++i) *fields[i] = std::move(texts[i]);
   return true;
 }
 
@@ -117,7 +132,13 @@ void CDatabaseEditDlg::OnInitDialog() {
 }
 
 void CDatabaseEditDlg::OnOK() {
-  const CardEntry entry{Bytes(key_), Bytes(pin_), Bytes(fields_[0]), Bytes(fields_[1]), Bytes(fields_[2])};
+  // The record is counted in the bytes it will take; a letter the code page cannot hold
+  // is refused first.
+  std::optional<std::string> texts[5];
+  QLineEdit* const boxes[5] = {key_, pin_, fields_[0], fields_[1], fields_[2]};
+  for (int i = 0; i < 5; ++i)
+    if (!(texts[i] = BoxBytes(boxes[i]))) return;
+  const CardEntry entry{*texts[0], *texts[1], *texts[2], *texts[3], *texts[4]};
   if (auto refusal = CheckCardEntryLength(entry)) {
     ShowMessage(*refusal, MsgButtons::Ok, MsgIcon::Warning);
     return;
@@ -126,9 +147,11 @@ void CDatabaseEditDlg::OnOK() {
 }
 
 void CDatabaseEditDlg::OnHidFormat() {
+  const std::optional<std::string> key = BoxBytes(key_);
+  if (!key) return;
   CHIDFormatDlg hid(this);
-  hid.m_strCardData = Bytes(key_);
+  hid.m_strCardData = *key;
   if (hid.m_strCardData.empty()) hid.m_strCardData = kDefaultHidCardData;
   if (hid.exec() != QDialog::Accepted) return;
-  key_->setText(Text(hid.FormatHidCardData()));
+  key_->setText(CharSetToUnicode(char_set_, hid.FormatHidCardData()));
 }

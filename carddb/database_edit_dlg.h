@@ -1,7 +1,10 @@
 // "Edit Database Record": the raw card data (the key), the PIN and three free fields of
-// one card. The key may be entered in HID format through its own dialog.
+// one card. The key may be entered in HID format through its own dialog. The texts are
+// bytes in the code page of the general options; a letter the page cannot hold is
+// refused, and the dialog stays open.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <QFont>
@@ -46,6 +49,11 @@ class CDatabaseEditDlg : public CExchangeDialog {
   QPushButton* HidButton() const { return hid_; }
 
  private:
+  // The box's text in the code page, or none when the page cannot hold one of its letters:
+  // that is reported and the box gets the focus.
+  std::optional<std::string> BoxBytes(QLineEdit* box);
+
+  int char_set_;
   QLineEdit* key_;
   QLineEdit* pin_;
   QLineEdit* fields_[3];

@@ -23,6 +23,8 @@
 #include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/device_fonts.h"
 #include "widgets/doc_frame.h"
@@ -272,8 +274,10 @@ int CDatabaseView::FindCardText(int code, CFindDialog* dialog) {
   // Rows before the first card (forward) or past the last (backward) begin at that end.
   const int step = backward ? -1 : 1;
   int row = backward ? std::min(start, cards - 1) : std::max(start, 0);
+  // The cards are compared as they show, in the code page of the general options.
+  CharSetConverter shown(TextCodeCharSet());
   for (; row >= 0 && row < cards; row += step) {
-    if (dialog->Matches(db->Record(row))) {
+    if (dialog->MatchesUnicode(shown.ToUnicode(db->Record(row)))) {
       FocusRow(row);
       find_position_ = row;
       return 1;
@@ -290,9 +294,11 @@ void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   const QFontMetrics metrics = painter.fontMetrics();
   const int w = metrics.horizontalAdvance(QLatin1Char('M'));
   const std::vector<CardPrintPage> pages = LayOutCardList(*db, CardListHeading(db->GetTitle(), LocalNow()));
+  CharSetConverter shown(TextCodeCharSet());
   PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const CardPrintCell& cell : pages[p])
-      painter.drawText(QPoint(cell.column * w, cell.line * h + metrics.ascent()), Text(cell.text));
+      painter.drawText(QPoint(cell.column * w, cell.line * h + metrics.ascent()),
+                       cell.code_page_text ? shown.ToUnicode(cell.text) : Text(cell.text));
   });
 }
 

@@ -17,24 +17,35 @@
 
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
+#include "foundation/message_service.h"
 #include "terminal/command_templates.h"
 #include "terminal/terminal_progress.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 
 namespace {
 
+// The program's own texts (titles, status lines).
 QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-std::string Bytes(const QString& s) { return s.toLatin1().toStdString(); }
+// The controller's texts: the commands, their replies and the templates are bytes in the
+// code page that the general options choose.
+QString Shown(std::string_view bytes) { return CharSetToUnicode(TextCodeCharSet(), bytes); }
 
 // A line is upper-cased while it is this short.
-constexpr std::size_t kUpperCaseBelow = 8;
+constexpr qsizetype kUpperCaseBelow = 8;
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+QString UpperAscii(QString s) {
+  for (QChar& c : s)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
   return s;
+}
+
+// The help topic goes by the first two characters, which the templates have in ASCII.
+int HelpIdOf(const QString& text) {
+  return CommandHelpId(UnicodeToCharSet(TextCodeCharSet(), text.left(2)).value_or(std::string()));
 }
 
 // The command box upper-cases a typed letter while the line is short, as the key comes,
@@ -48,7 +59,7 @@ class CommandEdit : public QLineEdit {
     const QString typed = event->text();
     const qsizetype after = text().size() - selectedText().size() + typed.size();
     if (typed.size() == 1 && typed.at(0) >= QLatin1Char('a') && typed.at(0) <= QLatin1Char('z') &&
-        after < static_cast<qsizetype>(kUpperCaseBelow)) {
+        after < kUpperCaseBelow) {
       QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(), event->isAutoRepeat(),
                       static_cast<ushort>(event->count()));
       QLineEdit::keyPressEvent(&upper);
@@ -94,9 +105,9 @@ CEmulatorView::CEmulatorView(QWidget* parent) : QWidget(parent) {
   const QFontMetrics metrics(fixed);
   output_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * 80, metrics.height() * 24);
 
-  connect(command_, &QLineEdit::textEdited, this, [this](const QString& text) { OnCommandEditChange(Bytes(text)); });
+  connect(command_, &QLineEdit::textEdited, this, [this](const QString& text) { OnCommandEditChange(text); });
   connect(command_, &QLineEdit::returnPressed, this,
-          [this] { OnCommandEditChange(Bytes(command_->text()) + "\r"); });
+          [this] { OnCommandEditChange(command_->text() + QLatin1Char('\r')); });
 }
 
 CEmulatorView::~CEmulatorView() = default;
@@ -131,40 +142,54 @@ void CEmulatorView::OnUpdate(View*, long) {
   // way finishes as it began).
   if (!terminal_.InStep()) terminal_.m_strCurrent.clear();
   command_->clear();
+  // The general options may have chosen another code page: the output shows in it.
+  if (shownCharSet_ != TextCodeCharSet()) OutputReset(terminal_.m_strOutput);
   output_->moveCursor(QTextCursor::End);
   output_->ensureCursorVisible();
   SetHelpId(kTerminalHelpId);
 }
 
-void CEmulatorView::SetCommandText(const std::string& text, int caret) {
-  command_->setText(Latin1(text));
-  command_->setCursorPosition(caret);
+void CEmulatorView::SetCommandText(const QString& text, qsizetype caret) {
+  command_->setText(text);
+  command_->setCursorPosition(static_cast<int>(caret));
 }
 
-void CEmulatorView::OnCommandEditChange(const std::string& text) {
-  const std::size_t end = text.find_first_of("\r\n");
-  if (end != std::string::npos) {
-    const std::string line = text.substr(0, end);
+void CEmulatorView::OnCommandEditChange(const QString& text) {
+  qsizetype end = text.indexOf(QLatin1Char('\r'));
+  const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
+  if (lineFeed >= 0 && (end < 0 || lineFeed < end)) end = lineFeed;
+  if (end >= 0) {
+    const QString line = text.left(end);
     if (line.size() >= 2 && terminal_.CanRunTypedLine()) {
       RunTypedLine(line);
     } else {
       // A line under two characters is never sent, and a line waits while a macro or
       // another device command runs.
-      SetCommandText(line, static_cast<int>(line.size()));
+      SetCommandText(line, line.size());
     }
   } else if (text.size() < kUpperCaseBelow) {
-    const std::string upper = UpperAscii(text);
-    if (upper != text) SetCommandText(upper, static_cast<int>(upper.size()));
-    SetHelpId(CommandHelpId(upper));
+    const QString upper = UpperAscii(text);
+    if (upper != text) SetCommandText(upper, upper.size());
+    SetHelpId(HelpIdOf(upper));
   } else {
-    SetHelpId(CommandHelpId(text));
+    SetHelpId(HelpIdOf(text));
   }
   SetStatusText("Ready");
 }
 
-void CEmulatorView::RunTypedLine(const std::string& line) {
+void CEmulatorView::RunTypedLine(const QString& line) {
+  // The line goes out in the controller's code page; a letter that the page cannot hold
+  // stops it, and the line stays in the box to be mended.
+  const int charSet = TextCodeCharSet();
+  QString refused;
+  const std::optional<std::string> bytes = UnicodeToCharSet(charSet, line, &refused);
+  if (!bytes) {
+    SetCommandText(line, line.size());
+    ShowMessage(CharSetRefusalMessage(charSet, refused), MsgButtons::Ok, MsgIcon::Warning);
+    return;
+  }
   command_->clear();
-  terminal_.RunTypedLine(line);
+  terminal_.RunTypedLine(*bytes);
   emit stepEnded();
 }
 
@@ -172,8 +197,8 @@ void CEmulatorView::OnInsertCommandTemplate(int id) {
   const CommandTemplate* t = FindCommandTemplate(id);
   if (!t) return;
   SetHelpId(id - 10000);
-  const std::string text = t->text;
-  SetCommandText(text.substr(0, text.find('\r')), static_cast<int>(text.size()));
+  const QString text = Shown(t->text);
+  SetCommandText(text.left(text.indexOf(QLatin1Char('\r'))), text.size());
   command_->setFocus();
   command_->end(false);
   OnCommandEditChange(text);
@@ -241,13 +266,15 @@ void CEmulatorView::OutputAppended(std::string_view line) {
   // The box shows a line end as one break; the model keeps the CR LF.
   std::string_view shown = line;
   if (shown.size() >= 2 && shown.substr(shown.size() - 2) == "\r\n") shown.remove_suffix(2);
-  output_->appendPlainText(Latin1(shown));
+  shownCharSet_ = TextCodeCharSet();
+  output_->appendPlainText(CharSetToUnicode(shownCharSet_, shown));
   output_->moveCursor(QTextCursor::End);
   output_->ensureCursorVisible();
 }
 
 void CEmulatorView::OutputReset(std::string_view text) {
-  QString shown = Latin1(text);
+  shownCharSet_ = TextCodeCharSet();
+  QString shown = CharSetToUnicode(shownCharSet_, text);
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (shown.endsWith(QLatin1Char('\n'))) shown.chop(1);
   output_->setPlainText(shown);

@@ -3,7 +3,9 @@
 // or more runs through the command interpreter; while the line is short it is
 // upper-cased as it is typed. The "&Commands" templates insert a command into the box
 // (those that end in a carriage return run at once), and the edit commands act on the
-// focused box. The view reaches its frame only as a CDocFrame.
+// focused box. Commands, replies and templates are the controller's bytes in the code page
+// of the general options; a typed letter that the page cannot hold is refused, never sent
+// as another byte. The view reaches its frame only as a CDocFrame.
 #pragma once
 
 #include <chrono>
@@ -34,7 +36,7 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
 
   // Every change of the command box: a carriage return finishes the line, a short line
   // is upper-cased, and the help topic follows the command.
-  void OnCommandEditChange(const std::string& text);
+  void OnCommandEditChange(const QString& text);
   // Puts the template of a "&Commands" item into the command box.
   void OnInsertCommandTemplate(int id);
 
@@ -54,8 +56,8 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
 
  private:
   CDocFrame* Frame() const;
-  void RunTypedLine(const std::string& line);
-  void SetCommandText(const std::string& text, int caret);
+  void RunTypedLine(const QString& line);
+  void SetCommandText(const QString& text, qsizetype caret);
   void SetHelpId(int id);
 
   // What the interpreter needs of its window.
@@ -73,5 +75,6 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
   QPlainTextEdit* output_ = nullptr;
   QComboBox* arm_ = nullptr;
   bool initialised_ = false;
+  int shownCharSet_ = -1;  // the code page the output box was drawn in
   TerminalInterpreter terminal_{*this};
 };

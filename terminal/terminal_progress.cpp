@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
+
 // Watches every key press of the application while the window lives.
 class TerminalProgressSink::EscapeWatch : public QObject {
  public:
@@ -31,3 +34,8 @@ TerminalProgressSink::TerminalProgressSink(QWidget* owner, const std::string& ti
       watch_(std::make_unique<EscapeWatch>(Window(), owner ? owner->window() : nullptr)) {}
 
 TerminalProgressSink::~TerminalProgressSink() = default;
+
+void TerminalProgressSink::SetText(const std::string& text) {
+  Flush();
+  Window().SetText(CharSetToUnicode(TextCodeCharSet(), text));
+}

@@ -17,6 +17,10 @@ class TerminalProgressSink : public ProgressWndSink {
   TerminalProgressSink(QWidget* owner, const std::string& title, bool smooth);
   ~TerminalProgressSink() override;
 
+  // The texts are the program's own in ASCII or a macro's words (the WAITFOR message):
+  // the controller's bytes, shown in the code page of the general options.
+  void SetText(const std::string& text) override;
+
  private:
   class EscapeWatch;
   std::unique_ptr<EscapeWatch> watch_;

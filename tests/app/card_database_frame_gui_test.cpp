@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include "app/app_fixture.h"
+#include "app/app_options_dlg.h"
 #include "carddb/database_doc.h"
 #include "carddb/database_view.h"
 #include "foundation/commands.h"
@@ -93,4 +96,31 @@ TEST_F(CardDatabaseFrame, OpensChangesAndSavesADdtFile) {
   EXPECT_EQ(app->OpenDocumentFile(bad), nullptr);
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unexpected file format.\n" + bad});
   EXPECT_EQ(app->FindTemplate(11)->Documents().size(), 1u);
+}
+
+// The cards show in the code page of the general options: choosing another one in the
+// options redraws an open card list in it; the bytes stay as the file holds them.
+TEST_F(CardDatabaseFrame, TheOptionsCodePageRedrawsTheCardList) {
+  ASSERT_TRUE(Start());
+  const std::string path = dir.File("cyrillic.DDT");
+  const std::string file = "A1,\x88\xA2\xA0\xAD,,,0001\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, std::vector<uint8_t>(file.begin(), file.end()), &error));
+  auto* doc = dynamic_cast<CDatabase*>(app->OpenDocumentFile(path));
+  ASSERT_NE(doc, nullptr);
+  auto* view = qobject_cast<CDatabaseView*>(FrameOf(doc)->centralWidget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->CellText(0, 3), QString::fromUtf16(u"\u0142\u00F3\u00E1\u015F"));  // as code page 852
+
+  QTimer::singleShot(0, [this] {
+    QComboBox* sets = app->m_pOptionsDlg->Combo(1030);
+    sets->setFocus();
+    QTest::keyClick(sets, Qt::Key_Down);
+    EXPECT_EQ(sets->currentText(), "Cyrillic (DOS 866)");
+    app->m_pOptionsDlg->accept();
+  });
+  app->OnAppOptions();
+  EXPECT_EQ(view->CellText(0, 3), QString::fromUtf16(u"\u0418\u0432\u0430\u043D"));
+  EXPECT_EQ(doc->Records(), std::vector<std::string>{"A1,\x88\xA2\xA0\xAD,,,0001"});
+  EXPECT_TRUE(messages.texts().empty());
 }

@@ -1,6 +1,8 @@
 // The card list and its edit, HID and find dialogs, driven by keys and clicks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPainter>
@@ -10,17 +12,21 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "carddb/card_data_image.h"
 #include "carddb/card_database.h"
 #include "carddb/card_entry.h"
 #include "carddb/database_edit_dlg.h"
 #include "carddb/hid_format_dlg.h"
 #include "foundation/commands.h"
 #include "foundation/local_time.h"
+#include "foundation/profile.h"
+#include "support/bytes.h"
 #include "support/pdf_pages.h"
 #include "support/pdf_text.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "tests/carddb/card_gui_support.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
@@ -39,19 +45,25 @@ class CardView : public ::testing::Test {
   void Press(int key) { QTest::keyClick(window.view, static_cast<Qt::Key>(key)); }
   // Opens the edit dialog of the focused row with Enter and types a card: key, PIN and
   // the fields, then OK with Enter.
-  void EnterCard(const char* key, const char* pin, const char* f1 = "", const char* f2 = "", const char* f3 = "") {
-    OnNextDialog([=](QDialog& d) {
+  // Returns whether OK left the dialog open.
+  bool EnterCard(const char* key, const char* pin, const QString& f1 = {}, const QString& f2 = {},
+                 const QString& f3 = {}) {
+    bool refused = false;
+    OnNextDialog([&](QDialog& d) {
       TypeInFocused(d, key);
       Tab(d, 2);  // past the HID button to the PIN
       TypeInFocused(d, pin);
-      for (const char* f : {f1, f2, f3}) {
+      for (const QString& f : {f1, f2, f3}) {
         Tab(d);
-        TypeInFocused(d, f);
+        TypeInFocused(d, "");
+        TypeLetters(d, f);
       }
       QTest::keyClick(Focused(d), Qt::Key_Return);
-      if (d.isVisible()) d.reject();  // refused: the test reads the message
+      refused = d.isVisible();
+      if (refused) d.reject();  // the test reads the message
     });
     Press(Qt::Key_Return);
+    return refused;
   }
   void FocusRow(int row) {
     QTest::mouseClick(window.view->viewport(), Qt::LeftButton, {},
@@ -154,6 +166,89 @@ TEST_F(CardView, EditDialogRefusals) {
     EXPECT_EQ(window.doc->GetCount(), 0);
     EXPECT_FALSE(window.doc->IsModified());
   }
+}
+
+// The fields are bytes in the code page of the general options, in the document, the
+// ".DDT" and the card image alike; the list, the dialog and the find show the letters.
+TEST_F(CardView, NationalLettersAreTheBytesOfTheOptionsCodePage) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  TempDir dir;
+  struct Case {
+    int char_set;
+    const char16_t* letters;
+    const char* record;
+    std::vector<uint8_t> crc;  // of the record, its zero byte and the end marker
+  } cases[] = {
+      {0, u"\u017Dlu\u0165", "A1,\xA6lu\x9C,,,0007", Bytes({0x82, 0x7E, 0x58, 0x4B})},           // 852: Zluť
+      {1, u"\u0418\u0432\u0430\u043D", "A1,\x88\xA2\xA0\xAD,,,0007", Bytes({0x8B, 0x4A, 0xB9, 0xFF})},  // 866: Ivan
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.char_set);
+    profile.WriteInt("ParamView", "TextCharSet", c.char_set);
+    const QString letters = QString::fromUtf16(c.letters);
+    FocusRow(0);
+    EXPECT_FALSE(EnterCard("a1", "7", letters));
+    EXPECT_TRUE(messages.texts().empty());
+    ASSERT_EQ(window.doc->Records(), Records{c.record});
+    EXPECT_EQ(window.view->CellText(0, 3), letters);
+
+    std::string error;
+    ASSERT_TRUE(window.doc->OnSaveDocument(dir.File("cards.DDT"), &error)) << error;
+    EXPECT_EQ(ReadTextFile(dir.File("cards.DDT")), std::string(c.record) + "\r\n");
+    std::vector<uint8_t> image(c.record, c.record + std::strlen(c.record));
+    image.insert(image.end(), {0, 0});
+    image.insert(image.end(), c.crc.begin(), c.crc.end());
+    EXPECT_EQ(BuildCardDataImage(*window.doc), image);
+
+    // The dialog shows the letters; an edit that leaves them keeps their bytes.
+    OnNextDialog([&](QDialog& d) {
+      auto& edit = static_cast<CDatabaseEditDlg&>(d);
+      EXPECT_EQ(edit.FieldBox(1)->text(), letters);
+      edit.PinBox()->setFocus();
+      TypeInFocused(d, "8");
+      QTest::keyClick(Focused(d), Qt::Key_Return);
+    });
+    Press(Qt::Key_Return);
+    std::string record = c.record;
+    record.back() = '8';
+    EXPECT_EQ(window.doc->Records(), Records{record});
+    window.doc->DeleteCardRecord(0);
+    window.doc->UpdateAllViews(nullptr);
+  }
+
+  // A letter that the page cannot hold is refused by name and page, and nothing is stored.
+  struct Refusal {
+    int char_set;
+    const char16_t* letters;
+    const char* named;
+  } refusals[] = {{0, u"\u0418\u0432\u0430\u043D", "U+0418"}, {1, u"\u017Dlu\u0165", "U+017D"}};
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.char_set);
+    profile.WriteInt("ParamView", "TextCharSet", r.char_set);
+    messages.Clear();
+    FocusRow(0);
+    EXPECT_TRUE(EnterCard("B2", "1", {}, QString::fromUtf16(r.letters)));
+    EXPECT_EQ(messages.texts(), Records{CharSetRefusalMessage(r.char_set, QString::fromUtf16(r.letters).left(1))});
+    EXPECT_NE(messages.texts().at(0).find(r.named), std::string::npos);
+    EXPECT_EQ(window.doc->GetCount(), 0);
+  }
+
+  // The list and the find show the cards through the page the options choose now.
+  window.doc->InsertCardRecord("C3,\x88\xA2\xA0\xAD,,,0001");
+  window.doc->UpdateAllViews(nullptr);
+  EXPECT_EQ(window.view->CellText(0, 3), QString::fromUtf16(u"\u0418\u0432\u0430\u043D"));
+  window.frame->RouteCommand(cmd::kEditFind);
+  CFindDialog* find = window.view->FindDialog();
+  ASSERT_NE(find, nullptr);
+  FocusRow(1);
+  messages.Clear();
+  TypeLetters(*find->SearchBox()->lineEdit(), QString::fromUtf16(u"\u0432\u0430"));
+  QTest::mouseClick(find->FindButton(), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.view->FocusedRow(), 0);
+  EXPECT_TRUE(messages.texts().empty());
+  SetProfile(nullptr);
 }
 
 TEST_F(CardView, OneHundredTwentySevenCharactersAndNoMore) {

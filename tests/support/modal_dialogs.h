@@ -32,6 +32,15 @@ inline void TypeInFocused(QDialog& dialog, const char* text) {
   QTest::keyClicks(box, QString::fromLatin1(text));
 }
 
+// Types `text` into the focused widget of `widget` (or into `widget` itself) key by key;
+// letters beyond ASCII come as a keyboard of that language sends them.
+inline void TypeLetters(QWidget& widget, const QString& text) {
+  for (QChar c : text) {
+    QWidget* focus = widget.focusWidget() ? widget.focusWidget() : &widget;
+    QTest::sendKeyEvent(QTest::Click, focus, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  }
+}
+
 inline void Tab(QDialog& dialog, int times = 1) {
   for (int i = 0; i < times; ++i) QTest::keyClick(Focused(dialog), Qt::Key_Tab);
 }

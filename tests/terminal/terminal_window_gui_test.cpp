@@ -24,6 +24,7 @@
 #include "foundation/commands.h"
 #include "foundation/profile.h"
 #include "link/com_protocol.h"
+#include "support/modal_dialogs.h"
 #include "support/scripted_messages.h"
 #include "support/short_timeouts.h"
 #include "support/simulated_controller.h"
@@ -32,6 +33,7 @@
 #include "terminal/emulator_view.h"
 #include "terminal/terminal_log.h"
 #include "terminal_test_support.h"
+#include "widgets/char_set_text.h"
 #include "widgets/doc_template.h"
 #include "widgets/progress_wnd.h"
 
@@ -364,6 +366,72 @@ TEST_F(TerminalWindow, PlayAndLogTakeATypedFolderPath) {
   EXPECT_TRUE(messages.shown().empty());
   CloseLogFile();
   EXPECT_EQ(ReadTextFile(dir.File("t.log")).rfind("Log started ", 0), 0u);
+}
+
+// The controller's texts are bytes in the code page of the general options: typed letters
+// go out as its bytes and replies show through it; a macro's bytes go out as they are.
+TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
+  controller.SetCode("SY", 112, "");
+  struct Case {
+    int char_set;
+    const char16_t* typed;
+    const char* sent;
+  } cases[] = {
+      {0, u"PC SY 112 \u00E4\u010D\u0159", "PC SY 112 \x84\x9F\xFD"},  // 852: a-umlaut, c-caron, r-caron
+      {1, u"PC SY 112 \u0416\u0401\u041B", "PC SY 112 \x86\xF0\x8B"},  // 866: Zhe, Io, El
+      {1, u"PC SY 112 L/m", "PC SY 112 L/m"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    profile_.WriteInt("ParamView", "TextCharSet", c.char_set);
+    controller.ClearCommands();
+    TypeLetters(*Focused(), QString::fromUtf16(c.typed));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(controller.Commands(), Commands{c.sent});
+    EXPECT_EQ(controller.GetCode("SY", 112)->value, std::string(c.sent).substr(10));
+    EXPECT_TRUE(Output().endsWith(QString::fromUtf16(c.typed).mid(3)));  // the reply repeats the command
+  }
+  EXPECT_TRUE(messages.texts().empty());
+
+  // A reply shows through the page, and the box is drawn anew when the options change it.
+  controller.SetCode("SY", 112, "\x86\xF1\x8B");
+  QTest::keyClicks(Focused(), QStringLiteral("PV SY 112"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_TRUE(Output().endsWith(QString::fromUtf16(u" \u0416\u0451\u041B"))) << Output().right(20).toStdString();
+  profile_.WriteInt("ParamView", "TextCharSet", 0);
+  doc.UpdateAllViews(nullptr);
+  EXPECT_TRUE(Output().endsWith(QString::fromUtf16(u" \u0107\u02DD\u0151"))) << Output().right(20).toStdString();
+
+  // A letter the page lacks is refused by name and page; nothing is sent and the line
+  // stays to be mended.
+  profile_.WriteInt("ParamView", "TextCharSet", 1);
+  controller.ClearCommands();
+  const QString refused = QString::fromUtf16(u"PC SY 112 \u00E4");
+  TypeLetters(*Focused(), refused);
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{CharSetRefusalMessage(1, QString::fromUtf16(u"\u00E4"))});
+  EXPECT_NE(messages.texts().at(0).find("(U+00E4) cannot be written in code page 866"), std::string::npos);
+  EXPECT_TRUE(controller.Commands().empty());
+  EXPECT_EQ(Command(), refused);
+  EXPECT_EQ(controller.GetCode("SY", 112)->value, "\x86\xF1\x8B");
+
+  // A macro holds the controller's bytes already: they go out unchanged, and its words in
+  // the progress window show through the page.
+  QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Focused(), Qt::Key_Backspace);
+  WriteFile("BYTES.MAC", "PC SY 112 \x84\x9F\xFD\r\nWAITFOR AU \x86\xF1\x8B\r\n");
+  controller.ScheduleStatusFlags(10, 0, 1, true);
+  QString shown;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (CProgressWnd* p = OpenProgress(); p && !p->TextLine()->text().isEmpty()) shown = p->TextLine()->text();
+  });
+  timer.start(1);
+  QTest::keyClicks(Focused(), QStringLiteral("PLAY BYTES"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+  EXPECT_EQ(controller.Commands().front(), "PC SY 112 \x84\x9F\xFD");
+  EXPECT_EQ(shown, QString::fromUtf16(u"\u0416\u0451\u041B"));
 }
 
 TEST_F(TerminalWindow, ExitClosesTheWindow) {

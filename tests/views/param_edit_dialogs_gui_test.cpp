@@ -14,6 +14,7 @@
 
 #include "widgets/context_help.h"
 #include "foundation/profile.h"
+#include "support/modal_dialogs.h"
 #include "support/scripted_messages.h"
 #include "views/value_edit_checks.h"
 #include "widgets/ip_address_ctrl.h"
@@ -128,15 +129,6 @@ int SlotOf(ConfigDocument& doc, const char* long_name) {
   return -1;
 }
 
-// Types text into the focused widget; letters beyond ASCII come as a keyboard of that
-// language sends them.
-void TypeText(QWidget& d, const QString& text) {
-  for (QChar c : text) {
-    QWidget* focus = d.focusWidget() ? d.focusWidget() : &d;
-    QTest::sendKeyEvent(QTest::Click, focus, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-  }
-}
-
 TEST_F(ValueEditDialogs, TextCodesShowAndTakeTheLettersOfTheChosenCodePage) {
   MemoryProfile profile;
   SetProfile(&profile);
@@ -165,7 +157,7 @@ TEST_F(ValueEditDialogs, TextCodesShowAndTakeTheLettersOfTheChosenCodePage) {
     const QString shown = QString::fromUtf16(c.shown);
     EXPECT_EQ(Control<QLabel>(*d, 1016)->text(), shown);
     EXPECT_EQ(Control<QLineEdit>(*d, 1012)->text(), shown);
-    TypeText(*d, QString::fromUtf16(c.typed));  // replaces the selected value
+    TypeLetters(*d, QString::fromUtf16(c.typed));  // replaces the selected value
     Press(*d, Qt::Key_Return);
     if (c.sent) {
       EXPECT_TRUE(messages.texts().empty());
