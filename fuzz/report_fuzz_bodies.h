@@ -72,12 +72,9 @@ int FuzzReportImage(const uint8_t* data, size_t size, const ReportImageFunctions
   Doc again;
   FUZZ_CHECK(again.LoadFromBytes(doc.SaveToBytes(), &error));
   std::vector<uint8_t> rebuilt;
+  // (A report whose last text holds a form feed, with form feed off, is refused here: it
+  // would read back as that form feed.)
   if (!image_functions.build(doc, &rebuilt, &error)) return 0;
-  // A last text with a form feed in it, sent without the closing form feed, reads back as
-  // that form feed: the one image whose reading is ambiguous.
-  if (!doc.m_bFormFeed && !doc.Items().empty() && doc.Items().back()->m_nType == kItemUserText &&
-      doc.Items().back()->m_strText.find('\f') != std::string::npos)
-    return 0;
   Doc back;
   back.OnNewDocument();
   FUZZ_CHECK(image_functions.process(back, rebuilt, &error));

@@ -84,11 +84,15 @@ CDesignerTransfer::CDesignerTransfer(QWidget* view, const DesignerTransferTexts&
 CDesignerTransfer::~CDesignerTransfer() {
   // The worker ends before its file goes.
   delete thread_.data();
-  if (temporary_ && !local_path_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(local_path_, ec);
-  }
+  RemoveTemporaryFile();
   --g_running;
+}
+
+void CDesignerTransfer::RemoveTemporaryFile() {
+  if (!temporary_ || local_path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(local_path_, ec);
+  temporary_ = false;
 }
 
 int CDesignerTransfer::Running() { return g_running; }
@@ -185,6 +189,12 @@ void CDesignerTransfer::OnDone(bool upload) {
   const bool quiet = !ok && texts_.quiet_cancel && thread_->m_hCancelEvent.IsSet();
   thread_->StopTransfer();
   thread_ = nullptr;
+  // The worker has let go of the file. A read's bytes are taken first; then the file goes
+  // before any box, which may stay open until the program is ended.
+  std::vector<uint8_t> bytes;
+  std::string error;
+  const bool read = !upload && ok && ReadWholeFile(local_path_, &bytes, &error);
+  RemoveTemporaryFile();
   if (upload) {
     if (ok)
       Messages().Show(texts_.sent_message, texts_.sent_caption.empty() ? kAppTitle : texts_.sent_caption,
@@ -196,12 +206,6 @@ void CDesignerTransfer::OnDone(bool upload) {
     if (!quiet) Messages().Show(text, texts_.read_error_caption, MsgButtons::Ok, MsgIcon::None);
     if (on_failed_) on_failed_();
   } else {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    bool read = ReadWholeFile(local_path_, &bytes, &error);
-    std::error_code ec;
-    std::filesystem::remove(local_path_, ec);
-    temporary_ = false;
     if (!read) {
       ShowMessage("Unable to open temporary file");
       ok = false;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "foundation/controller_buffer.h"
 #include "link/transfer_thread.h"
 
 class QWidget;
@@ -77,7 +78,7 @@ struct DesignerTransferTexts {
   // however it ends, so that two dumps never share it and none is left behind.
   bool temporary_image = false;
   // A read that brings more than this is stopped and refused: no image of the kind is larger.
-  uint32_t largest_image = 65000;
+  uint32_t largest_image = kControllerImageBuffer;
 };
 
 // One running Dump or Read of a designer view. It is a child of the view: closing the
@@ -125,6 +126,8 @@ class CDesignerTransfer : public QObject {
                    uint32_t expected_size);
   void OnStatus(const QString& word);
   void OnDone(bool upload);
+  // Removes a file of our own making: a read's download, or a dump's temporary image.
+  void RemoveTemporaryFile();
 
   QWidget* view_;
   DesignerTransferTexts texts_;

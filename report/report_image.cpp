@@ -153,9 +153,8 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
   out.push_back(0);
   // The controller reads no more than its buffer: a longer image would fail its check there.
   if (out.size() + kCrcSize > kImageReadLimit) {
-    *error = FormatC("The image of these entries takes %zu bytes, more than the %zu bytes the controller can read: "
-                     "nothing was sent. Remove entries or shorten their texts.",
-                     out.size() + kCrcSize, kImageReadLimit);
+    *error = ControllerBufferRefusal("The image of these entries takes", out.size() + kCrcSize,
+                                     "Remove entries or shorten their texts.");
     out.clear();
     return false;
   }
@@ -167,6 +166,16 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
 
 bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error) {
   std::vector<ReportItem*> items(report.Items().begin(), report.Items().end());
+  // A read takes a last text that holds a form feed for the closing form feed: without
+  // one of our own after it, that entry would come back as the form-feed choice.
+  if (!report.m_bFormFeed && !items.empty() && IsTextEntry(*items.back()) &&
+      SentText(*items.back()).find('\f') != std::string::npos) {
+    *error = EntryName(*items.back()) + " is the last entry and holds a form feed, which a read takes for the "
+                                        "report's closing form feed: the entry would be lost. Turn form feed on in "
+                                        "the report's options, or move the entry or remove its form feed: nothing "
+                                        "was sent.";
+    return false;
+  }
   ReportItem form_feed;
   if (report.m_bFormFeed && !items.empty()) {
     form_feed = ReportItem(items.back()->m_nLine, report.m_nWidth - 1, "\f");

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/controller_buffer.h"
 #include "report/report_item.h"
 
 class CDisplay;
 class CReport;
 
 inline constexpr std::size_t kImageHeaderSize = 50;
-// The controller's buffer for an image: a read takes at most this many bytes, so a longer
-// image fails its check.
-inline constexpr std::size_t kImageReadLimit = 65000;
+// A read takes at most the controller's buffer, so a longer image fails its check.
+inline constexpr std::size_t kImageReadLimit = kControllerImageBuffer;
 // The most entries any image can carry within that buffer: the header, their records, the
 // end record, the closing zero byte and the CRC.
 inline constexpr std::size_t kMaxImageEntries =
@@ -39,7 +39,8 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
                       std::string* error);
 
 // A report's image; with form feed on, a form-feed text entry follows the last entry, on
-// its line at the page's last column.
+// its line at the page's last column. With form feed off, a last text entry that holds a
+// form feed is refused: a read would take it for that form-feed entry.
 bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error);
 bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error);
 

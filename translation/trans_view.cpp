@@ -271,6 +271,10 @@ void CTransView::OnDumpTranslation() {
     ShowMessage(kNothingToSend);
     return;
   }
+  if (const std::string refusal = TranslationSizeRefusal(doc->m_texts); !refusal.empty()) {
+    ShowMessage(refusal);
+    return;
+  }
   const auto login = ChooseControllerLogin(this, [](const ControllerLogin& login) {
     const float revision = login.controller.device_revision ? login.controller.device_revision() : -1.0f;
     if (std::fabs(kControllerRevision - revision) > 0.001f) {

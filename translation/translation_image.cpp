@@ -27,10 +27,27 @@ class ImageWriter {
   uint32_t crc_ = 0;
 };
 
+// A text as the image sends it.
+std::size_t SentLength(const std::string& text) { return std::strlen(text.c_str()); }
+
 }  // namespace
+
+std::size_t TranslationBufferBytes(const std::vector<std::string>& texts) {
+  std::size_t bytes = kTranslationImageTexts + 1;  // the NULs and the end byte
+  for (std::size_t i = 0; i < kTranslationImageTexts && i < texts.size(); ++i) bytes += SentLength(texts[i]);
+  return bytes;
+}
+
+std::string TranslationSizeRefusal(const std::vector<std::string>& texts) {
+  const std::size_t bytes = TranslationBufferBytes(texts);
+  if (bytes <= kTranslationImageBufferSize) return {};
+  return ControllerBufferRefusal("The translated texts with their end bytes take", bytes, "Shorten some texts.");
+}
 
 bool BuildTranslationImage(const std::string& name, int char_set, const std::vector<std::string>& texts,
                            std::vector<uint8_t>* image, const TranslationImageStep& step) {
+  image->clear();
+  if (TranslationBufferBytes(texts) > kTranslationImageBufferSize) return false;
   std::vector<uint8_t> out;
   ImageWriter w(&out);
   char field[kTranslationImageNameSize] = {};
@@ -39,12 +56,9 @@ bool BuildTranslationImage(const std::string& name, int char_set, const std::vec
   w.Put(static_cast<uint8_t>(char_set >> 8));
   w.Put(static_cast<uint8_t>(char_set));
   for (std::size_t i = 0; i < kTranslationImageTexts; ++i) {
-    if (i < texts.size()) w.Put(texts[i].c_str(), std::strlen(texts[i].c_str()));
+    if (i < texts.size()) w.Put(texts[i].c_str(), SentLength(texts[i]));
     w.Put(0);
-    if (step && !step()) {
-      image->clear();
-      return false;
-    }
+    if (step && !step()) return false;
   }
   w.Put(0);  // the end byte
   const uint32_t crc = w.Crc();

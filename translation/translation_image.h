@@ -10,19 +10,28 @@
 #include <string>
 #include <vector>
 
+#include "foundation/controller_buffer.h"
+
 inline constexpr char kTranslationImageFile[] = "LANGUAGE.CFG";
 inline constexpr char kTranslationImageRemotePath[] = "CONFIG/LANGUAGE.CFG";
 inline constexpr std::size_t kTranslationImageNameSize = 30;
 inline constexpr std::size_t kTranslationImageTexts = 1803;
-// The controller's buffer for the texts with their NULs and the end byte.
-inline constexpr std::size_t kTranslationImageBufferSize = 65000;
+// The controller's buffer holds the texts with their NULs and the end byte.
+inline constexpr std::size_t kTranslationImageBufferSize = kControllerImageBuffer;
 
 // Called after each text; false cancels the build or the parse.
 using TranslationImageStep = std::function<bool()>;
 
+// The bytes texts 0 to 1802 take in the controller's buffer: each up to its first NUL,
+// its NUL, and the end byte.
+std::size_t TranslationBufferBytes(const std::vector<std::string>& texts);
+// Why these texts cannot be sent (they overflow the controller's buffer); empty when they can.
+std::string TranslationSizeRefusal(const std::vector<std::string>& texts);
+
 // The image of texts 0 to 1802 (missing ones are empty). A text is written up to its
 // first NUL, so that a stray NUL cannot shift every later text on the controller.
-// False only when `step` cancelled; *image is then left empty.
+// False when `step` cancelled or TranslationSizeRefusal refuses the texts; *image is then
+// left empty.
 bool BuildTranslationImage(const std::string& name, int char_set, const std::vector<std::string>& texts,
                            std::vector<uint8_t>* image, const TranslationImageStep& step = {});
 

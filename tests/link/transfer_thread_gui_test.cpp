@@ -405,13 +405,18 @@ TEST(DesignerTransfer, ReadOfAnImageLargerThanAnyIsRefused) {
   std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
   ASSERT_TRUE(login);
   bool parsed = false, failed = false;
-  ASSERT_NE(CDesignerTransfer::StartDownload(
-                w.view, *login, "TRANSRPT.CFG", kTexts, [&](const std::vector<uint8_t>&) { return parsed = true; },
-                [&] { failed = true; }),
-            nullptr);
+  CDesignerTransfer* t = CDesignerTransfer::StartDownload(
+      w.view, *login, "TRANSRPT.CFG", kTexts, [&](const std::vector<uint8_t>&) { return parsed = true; },
+      [&] { failed = true; });
+  ASSERT_NE(t, nullptr);
+  // The part that came is removed before the box shows, not when it is closed.
+  const std::string temp = t->LocalPath();
+  bool temp_left = true;
+  messages.on_show = [&](const ShownMessage&) { temp_left = std::filesystem::exists(temp); };
   ASSERT_TRUE(WaitForDesignerTransfers());
   EXPECT_FALSE(parsed);
   EXPECT_TRUE(failed);
+  EXPECT_FALSE(temp_left);
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].text,
             "The image TRANSRPT.CFG on the controller is too large: it holds more than 65000 bytes, the most an image "

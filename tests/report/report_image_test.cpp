@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,64 @@ TEST_F(Images, DumpRefusesAnImageTheControllerCannotReadWhole) {
       EXPECT_TRUE(image.empty());
     }
   }
+}
+
+// A read takes a last text that holds a form feed for the closing form feed. "AB" at
+// (0,0) and "C<FF>D" at (1,0) on an 80 x 60 page; CRCs by zlib.crc32.
+TEST_F(Images, ALastTextHoldingAFormFeedIsSentOnlyWithTheFormFeedAfterIt) {
+  const std::vector<uint8_t> header = Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43);
+  auto report_of = [](int form_feed, const std::string& first, const std::string& second) {
+    auto doc = std::make_unique<CReport>();
+    doc->m_bFormFeed = form_feed;
+    doc->AddItem(new ReportItem(0, 0, first));
+    doc->AddItem(new ReportItem(1, 0, second));
+    return doc;
+  };
+  std::vector<uint8_t> image;
+
+  // Form feed on: our own form feed follows at (2,80) and the text reads back whole.
+  const std::vector<uint8_t> with_form_feed =
+      header + TextRecord({0, 1, 0, 1, 0, 3}, 0) + TextRecord({0, 2, 0, 1, 0, 3}, 1) +
+      TextRecord({0, 2, 0, 80, 0, 3}, 2) + Zeros(50) + Bytes({'A', 'B', 0, 'C', 0x0C, 'D', 0, 0x0C, 0, 0}) +
+      Bytes({0x6A, 0x2F, 0x0B, 0x0D});
+  ASSERT_TRUE(BuildReportImage(*report_of(1, "AB", "C\fD"), &image, &error)) << error;
+  EXPECT_EQ(image, with_form_feed);
+  CReport back;
+  ASSERT_TRUE(ProcessReportImage(back, with_form_feed, &error)) << error;
+  ASSERT_EQ(back.Items().size(), 2u);
+  EXPECT_EQ(back.Items()[1]->m_strText, "C\fD");
+  EXPECT_EQ(back.m_bFormFeed, 1);
+
+  // Form feed off: refused, naming the entry.
+  image.clear();
+  EXPECT_FALSE(BuildReportImage(*report_of(0, "AB", "C\fD"), &image, &error));
+  EXPECT_EQ(error, "The entry \"C\fD\" at line 2, column 1 is the last entry and holds a form feed, which a read "
+                   "takes for the report's closing form feed: the entry would be lost. Turn form feed on in the "
+                   "report's options, or move the entry or remove its form feed: nothing was sent.");
+  EXPECT_TRUE(image.empty());
+
+  // Anywhere but last, the text goes as it is and reads back as sent.
+  const std::vector<uint8_t> not_last = header + TextRecord({0, 1, 0, 1, 0, 3}, 0) +
+                                        TextRecord({0, 2, 0, 1, 0, 3}, 1) + Zeros(50) +
+                                        Bytes({'C', 0x0C, 'D', 0, 'A', 'B', 0, 0}) + Bytes({0xF2, 0xBB, 0xE4, 0xD6});
+  ASSERT_TRUE(BuildReportImage(*report_of(0, "C\fD", "AB"), &image, &error)) << error;
+  EXPECT_EQ(image, not_last);
+  CReport kept;
+  ASSERT_TRUE(ProcessReportImage(kept, not_last, &error)) << error;
+  ASSERT_EQ(kept.Items().size(), 2u);
+  EXPECT_EQ(kept.Items()[0]->m_strText, "C\fD");
+  EXPECT_EQ(kept.m_bFormFeed, 0);
+
+  // The image the refused report would have made still reads as a form feed: "AB" alone.
+  const std::vector<uint8_t> read_as_form_feed = header + TextRecord({0, 1, 0, 1, 0, 3}, 0) +
+                                                 TextRecord({0, 2, 0, 1, 0, 3}, 1) + Zeros(50) +
+                                                 Bytes({'A', 'B', 0, 'C', 0x0C, 'D', 0, 0}) +
+                                                 Bytes({0x42, 0xC3, 0x7B, 0x3E});
+  CReport lost;
+  ASSERT_TRUE(ProcessReportImage(lost, read_as_form_feed, &error)) << error;
+  ASSERT_EQ(lost.Items().size(), 1u);
+  EXPECT_EQ(lost.Items()[0]->m_strText, "AB");
+  EXPECT_EQ(lost.m_bFormFeed, 1);
 }
 
 TEST_F(Images, DescriptionIsSentAsItsTextAndReadBackAsText) {

@@ -279,6 +279,19 @@ TEST_F(DesignerTransfers, RefusalsContactNothing) {
   EXPECT_NE(messages.texts().back().find("line 2, column 1"), std::string::npos) << messages.texts().back();
   EXPECT_EQ(host.controller_asked, asked);
   EXPECT_FALSE(ftp.Exists("CONFIG/TRANSRPT.CFG"));
+
+  // With form feed off, a last text holding a form feed would read back as the form feed.
+  w.doc->RemoveItem(lost);
+  delete lost;
+  w.doc->m_bFormFeed = 0;
+  w.doc->AddItem(new ReportItem(4, 0, "C\fD"));
+  w.Command(report_cmd::kDump);
+  EXPECT_EQ(messages.texts().back().rfind("The entry \"C\fD\" at line 5, column 1 is the last entry and holds a form "
+                                          "feed", 0),
+            0u)
+      << messages.texts().back();
+  EXPECT_EQ(host.controller_asked, asked);
+  EXPECT_FALSE(ftp.Exists("CONFIG/TRANSRPT.CFG"));
 }
 
 TEST_F(DesignerTransfers, DisplayDumpAndRead) {

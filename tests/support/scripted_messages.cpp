@@ -6,6 +6,7 @@ ScriptedMessages::~ScriptedMessages() { SetMessageService(nullptr); }
 MsgResult ScriptedMessages::Show(const std::string& text, const std::string& caption, MsgButtons buttons,
                                  MsgIcon icon) {
   shown_.push_back({text, caption, buttons, icon});
+  if (on_show) on_show(shown_.back());
   if (!answers_.empty()) {
     MsgResult r = answers_.front();
     answers_.pop_front();

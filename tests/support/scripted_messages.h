@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class ScriptedMessages : public MessageService {
   const std::vector<ShownMessage>& shown() const { return shown_; }
   std::vector<std::string> texts() const;
   void Clear() { shown_.clear(); }
+
+  // Runs as each box shows, before it is answered: a test looks at the world the user
+  // sees while the box is open.
+  std::function<void(const ShownMessage&)> on_show;
 
  private:
   std::deque<MsgResult> answers_;

@@ -36,3 +36,18 @@ ScopedCurrentDir::~ScopedCurrentDir() {
   std::error_code ec;
   std::filesystem::current_path(previous_, ec);
 }
+
+ScopedTemporaryFolder::ScopedTemporaryFolder(const std::string& path) {
+  if (const char* old = std::getenv("TMPDIR")) {
+    had_ = true;
+    previous_ = old;
+  }
+  setenv("TMPDIR", path.c_str(), 1);
+}
+
+ScopedTemporaryFolder::~ScopedTemporaryFolder() {
+  if (had_)
+    setenv("TMPDIR", previous_.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+}

@@ -32,3 +32,17 @@ class ScopedCurrentDir {
  private:
   std::string previous_;
 };
+
+// Points TMPDIR, and with it the program's temporary files, at `path` for the life of
+// the object.
+class ScopedTemporaryFolder {
+ public:
+  explicit ScopedTemporaryFolder(const std::string& path);
+  ~ScopedTemporaryFolder();
+  ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+  ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string previous_;
+};

@@ -51,6 +51,8 @@ TEST(TranslationImage, NameAndCharacterSetFields) {
 TEST(TranslationImage, TextIsSentUpToItsFirstNul) {
   std::vector<std::string> texts(1803);
   texts[0] = std::string("AB\0CD", 5);
+  texts[1] = std::string(1, '\0') + std::string(70000, 'z');  // what is never sent never fills the buffer
+  EXPECT_EQ(TranslationBufferBytes(texts), 1806u);
   std::vector<uint8_t> image;
   ASSERT_TRUE(BuildTranslationImage("", 0, texts, &image));
   EXPECT_EQ(image.size(), 1842u);

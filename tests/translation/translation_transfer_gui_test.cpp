@@ -17,6 +17,7 @@
 #include "support/one_device_host.h"
 #include "support/scripted_messages.h"
 #include "support/scripted_transfer_host.h"
+#include "support/temp_dir.h"
 #include "translation/trans_view.h"
 #include "translation/translation_document.h"
 #include "widgets/doc_frame.h"
@@ -143,6 +144,92 @@ TEST_F(TranslationTransfer, DumpRefusals) {
   EXPECT_EQ(host.access_code_asked, 1);
   ASSERT_TRUE(WaitForDesignerTransfers());
   EXPECT_FALSE(ftp->Exists("CONFIG/LANGUAGE.CFG"));
+}
+
+// Texts 0 to 314 of 200 "x" and text 315 of 196 fill the controller's buffer to the byte
+// with their 1803 NULs and the end byte: 63196 + 1803 + 1 = 65000.
+void FillTheBuffer(CTranslation& doc) {
+  doc.m_strName = "Big";
+  for (std::size_t i = 0; i < 315; ++i) doc.m_texts[i] = std::string(200, 'x');
+  doc.m_texts[315] = std::string(196, 'x');
+}
+
+TEST_F(TranslationTransfer, TextsBeyondTheControllersBufferAreNeverSent) {
+  FillTheBuffer(*doc);
+  doc->m_texts[1802] = "y";  // one byte too many
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), Texts{"The translated texts with their end bytes take 65001 bytes, more than the 65000 "
+                                    "bytes the controller can read: nothing was sent. Shorten some texts."});
+  EXPECT_EQ(host.controller_asked, 0);
+  EXPECT_EQ(host.access_code_asked, 0);
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
+  EXPECT_FALSE(ftp->Exists("CONFIG/LANGUAGE.CFG"));
+  EXPECT_TRUE(std::filesystem::is_empty(host.images.path()));
+
+  // Exactly full: sent whole. "Big" in 30 bytes, set 0, the texts, the end byte and the
+  // CRC-32 of those 65032 bytes (zlib.crc32: 0x40695603).
+  std::vector<uint8_t> expected = Bytes({'B', 'i', 'g'});
+  expected.resize(32, 0);
+  for (std::size_t i = 0; i < 316; ++i) {
+    expected.insert(expected.end(), i < 315 ? 200 : 196, 'x');
+    expected.push_back(0);
+  }
+  expected.resize(expected.size() + 1803 - 316 + 1, 0);
+  ASSERT_EQ(expected.size(), 32u + 65000);
+  for (uint8_t b : Bytes({0x40, 0x69, 0x56, 0x03})) expected.push_back(b);
+  messages.Clear();
+  doc->m_texts[1802].clear();
+  bool image_left = true;
+  messages.on_show = [&](const ShownMessage&) { image_left = !std::filesystem::is_empty(host.images.path()); };
+  Command(cmd::kDumpAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(messages.texts(), Texts{"Translation transfer to Corrant.net complete."});
+  EXPECT_EQ(host.access_code_asked, 1);
+  EXPECT_EQ(ftp->Get("CONFIG/LANGUAGE.CFG"), expected);
+  EXPECT_FALSE(image_left);  // the local image went before the box showed
+}
+
+// A read that fails leaves no downloaded file behind while its message is open: the user
+// may end the program from there.
+TEST_F(TranslationTransfer, AFailedReadsFileIsGoneWhenItsMessageShows) {
+  TempDir temporary;
+  ScopedTemporaryFolder tmpdir(temporary.path());
+  std::vector<std::string> left;
+  messages.on_show = [&](const ShownMessage&) {
+    for (const auto& entry : std::filesystem::directory_iterator(temporary.path()))
+      left.push_back(entry.path().filename().string());
+  };
+  struct Case {
+    const char* why;
+    std::vector<uint8_t> image;
+    std::string message;
+    std::string caption;
+  };
+  std::vector<uint8_t> damaged = TestImage();
+  damaged[33] = 'X';
+  const Case cases[] = {
+      {"stopped at the size limit", std::vector<uint8_t>(65001, 'x'),
+       "The image LANGUAGE.CFG on the controller is too large: it holds more than 65000 bytes, the most an image of "
+       "its kind may hold",
+       "Error retrieving translation"},
+      {"refused by the reader", damaged, "CRC of returned translation does not match expected value.", "Tolvane"},
+      {"missing", {}, "Unable to open remote file LANGUAGE.CFG", "Error retrieving translation"},
+  };
+  for (const Case& c : cases) {
+    messages.Clear();
+    left.clear();
+    if (c.image.empty())
+      std::filesystem::remove(ftp->PathOf("CONFIG/LANGUAGE.CFG"));
+    else
+      ftp->Put("CONFIG/LANGUAGE.CFG", c.image);
+    Command(cmd::kReadAll);
+    ASSERT_TRUE(WaitForDesignerTransfers()) << c.why;
+    ASSERT_EQ(messages.shown().size(), 1u) << c.why;
+    EXPECT_EQ(messages.shown()[0].text, c.message) << c.why;
+    EXPECT_EQ(messages.shown()[0].caption, c.caption) << c.why;
+    EXPECT_TRUE(left.empty()) << c.why << ": " << ::testing::PrintToString(left);
+    EXPECT_TRUE(ReadDocuments().empty()) << c.why;
+  }
 }
 
 TEST_F(TranslationTransfer, ReadShowsTheTextsInANewModifiedDocument) {
