@@ -22,6 +22,7 @@ ControllerChoice AppDesignerTransferHost::ChooseController(QWidget*) {
   choice.result = ControllerChoice::Result::kChosen;
   choice.address = doc->m_dwAddress;
   choice.device_revision = [doc] { return doc->GetDeviceRevision(); };
+  choice.link_busy = [doc] { return doc->LinkBusy(); };
   return choice;
 }
 

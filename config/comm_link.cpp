@@ -4,6 +4,7 @@
 #include "link/comm_settings.h"
 #include "link/controller_port.h"
 #include "link/ip_address.h"
+#include "link/line_hold.h"
 #include "link/mini_protocol.h"
 #include "link/terminal_protocol.h"
 
@@ -22,11 +23,21 @@ CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile) {
     return plan;
   }
   plan.comNumber = commPort;
+  plan.device = ReadPortDevice(profile, commPort);
   plan.settings = ReadPortLineSettings(profile, commPort);
   plan.protocol = ReadPortProtocol(profile, commPort);
   plan.unitAddress = LinkUnitAddress(commPort, address);
   if (plan.protocol == 0 || plan.protocol == 1) plan.kind = CommLinkPlan::Kind::Serial;
   return plan;
+}
+
+std::string LineKeyOf(const CommLinkPlan& plan) {
+  switch (plan.kind) {
+    case CommLinkPlan::Kind::Tcp: return TcpLineKey(plan.host, plan.tcpPort);
+    case CommLinkPlan::Kind::Serial: return SerialLineKey(plan.device);
+    case CommLinkPlan::Kind::None: break;
+  }
+  return {};
 }
 
 std::unique_ptr<BrenmoorProtocol> BuildCommLink(const CommLinkPlan& plan) {

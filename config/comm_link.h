@@ -18,6 +18,7 @@ struct CommLinkPlan {
   std::string host;      // TCP/IP
   int tcpPort = 0;
   int comNumber = 0;     // serial
+  std::string device;    // the serial device of the COM number
   LineSettings settings;
   int protocol = 0;      // 0 terminal framing, 1 minicomputer framing
   int unitAddress = 1;
@@ -30,6 +31,9 @@ int LinkUnitAddress(int commPort, uint32_t address);
 // The link the settings name. A serial port whose protocol choice is neither 0 nor 1
 // names none.
 CommLinkPlan PlanCommLink(int commPort, uint32_t address, Profile& profile);
+
+// The line the plan's link runs on (line_hold.h); empty for none.
+std::string LineKeyOf(const CommLinkPlan& plan);
 
 // Builds the protocol object of a plan (its port opens as it is built); null for none.
 std::unique_ptr<BrenmoorProtocol> BuildCommLink(const CommLinkPlan& plan);

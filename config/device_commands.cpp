@@ -25,3 +25,16 @@ bool DeviceCommandEnabled(int id, int connectionState, int commPort) {
       return false;
   }
 }
+
+bool DeviceCommandUsesLine(int id) {
+  using namespace device_cmd;
+  switch (id) {
+    case kGoOffline:
+    case kBrowseDevice:
+    case kVisitWebSite:
+    case kCheckForUpdates:
+      return false;
+    default:
+      return true;
+  }
+}

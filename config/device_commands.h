@@ -24,3 +24,6 @@ inline constexpr int kTerminalEmulator = 32771;
 // Whether a device command may run in a connection state on a link (port 0 is TCP/IP).
 // The update check depends on the application's flag and is not decided here.
 bool DeviceCommandEnabled(int id, int connectionState, int commPort);
+
+// Whether a device command talks to the controller over the document's link.
+bool DeviceCommandUsesLine(int id);

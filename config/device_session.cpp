@@ -69,9 +69,15 @@ void DeviceSession::OnDataFileLoaded() {
 }
 
 int DeviceSession::CheckConnection(bool skipProgramModeTest) {
+  SessionUi& ui = GetSessionUi();
+  // Another document's exchange is under way on the line: nothing goes out, and the state
+  // stays as it was.
+  if (LineBusyElsewhere()) {
+    ui.SetStatusText(*this, kLineBusyMessage);
+    return ConnectionState;
+  }
   DeviceBusyScope busy(this);
   WaitCursor wait;
-  SessionUi& ui = GetSessionUi();
   ui.SetStatusText(*this, "Attempting to contact Corrant.net...");
   if (!m_pProtocol || !m_pProtocol->Stream() || m_pProtocol->Stream()->m_nState < 1) OpenCommLink();
   auto settle = [&](int state) {
@@ -117,6 +123,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
 }
 
 float DeviceSession::GetDeviceRevision() {
+  if (LineBusyElsewhere()) return -1.0f;
   DeviceBusyScope busy(this);
   if (!m_pProtocol || !m_pProtocol->SendCommand("GP")) return -1.0f;
   std::string reply;
@@ -130,6 +137,7 @@ float DeviceSession::GetDeviceRevision() {
 }
 
 bool DeviceSession::SendLoCommand() {
+  if (LineBusyElsewhere()) return false;
   DeviceBusyScope busy(this);
   CheckConnection(false);
   if (!m_pProtocol) return false;
@@ -213,6 +221,10 @@ bool DeviceSession::RunDeviceCommand(int id) {
   if (!HandlesDeviceCommand(id)) return false;
   // A command started from inside another one's event pump is refused.
   if (!DeviceCommandAllowed(id)) return true;
+  if (DeviceCommandUsesLine(id) && LineBusyElsewhere()) {
+    ShowMessage(kLineBusyMessage);
+    return true;
+  }
   {
     DeviceBusyScope busy(this);
     switch (id) {
@@ -240,6 +252,14 @@ bool DeviceSession::RunDeviceCommand(int id) {
   GetSessionUi().RefreshCommands(*this);
   return true;
 }
+
+std::string DeviceSession::LineKey() const {
+  if (const ComStream* stream = m_pProtocol ? m_pProtocol->Stream() : nullptr; stream && stream->IsOpen())
+    return stream->LineKey();
+  return LineKeyOf(PlanCommLink(m_nCommPort, m_dwAddress, GetProfile()));
+}
+
+bool DeviceSession::LineBusyElsewhere() const { return LineHeldByOther(LineKey(), this); }
 
 std::string DeviceSession::LinkDescription() const {
   if (!m_pProtocol || !m_pProtocol->Stream()) return {};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config/config_document.h"
+#include "link/line_hold.h"
 
 class BrenmoorProtocol;
 class ComProtocol;
@@ -77,6 +78,12 @@ class DeviceSession : public ConfigDocument {
   bool DeviceCommandAllowed(int id) const;
 
   bool IsDeviceBusy() const { return busy_ > 0; }
+  // The line the link runs on (line_hold.h): the open port's, else the settings'.
+  std::string LineKey() const;
+  // Whether another document's command holds this document's line.
+  bool LineBusyElsewhere() const;
+  // Whether a command of this document, or of another on its line, is under way.
+  bool LinkBusy() const { return IsDeviceBusy() || LineBusyElsewhere(); }
   // The port's line for the status bar; empty without a link.
   std::string LinkDescription() const;
 
@@ -112,10 +119,11 @@ class DeviceSession : public ConfigDocument {
 
 // Holds a document busy with a device command for the life of the object, so that no
 // other device command starts and the document does not close while this one pumps
-// events. A null session holds nothing.
+// events, and holds the document's line, so that no other document's command uses it
+// meanwhile. A null session holds nothing.
 class DeviceBusyScope {
  public:
-  explicit DeviceBusyScope(DeviceSession* s) : s_(s) {
+  explicit DeviceBusyScope(DeviceSession* s) : s_(s), line_(s ? s->LineKey() : std::string(), s) {
     if (s_) ++s_->busy_;
   }
   ~DeviceBusyScope() {
@@ -126,4 +134,5 @@ class DeviceBusyScope {
 
  private:
   DeviceSession* s_;
+  LineHold line_;
 };

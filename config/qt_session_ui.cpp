@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QUrl>
 
 #include "foundation/commands.h"
@@ -109,6 +110,10 @@ void QtSessionUi::RequestProgramExit() {
         if (FrameHost* host = GetFrameHost()) host->OnCommand(cmd::kAppExit);
       },
       Qt::QueuedConnection);
+}
+
+void QtSessionUi::CallLater(std::chrono::milliseconds delay, std::function<void()> call) {
+  QTimer::singleShot(delay, qApp, std::move(call));
 }
 
 void ShowConnectionPanes(CDocFrame& frame) {

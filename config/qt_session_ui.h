@@ -21,6 +21,7 @@ class QtSessionUi : public SessionUi {
   void RefreshCommands(ConfigDocument& doc) override;
   bool AskAccessCode(ConfigDocument& doc, std::string* code) override;
   void RequestProgramExit() override;
+  void CallLater(std::chrono::milliseconds delay, std::function<void()> call) override;
 
   // The frame that holds the document's first view, or none.
   static CDocFrame* FrameOf(ConfigDocument& doc);

@@ -6,7 +6,9 @@
 // and a progress window never cancels.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +63,9 @@ class SessionUi {
   // Ends the program as its Exit command does, once the running command has returned:
   // every document asks to save its changes, and a refusal keeps the program running.
   virtual void RequestProgramExit() {}
+  // Runs `call` from the event loop after `delay`, once whatever runs now has returned.
+  // Without an event loop nothing runs it.
+  virtual void CallLater(std::chrono::milliseconds delay, std::function<void()> call) {}
 };
 
 // Shows nothing and asks nothing: what runs until the program or a test sets its own.

@@ -18,9 +18,25 @@ bool CTolvaneDoc::OnNewDocument() {
 
 void CTolvaneDoc::OnFrameShown() {
   if (!checkPending_) return;
-  checkPending_ = false;
   // A check made meanwhile (Retry Communications, the options) has decided the state.
-  if (ConnectionState >= 0) return;
+  if (ConnectionState >= 0) {
+    checkPending_ = false;
+    return;
+  }
+  if (LinkBusy()) {
+    // A command has the line: the check looks again shortly rather than send into the
+    // middle of its exchange.
+    if (checkPosted_) return;
+    checkPosted_ = true;
+    GetSessionUi().SetStatusText(*this, kLineBusyMessage);
+    GetSessionUi().CallLater(kLineBusyRetry, [this, alive = std::weak_ptr<int>(alive_)] {
+      if (alive.expired()) return;
+      checkPosted_ = false;
+      OnFrameShown();
+    });
+    return;
+  }
+  checkPending_ = false;
   CheckConnection(false);
   GetSessionUi().RefreshCommands(*this);  // the frames show the state it found
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/device_choice.h"
@@ -18,7 +19,8 @@ class CTolvaneDoc : public Document, public DeviceSession {
 
   char m_szPortText[kPortTextSize] = {};  // written by the device chooser
 
-  // A new document checks its connection once its frame is on the screen.
+  // A new document checks its connection once its frame is on the screen, and once its
+  // line is free when another document's command has it.
   bool OnNewDocument() override;
   void OnFrameShown() override;
   // The ".cr" data file; a load builds the link anew and checks it (a document opened for
@@ -48,4 +50,6 @@ class CTolvaneDoc : public Document, public DeviceSession {
  private:
   bool checkPending_ = false;
   bool openingForFrame_ = false;  // a load under way that a frame will show
+  bool checkPosted_ = false;      // the check looks again later
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells a later call the document still exists
 };

@@ -37,6 +37,8 @@ class ComStream {
   // One line for the status bar, with the unit address a serial line shows.
   virtual std::string Describe(int address) const = 0;
   virtual bool IsNetwork() const = 0;
+  // The line the port runs on (line_hold.h); empty for one that no other port can share.
+  virtual std::string LineKey() const { return {}; }
 
   // The wait for one byte (serial) or one receive (network).
   virtual std::chrono::milliseconds ReadTimeout() const = 0;

@@ -30,6 +30,7 @@ struct ControllerChoice {
   Result result = Result::kNone;
   uint32_t address = 0;                    // the controller's IP address, first octet most significant
   std::function<float()> device_revision;  // the chosen document's firmware revision query, or empty
+  std::function<bool()> link_busy;         // whether a command has the chosen document's link, or empty
 };
 
 // The decisions a designer's transfer needs from the rest of the program: the program

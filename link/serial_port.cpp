@@ -7,29 +7,34 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <system_error>
 
 #include "foundation/profile.h"
 #include "link/busy_mark.h"
 #include "link/comm_settings.h"
+#include "link/line_hold.h"
 #include "link/link_timeouts.h"
 #include "link/link_wait.h"
 #include "link/port_status.h"
 
+// One open device per line (by canonical path), shared by every port on it whatever its
+// COM number: the first opener's descriptor and line settings, the ports that use it, and
+// whether a read or write of any of them is waiting, so that a call made from the event
+// loop meanwhile, through any port of the line, is refused instead of taking its bytes.
+struct SerialLine {
+  int fd = -1;
+  int users = 0;
+  bool busy = false;
+};
+
 namespace {
 
-// One device per COM number, shared by every port of that number.
 std::mutex g_tableMutex;
-std::array<int, kMaxComPort + 1> ComPortHandles = [] {
-  std::array<int, kMaxComPort + 1> a;
-  a.fill(-1);
-  return a;
-}();
-std::array<int, kMaxComPort + 1> ComPortUsers{};
+std::map<std::string, SerialLine> g_lines;  // nodes stay put until their last user goes
 
 bool SpeedOf(int rate, speed_t& speed) {
   static constexpr std::pair<int, speed_t> kSpeeds[] = {
@@ -91,15 +96,22 @@ SerialPort::SerialPort(int comNumber, const LineSettings& settings) {
     m_nStatus = port_status::kCannotOpen;
     return;
   }
+  const std::string device = SerialDevicePath(comNumber);
+  const std::string key = SerialLineKey(device);
   std::lock_guard<std::mutex> lock(g_tableMutex);
-  if (ComPortHandles[comNumber] >= 0) {
+  auto found = g_lines.find(key);
+  if (found != g_lines.end()) {
     // A later port uses the line exactly as the first opener set it.
-    m_hPort = ComPortHandles[comNumber];
-  } else if (!OpenDevice(settings)) {
+    m_hPort = found->second.fd;
+  } else if (!OpenDevice(device, settings)) {
     m_nStatus = port_status::kCannotOpen;
     return;
+  } else {
+    found = g_lines.emplace(key, SerialLine{m_hPort}).first;
   }
-  ++ComPortUsers[comNumber];
+  line_ = &found->second;
+  lineKey_ = key;
+  ++line_->users;
   m_nDataBits = static_cast<std::uint8_t>(settings.ByteSize);
   m_nStopBits = settings.StopBits != kOneStopBit ? 2 : 1;
   m_nParity = static_cast<std::uint8_t>(settings.Parity);
@@ -113,8 +125,7 @@ bool SerialPort::OpenFailed(const std::string& device, const std::string& reason
   return false;
 }
 
-bool SerialPort::OpenDevice(const LineSettings& settings) {
-  const std::string device = SerialDevicePath(m_nPort);
+bool SerialPort::OpenDevice(const std::string& device, const LineSettings& settings) {
   const auto systemReason = [](int error) { return std::system_category().message(error); };
   speed_t speed;
   if (!SpeedOf(settings.BaudRate, speed))
@@ -167,26 +178,25 @@ bool SerialPort::OpenDevice(const LineSettings& settings) {
   ioctl(fd, TIOCMBIS, &lines);  // pseudo-terminals refuse modem lines; that is fine
 
   m_hPort = fd;
-  ComPortHandles[m_nPort] = fd;
   return true;
 }
 
 SerialPort::~SerialPort() {
   if (!IsOpen()) return;
   std::lock_guard<std::mutex> lock(g_tableMutex);
-  if (--ComPortUsers[m_nPort] == 0) {
-    CloseDevice(ComPortHandles[m_nPort]);
-    ComPortHandles[m_nPort] = -1;
+  if (--line_->users == 0) {
+    CloseDevice(line_->fd);
+    g_lines.erase(lineKey_);
   }
 }
 
 int SerialPort::Write(std::string_view data) {
   if (!IsOpen()) return 0;
-  if (busy_) {
+  if (line_->busy) {
     Fail(port_status::kReceive, EINPROGRESS);
     return 0;
   }
-  BusyMark mark(busy_);
+  BusyMark mark(line_->busy);
   auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
   size_t sent = 0;
   while (sent < data.size()) {
@@ -228,11 +238,11 @@ int SerialPort::ReadByte(char& byte) {
 
 int SerialPort::Read(char* buffer, int length, int terminator) {
   if (!IsOpen()) return 0;
-  if (busy_) {
+  if (line_->busy) {
     Fail(port_status::kReceive, EINPROGRESS);
     return 0;
   }
-  BusyMark mark(busy_);
+  BusyMark mark(line_->busy);
   if (!buffer || length < 1) {
     Fail(port_status::kProtocol);
     return 0;
@@ -268,7 +278,8 @@ void SerialPort::Flush() {
 }
 
 void SerialPort::PurgeInput() {
-  if (IsOpen()) tcflush(m_hPort, TCIFLUSH);
+  // Inside a nested call the bytes belong to the wait that is under way.
+  if (IsOpen() && !line_->busy) tcflush(m_hPort, TCIFLUSH);
 }
 
 std::string SerialPort::Describe(int address) const {

@@ -1,6 +1,7 @@
 // A controller link over a serial line (COM1 to COM99), a termios device in raw mode.
-// Every port of one COM number shares the device that the first one opened, with the
-// line settings that the first one gave; the last one to go closes it.
+// Every port on one device (its canonical path, whatever COM numbers name it) shares the
+// device that the first one opened, with the line settings that the first one gave; the
+// last one to go closes it.
 #pragma once
 
 #include <chrono>
@@ -29,6 +30,8 @@ struct s_com_opts {
   std::uint8_t m_nStopBits = 1;
 };
 
+struct SerialLine;
+
 class SerialPort : public ComStream, public s_com_opts {
  public:
   // A COM number outside 1-99 gives a port that is not open, status 1.
@@ -41,6 +44,7 @@ class SerialPort : public ComStream, public s_com_opts {
   void PurgeInput() override;
   std::string Describe(int address) const override;
   bool IsNetwork() const override { return false; }
+  std::string LineKey() const override { return lineKey_; }
   std::chrono::milliseconds ReadTimeout() const override { return byteTimeout_; }
   void SetReadTimeout(std::chrono::milliseconds timeout) override { byteTimeout_ = timeout; }
   std::chrono::milliseconds ReplyTimeout() const override;
@@ -49,11 +53,12 @@ class SerialPort : public ComStream, public s_com_opts {
 
  private:
   // On failure the port keeps the device and the reason in m_strOpenFailure.
-  bool OpenDevice(const LineSettings& settings);
+  bool OpenDevice(const std::string& device, const LineSettings& settings);
   bool OpenFailed(const std::string& device, const std::string& reason, int fd = -1);
   // 1 when a byte was read, 0 when none came in time, -1 on a failure (errno set).
   int ReadByte(char& byte);
 
   std::chrono::milliseconds byteTimeout_;
-  bool busy_ = false;  // a read or write is waiting; a nested one from the event loop fails
+  SerialLine* line_ = nullptr;  // the shared device while open
+  std::string lineKey_;
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "link/line_hold.h"
 #include "link/link_timeouts.h"
 #include "link/port_status.h"
 
@@ -108,6 +109,8 @@ void TCPPort::PurgeInput() {
   }
   drained_ = true;
 }
+
+std::string TCPPort::LineKey() const { return TcpLineKey(m_strHost, m_nPort); }
 
 std::string TCPPort::Describe(int) const {
   if (!IsOpen()) return "Comm Not Enabled";

@@ -29,6 +29,7 @@ class TCPPort : public ComStream {
   void PurgeInput() override;
   std::string Describe(int address) const override;
   bool IsNetwork() const override { return true; }
+  std::string LineKey() const override;
   std::chrono::milliseconds ReadTimeout() const override { return m_pSocket->m_nReceiveTimeout; }
   void SetReadTimeout(std::chrono::milliseconds timeout) override { m_pSocket->m_nReceiveTimeout = timeout; }
 

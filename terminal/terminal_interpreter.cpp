@@ -63,7 +63,7 @@ class StopScope {
   std::function<bool()> saved_;
 };
 
-bool SessionBusy(DeviceSession* s) { return s && s->IsDeviceBusy(); }
+bool SessionBusy(DeviceSession* s) { return s && s->LinkBusy(); }
 
 }  // namespace
 

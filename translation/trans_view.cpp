@@ -15,6 +15,7 @@
 #include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
+#include "link/line_hold.h"
 #include "translation/text_edit_dlg.h"
 #include "translation/trans_options.h"
 #include "translation/translation_document.h"
@@ -276,6 +277,11 @@ void CTransView::OnDumpTranslation() {
     return;
   }
   const auto login = ChooseControllerLogin(this, [](const ControllerLogin& login) {
+    // The revision cannot be asked while a command has the link; that is no mismatch.
+    if (login.controller.link_busy && login.controller.link_busy()) {
+      ShowMessage(kLineBusyMessage);
+      return false;
+    }
     const float revision = login.controller.device_revision ? login.controller.device_revision() : -1.0f;
     if (std::fabs(kControllerRevision - revision) > 0.001f) {
       ShowMessage(kRevisionMismatch);

@@ -8,10 +8,12 @@
 #include <QStyledItemDelegate>
 
 #include "foundation/app_options.h"
+#include "foundation/message_service.h"
 #include "foundation/profile.h"
 #include "config/code_text.h"
 #include "config/config_document.h"
 #include "dictionary/db_param.h"
+#include "link/line_hold.h"
 #include "views/config_view_support.h"
 #include "views/param_edit_dialogs.h"
 #include "views/program_code_edit.h"
@@ -212,6 +214,10 @@ bool CParamListView::EditRow(int row) {
   if (param == nullptr) return false;
   DeviceSession* session = DeviceSessionOf(GetDocument());
   if (session && session->IsDeviceBusy()) return false;  // another device command is running
+  if (session && session->ConnectionState > 1 && session->LineBusyElsewhere()) {
+    ShowMessage(kLineBusyMessage);  // an online edit would talk into another document's exchange
+    return false;
+  }
   if (!dialogs_) dialogs_ = std::make_unique<ParamEditDialogRunner>(this);
   ConfigDocument& model = *Model();
   CodeEditResult result;

@@ -47,6 +47,22 @@ TEST_F(AppDesignerHost, ControllerOfTheChosenDocument) {
   EXPECT_EQ(choice.result, ControllerChoice::Result::kChosen);
   EXPECT_EQ(choice.address, 0x7F000001u);
   EXPECT_TRUE(static_cast<bool>(choice.device_revision));
+  // Whether a command has the link: the document's own, or another document's on the
+  // same controller.
+  ASSERT_TRUE(static_cast<bool>(choice.link_busy));
+  EXPECT_FALSE(choice.link_busy());
+  {
+    DeviceBusyScope own(doc);
+    EXPECT_TRUE(choice.link_busy());
+  }
+  {
+    CTolvaneDoc other;
+    other.m_nCommPort = 0;
+    other.m_dwAddress = 0x7F000001;
+    DeviceBusyScope held(&other);
+    EXPECT_TRUE(choice.link_busy());
+  }
+  EXPECT_FALSE(choice.link_busy());
   doc->DeleteProtocol();
   tcp.Stop();
   unsetenv("TOLVANE_CONTROLLER_PORT");

@@ -1,5 +1,6 @@
 // Serial ports and both framings on a pseudo-terminal: the bytes on the wire, reads to a
-// terminator, the shared device per COM number, and ports that cannot open.
+// terminator, the shared device per line (whatever COM number or name reaches it), and
+// ports that cannot open.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <system_error>
 #include <thread>
 
+#include "link/line_hold.h"
+#include "link/link_wait.h"
 #include "link/port_status.h"
 #include "link/serial_port.h"
 #include "link_fixtures.h"
@@ -123,6 +126,57 @@ TEST_F(SerialPortTest, PortsOfOneComNumberShareTheFirstOnesLine) {
   ASSERT_TRUE(again.IsOpen());
   ASSERT_EQ(tcgetattr(again.m_hPort, &tio), 0);
   EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
+}
+
+TEST_F(SerialPortTest, PortsReachingOneDeviceByAnotherNameShareIt) {
+  // A by-id style name of the same device, on another COM number.
+  TempDir dir;
+  const std::string byId = dir.File("usb-Corrant_line-if00");
+  ASSERT_EQ(symlink(pty_.slavePath().c_str(), byId.c_str()), 0);
+  profile_.MapCom(4, byId);
+  SerialPort a(3, LineSettings{});
+  SerialPort b(4, LineSettings{});
+  ASSERT_TRUE(a.IsOpen());
+  ASSERT_TRUE(b.IsOpen());
+  EXPECT_EQ(a.m_hPort, b.m_hPort);
+  EXPECT_EQ(b.LineKey(), a.LineKey());
+  EXPECT_EQ(a.LineKey(), SerialLineKey(byId));
+  EXPECT_NE(a.LineKey(), SerialLineKey("/nonexistent/tolvane-tty"));
+}
+
+TEST_F(SerialPortTest, AnotherPortOfTheLineTakesNothingFromAWaitingRead) {
+  TempDir dir;
+  const std::string byId = dir.File("usb-Corrant_line-if00");
+  ASSERT_EQ(symlink(pty_.slavePath().c_str(), byId.c_str()), 0);
+  profile_.MapCom(4, byId);
+  SerialPort a(3, LineSettings{});
+  SerialPort b(4, LineSettings{});
+  int wrote = -1, read = -1, status = -1;
+  bool pending = false;
+  // While the first port waits, the reply reaches the line's input and the second port
+  // purges, writes and reads from the event loop.
+  PollWait wait([&] {
+    if (wrote >= 0) return;
+    pty_.Write("OK\n");
+    pending = WaitForSerialInput(&b);
+    b.PurgeInput();
+    wrote = b.Write("PV SY 111");
+    status = b.m_nStatus;
+    char byte;
+    read = b.Read(&byte, 1, kReadCount);
+  });
+  ScopedLinkWait scoped(&wait);
+  char buf[8];
+  ASSERT_EQ(a.Read(buf, sizeof buf, '\n'), 3);
+  EXPECT_EQ(std::string(buf, 3), "OK\n");
+  ASSERT_TRUE(pending);
+  EXPECT_EQ(wrote, 0);
+  EXPECT_EQ(status, port_status::kReceive);
+  EXPECT_EQ(read, 0);
+  EXPECT_EQ(pty_.ReadAll(30ms), "");
+  // Once the read is over, the second port has the line.
+  EXPECT_EQ(b.Write("GP"), 2);
+  EXPECT_EQ(pty_.ReadAll(), "GP");
 }
 
 TEST_F(SerialPortTest, MissingDeviceLeavesPortClosedAndALaterPortRetries) {

@@ -393,8 +393,13 @@ TEST_P(Terminal, ALoopOfMacroLinesCanBeCancelled) {
 TEST_P(Terminal, AMacroWaitsForABusyDocument) {
   WriteFile("RUN.MAC", "EQ\n");
   ASSERT_TRUE(terminal.RunTypedLine("PLAY RUN"));
-  {
-    DeviceBusyScope busy(&doc);  // another frame reads the controller
+  // Another frame of the document reads the controller, or another document on the same
+  // controller does.
+  TestSessionDoc neighbour;
+  neighbour.m_nCommPort = doc.m_nCommPort;
+  neighbour.m_dwAddress = doc.m_dwAddress;
+  for (DeviceSession* reader : {static_cast<DeviceSession*>(&doc), static_cast<DeviceSession*>(&neighbour)}) {
+    DeviceBusyScope busy(reader);
     window.posted.clear();
     terminal.OnRunNextCommand();
     EXPECT_EQ(window.posted, std::deque<std::chrono::milliseconds>{TerminalInterpreter::kBusyRetry});

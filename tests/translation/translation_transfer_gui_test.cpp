@@ -124,6 +124,19 @@ TEST_F(TranslationTransfer, DumpRefusals) {
     Command(cmd::kDumpAll);
     EXPECT_EQ(messages.texts(), Texts{kRevisionMismatch});
   }
+  // A command has the link of the configuration document: the busy link is named, and
+  // the revision is not asked.
+  messages.Clear();
+  bool revisionAsked = false;
+  host.choice.device_revision = [&] {
+    revisionAsked = true;
+    return -1.0f;
+  };
+  host.choice.link_busy = [] { return true; };
+  Command(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts(), Texts{"Corrant.net is busy with another command"});
+  EXPECT_FALSE(revisionAsked);
+  host.choice.link_busy = nullptr;
   EXPECT_EQ(host.access_code_asked, 0);
 
   // A serial link cannot carry files.

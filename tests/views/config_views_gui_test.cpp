@@ -211,9 +211,12 @@ TEST(ConfigViewsOnline, EditThroughTheDocumentsLink) {
   ScopedLinkTimeouts timeouts(LinkTimeouts{300ms, 300ms, 150ms});
   SimulatedController controller;
   controller.SetCode("CF", 102, "001.00", 0);
+  const int port = controller.StartTcp();
+  auto link = [port] {
+    return std::make_unique<TerminalProtocol>(std::make_unique<TCPPort>("127.0.0.1", port), kTerminalProtocolType, 1);
+  };
   TestSessionDoc doc;
-  doc.m_pProtocol = std::make_unique<TerminalProtocol>(std::make_unique<TCPPort>("127.0.0.1", controller.StartTcp()),
-                                                       kTerminalProtocolType, 1);
+  doc.m_pProtocol = link();
   doc.ConnectionState = 2;
   CParamListView list;
   auto owned = std::make_unique<ScriptedDialogs>();
@@ -240,6 +243,19 @@ TEST(ConfigViewsOnline, EditThroughTheDocumentsLink) {
     EXPECT_FALSE(list.EditRow(1));
   }
   EXPECT_EQ(dialogs->runs, 1);
+
+  // While a command of another document on the same controller runs, Enter on a row is
+  // refused with the busy message and nothing is sent.
+  {
+    TestSessionDoc neighbour;
+    neighbour.m_pProtocol = link();
+    DeviceBusyScope held(&neighbour);
+    list.setCurrentItem(list.topLevelItem(1));
+    QTest::keyClick(&list, Qt::Key_Return);
+  }
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Corrant.net is busy with another command"});
+  EXPECT_EQ(dialogs->runs, 1);
+  EXPECT_EQ(controller.Commands().size(), 2u);
   doc.RemoveView(&list);
   SetProfile(nullptr);
 }

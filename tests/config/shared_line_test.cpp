@@ -1,0 +1,141 @@
+// Two documents on one line (one controller's TCP address, or units of a multidrop line
+// on one serial device reached through another name): while one document's command
+// waits for a slow reply, the other's probe and commands send nothing into its exchange;
+// the probe runs once the line is free, and a command is refused with the busy message.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "config/device_commands.h"
+#include "config/tolvane_doc.h"
+#include "link/line_hold.h"
+#include "link/link_wait.h"
+#include "session_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Commands = std::vector<std::string>;
+
+class CallLaterUi : public ScriptedSessionUi {
+ public:
+  void CallLater(std::chrono::milliseconds delay, std::function<void()> call) override {
+    delays.push_back(delay);
+    calls.push_back(std::move(call));
+  }
+  // Runs what was posted so far, as the event loop would.
+  void RunPosted() {
+    std::vector<std::function<void()>> due;
+    due.swap(calls);
+    for (auto& call : due) call();
+  }
+  std::vector<std::chrono::milliseconds> delays;
+  std::vector<std::function<void()>> calls;
+};
+
+class SharedLine : public SessionFixture {
+ protected:
+  SharedLine() {
+    LoadEveryCode();
+    controller.SetAddress(-1);  // every unit of the line answers
+  }
+
+  // A new document on the line of `doc`: the same TCP address, or another COM number
+  // whose device is a link to the same serial device, at unit 8.
+  void PlaceOnTheLine(CTolvaneDoc& other) {
+    if (GetParam() == LinkCase::Tcp) {
+      other.m_nCommPort = 0;
+      other.m_dwAddress = doc.m_dwAddress;
+      return;
+    }
+    const std::string byId = dir_.File("usb-Corrant_line-if00");
+    ASSERT_EQ(symlink(GetProfile().GetString(kCommSection, "COM3_Device", "").c_str(), byId.c_str()), 0);
+    GetProfile().WriteString(kCommSection, "COM5_Device", byId);
+    GetProfile().WriteString(kCommSection, CommPortKey(5), "38400,N,8,1");
+    GetProfile().WriteInt(kCommSection, CommProtocolKey(5), GetParam() == LinkCase::PtyMini ? 1 : 0);
+    other.m_nCommPort = 5;
+    other.m_dwAddress = 8;
+  }
+
+  TempDir dir_;
+};
+
+TEST_P(SharedLine, NothingOfASecondDocumentFallsInsideACommand) {
+  Connect();
+  doc.m_nSelectedFolder = 6;
+  // What the read sends when it has the line to itself.
+  ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
+  const Commands alone = controller.Commands();
+  ASSERT_GT(alone.size(), 2u);
+  controller.ClearCommands();
+
+  CallLaterUi laterUi;  // replaces the fixture's for this test
+  CTolvaneDoc other;
+  ASSERT_TRUE(other.OnNewDocument());
+  PlaceOnTheLine(other);
+  // The read's first code answers late; meanwhile the other document is shown, asks to
+  // retry its link, leaves program mode after a save and asks the revision.
+  SimulatedController::Fault late = SimulatedController::LateReply(150ms);
+  late.match = alone[1];
+  controller.AddFault(late);
+  bool meanwhile = false;
+  int otherState = 0;
+  float otherRevision = 0;
+  bool otherLoggedOut = true;
+  PollWait wait([&] {
+    if (meanwhile) return;
+    meanwhile = true;
+    other.OnFrameShown();
+    other.OnCommand(device_cmd::kRetryCommunications);
+    otherLoggedOut = other.SendLoCommand();
+    otherRevision = other.GetDeviceRevision();
+    otherState = other.ConnectionState;
+  });
+  {
+    ScopedLinkWait scoped(&wait);
+    ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
+  }
+  ASSERT_TRUE(meanwhile);
+  EXPECT_EQ(controller.Commands(), alone);  // the read went on undisturbed
+  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});  // the retry, and nothing of the read
+  EXPECT_EQ(otherState, -1);
+  EXPECT_FALSE(otherLoggedOut);
+  EXPECT_EQ(otherRevision, -1.0f);
+  EXPECT_EQ(laterUi.delays, std::vector<std::chrono::milliseconds>{kLineBusyRetry});
+
+  // Once the read has ended, the new document's check runs in full.
+  laterUi.RunPosted();
+  EXPECT_EQ(other.ConnectionState, 4);
+  Commands expected = alone;
+  expected.insert(expected.end(), {"PV SY 111", "GP", "PC SY 111 " + controller.GetCode("SY", 111)->value.substr(0, 1)});
+  EXPECT_EQ(controller.Commands(), expected);
+  EXPECT_TRUE(laterUi.calls.empty());
+  other.DeleteProtocol();
+}
+
+TEST_P(SharedLine, TheCheckLooksAgainUntilTheLineIsFree) {
+  Connect();
+  CallLaterUi laterUi;
+  auto other = std::make_unique<CTolvaneDoc>();
+  ASSERT_TRUE(other->OnNewDocument());
+  PlaceOnTheLine(*other);
+  {
+    DeviceBusyScope held(&doc);  // a command of the first document has the line
+    other->OnFrameShown();
+    other->OnFrameShown();  // a second frame posts no second check
+    ASSERT_EQ(laterUi.calls.size(), 1u);
+    laterUi.RunPosted();
+    ASSERT_EQ(laterUi.calls.size(), 1u);  // still busy: posted again
+    EXPECT_EQ(laterUi.status.back(), kLineBusyMessage);
+  }
+  EXPECT_TRUE(controller.Commands().empty());
+  // A document closed while its check waits is left alone.
+  other.reset();
+  laterUi.RunPosted();
+  EXPECT_TRUE(controller.Commands().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SharedLine, ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal, LinkCase::PtyMini),
+                         LinkCaseName);
+
+}  // namespace
