@@ -74,6 +74,9 @@ class CEquation {
 // the parser makes. Numbers outside the parser's ranges pass; the line's check refuses them.
 bool HasSoundSlots(const CEquation& line);
 
+// Whether a real keeps a finite value as the single-precision number the controller gets.
+bool FitsSingle(double value);
+
 // A real as the shortest text that reads back to the same single-precision value ("%G"
 // wherever six digits suffice), and never as a text that would read back as an integer
 // operand: 5 is "5.0".

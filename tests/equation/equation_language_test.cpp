@@ -107,8 +107,20 @@ TEST_F(EquationParse, ErrorCodes) {
       {"USERFLOAT1 > > 5", 6},
       {"USERFLOAT1 + > 5", 6},
       {"5 IF > USERBOOL1", 6},
-      {"USERBOOL1 > NOT USERBOOL2", 6},
       {"USERFLOAT1 ABS USERFLOAT2", 5},
+      // A comparison's right side may begin with a unary operator; after IF only NOT may.
+      {"USERBOOL1 > NOT USERBOOL2", 0},
+      {"USERFLOAT1 > ABS USERFLOAT2", 0},
+      {"USERFLOAT1 <= LOG USERFLOAT2 + 1", 0},
+      {"USERBOOL1 = NOT NOT USERBOOL2", 6},
+      {"USERFLOAT1 > ABS NOT USERBOOL2", 6},
+      {"5 IF ABS USERFLOAT1", 6},
+      {"USERFLOAT1 > NOT", 6},
+      // Reals the controller's single precision cannot hold.
+      {"3.4E+38", 0},
+      {"3.5E+38", 2},
+      {"-1E+39", 2},
+      {"1E+999", 2},
       // The empty operator and the assignment are no operators of a typed line.
       {"TRUE NULL ON", 2},
       {"USERBOOL1 := 5", 2},
