@@ -14,6 +14,8 @@
 #include "equation_generator.h"
 #include "foundation/archive.h"
 #include "foundation/crc32.h"
+#include "equation_test_support.h"
+#include "support/bytes.h"
 #include "support/catalogue_lookup.h"
 #include "support/scripted_messages.h"
 
@@ -143,6 +145,85 @@ TEST(EquationRoundTrip, RandomLegalSetsKeepTheirBytes) {
                   << RoundTripFailure(smallest)
                   << "\nsmallest set:\n"
                   << DescribeGenSet(smallest);
+  }
+}
+
+
+// Sets whose images were worked out by hand from the record layout: each is dumped as
+// these bytes, read back as the lines it was typed as (the list accepts them), and dumped
+// again as the same bytes.
+TEST(EquationRoundTrip, HandWorkedImagesGoAndComeBack) {
+  struct Line {
+    int type;
+    int number;
+    const char* expression;
+    const char* listed;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Line> lines;
+    std::vector<uint8_t> image;
+  };
+  // Header: "EQUATIONS" padded to 20, enabled, 5, size, line count, 01 F4 00 00.
+  const std::string kName = "455155415449 4f4e53 | 0000000000 000000000000";
+  const std::string kZeroRecord(100, '0');
+  const std::vector<Case> cases = {
+      // All four operator slots in use: nothing is free for the IF form to be moved into.
+      {"IF form in all four slots",
+       {{kTypeTempBool, 1, "5 IF NOT USERBOOL1 AND USERBOOL2 OR USERBOOL3",
+         "TEMPBOOL1 = 5 IF NOT USERBOOL1 AND USERBOOL2 OR USERBOOL3"},
+        {kTypeUserBool, 2, "TEMPBOOL1", "USERBOOL2 = TEMPBOOL1"}},
+       HexBytes(kName + "01 05 00bf 0002 01f40000" +
+                "0001 0001 01 | 19 fd fd fd 00 | 00000000 061f0000 061f0001 061f0002 00000000 |"
+                "0000010c 0000010b 00000115 00000116 | 00000000"
+                "0002 0002 01 | 0a fd 00 00 00 | 00000000 061f0001 00000000 00000000 00000000 |"
+                "00000102 00000100 00000100 00000100 | 00000000" +
+                kZeroRecord + "0019 0002 05 00 | 00000000 00 | c53ccd8f")},
+      // NOT after IF into a register: the value's copy gives way to the target, the value
+      // stays in slot 1 (byte pool 0) behind the condition's first operand (byte pool 1).
+      {"NOT after IF into a register",
+       {{kTypeUserBool, 2, "5 IF NOT 6 OR USERBOOL1", "USERBOOL2 = 5 IF NOT 6 OR USERBOOL1"}},
+       HexBytes(kName + "01 05 008d 0001 01f40000" +
+                "0001 0001 01 | 19 19 fd fd 00 | 00000001 00000000 061f0000 061f0001 00000000 |"
+                "0000010b 00000116 0000010c 00000102 | 00000000" +
+                kZeroRecord + "0019 0002 05 06 | 00000000 00 | 44e53914")},
+      // A unary operator after a comparison takes no operand slot; the IF form's value
+      // follows the condition's operands, and the target follows the value.
+      {"unary after a comparison",
+       {{kTypeUserBool, 1, "USERFLOAT1 > NOT USERBOOL1", "USERBOOL1 = USERFLOAT1 > NOT USERBOOL1"},
+        {kTypeUserFloat, 3, "5 IF USERFLOAT1 > ABS USERFLOAT2", "USERFLOAT3 = 5 IF USERFLOAT1 > ABS USERFLOAT2"}},
+       HexBytes(kName + "01 05 00bf 0002 01f40000" +
+                "0001 0001 01 | fd fd fd 00 00 | 041f0000 061f0000 061f0000 00000000 00000000 |"
+                "0000012b 0000010b 00000102 00000100 | 00000000"
+                "0002 0002 01 | fd fd 19 fd 00 | 041f0000 041f0001 00000000 041f0002 00000000 |"
+                "0000012b 00000151 0000010c 00000102 | 00000000" +
+                kZeroRecord + "0019 0002 05 00 | 00000000 00 | f06a1c64")},
+      // A user alarm line led by a real: no alarm number, however the real is printed.
+      // 1234567 as a single is 4996B438.
+      {"alarm line led by a large real",
+       {{kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", "Set User Alarm 1234567 >= USERFLOAT1 < 25"}},
+       HexBytes(kName + "01 05 0095 0001 01f40000" +
+                "0001 0001 01 | 14 fd 19 fd 00 | 00000000 041f0000 00000000 061d0000 00000000 |"
+                "0000012e 0000012c 00000102 00000100 | 00000000" +
+                kZeroRecord + "0014 0001 4996b438 | 0019 0002 19 00 | 00000000 00 | 2e493116")},
+  };
+  for (const Case& c : cases) {
+    CEquationDoc doc;
+    for (const Line& l : c.lines) EXPECT_EQ(AddLine(doc, l.type, l.number, l.expression).m_strText, l.listed) << c.what;
+    const EquationImageBuild sent = BuildEquationImage(doc);
+    ASSERT_EQ(sent.error, "") << c.what;
+    EXPECT_EQ(sent.image, c.image) << c.what;
+
+    ScriptedMessages messages;
+    CEquationDoc read;
+    ASSERT_TRUE(ProcessEquationImage(c.image, read)) << c.what;
+    EXPECT_TRUE(messages.texts().empty()) << c.what;
+    ASSERT_EQ(read.m_lines.size(), c.lines.size()) << c.what;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      CEquation copy(*read.m_lines[i]);
+      EXPECT_EQ(CheckStoredEquationLine(copy, read.Finder()).result, c.lines[i].listed) << c.what;
+    }
+    EXPECT_EQ(BuildEquationImage(read).image, c.image) << c.what;
   }
 }
 
