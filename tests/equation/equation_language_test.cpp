@@ -310,7 +310,7 @@ TEST(EquationCheck, StoredLineMustReadBackAsItIs) {
   real.m_nType = kTypeTempFloat;
   real.m_nNumber = 1;
   real.m_nKind[0] = kOperandReal;
-  real.m_dValue[0] = 1.0 / 3;  // shown as 0.333333343
+  real.m_dValue[0] = 1.0 / 3;  // shown as 0.33333333
   EXPECT_TRUE(CheckStoredEquationLine(real, {}).valid);
 }
 

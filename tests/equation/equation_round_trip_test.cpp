@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "equation/equation_check.h"
-#include "equation/equation_compiler.h"
-#include "equation/equation_doc.h"
-#include "equation/equation_image_reader.h"
 #include "equation/equation_text.h"
 #include "equation_generator.h"
-#include "foundation/archive.h"
-#include "foundation/crc32.h"
+#include "equation_round_trip.h"
 #include "equation_test_support.h"
 #include "support/bytes.h"
 #include "support/catalogue_lookup.h"
@@ -60,30 +55,6 @@ bool Load(const std::vector<uint8_t>& file, CEquationDoc& doc) {
   }
 }
 
-// Every line passes the check as the list makes it, on the line as stored.
-std::string ListFailure(const CEquationDoc& doc, const char* what) {
-  for (std::size_t i = 0; i < doc.m_lines.size(); ++i) {
-    CEquation copy(*doc.m_lines[i]);
-    const EquationCheck check = CheckStoredEquationLine(copy, doc.Finder());
-    if (!check.valid)
-      return std::string(what) + ": line " + std::to_string(i + 1) + " \"" + doc.m_lines[i]->GetExpressionText() +
-             "\" lists as " + check.result;
-  }
-  return {};
-}
-
-// The image `again` is `sent` but for what an image does not carry back: the header's
-// disable-all flag and line count (and so the CRC).
-bool SameImageButHeader(std::vector<uint8_t> sent, const std::vector<uint8_t>& again) {
-  if (sent.size() != again.size() || sent.size() < 30) return false;
-  sent[20] = again[20];
-  sent[24] = again[24];
-  sent[25] = again[25];
-  const uint32_t crc = Crc32(sent.data(), sent.size() - 4);
-  for (int i = 0; i < 4; ++i) sent[sent.size() - 4 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-  return sent == again;
-}
-
 // Empty when the set survives every path, else what went wrong first.
 std::string RoundTripFailure(const GenSet& set) {
   CEquationDoc doc;
@@ -114,16 +85,8 @@ std::string RoundTripFailure(const GenSet& set) {
 
   // Image to set to image, directly and through a file saved from the read.
   ScriptedMessages messages;
-  CEquationDoc read;
-  if (!ProcessEquationImage(sent.image, read)) return "the image does not read back";
+  if (std::string failure = ImageRoundTripFailure(sent.image); !failure.empty()) return failure;
   if (!messages.texts().empty()) return "reading the image says " + messages.texts().front();
-  if (std::string failure = ListFailure(read, "read back"); !failure.empty()) return failure;
-  const EquationImageBuild again = BuildEquationImage(read);
-  if (!again.error.empty()) return "dump of the read set refused: " + again.error;
-  if (!SameImageButHeader(sent.image, again.image)) return "the read set dumps other bytes";
-  CEquationDoc reloaded;
-  if (!Load(Saved(read), reloaded)) return "the read set's file does not load";
-  if (!SameImageButHeader(sent.image, BuildEquationImage(reloaded).image)) return "the read set's file dumps other bytes";
   return {};
 }
 
