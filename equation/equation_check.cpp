@@ -38,9 +38,10 @@ int64_t AlarmNumber(const CEquation& line) {
 bool SameSlots(const CEquation& a, const CEquation& b) {
   for (int i = 0; i < CEquation::kSlots; ++i) {
     if (a.m_nKind[i] != b.m_nKind[i] || a.m_nOperator[i] != b.m_nOperator[i]) return false;
-    const bool same = a.m_nKind[i] == kOperandReal
-                          ? static_cast<float>(a.m_dValue[i]) == static_cast<float>(b.m_dValue[i])
-                          : a.m_dValue[i] == b.m_dValue[i];
+    const double x = a.m_dValue[i];
+    const double y = b.m_dValue[i];
+    const bool singles = a.m_nKind[i] == kOperandReal && FitsSingle(x) && FitsSingle(y);
+    const bool same = singles ? static_cast<float>(x) == static_cast<float>(y) : x == y;
     if (!same) return false;
   }
   return true;
