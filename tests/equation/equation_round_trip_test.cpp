@@ -128,7 +128,6 @@ TEST(EquationRoundTrip, HandWorkedImagesGoAndComeBack) {
     std::vector<uint8_t> image;
   };
   // Header: "EQUATIONS" padded to 20, enabled, 5, size, line count, 01 F4 00 00.
-  const std::string kName = "455155415449 4f4e53 | 0000000000 000000000000";
   const std::string kZeroRecord(100, '0');
   const std::vector<Case> cases = {
       // All four operator slots in use: nothing is free for the IF form to be moved into.
@@ -136,17 +135,12 @@ TEST(EquationRoundTrip, HandWorkedImagesGoAndComeBack) {
        {{kTypeTempBool, 1, "5 IF NOT USERBOOL1 AND USERBOOL2 OR USERBOOL3",
          "TEMPBOOL1 = 5 IF NOT USERBOOL1 AND USERBOOL2 OR USERBOOL3"},
         {kTypeUserBool, 2, "TEMPBOOL1", "USERBOOL2 = TEMPBOOL1"}},
-       HexBytes(kName + "01 05 00bf 0002 01f40000" +
-                "0001 0001 01 | 19 fd fd fd 00 | 00000000 061f0000 061f0001 061f0002 00000000 |"
-                "0000010c 0000010b 00000115 00000116 | 00000000"
-                "0002 0002 01 | 0a fd 00 00 00 | 00000000 061f0001 00000000 00000000 00000000 |"
-                "00000102 00000100 00000100 00000100 | 00000000" +
-                kZeroRecord + "0019 0002 05 00 | 00000000 00 | c53ccd8f")},
+       FourSlotIfImage()},
       // NOT after IF into a register: the value's copy gives way to the target, the value
       // stays in slot 1 (byte pool 0) behind the condition's first operand (byte pool 1).
       {"NOT after IF into a register",
        {{kTypeUserBool, 2, "5 IF NOT 6 OR USERBOOL1", "USERBOOL2 = 5 IF NOT 6 OR USERBOOL1"}},
-       HexBytes(kName + "01 05 008d 0001 01f40000" +
+       HexBytes(kEquationSignatureHex + "01 05 008d 0001 01f40000" +
                 "0001 0001 01 | 19 19 fd fd 00 | 00000001 00000000 061f0000 061f0001 00000000 |"
                 "0000010b 00000116 0000010c 00000102 | 00000000" +
                 kZeroRecord + "0019 0002 05 06 | 00000000 00 | 44e53914")},
@@ -155,7 +149,7 @@ TEST(EquationRoundTrip, HandWorkedImagesGoAndComeBack) {
       {"unary after a comparison",
        {{kTypeUserBool, 1, "USERFLOAT1 > NOT USERBOOL1", "USERBOOL1 = USERFLOAT1 > NOT USERBOOL1"},
         {kTypeUserFloat, 3, "5 IF USERFLOAT1 > ABS USERFLOAT2", "USERFLOAT3 = 5 IF USERFLOAT1 > ABS USERFLOAT2"}},
-       HexBytes(kName + "01 05 00bf 0002 01f40000" +
+       HexBytes(kEquationSignatureHex + "01 05 00bf 0002 01f40000" +
                 "0001 0001 01 | fd fd fd 00 00 | 041f0000 061f0000 061f0000 00000000 00000000 |"
                 "0000012b 0000010b 00000102 00000100 | 00000000"
                 "0002 0002 01 | fd fd 19 fd 00 | 041f0000 041f0001 00000000 041f0002 00000000 |"
@@ -165,7 +159,7 @@ TEST(EquationRoundTrip, HandWorkedImagesGoAndComeBack) {
       // 1234567 as a single is 4996B438.
       {"alarm line led by a large real",
        {{kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", "Set User Alarm 1234567 >= USERFLOAT1 < 25"}},
-       HexBytes(kName + "01 05 0095 0001 01f40000" +
+       HexBytes(kEquationSignatureHex + "01 05 0095 0001 01f40000" +
                 "0001 0001 01 | 14 fd 19 fd 00 | 00000000 041f0000 00000000 061d0000 00000000 |"
                 "0000012e 0000012c 00000102 00000100 | 00000000" +
                 kZeroRecord + "0014 0001 4996b438 | 0019 0002 19 00 | 00000000 00 | 2e493116")},

@@ -496,6 +496,25 @@ TEST_F(EquationTransfer, ReadFillsANewSet) {
   EXPECT_TRUE(read.doc->GetPathName().empty());
 }
 
+// A set whose first line holds IF in all four operator slots, read from the controller and
+// dumped back at once: the list shows the lines as written, and the same bytes go out.
+TEST_F(EquationTransfer, ReadThenDumpSendsWhatWasRead) {
+  const std::vector<uint8_t> image = FourSlotIfImage();
+  ftp.Put("CONFIG/EQUATION.CFG", image);
+  ScriptedTransferHost host(ftp.password());
+  Menu(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EquationWindows::Window read = EquationWindows::WindowOf(windows.doc_template_.Documents().back());
+  ASSERT_NE(read.doc, w.doc);
+  EXPECT_EQ(Rows(read), (std::vector<std::string>{"TEMPBOOL1 = 5 IF NOT USERBOOL1 AND USERBOOL2 OR USERBOOL3",
+                                                  "USERBOOL2 = TEMPBOOL1"}));
+  ftp.Put("CONFIG/EQUATION.CFG", {});
+  Menu(cmd::kDumpAll, read);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Equation set transfer to Corrant.net complete."});
+  EXPECT_EQ(ftp.Get("CONFIG/EQUATION.CFG"), image);
+}
+
 TEST_F(EquationTransfer, FailedReadsCloseTheNewSet) {
   ScriptedTransferHost host(ftp.password());
   const std::size_t before = windows.doc_template_.Documents().size();
