@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "equation/equation.h"
+#include "equation/equation_check.h"
 #include "equation/equation_compiler.h"
 #include "equation/equation_doc.h"
 #include "foundation/crc32.h"
@@ -57,10 +57,10 @@ int UserOperandOf(DataItemId device_id, const DataItemDef& def, uint32_t offset)
   return again == device_id ? type * 256 + number : 0;
 }
 
-struct DecodedRecord {
-  std::unique_ptr<CEquation> line;  // null at the zero record
-  // TEMPBOOL or TEMPFLOAT for the single-operand form of a temporary, which only its
-  // operator tells apart; else kTypeNotUsed.
+// One way to read a record: a line, and for the single-operand form of a temporary, which
+// only its operator tells apart, TEMPBOOL or TEMPFLOAT (else kTypeNotUsed).
+struct Reading {
+  CEquation line;
   int single_form = kTypeNotUsed;
 };
 
@@ -212,12 +212,14 @@ void ReadPlainly(CEquation& line) {
   }
 }
 
-// The line a record came from. Several lines may compile to one record (IF's code stands
-// for IFF too, and the IF form is sent rearranged): the first whose shape a user can
-// write and whose constants have the indexes our compiler gave them is taken, so that the
-// set is sent again byte for byte; the IF form is tried first.
-DecodedRecord ReadLine(const CEquation& decoded, const SlotOperand (&slots)[CEquation::kSlots],
-                       const uint8_t* rec, PoolCounts pools) {
+// The lines a record may have come from, best first. Several lines compile to one record
+// (IF's code stands for IFF too, and the IF form is sent rearranged): first come those
+// whose shape a user can write and whose constants have the indexes our compiler gave
+// them, so that the set is sent again byte for byte, the IF form first; then lines of a
+// legal shape; then any line that compiles to the record; and for a record that no line
+// of ours compiles to, the record read plainly.
+std::vector<Reading> ReadLine(const CEquation& decoded, const SlotOperand (&slots)[CEquation::kSlots],
+                              const uint8_t* rec, PoolCounts pools) {
   std::vector<int> sent;
   for (int k = 0; k < 4; ++k) {
     const int op = decoded.m_nOperator[k];
@@ -225,8 +227,7 @@ DecodedRecord ReadLine(const CEquation& decoded, const SlotOperand (&slots)[CEqu
     sent.push_back(op == kTokIf ? kTokIff : op);
   }
   const bool assigned = decoded.m_nType != kTypeNotUsed;
-  std::optional<DecodedRecord> legal;
-  std::optional<DecodedRecord> any;
+  std::vector<Reading> ranked[3];  // exact, legal, any
   for (const std::vector<int>& ops : OperatorLists(sent)) {
     for (int operands = 1; operands <= CEquation::kSlots; ++operands) {
       std::vector<int> types = {assigned ? decoded.m_nType : kTypeTempFloat};
@@ -235,38 +236,35 @@ DecodedRecord ReadLine(const CEquation& decoded, const SlotOperand (&slots)[CEqu
       for (int type : types) {
         int source[CEquation::kSlots];
         if (!MatchShape({ops, operands, type}, decoded.m_nNumber, rec, source)) continue;
-        DecodedRecord found;
-        found.single_form = types.size() > 1 ? type : kTypeNotUsed;
-        found.line = std::make_unique<CEquation>(decoded);
-        CEquation& line = *found.line;
+        Reading found{decoded, types.size() > 1 ? type : kTypeNotUsed};
+        CEquation& line = found.line;
         for (int k = 0; k < CEquation::kSlots; ++k) {
           line.m_nOperator[k] = k < static_cast<int>(ops.size()) ? ops[k] : 0;
           const SlotOperand operand = k < operands ? slots[source[k]] : SlotOperand{};
           line.m_nKind[k] = operand.kind;
           line.m_dValue[k] = operand.value;
         }
-        if (IsLegalShape(line)) {
-          if (TakesPoolsInOrder(line, pools)) return found;
-          if (!legal) legal = std::move(found);
-        } else if (!any) {
-          any = std::move(found);
-        }
+        const int rank = !IsLegalShape(line) ? 2 : TakesPoolsInOrder(line, pools) ? 0 : 1;
+        ranked[rank].push_back(found);
       }
     }
   }
-  if (legal) return std::move(*legal);
-  if (any) return std::move(*any);
-  DecodedRecord out;
-  out.line = std::make_unique<CEquation>(decoded);
-  for (int k = 0; k < CEquation::kSlots; ++k) {
-    out.line->m_nKind[k] = slots[k].kind;
-    out.line->m_dValue[k] = slots[k].value;
+  std::vector<Reading> readings;
+  for (const auto& r : ranked) readings.insert(readings.end(), r.begin(), r.end());
+  if (readings.empty()) {
+    Reading plain{decoded};
+    for (int k = 0; k < CEquation::kSlots; ++k) {
+      plain.line.m_nKind[k] = slots[k].kind;
+      plain.line.m_dValue[k] = slots[k].value;
+    }
+    ReadPlainly(plain.line);
+    readings.push_back(plain);
   }
-  ReadPlainly(*out.line);
-  return out;
+  return readings;
 }
 
-DecodedRecord DecodeEquationRecord(const uint8_t* rec, PoolCounts pools) {
+// The readings of a record (ReadLine); none at the zero record.
+std::vector<Reading> DecodeEquationRecord(const uint8_t* rec, PoolCounts pools) {
   if (GetU16(rec) == 0 && GetU16(rec + 2) == 0) return {};
   CEquation decoded;
   if (rec[4] > 1) throw BadImage{};
@@ -352,18 +350,16 @@ void CountConstants(const CEquation& line, PoolCounts& pools) {
 std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> data) {
   // data: the image without its CRC.
   std::size_t at = kEquationHeaderSize;
-  std::vector<std::unique_ptr<CEquation>> lines;
-  std::vector<int> single_forms;
+  std::vector<std::vector<Reading>> records;
   PoolCounts pools;
   for (;;) {
     if (data.size() < at + kEquationRecordSize) throw BadImage{};
-    DecodedRecord rec = DecodeEquationRecord(data.data() + at, pools);
+    std::vector<Reading> readings = DecodeEquationRecord(data.data() + at, pools);
     at += kEquationRecordSize;
-    if (!rec.line) break;
-    if (lines.size() == kMaxEquationLines) throw BadImage{};
-    CountConstants(*rec.line, pools);
-    lines.push_back(std::move(rec.line));
-    single_forms.push_back(rec.single_form);
+    if (readings.empty()) break;
+    if (records.size() == kMaxEquationLines) throw BadImage{};
+    CountConstants(readings.front().line, pools);
+    records.push_back(std::move(readings));
   }
 
   std::vector<double> floats;
@@ -395,16 +391,39 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
     at += size;
   }
 
+  // Constants take their values; temporaries are still line indexes, each naming a line.
+  // Of a record's readings the first that the list's check accepts with its values is
+  // taken (a leading integer of an alarm line names the alarm), else the first.
+  std::vector<std::unique_ptr<CEquation>> lines;
+  std::vector<int> single_forms;
+  const EquationLineFinder any_line = [](int, int) { return 1; };
+  for (std::vector<Reading>& readings : records) {
+    for (Reading& reading : readings)
+      for (int i = 0; i < CEquation::kSlots; ++i) {
+        const int32_t kind = reading.line.m_nKind[i];
+        if (kind != kOperandInteger && kind != kOperandReal) continue;
+        const std::vector<double>& pool = kind == kOperandInteger ? bytes : floats;
+        const std::size_t index = static_cast<std::size_t>(reading.line.m_dValue[i]);
+        if (index >= pool.size()) throw BadImage{};
+        reading.line.m_dValue[i] = pool[index];
+      }
+    const Reading* chosen = &readings.front();
+    for (const Reading& reading : readings) {
+      CEquation copy(reading.line);
+      if (!CheckStoredEquationLine(copy, any_line).valid) continue;
+      chosen = &reading;
+      break;
+    }
+    lines.push_back(std::make_unique<CEquation>(chosen->line));
+    single_forms.push_back(chosen->single_form);
+  }
+
   int next_number[2] = {1, 1};  // TEMPBOOL, TEMPFLOAT
   for (auto& line : lines) {
     for (int i = 0; i < CEquation::kSlots; ++i) {
       const int32_t kind = line->m_nKind[i];
       const std::size_t index = static_cast<std::size_t>(line->m_dValue[i]);
-      if (kind == kOperandInteger || kind == kOperandReal) {
-        const std::vector<double>& pool = kind == kOperandInteger ? bytes : floats;
-        if (index >= pool.size()) throw BadImage{};
-        line->m_dValue[i] = pool[index];
-      } else if (kind == kOperandTempBool || kind == kOperandTempFloat) {
+      if (kind == kOperandTempBool || kind == kOperandTempFloat) {
         if (index >= lines.size()) throw BadImage{};
         CEquation& defining = *lines[index];
         const bool is_bool = kind == kOperandTempBool;

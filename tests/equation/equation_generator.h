@@ -169,7 +169,7 @@ class EquationSetGenerator {
       line.lead_unary = rnd_.Pick(kUnaries);
       ++ops;
     }
-    line.first = Operand(alarm);
+    line.first = Operand(alarm && line.value.empty() && !line.lead_unary);
     const int wanted = rnd_.Between(0, max_ops);
     while (ops < std::min(wanted, max_ops)) {
       GenTerm term;
@@ -181,7 +181,7 @@ class EquationSetGenerator {
         term.unary = rnd_.Pick(kUnaries);
         ++ops;
       }
-      term.operand = Operand(alarm);
+      term.operand = Operand(false);
       // A real typed right after the minus reads as a subtraction of it (not a zero: -0.0
       // is no negative number).
       if (term.op == kTokMinus && term.operand[0] != '-' && ConstantBytesOf(term.operand) == 4 &&
@@ -191,8 +191,8 @@ class EquationSetGenerator {
     }
   }
 
-  // An operand of any kind; integers at most 5 on an alarm line, where a leading integer
-  // names the alarm. Constants stop where the pools would grow past their limit.
+  // An operand of any kind; an alarm line's leading integer names the alarm, 0 to 5.
+  // Constants stop where the pools would grow past their limit.
   std::string Operand(bool alarm) {
     const int roll = rnd_.Below(100);
     std::string text;
@@ -257,6 +257,13 @@ class EquationSetGenerator {
 // form's value dropped, an operand made a plain register, the name and flag cleared.
 inline std::vector<GenSet> SmallerSets(const GenSet& set) {
   std::vector<GenSet> out;
+  // An alarm line must not come to begin with an integer above 5.
+  auto legal = [](const GenLine& line) {
+    if (line.type != kTypeUserAlarm) return true;
+    const std::string text = ExpressionOf(line);
+    const std::string lead = text.substr(0, text.find(' '));
+    return lead.find_first_not_of("0123456789") != std::string::npos || std::stoi(lead) <= 5;
+  };
   auto reads = [&](const GenLine& line, const std::string& name) {
     if (line.value == name || line.first == name) return true;
     for (const GenTerm& t : line.terms)
@@ -286,7 +293,7 @@ inline std::vector<GenSet> SmallerSets(const GenSet& set) {
     auto with = [&](auto change) {
       GenSet smaller = set;
       change(smaller.lines[i]);
-      out.push_back(std::move(smaller));
+      if (legal(smaller.lines[i])) out.push_back(std::move(smaller));
     };
     const GenLine& line = set.lines[i];
     if (line.type == kTypeComment) continue;
