@@ -89,8 +89,6 @@ struct Shape {
 // their place in the line, to be found again in the record.
 constexpr uint32_t kTagBase = 0x7F000000;
 
-bool IsRegisterTarget(int type) { return type != kTypeTempBool && type != kTypeTempFloat && type != kTypeNotUsed; }
-
 // Where each operand of a line of this shape lands in the record that our compiler writes
 // for it (`source`, a record slot per operand), when that record has the given record's
 // operators and every other slot (the target, empty slots) as it is; false otherwise. An
@@ -128,23 +126,19 @@ bool MatchShape(const Shape& shape, int number, const uint8_t* rec, int (&source
   return true;
 }
 
-// Whether the line check takes the line's text back as the same operators and as many
-// operands: the shape of a line a user can write.
+// Temporaries named by a line read back each name a line of the image.
+int AnyLine(int, int) { return 1; }
+
+// Whether the list's check takes the line with any operands in its slots (a user
+// register for each): the shape of a line a user can write for its target.
 bool IsLegalShape(const CEquation& line) {
-  if (IsRegisterTarget(line.m_nType) && line.m_nOperator[3] != 0) return false;
-  CEquation probe;
+  CEquation probe(line);
   for (int k = 0; k < CEquation::kSlots; ++k) {
-    probe.m_nOperator[k] = line.m_nOperator[k];
-    if (line.m_nKind[k] == kOperandNone) continue;
+    if (probe.m_nKind[k] == kOperandNone) continue;
     probe.m_nKind[k] = kOperandUser;
     probe.m_dValue[k] = kTypeUserFloat * 256 + 1;
   }
-  std::string text = probe.GetExpressionText();
-  CEquation parsed;
-  if (parsed.ParseEquationText(text, [](int, int) { return 1; }) != 0) return false;
-  for (int k = 0; k < CEquation::kSlots; ++k)
-    if (parsed.m_nOperator[k] != probe.m_nOperator[k] || parsed.m_nKind[k] != probe.m_nKind[k]) return false;
-  return true;
+  return CheckStoredEquationLine(probe, AnyLine).valid;
 }
 
 // Whether the line's constants have the pool indexes our compiler gives them after the
@@ -396,7 +390,6 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
   // taken (a leading integer of an alarm line names the alarm), else the first.
   std::vector<std::unique_ptr<CEquation>> lines;
   std::vector<int> single_forms;
-  const EquationLineFinder any_line = [](int, int) { return 1; };
   for (std::vector<Reading>& readings : records) {
     for (Reading& reading : readings)
       for (int i = 0; i < CEquation::kSlots; ++i) {
@@ -410,7 +403,7 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
     const Reading* chosen = &readings.front();
     for (const Reading& reading : readings) {
       CEquation copy(reading.line);
-      if (!CheckStoredEquationLine(copy, any_line).valid) continue;
+      if (!CheckStoredEquationLine(copy, AnyLine).valid) continue;
       chosen = &reading;
       break;
     }
