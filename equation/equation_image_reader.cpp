@@ -415,8 +415,8 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
   for (auto& line : lines) {
     for (int i = 0; i < CEquation::kSlots; ++i) {
       const int32_t kind = line->m_nKind[i];
-      const std::size_t index = static_cast<std::size_t>(line->m_dValue[i]);
       if (kind == kOperandTempBool || kind == kOperandTempFloat) {
+        const std::size_t index = static_cast<std::size_t>(line->m_dValue[i]);  // from 32 bits
         if (index >= lines.size()) throw BadImage{};
         CEquation& defining = *lines[index];
         const bool is_bool = kind == kOperandTempBool;
