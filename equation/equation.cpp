@@ -96,14 +96,6 @@ std::string CEquation::GetExpressionText() const {
   return out;
 }
 
-int CEquation::ExpressionOperandCount() const {
-  if (IsComment() || m_nOperator[0] == kTokAssign) return 0;
-  if (m_nOperator[0] == 0) return m_nKind[0] != kOperandNone ? 1 : 0;
-  int count = 0;
-  WalkExpression(m_nOperator, [&](int) { ++count; }, [](int) {});
-  return count;
-}
-
 int CEquation::CountConstantBytes() const {
   int bytes = 0;
   for (int i = 0; i < kSlots && m_nKind[i] != kOperandNone; ++i) {

@@ -47,8 +47,6 @@ class CEquation {
   // last operand when the line has an operator).
   std::string GetOperandText(int index) const;
   std::string GetExpressionText() const;
-  // How many operand slots, from 0, that text shows.
-  int ExpressionOperandCount() const;
 
   // Bytes the line's constants take in the constant pools of the controller's image.
   int CountConstantBytes() const;
