@@ -6,7 +6,8 @@
 // target, disabled lines and comments, within the pools' size limit.
 #pragma once
 
-#include <cstdio>
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -78,7 +79,9 @@ inline std::string DescribeGenSet(const GenSet& set) {
     out += line.type == kTypeComment ? std::string("; ")
                                      : FormatC("type %d number %d%s: ", line.type, line.number,
                                                line.disabled ? " disabled" : "");
-    out += ExpressionOf(line) + "\n";
+    for (unsigned char c : ExpressionOf(line))
+      out += c < 0x7F ? std::string(1, static_cast<char>(c)) : FormatC("\\x%02X", c);
+    out += "\n";
   }
   return out;
 }
@@ -277,7 +280,8 @@ inline std::vector<GenSet> SmallerSets(const GenSet& set) {
       const std::string name = FormatC("%s%d", RegisterTypePrefixes[line.type], line.number);
       int definers = 0;
       for (const GenLine& other : set.lines) definers += other.type == line.type && other.number == line.number;
-      for (std::size_t j = 0; j < set.lines.size() && definers == 1; ++j) needed = needed || (j != i && reads(set.lines[j], name));
+      for (std::size_t j = 0; j < set.lines.size() && definers == 1; ++j)
+        needed = needed || (j != i && reads(set.lines[j], name));
     }
     if (!needed) {
       GenSet smaller = set;

@@ -111,7 +111,6 @@ TEST(EquationRoundTrip, RandomLegalSetsKeepTheirBytes) {
   }
 }
 
-
 // Sets whose images were worked out by hand from the record layout: each is dumped as
 // these bytes, read back as the lines it was typed as (the list accepts them), and dumped
 // again as the same bytes.
