@@ -38,6 +38,7 @@ int64_t AlarmNumber(const CEquation& line) {
 bool SameSlots(const CEquation& a, const CEquation& b) {
   for (int i = 0; i < CEquation::kSlots; ++i) {
     if (a.m_nKind[i] != b.m_nKind[i] || a.m_nOperator[i] != b.m_nOperator[i]) return false;
+    if (a.m_nKind[i] == kOperandNone) continue;  // a value left in an empty slot means nothing
     const double x = a.m_dValue[i];
     const double y = b.m_dValue[i];
     const bool singles = a.m_nKind[i] == kOperandReal && FitsSingle(x) && FitsSingle(y);

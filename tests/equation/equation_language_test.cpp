@@ -305,6 +305,14 @@ TEST(EquationCheck, StoredLineMustReadBackAsItIs) {
     EXPECT_EQ(check.result, c.result) << c.what;
     EXPECT_EQ(check.valid, c.result[0] != 'E') << c.what;
   }
+  // A value left in an empty slot, as a file may hold one, changes nothing.
+  CEquation leftover;
+  leftover.m_nType = kTypeTempFloat;
+  leftover.m_nNumber = 1;
+  leftover.m_nKind[0] = kOperandUser;
+  leftover.m_dValue[0] = uf1;
+  leftover.m_dValue[3] = 7;
+  EXPECT_TRUE(CheckStoredEquationLine(leftover, {}).valid);
   // A real keeps its check when its text carries only the digits its single needs.
   CEquation real;
   real.m_nType = kTypeTempFloat;
