@@ -15,12 +15,18 @@ int64_t WholeValue(double value) {
   return static_cast<int64_t>(value);
 }
 
+bool FitsSingle(double value) {
+  // Half a unit in the last place above the largest single rounds up to infinity.
+  return std::fabs(value) < 0x1.ffffffp127;
+}
+
 std::string FormatReal(double value) {
   std::string text;
   for (int digits = 6; digits <= 9; ++digits) {
     text = FormatC("%.*G", digits, value);
-    if (!std::isfinite(value)) return text;
-    if (static_cast<float>(StrToDoubleC(text.c_str(), nullptr)) == static_cast<float>(value)) break;
+    if (!FitsSingle(value)) return text;
+    const double back = StrToDoubleC(text.c_str(), nullptr);
+    if (FitsSingle(back) && static_cast<float>(back) == static_cast<float>(value)) break;
   }
   // Without a point or an exponent a whole number up to 255 would read back as an integer.
   if (text.find_first_of(".E") == std::string::npos && value >= 0 && value <= 255) text += ".0";
@@ -61,17 +67,16 @@ std::string OperatorText(int op) {
 }
 
 // Walks the right-hand side of a line that has an operator in text order, calling
-// operand(slot) and op(operator) for each piece shown.
+// operand(slot) and op(operator) for each piece shown. A unary operator stored after
+// another operator (NOT after IF, a unary after a comparison) stands before that
+// operator's operand.
 template <class Operand, class Operator>
 void WalkExpression(const int32_t (&ops)[CEquation::kSlots], Operand operand, Operator op) {
   int j = 0;
   for (int k = 0; k < CEquation::kSlots && ops[k] != 0 && ops[k] != kTokAssign; ++k) {
     if (k == 0 && !IsUnaryToken(ops[0])) operand(j++);
     op(ops[k]);
-    if (OperatorCode(ops[k]) == kTokIf && k + 1 < CEquation::kSlots && IsUnaryToken(ops[k + 1])) {
-      op(ops[k + 1] & ~kNotFollows);
-      ++k;
-    }
+    if (k + 1 < CEquation::kSlots && IsUnaryToken(ops[k + 1])) op(ops[++k]);
     operand(j++);
   }
 }
@@ -89,14 +94,6 @@ std::string CEquation::GetExpressionText() const {
         if (op & kNotFollows) out += "NOT ";
       });
   return out;
-}
-
-int CEquation::ExpressionOperandCount() const {
-  if (IsComment() || m_nOperator[0] == kTokAssign) return 0;
-  if (m_nOperator[0] == 0) return m_nKind[0] != kOperandNone ? 1 : 0;
-  int count = 0;
-  WalkExpression(m_nOperator, [&](int) { ++count; }, [](int) {});
-  return count;
 }
 
 int CEquation::CountConstantBytes() const {

@@ -47,8 +47,6 @@ class CEquation {
   // last operand when the line has an operator).
   std::string GetOperandText(int index) const;
   std::string GetExpressionText() const;
-  // How many operand slots, from 0, that text shows.
-  int ExpressionOperandCount() const;
 
   // Bytes the line's constants take in the constant pools of the controller's image.
   int CountConstantBytes() const;
@@ -73,6 +71,9 @@ class CEquation {
 // constants, whole numbers where a number is printed as one, user registers of the types
 // the parser makes. Numbers outside the parser's ranges pass; the line's check refuses them.
 bool HasSoundSlots(const CEquation& line);
+
+// Whether a real keeps a finite value as the single-precision number the controller gets.
+bool FitsSingle(double value);
 
 // A real as the shortest text that reads back to the same single-precision value ("%G"
 // wherever six digits suffice), and never as a text that would read back as an integer

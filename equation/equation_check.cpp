@@ -1,6 +1,5 @@
 #include "equation/equation_check.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "dictionary/c_locale.h"
@@ -8,6 +7,7 @@
 
 namespace {
 constexpr int kIndexOutOfRange = 4;
+constexpr int kSyntaxError = 5;
 constexpr int kTooManyOperations = 8;
 constexpr int kMaxUserAlarm = 5;
 constexpr char kCommentMark[] = ";  ";
@@ -27,14 +27,25 @@ std::string DescribeExpression(const std::string& expression) {
   return out.empty() ? std::string("0") : out;
 }
 
-// The number at the start of a text as atoi reads it, held at a limit instead of overflowing.
-long LeadingNumber(const std::string& text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = std::min(value * 10 + (text[i] - '0'), 1000000L);
-  return negative ? -value : value;
+// The alarm a user alarm line sets: the integer it begins with, if any. Taken from the
+// operand, so that a real at the start (however it is printed) names no alarm.
+int64_t AlarmNumber(const CEquation& line) {
+  if (IsUnaryToken(line.m_nOperator[0]) || line.m_nKind[0] != kOperandInteger) return 0;
+  return WholeValue(line.m_dValue[0]);
+}
+
+// Two lines hold the same operands and operators; reals as the single the controller gets.
+bool SameSlots(const CEquation& a, const CEquation& b) {
+  for (int i = 0; i < CEquation::kSlots; ++i) {
+    if (a.m_nKind[i] != b.m_nKind[i] || a.m_nOperator[i] != b.m_nOperator[i]) return false;
+    if (a.m_nKind[i] == kOperandNone) continue;  // a value left in an empty slot means nothing
+    const double x = a.m_dValue[i];
+    const double y = b.m_dValue[i];
+    const bool singles = a.m_nKind[i] == kOperandReal && FitsSingle(x) && FitsSingle(y);
+    const bool same = singles ? static_cast<float>(x) == static_cast<float>(y) : x == y;
+    if (!same) return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -84,7 +95,7 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
     }
     check.result = FormatC("%s%d = %s", prefix, line.m_nNumber, described.c_str());
   } else if (type == kTypeUserAlarm) {
-    if (LeadingNumber(described) > kMaxUserAlarm) {
+    if (AlarmNumber(line) > kMaxUserAlarm) {
       check.result = FormatC("%s (%s)", EquationErrorText(kIndexOutOfRange).c_str(), "User Alarms 1-5 only");
       return check;
     }
@@ -101,5 +112,18 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
       break;
     }
   check.valid = true;
+  return check;
+}
+
+EquationCheck CheckStoredEquationLine(CEquation& line, const EquationLineFinder& find) {
+  const CEquation stored(line);
+  EquationCheck check = CheckEquationLine(line, stored.GetExpressionText(), find);
+  // Slots that their text does not show (an operand after a unary first operator, NOT as
+  // an operator of its own after AND) would be lost or changed by the check without a word.
+  if (check.valid && !stored.IsComment() && !SameSlots(stored, line)) {
+    check.valid = false;
+    check.expression.clear();
+    check.result = EquationErrorText(kSyntaxError);
+  }
   return check;
 }

@@ -14,9 +14,14 @@ struct EquationCheck {
 // Parses `expression` into `line` (callers pass a copy when the line must survive a failure)
 // and describes the result. A comment line gets its ";  " mark and its display text here.
 // A register or temporary target numbered outside 1 to its maximum fails, as does a user
-// alarm number above 5. A line with IFF says in its result that the controller runs it
-// as IF, the code it is sent with.
+// alarm line that begins with an integer above 5. A line with IFF says in its result that
+// the controller runs it as IF, the code it is sent with.
 EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, const EquationLineFinder& find);
+
+// The check of a line as it is stored (the list, a dump, a line opened for editing): its
+// own expression text, which must also read back to the operands and operators the line
+// holds, else "Error 5 - SYNTAX ERROR". `line` becomes the line as the check reads it.
+EquationCheck CheckStoredEquationLine(CEquation& line, const EquationLineFinder& find);
 
 // "Error %d - %s" of an error code of EquationErrorTable.
 std::string EquationErrorText(int code);

@@ -160,7 +160,12 @@ EquationRecord CompileEquationLine(const CEquation& line, ConstPools& pools, con
       r.operand[4] = {};
       r.field[3] = kOperatorBase;
       r.field[i - 1] = kIfField;
-      r.operand[i] = value;
+      // The value follows the condition's operands. That is slot i unless the condition
+      // holds a unary operator after a comparison, which takes no operand slot: slot i
+      // would leave a gap, and a register target would be written over the value.
+      int at = 0;
+      while (at < 4 && r.operand[at].code != 0) ++at;
+      r.operand[at] = value;
       if (IsUnaryToken(op1)) std::swap(r.operand[0], r.operand[1]);
       if (op1 == 0) {
         r.field[i] = kIfField;
@@ -186,7 +191,7 @@ std::string CheckEquationSetForDump(const CEquationDoc& doc) {
     const CEquation& line = *doc.m_lines[i];
     if (line.IsComment()) continue;
     CEquation copy(line);
-    const EquationCheck check = CheckEquationLine(copy, line.GetExpressionText(), find);
+    const EquationCheck check = CheckStoredEquationLine(copy, find);
     if (!check.valid)
       return FormatC("Equation line %d cannot be downloaded: %s\nCorrect the line and try again.",
                      static_cast<int>(i + 1), check.result.c_str());
@@ -206,7 +211,7 @@ EquationImageBuild BuildEquationImage(const CEquationDoc& doc) {
   for (const auto& line : doc.m_lines) {
     if (line->IsComment()) continue;
     CEquation checked(*line);
-    CheckEquationLine(checked, line->GetExpressionText(), find);
+    CheckStoredEquationLine(checked, find);
     EquationRecord rec = CompileEquationLine(checked, pools, find);
     const uint32_t sequence = static_cast<uint32_t>(records.size() + 1);
     PutU16(&rec[0], sequence);

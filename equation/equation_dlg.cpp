@@ -146,7 +146,10 @@ void CEquationDlg::OnInitDialog() {
   }
   m_strExpression = m_pLine->GetExpressionText();
   m_strResult = m_pLine->m_strText;
-  ValidateEquationLine();
+  // A line as it is stored may hold more than its text shows: the check says so.
+  const EquationCheck check = CheckStoredEquationLine(*m_pLine, m_find);
+  m_strResult = check.result;
+  if (check.valid) m_strExpression = check.expression;
   number_->setEnabled(m_pLine->m_nType >= kTypeTempBool && m_pLine->m_nType <= kTypeUserFloat);
   DoDataExchange(false);
   SetContextHelpId(this, kHelpId);

@@ -1,11 +1,13 @@
 #include "equation/equation_image_reader.h"
 
+#include <algorithm>
 #include <cstring>
-#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "equation/equation.h"
+#include "equation/equation_check.h"
 #include "equation/equation_compiler.h"
 #include "equation/equation_doc.h"
 #include "foundation/crc32.h"
@@ -55,181 +57,245 @@ int UserOperandOf(DataItemId device_id, const DataItemDef& def, uint32_t offset)
   return again == device_id ? type * 256 + number : 0;
 }
 
-struct DecodedRecord {
-  std::unique_ptr<CEquation> line;  // null at the zero record
-  // TEMPBOOL or TEMPFLOAT for the single-operand form of a temporary, which only its
-  // operator tells apart; else kTypeNotUsed.
+// One way to read a record: a line, and for the single-operand form of a temporary, which
+// only its operator tells apart, TEMPBOOL or TEMPFLOAT (else kTypeNotUsed).
+struct Reading {
+  CEquation line;
   int single_form = kTypeNotUsed;
 };
 
-// A record's line while its operators are read: for each operand slot, the record slot
-// its operand came from (-1 for none).
-struct RecordLine {
-  CEquation line;
-  int source[CEquation::kSlots] = {0, 1, 2, 3, 4};
+// Constants the lines before a record took from each pool: the indexes its own
+// constants get when our compiler wrote it.
+struct PoolCounts {
+  std::size_t floats = 0;
+  std::size_t bytes = 0;
 };
 
-// Back from "condition IF value" to "value IF condition", with the IF the record holds in
-// operator slot `at` (1 to 3). With NOT after IF our compiler leaves a copy of the value in
-// the slot after the condition's first operand (it swaps the two); `drop_copy` drops it.
-void UndoIfForm(RecordLine& r, int at, bool drop_copy) {
-  CEquation& line = r.line;
-  line.m_nOperator[at] = 0;
-  const int last = line.UsedOperandSlots() - 1;
-  if (last < 0) throw BadImage{};
-  const double value = line.m_dValue[last];
-  const int32_t kind = line.m_nKind[last];
-  const int source = r.source[last];
-  for (int j = last; j >= 1; --j) {
-    line.m_dValue[j] = line.m_dValue[j - 1];
-    line.m_nKind[j] = line.m_nKind[j - 1];
-    line.m_nOperator[j] = line.m_nOperator[j - 1];
-    r.source[j] = r.source[j - 1];
-  }
-  line.m_nOperator[0] = kTokIf;
-  line.m_dValue[0] = value;
-  line.m_nKind[0] = kind;
-  r.source[0] = source;
-  if (drop_copy && IsUnaryToken(line.m_nOperator[1]) && last >= 2) {
-    for (int j = 2; j < CEquation::kSlots - 1; ++j) {
-      line.m_dValue[j] = line.m_dValue[j + 1];
-      line.m_nKind[j] = line.m_nKind[j + 1];
-      r.source[j] = r.source[j + 1];
-    }
-    line.m_dValue[CEquation::kSlots - 1] = 0;
-    line.m_nKind[CEquation::kSlots - 1] = kOperandNone;
-  }
-}
+// One operand slot of a record as a line's operand (kind, and value: pool index, line
+// index or register id).
+struct SlotOperand {
+  int32_t kind = kOperandNone;
+  double value = 0;
+};
 
-// Operands must follow one another without a gap. Operators after the first empty slot are
-// what is left of a record's IF form (the IF preset in a field the line did not use):
-// nothing reads them, and they go.
-bool PackSlots(CEquation& line) {
-  for (int i = 1; i < CEquation::kSlots; ++i)
-    if (line.m_nKind[i] != kOperandNone && line.m_nKind[i - 1] == kOperandNone) return false;
-  bool gap = false;
-  for (int32_t& op : line.m_nOperator) {
-    gap = gap || op == 0;
-    if (gap) op = 0;
-  }
-  return true;
-}
+// A candidate line: operators in text order, how many operands, the type it compiles as.
+struct Shape {
+  std::vector<int> ops;
+  int operands;
+  int type;
+};
 
-// Whether the line compiles to the record again: its operators exactly, and in each
-// operand slot the bytes of the record's operand that the line put there. Each operand is
-// compiled as a register whose id names its record slot, so no pool or line is needed.
-bool CompilesBackTo(const RecordLine& r, const uint8_t* rec) {
-  constexpr uint32_t kTagBase = 0x7F000000;
-  CEquation tagged = r.line;
-  if (tagged.m_nType == kTypeNotUsed) tagged.m_nType = kTypeTempFloat;
-  for (int i = 0; i < CEquation::kSlots; ++i) {
-    if (tagged.m_nKind[i] == kOperandNone) continue;
-    tagged.m_nKind[i] = kOperandRegister;
-    tagged.m_dValue[i] = kTagBase + static_cast<uint32_t>(r.source[i] + 1) * 256;
+// Operands are compiled as registers of a type byte no catalogue item has, numbered for
+// their place in the line, to be found again in the record.
+constexpr uint32_t kTagBase = 0x7F000000;
+
+// Where each operand of a line of this shape lands in the record that our compiler writes
+// for it (`source`, a record slot per operand), when that record has the given record's
+// operators and every other slot (the target, empty slots) as it is; false otherwise. An
+// operand written to two slots needs the same bytes in both.
+bool MatchShape(const Shape& shape, int number, const uint8_t* rec, int (&source)[CEquation::kSlots]) {
+  CEquation tagged;
+  tagged.m_nType = shape.type;
+  tagged.m_nNumber = static_cast<int16_t>(number);
+  for (std::size_t k = 0; k < shape.ops.size(); ++k) tagged.m_nOperator[k] = shape.ops[k];
+  for (int j = 0; j < shape.operands; ++j) {
+    tagged.m_nKind[j] = kOperandRegister;
+    tagged.m_dValue[j] = kTagBase + static_cast<uint32_t>(j + 1) * 256;
   }
   ConstPools pools;
   const EquationRecord again = CompileEquationLine(tagged, pools, nullptr);
   if (std::memcmp(&again[30], rec + 30, 16) != 0) return false;
+  for (int& s : source) s = -1;
   for (int k = 0; k < CEquation::kSlots; ++k) {
-    uint8_t code = again[5 + k];
-    uint32_t value = GetU32(&again[10 + 4 * k]);
-    const uint32_t slot = (value - kTagBase) / 256;
-    if (code == kCodeRegister && (value & 0xFF0000FFu) == kTagBase && slot >= 1 && slot <= CEquation::kSlots) {
-      code = rec[5 + slot - 1];
-      value = GetU32(rec + 10 + 4 * (slot - 1));
+    const uint8_t code = again[5 + k];
+    const uint32_t value = GetU32(&again[10 + 4 * k]);
+    const int j = static_cast<int>((value >> 8) & 0xFF) - 1;
+    if (code == kCodeRegister && (value & 0xFF0000FFu) == kTagBase && j >= 0 && j < shape.operands) {
+      if (rec[5 + k] == 0) return false;  // an operand the record does not hold
+      if (source[j] < 0) {
+        source[j] = k;
+      } else if (rec[5 + k] != rec[5 + source[j]] || GetU32(rec + 10 + 4 * k) != GetU32(rec + 10 + 4 * source[j])) {
+        return false;
+      }
+    } else if (code != rec[5 + k] || value != GetU32(rec + 10 + 4 * k)) {
+      return false;
     }
-    if (code != rec[5 + k] || value != GetU32(rec + 10 + 4 * k)) return false;
+  }
+  for (int j = 0; j < shape.operands; ++j)
+    if (source[j] < 0) return false;
+  return true;
+}
+
+// Temporaries named by a line read back each name a line of the image.
+int AnyLine(int, int) { return 1; }
+
+// Whether the list's check takes the line with any operands in its slots (a user
+// register for each): the shape of a line a user can write for its target.
+bool IsLegalShape(const CEquation& line) {
+  CEquation probe(line);
+  for (int k = 0; k < CEquation::kSlots; ++k) {
+    if (probe.m_nKind[k] == kOperandNone) continue;
+    probe.m_nKind[k] = kOperandUser;
+    probe.m_dValue[k] = kTypeUserFloat * 256 + 1;
+  }
+  return CheckStoredEquationLine(probe, AnyLine).valid;
+}
+
+// Whether the line's constants have the pool indexes our compiler gives them after the
+// lines before: one entry each, in the order of the line's operands.
+bool TakesPoolsInOrder(const CEquation& line, PoolCounts next) {
+  for (int j = 0; j < CEquation::kSlots; ++j) {
+    if (line.m_nKind[j] == kOperandInteger && line.m_dValue[j] != static_cast<double>(next.bytes++)) return false;
+    if (line.m_nKind[j] == kOperandReal && line.m_dValue[j] != static_cast<double>(next.floats++)) return false;
   }
   return true;
 }
 
-// The operators of a record. The controller's code 0C stands for IF and IFF alike, and a
-// line of the form "value IF condition" is sent as "condition IF value", with a second IF
-// in an operator field it leaves free. Each reading of the 0C fields is tried, the usual
-// one (the IF form) first, and the first that compiles to the record again is taken.
-void ReadOperators(RecordLine& base, const uint8_t* rec) {
-  std::vector<int> ifs;
-  for (int k = 1; k < 4; ++k)
-    if (base.line.m_nOperator[k] == kTokIf) ifs.push_back(k);
-  const bool if_first = base.line.m_nOperator[0] == kTokIf;
-  if (ifs.empty() && !if_first) {
-    if (!PackSlots(base.line)) throw BadImage{};
-    return;
+// The operator lists a record's operators may come from. `sent` holds its operators up to
+// the first empty field or the assignment, IF's code read as IFF. The IF form "value IF
+// condition" is sent with IF after the condition (and a leftover IF after it), unless all
+// four fields are in use; IF's code also stands for IFF. Lists that cannot be are weeded
+// out by compiling them.
+std::vector<std::vector<int>> OperatorLists(const std::vector<int>& sent) {
+  std::vector<std::vector<int>> lists;
+  const int count = static_cast<int>(sent.size());
+  for (int p = std::min(count, 3); p >= 0; --p) {
+    std::vector<int> list = {kTokIf};
+    list.insert(list.end(), sent.begin(), sent.begin() + p);
+    lists.push_back(list);
   }
-  struct Reading {
-    bool clear_first;  // the first 0C field is the IF form's first IF (else IFF)
-    int at;            // the field of the IF form's IF, 0 for none
-    bool drop_copy;    // see UndoIfForm
-  };
-  std::vector<Reading> readings;
-  for (bool clear_first : {true, false}) {
-    if (!clear_first && !if_first) continue;
-    for (int at : ifs)
-      for (bool drop_copy : {false, true}) readings.push_back({clear_first, at, drop_copy});
-    readings.push_back({clear_first, 0, false});
-  }
-  std::optional<RecordLine> usual;
-  for (const Reading& reading : readings) {
-    RecordLine r = base;
-    int32_t* ops = r.line.m_nOperator;
-    if (if_first) ops[0] = reading.clear_first ? 0 : kTokIff;
-    for (int k : ifs)
-      if (k != reading.at) ops[k] = kTokIff;
-    if (reading.at != 0) UndoIfForm(r, reading.at, reading.drop_copy);
-    if (!PackSlots(r.line)) continue;
-    // Operands the expression does not show are not kept by the list's check nor sent.
-    for (int i = r.line.ExpressionOperandCount(); i < CEquation::kSlots; ++i) {
-      r.line.m_nKind[i] = kOperandNone;
-      r.line.m_dValue[i] = 0;
+  if (count > 0 && sent[0] == kTokIff)
+    for (int p = count; p >= 1; --p) {
+      std::vector<int> list(sent.begin(), sent.begin() + p);
+      list[0] = kTokIf;
+      lists.push_back(list);
     }
-    if (CompilesBackTo(r, rec)) {
-      base = r;
-      return;
-    }
-    if (!usual) usual = r;
-  }
-  if (!usual) throw BadImage{};
-  base = *usual;  // a record our compiler would not write: read the usual way
+  for (int p = count; p >= 0; --p) lists.emplace_back(sent.begin(), sent.begin() + p);
+  return lists;
 }
 
-DecodedRecord DecodeEquationRecord(const uint8_t* rec) {
-  DecodedRecord out;
-  if (GetU16(rec) == 0 && GetU16(rec + 2) == 0) return out;
-  RecordLine r;
-  CEquation* line = &r.line;
-  if (rec[4] > 1) throw BadImage{};
-  line->m_bDisabled = rec[4] ^ 1;
+// A record that no line of ours compiles to (written by another program) read as the
+// controller's layout says: IF or ANOP first is the lone operand's operator or the IF
+// form's leftover; the first IF after it ends the condition of an IF form.
+void ReadPlainly(CEquation& line) {
+  int32_t* ops = line.m_nOperator;
+  if (OperatorCode(ops[0]) == kTokIf || OperatorCode(ops[0]) == kTokAnop) ops[0] = 0;
+  for (int at = 1; at < 4; ++at) {
+    if (ops[at] != kTokIf) continue;
+    ops[at] = 0;
+    const int last = line.UsedOperandSlots() - 1;
+    if (last < 0) throw BadImage{};
+    const double value = line.m_dValue[last];
+    const int32_t kind = line.m_nKind[last];
+    for (int j = last; j >= 1; --j) {
+      line.m_dValue[j] = line.m_dValue[j - 1];
+      line.m_nKind[j] = line.m_nKind[j - 1];
+      ops[j] = ops[j - 1];
+    }
+    ops[0] = kTokIf;
+    line.m_dValue[0] = value;
+    line.m_nKind[0] = kind;
+    break;
+  }
+  for (int i = 1; i < CEquation::kSlots; ++i)
+    if (line.m_nKind[i] != kOperandNone && line.m_nKind[i - 1] == kOperandNone) throw BadImage{};
+  bool gap = false;
+  for (int k = 0; k < CEquation::kSlots; ++k) {
+    gap = gap || ops[k] == 0;
+    if (gap) ops[k] = 0;
+  }
+}
 
-  uint32_t device_id[5] = {};
-  for (int i = 0; i < 5; ++i) {
+// The lines a record may have come from, best first. Several lines compile to one record
+// (IF's code stands for IFF too, and the IF form is sent rearranged): first come those
+// whose shape a user can write and whose constants have the indexes our compiler gave
+// them, so that the set is sent again byte for byte, the IF form first; then lines of a
+// legal shape; then any line that compiles to the record; and for a record that no line
+// of ours compiles to, the record read plainly.
+std::vector<Reading> ReadLine(const CEquation& decoded, const SlotOperand (&slots)[CEquation::kSlots],
+                              const uint8_t* rec, PoolCounts pools) {
+  std::vector<int> sent;
+  for (int k = 0; k < 4; ++k) {
+    const int op = decoded.m_nOperator[k];
+    if (op == 0 || op == kTokAssign) break;
+    sent.push_back(op == kTokIf ? kTokIff : op);
+  }
+  const bool assigned = decoded.m_nType != kTypeNotUsed;
+  std::vector<Reading> ranked[3];  // exact, legal, any
+  for (const std::vector<int>& ops : OperatorLists(sent)) {
+    for (int operands = 1; operands <= CEquation::kSlots; ++operands) {
+      std::vector<int> types = {assigned ? decoded.m_nType : kTypeTempFloat};
+      // A lone operand into a temporary goes out with IF for TEMPBOOL, ANOP otherwise.
+      if (!assigned && ops.empty() && operands == 1) types = {kTypeTempBool, kTypeTempFloat};
+      for (int type : types) {
+        int source[CEquation::kSlots];
+        if (!MatchShape({ops, operands, type}, decoded.m_nNumber, rec, source)) continue;
+        Reading found{decoded, types.size() > 1 ? type : kTypeNotUsed};
+        CEquation& line = found.line;
+        for (int k = 0; k < CEquation::kSlots; ++k) {
+          line.m_nOperator[k] = k < static_cast<int>(ops.size()) ? ops[k] : 0;
+          const SlotOperand operand = k < operands ? slots[source[k]] : SlotOperand{};
+          line.m_nKind[k] = operand.kind;
+          line.m_dValue[k] = operand.value;
+        }
+        const int rank = !IsLegalShape(line) ? 2 : TakesPoolsInOrder(line, pools) ? 0 : 1;
+        ranked[rank].push_back(found);
+      }
+    }
+  }
+  std::vector<Reading> readings;
+  for (const auto& r : ranked) readings.insert(readings.end(), r.begin(), r.end());
+  if (readings.empty()) {
+    Reading plain{decoded};
+    for (int k = 0; k < CEquation::kSlots; ++k) {
+      plain.line.m_nKind[k] = slots[k].kind;
+      plain.line.m_dValue[k] = slots[k].value;
+    }
+    ReadPlainly(plain.line);
+    readings.push_back(plain);
+  }
+  return readings;
+}
+
+// The readings of a record (ReadLine); none at the zero record.
+std::vector<Reading> DecodeEquationRecord(const uint8_t* rec, PoolCounts pools) {
+  if (GetU16(rec) == 0 && GetU16(rec + 2) == 0) return {};
+  CEquation decoded;
+  if (rec[4] > 1) throw BadImage{};
+  decoded.m_bDisabled = rec[4] ^ 1;
+
+  SlotOperand slots[CEquation::kSlots];
+  uint32_t device_id[CEquation::kSlots] = {};
+  for (int i = 0; i < CEquation::kSlots; ++i) {
     const uint8_t code = rec[5 + i];
     const uint32_t value = GetU32(rec + 10 + 4 * i);
-    line->m_dValue[i] = value;
+    SlotOperand& slot = slots[i];
+    slot.value = value;
     switch (code) {
       case 0:
-        line->m_dValue[i] = 0;
+        slot.value = 0;
         break;
       case kCodeTempBool:
-        line->m_nKind[i] = kOperandTempBool;
+        slot.kind = kOperandTempBool;
         break;
       case kCodeTempFloat:
-        line->m_nKind[i] = kOperandTempFloat;
+        slot.kind = kOperandTempFloat;
         break;
       case kCodeFloatPool:
-        line->m_nKind[i] = kOperandReal;
+        slot.kind = kOperandReal;
         break;
       case kCodeBytePool:
-        line->m_nKind[i] = kOperandInteger;
+        slot.kind = kOperandInteger;
         break;
       case kCodeRegister: {
-        line->m_nKind[i] = kOperandRegister;
+        slot.kind = kOperandRegister;
         device_id[i] = value;
         const DataItemDef* def = FindDataItemDef(value);
         if (def && def->instance_count > 0 && (value & 0xFF) < def->instance_count) {
-          line->m_dValue[i] = value + 1;
+          slot.value = value + 1;
         } else if (!def || def->instance_count > 0) {
           ShowMessage("Register referenced by equation line not found", MsgButtons::Ok, MsgIcon::Warning);
-          line->m_dValue[i] = 0;
+          slot.value = 0;
           device_id[i] = 0;
         }
         break;
@@ -238,60 +304,56 @@ DecodedRecord DecodeEquationRecord(const uint8_t* rec) {
         throw BadImage{};
     }
   }
-  for (int k = 0; k < 4; ++k) line->m_nOperator[k] = DecodeOperator(GetU32(rec + 30 + 4 * k));
+  for (int k = 0; k < 4; ++k) decoded.m_nOperator[k] = DecodeOperator(GetU32(rec + 30 + 4 * k));
 
   // The assignment names the target in the last operand; without one the line is a
   // temporary whose kind the references tell later.
-  line->m_nType = kTypeNotUsed;
+  decoded.m_nType = kTypeNotUsed;
   for (int k = 0; k < 4; ++k) {
-    if (line->m_nOperator[k] != kTokAssign) continue;
-    const int last = line->UsedOperandSlots() - 1;
-    if (last < 0 || line->m_nKind[last] != kOperandRegister) throw BadImage{};
-    if (!SetTargetFromDeviceRegister(*line, static_cast<DataItemId>(line->m_dValue[last])) ||
-        GetTargetDeviceRegister(line->m_nType, line->m_nNumber) != device_id[last] || device_id[last] == 0)
+    if (decoded.m_nOperator[k] != kTokAssign) continue;
+    int last = CEquation::kSlots - 1;
+    while (last >= 0 && slots[last].kind == kOperandNone) --last;
+    if (last < 0 || slots[last].kind != kOperandRegister) throw BadImage{};
+    if (!SetTargetFromDeviceRegister(decoded, static_cast<DataItemId>(slots[last].value)) ||
+        GetTargetDeviceRegister(decoded.m_nType, decoded.m_nNumber) != device_id[last] || device_id[last] == 0)
       throw BadImage{};
-    line->m_nKind[last] = kOperandNone;
-    line->m_dValue[last] = 0;
-    line->m_nOperator[k] = 0;
+    slots[last] = {};
+    decoded.m_nOperator[k] = 0;
     break;
   }
 
-  for (int i = 0; i < 5; ++i) {
-    if (line->m_nKind[i] != kOperandRegister || device_id[i] == 0) continue;
-    const uint32_t id = static_cast<uint32_t>(line->m_dValue[i]);
+  for (int i = 0; i < CEquation::kSlots; ++i) {
+    if (slots[i].kind != kOperandRegister || device_id[i] == 0) continue;
+    const uint32_t id = static_cast<uint32_t>(slots[i].value);
     if (const int user = UserOperandOf(device_id[i], *FindDataItemDef(id), id & 0xFF)) {
-      line->m_nKind[i] = kOperandUser;
-      line->m_dValue[i] = user;
+      slots[i].kind = kOperandUser;
+      slots[i].value = user;
     }
   }
+  return ReadLine(decoded, slots, rec, pools);
+}
 
-  // One operand into a temporary goes out with IF (TEMPBOOL) or ANOP (any other) as its
-  // only operator; with more operands these are operators of the line.
-  const int32_t* ops = line->m_nOperator;
-  if (line->m_nType == kTypeNotUsed && line->UsedOperandSlots() == 1 && (ops[0] == kTokIf || ops[0] == kTokAnop) &&
-      ops[1] == 0 && ops[2] == 0 && ops[3] == 0) {
-    out.single_form = ops[0] == kTokIf ? kTypeTempBool : kTypeTempFloat;
-    line->m_nOperator[0] = 0;
-  } else {
-    ReadOperators(r, rec);
+// Constants a line takes from the pools, one entry per constant operand.
+void CountConstants(const CEquation& line, PoolCounts& pools) {
+  for (int32_t kind : line.m_nKind) {
+    if (kind == kOperandInteger) ++pools.bytes;
+    if (kind == kOperandReal) ++pools.floats;
   }
-  out.line = std::make_unique<CEquation>(r.line);
-  return out;
 }
 
 std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> data) {
   // data: the image without its CRC.
   std::size_t at = kEquationHeaderSize;
-  std::vector<std::unique_ptr<CEquation>> lines;
-  std::vector<int> single_forms;
+  std::vector<std::vector<Reading>> records;
+  PoolCounts pools;
   for (;;) {
     if (data.size() < at + kEquationRecordSize) throw BadImage{};
-    DecodedRecord rec = DecodeEquationRecord(data.data() + at);
+    std::vector<Reading> readings = DecodeEquationRecord(data.data() + at, pools);
     at += kEquationRecordSize;
-    if (!rec.line) break;
-    if (lines.size() == kMaxEquationLines) throw BadImage{};
-    lines.push_back(std::move(rec.line));
-    single_forms.push_back(rec.single_form);
+    if (readings.empty()) break;
+    if (records.size() == kMaxEquationLines) throw BadImage{};
+    CountConstants(readings.front().line, pools);
+    records.push_back(std::move(readings));
   }
 
   std::vector<double> floats;
@@ -323,16 +385,38 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
     at += size;
   }
 
+  // Constants take their values; temporaries are still line indexes, each naming a line.
+  // Of a record's readings the first that the list's check accepts with its values is
+  // taken (a leading integer of an alarm line names the alarm), else the first.
+  std::vector<std::unique_ptr<CEquation>> lines;
+  std::vector<int> single_forms;
+  for (std::vector<Reading>& readings : records) {
+    for (Reading& reading : readings)
+      for (int i = 0; i < CEquation::kSlots; ++i) {
+        const int32_t kind = reading.line.m_nKind[i];
+        if (kind != kOperandInteger && kind != kOperandReal) continue;
+        const std::vector<double>& pool = kind == kOperandInteger ? bytes : floats;
+        const std::size_t index = static_cast<std::size_t>(reading.line.m_dValue[i]);
+        if (index >= pool.size()) throw BadImage{};
+        reading.line.m_dValue[i] = pool[index];
+      }
+    const Reading* chosen = &readings.front();
+    for (const Reading& reading : readings) {
+      CEquation copy(reading.line);
+      if (!CheckStoredEquationLine(copy, AnyLine).valid) continue;
+      chosen = &reading;
+      break;
+    }
+    lines.push_back(std::make_unique<CEquation>(chosen->line));
+    single_forms.push_back(chosen->single_form);
+  }
+
   int next_number[2] = {1, 1};  // TEMPBOOL, TEMPFLOAT
   for (auto& line : lines) {
     for (int i = 0; i < CEquation::kSlots; ++i) {
       const int32_t kind = line->m_nKind[i];
-      const std::size_t index = static_cast<std::size_t>(line->m_dValue[i]);
-      if (kind == kOperandInteger || kind == kOperandReal) {
-        const std::vector<double>& pool = kind == kOperandInteger ? bytes : floats;
-        if (index >= pool.size()) throw BadImage{};
-        line->m_dValue[i] = pool[index];
-      } else if (kind == kOperandTempBool || kind == kOperandTempFloat) {
+      if (kind == kOperandTempBool || kind == kOperandTempFloat) {
+        const std::size_t index = static_cast<std::size_t>(line->m_dValue[i]);  // from 32 bits
         if (index >= lines.size()) throw BadImage{};
         CEquation& defining = *lines[index];
         const bool is_bool = kind == kOperandTempBool;

@@ -212,6 +212,8 @@ int CEquation::ParseEquationText(std::string& text, const EquationLineFinder& fi
       char* end = nullptr;
       const double value = StrToDoubleC(token.c_str(), &end);
       if (end != token.c_str() + token.size()) return kUnrecognized;
+      // The controller holds a real as a single: a number beyond its range is none.
+      if (!FitsSingle(value)) return kUnrecognized;
       if (value >= 0 && value <= 255 && value == std::floor(value) && token.find('.') == std::string::npos) {
         store_operand(kOperandInteger, value);
         cls = kClassBoolOperand;
@@ -231,6 +233,8 @@ int CEquation::ParseEquationText(std::string& text, const EquationLineFinder& fi
       if (previous == kClassIf) {
         // After IF only NOT may come before the condition.
         if (!(cls == kClassLogical && unary)) return kMissingOperand;
+      } else if (previous == kClassComparison && unary) {
+        // A comparison's right side may begin with a unary operator (> NOT, >= ABS).
       } else if (IsOperatorClass(previous)) {
         return kMissingOperand;
       } else if (unary && IsOperandClass(previous)) {

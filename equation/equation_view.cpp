@@ -53,7 +53,7 @@ QString MimeType() { return QString::fromLatin1(kEquationItemMimeType); }
 // the digits shown, and a set opened and saved again must keep the values it held.
 void RefreshLine(CEquation& line, const CEquationDoc& doc) {
   CEquation copy(line);
-  const EquationCheck check = CheckEquationLine(copy, line.GetExpressionText(), doc.Finder());
+  const EquationCheck check = CheckStoredEquationLine(copy, doc.Finder());
   line.m_strText = check.valid ? check.result : kFailingLineText;
 }
 

@@ -1,16 +1,15 @@
 // The ".EQT" loader on arbitrary bytes. A set it loads is checked and compiled as the list
-// and a dump would, and saving it then loading it again gives the same file.
+// and a dump would, and saving it then loading it again gives the same file. A set whose
+// lines all pass is sent, read back and dumped again byte for byte.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "dictionary/literals.h"
-#include "equation/equation_check.h"
 #include "equation/equation_compiler.h"
-#include "equation/equation_doc.h"
-#include "foundation/archive.h"
 #include "fuzz_support.h"
+#include "tests/equation/equation_round_trip.h"
 
 namespace {
 bool Load(std::span<const uint8_t> bytes, CEquationDoc& doc) {
@@ -39,10 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CEquationDoc again;
   FUZZ_CHECK(Load(saved, again));
   FUZZ_CHECK(Store(again) == saved);
-  for (const auto& line : doc.m_lines) {
-    CEquation copy(*line);
-    CheckEquationLine(copy, line->GetExpressionText(), doc.Finder());
-  }
   BuildEquationImage(doc);
+  FUZZ_CHECK(SetRoundTripFailure(doc).empty());
   return 0;
 }

@@ -231,6 +231,8 @@ TEST(EquationImageReader, ReadThenDumpSendsTheSameBytes) {
       {{kTypeTempFloat, 1, "USERFLOAT5 IF NOT USERBOOL41 AND 5"}},
       {{kTypeUserFloat, 1, "USERFLOAT5 IF NOT USERBOOL1 OR USERBOOL2"}},
       {{kTypeTempBool, 3, "NOT USERBOOL1"}, {kTypeUserFloat, 3, "SQRT USERFLOAT1 * 2.5"}},
+      // Read as "25 IF USERFLOAT1 >= USERFLOAT2" it would name alarm 25.
+      {{kTypeUserAlarm, 0, "USERFLOAT1 >= USERFLOAT2 IFF 25"}},
   };
   for (const auto& set : sets) {
     CEquationDoc doc;

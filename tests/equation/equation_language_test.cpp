@@ -107,8 +107,20 @@ TEST_F(EquationParse, ErrorCodes) {
       {"USERFLOAT1 > > 5", 6},
       {"USERFLOAT1 + > 5", 6},
       {"5 IF > USERBOOL1", 6},
-      {"USERBOOL1 > NOT USERBOOL2", 6},
       {"USERFLOAT1 ABS USERFLOAT2", 5},
+      // A comparison's right side may begin with a unary operator; after IF only NOT may.
+      {"USERBOOL1 > NOT USERBOOL2", 0},
+      {"USERFLOAT1 > ABS USERFLOAT2", 0},
+      {"USERFLOAT1 <= LOG USERFLOAT2 + 1", 0},
+      {"USERBOOL1 = NOT NOT USERBOOL2", 6},
+      {"USERFLOAT1 > ABS NOT USERBOOL2", 6},
+      {"5 IF ABS USERFLOAT1", 6},
+      {"USERFLOAT1 > NOT", 6},
+      // Reals the controller's single precision cannot hold.
+      {"3.4E+38", 0},
+      {"3.5E+38", 2},
+      {"-1E+39", 2},
+      {"1E+999", 2},
       // The empty operator and the assignment are no operators of a typed line.
       {"TRUE NULL ON", 2},
       {"USERBOOL1 := 5", 2},
@@ -201,6 +213,9 @@ TEST(EquationText, ExpressionTextOfEachShape) {
       {"5 IF USERBOOL1 AND TEMPBOOL2", "5 IF USERBOOL1 AND TEMPBOOL2 "},
       {"PI * @102694915", "PI * @102694915 "},
       {"TIMER3 > 10", "TIMER3 > 10 "},
+      {"USERFLOAT1 > NOT USERBOOL1", "USERFLOAT1 > NOT USERBOOL1 "},
+      {"5 IF USERFLOAT1 >= ABS USERFLOAT2 * 2", "5 IF USERFLOAT1 >= ABS USERFLOAT2 * 2 "},
+      {"5 IF NOT USERBOOL1 = LOG USERFLOAT2", "5 IF NOT USERBOOL1 = LOG USERFLOAT2 "},
   };
   for (const auto& c : cases) {
     CEquation& line = AddLine(doc, kTypeTempFloat, 1, c.typed);
@@ -225,6 +240,12 @@ TEST(EquationCheck, ResultTexts) {
       {kTypeUserBool, 0, "USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (Max range for USERBOOL is 50)"},
       {kTypeUserAlarm, 0, "7", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "5", true, "Set User Alarm 5"},
+      {kTypeUserAlarm, 0, "7 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
+      // A real names no alarm, whether it is printed with an exponent or in full.
+      {kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", true, "Set User Alarm 1234567 >= USERFLOAT1 < 25"},
+      {kTypeUserAlarm, 0, "2E+06 >= USERFLOAT1", true, "Set User Alarm 2E+06 >= USERFLOAT1"},
+      {kTypeUserAlarm, 0, "7.5 IF USERBOOL1", true, "Set User Alarm 7.5 IF USERBOOL1"},
+      {kTypeUserAlarm, 0, "NOT 7", true, "Set User Alarm NOT 7"},
       {kTypeDigOut1 + 2, 3, "TEMPBOOL3", true, "DIGOUT3 = TEMPBOOL3"},
       {kTypeTimer1 + 2, 3, "60", true, "TIMER3 = 60"},
       {kTypeNotUsed, 10, "1", true, "<NOT USED> = 1"},
@@ -248,6 +269,57 @@ TEST(EquationCheck, ResultTexts) {
     EXPECT_EQ(check.valid, c.valid) << c.expression;
     EXPECT_EQ(check.result, c.result) << c.expression;
   }
+}
+
+// Lines as a file or the clipboard may hold them: the list, the editor and a dump check
+// the line as stored, and a line whose text does not carry all its slots is an error
+// rather than a line that silently computes something else.
+TEST(EquationCheck, StoredLineMustReadBackAsItIs) {
+  EnsureLiterals();
+  const int32_t uf1 = kTypeUserFloat * 256 + 1;
+  const int32_t uf2 = kTypeUserFloat * 256 + 2;
+  const struct {
+    const char* what;
+    int32_t ops[3];
+    int operands;  // USERFLOAT1, USERFLOAT2, USERFLOAT1 ...
+    const char* result;
+  } cases[] = {
+      {"LOG between two operands", {25, 0, 0}, 2, "Error 5 - SYNTAX ERROR"},
+      {"NOT stored apart after AND", {3, 2, 0}, 2, "Error 5 - SYNTAX ERROR"},
+      {"an operand past the last operator", {15, 0, 0}, 3, "Error 5 - SYNTAX ERROR"},
+      {"two operands, no operator", {0, 0, 0}, 2, "Error 5 - SYNTAX ERROR"},
+      {"a unary after a comparison", {12, 20, 0}, 2, "USERFLOAT3 = USERFLOAT1 > ABS USERFLOAT2"},
+      {"AND NOT as one operator", {3 | kNotFollows, 0, 0}, 2, "USERFLOAT3 = USERFLOAT1 AND NOT USERFLOAT2"},
+  };
+  for (const auto& c : cases) {
+    CEquation line;
+    line.m_nType = kTypeUserFloat;
+    line.m_nNumber = 3;
+    for (int k = 0; k < 3; ++k) line.m_nOperator[k] = c.ops[k];
+    for (int j = 0; j < c.operands; ++j) {
+      line.m_nKind[j] = kOperandUser;
+      line.m_dValue[j] = j % 2 ? uf2 : uf1;
+    }
+    CEquation copy(line);
+    const EquationCheck check = CheckStoredEquationLine(copy, {});
+    EXPECT_EQ(check.result, c.result) << c.what;
+    EXPECT_EQ(check.valid, c.result[0] != 'E') << c.what;
+  }
+  // A value left in an empty slot, as a file may hold one, changes nothing.
+  CEquation leftover;
+  leftover.m_nType = kTypeTempFloat;
+  leftover.m_nNumber = 1;
+  leftover.m_nKind[0] = kOperandUser;
+  leftover.m_dValue[0] = uf1;
+  leftover.m_dValue[3] = 7;
+  EXPECT_TRUE(CheckStoredEquationLine(leftover, {}).valid);
+  // A real keeps its check when its text carries only the digits its single needs.
+  CEquation real;
+  real.m_nType = kTypeTempFloat;
+  real.m_nNumber = 1;
+  real.m_nKind[0] = kOperandReal;
+  real.m_dValue[0] = 1.0 / 3;  // shown as 0.33333333
+  EXPECT_TRUE(CheckStoredEquationLine(real, {}).valid);
 }
 
 TEST(EquationCheck, CommentTextBecomesTheDisplayText) {

@@ -281,6 +281,45 @@ TEST_F(EquationView, LineThatLostItsTemporaryShowsAQuestionMark) {
   EXPECT_EQ(host.controller_asked, 0);
 }
 
+// A line from a file whose slots hold an operand its text does not show: the list, the
+// editor and the dump say so, instead of sending the line without it. A unary operator
+// after a comparison is typed and listed where it stands.
+TEST_F(EquationView, LineThatWouldLoseAnOperandIsAnError) {
+  auto stored = std::make_unique<CEquation>();
+  stored->m_nType = kTypeUserFloat;
+  stored->m_nNumber = 1;
+  stored->m_nOperator[0] = 25;  // LOG, written between two operands
+  stored->m_nKind[0] = stored->m_nKind[1] = kOperandUser;
+  stored->m_dValue[0] = kTypeUserFloat * 256 + 1;
+  stored->m_dValue[1] = kTypeUserFloat * 256 + 2;
+  w.doc->m_lines.push_back(std::move(stored));
+  w.doc->UpdateAllViews(nullptr);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"?"});
+
+  Press(Qt::Key_Down);
+  OnNextDialog([](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    EXPECT_EQ(dlg.ExpressionBox()->text(), "LOG USERFLOAT1 ");
+    EXPECT_EQ(dlg.ResultText()->text(), "Error 5 - SYNTAX ERROR");
+    d.reject();
+  });
+  Press(Qt::Key_Return);
+  EXPECT_EQ(w.doc->m_lines[0]->m_nKind[1], kOperandUser);  // the line keeps its data
+
+  ScriptedTransferHost host("4321");
+  Menu(cmd::kDumpAll);
+  EXPECT_EQ(messages.texts().back(),
+            "Equation line 1 cannot be downloaded: Error 5 - SYNTAX ERROR\nCorrect the line and try again.");
+  EXPECT_EQ(host.controller_asked, 0);
+
+  OnNextDialog([](QDialog& d) {
+    TypeInFocused(d, "userfloat1>not userbool1");
+    Click(OkButton(d));
+  });
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Rows(), std::vector<std::string>{"USERFLOAT1 = USERFLOAT1 > NOT USERBOOL1"});
+}
+
 TEST_F(EquationView, InsertMoveAndClipboard) {
   // Insert with no current row puts the line first.
   Fill(2);
@@ -455,6 +494,25 @@ TEST_F(EquationTransfer, ReadFillsANewSet) {
   EXPECT_EQ(Rows(read), (std::vector<std::string>{"TEMPFLOAT1 = USERFLOAT1 * 2.5", "USERBOOL3 = TEMPFLOAT1 > 100"}));
   EXPECT_TRUE(read.doc->IsModified());
   EXPECT_TRUE(read.doc->GetPathName().empty());
+}
+
+// A set whose first line holds IF in all four operator slots, read from the controller and
+// dumped back at once: the list shows the lines as written, and the same bytes go out.
+TEST_F(EquationTransfer, ReadThenDumpSendsWhatWasRead) {
+  const std::vector<uint8_t> image = FourSlotIfImage();
+  ftp.Put("CONFIG/EQUATION.CFG", image);
+  ScriptedTransferHost host(ftp.password());
+  Menu(cmd::kReadAll);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EquationWindows::Window read = EquationWindows::WindowOf(windows.doc_template_.Documents().back());
+  ASSERT_NE(read.doc, w.doc);
+  EXPECT_EQ(Rows(read), (std::vector<std::string>{"TEMPBOOL1 = 5 IF NOT USERBOOL1 AND USERBOOL2 OR USERBOOL3",
+                                                  "USERBOOL2 = TEMPBOOL1"}));
+  ftp.Put("CONFIG/EQUATION.CFG", {});
+  Menu(cmd::kDumpAll, read);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Equation set transfer to Corrant.net complete."});
+  EXPECT_EQ(ftp.Get("CONFIG/EQUATION.CFG"), image);
 }
 
 TEST_F(EquationTransfer, FailedReadsCloseTheNewSet) {
