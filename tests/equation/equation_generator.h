@@ -16,7 +16,7 @@
 #include "dictionary/c_locale.h"
 #include "dictionary/data_item.h"
 #include "equation/equation_tables.h"
-#include "support/random_documents.h"
+#include "support/seeded_documents.h"
 
 struct GenTerm {
   int op = 0;              // a binary operator's token code

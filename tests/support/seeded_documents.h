@@ -8,12 +8,45 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
-using SeededRandom = std::mt19937;
+class SeededRandom {
+ public:
+  explicit SeededRandom(uint32_t seed) : engine_(seed) {}
 
-inline int Between(SeededRandom& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-inline bool Chance(SeededRandom& rng, int percent) { return Between(rng, 0, 99) < percent; }
+  // 0 to n - 1 (n > 0). The modulo keeps the sequence free of the library's distributions,
+  // whose output the standard leaves open, so a seed names the same document everywhere.
+  int Below(int n) { return static_cast<int>(engine_() % static_cast<uint32_t>(n)); }
+  int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
+  bool Chance(int percent) { return Below(100) < percent; }
+  template <class T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+inline int Between(SeededRandom& rng, int lo, int hi) { return rng.Between(lo, hi); }
+inline bool Chance(SeededRandom& rng, int percent) { return rng.Chance(percent); }
+
+// The smallest document that still fails: `smaller(doc)` gives documents one step smaller
+// (a line or an operand dropped); the first that still `fails` is taken, until none does.
+template <class Doc, class Smaller, class Fails>
+Doc ShrinkWhileFailing(Doc doc, Smaller smaller, Fails fails) {
+  for (bool shrunk = true; shrunk;) {
+    shrunk = false;
+    for (Doc& candidate : smaller(doc)) {
+      if (!fails(candidate)) continue;
+      doc = std::move(candidate);
+      shrunk = true;
+      break;
+    }
+  }
+  return doc;
+}
 
 // `n` bytes, never NUL, half of them control bytes (1-31, 127) or bytes above 127, where
 // code pages and terminators go wrong.
@@ -60,19 +93,9 @@ std::string RunSeeded(const SeededRun<Doc>& run, uint32_t first, int count) {
     const uint32_t seed = first + static_cast<uint32_t>(i);
     SeededRandom rng(seed);
     Doc doc = run.make(rng);
-    std::string why = run.check(doc);
-    if (why.empty()) continue;
-    for (bool shrunk = true; shrunk;) {
-      shrunk = false;
-      for (Doc& candidate : run.smaller(doc)) {
-        std::string still = run.check(candidate);
-        if (still.empty()) continue;
-        doc = std::move(candidate);
-        why = std::move(still);
-        shrunk = true;
-        break;
-      }
-    }
+    if (run.check(doc).empty()) continue;
+    doc = ShrinkWhileFailing(std::move(doc), run.smaller, [&](const Doc& d) { return !run.check(d).empty(); });
+    const std::string why = run.check(doc);
     return "seed " + std::to_string(seed) + ": " + why + "\nsmallest failing document:\n" + run.describe(doc);
   }
   return {};
