@@ -10,6 +10,7 @@
 #include "equation/equation_check.h"
 #include "equation/equation_compiler.h"
 #include "equation/equation_doc.h"
+#include "foundation/controller_buffer.h"
 #include "foundation/crc32.h"
 #include "foundation/message_service.h"
 
@@ -475,7 +476,8 @@ bool SetTargetFromDeviceRegister(CEquation& line, DataItemId id) {
 
 bool ProcessEquationImage(std::span<const uint8_t> image, CEquationDoc& doc) {
   doc.m_lines.clear();
-  if (image.size() > kMaxEquationImageRead) image = image.first(kMaxEquationImageRead);
+  // The controller never holds more than its buffer, so bytes past it are not read.
+  if (image.size() > kControllerImageBuffer) image = image.first(kControllerImageBuffer);
   if (image.size() < 4 || Crc32(image.data(), image.size() - 4) != GetU32(&image[image.size() - 4])) {
     ShowMessage("CRC of returned equation set does not match expected value.", MsgButtons::Ok, MsgIcon::Error);
     return false;

@@ -11,9 +11,6 @@
 class CEquation;
 class CEquationDoc;
 
-// The largest image a read takes; bytes past it are not read.
-inline constexpr std::size_t kMaxEquationImageRead = 65000;
-
 // Sets the line's target type and number from the register a record assigns to (the
 // instance offset counted from 1). False when the register is no target of a line.
 bool SetTargetFromDeviceRegister(CEquation& line, DataItemId id);
