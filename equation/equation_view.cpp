@@ -29,6 +29,7 @@
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 #include "widgets/print_commands.h"
+#include "widgets/view_command.h"
 
 namespace {
 
@@ -284,8 +285,9 @@ void CEquationView::OnDumpEquations() {
     ShowMessage(refusal);
     return;
   }
+  const ViewCommand command(this, *this);
   std::optional<ControllerLogin> login = ChooseControllerLogin(this);
-  if (!login) return;
+  if (!login || !command.Alive()) return;
   const EquationImageBuild build = BuildEquationImage(*doc);
   if (!build.error.empty()) {
     ShowMessage(build.error);
