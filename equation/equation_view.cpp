@@ -259,8 +259,9 @@ void CEquationView::OnReadEquations() {
 }
 
 void CEquationView::ReadEquationSet() {
+  const ViewCommand command(this, *this);
   std::optional<ControllerLogin> login = ChooseControllerLogin(this);
-  if (!login) return;  // the new set stays open and empty
+  if (!login || !command.Alive()) return;  // the new set stays open and empty
   CDesignerTransfer::StartDownload(
       this, *login, kEquationImageName, kEquationTransferTexts,
       [this](const std::vector<uint8_t>& image) {
