@@ -22,6 +22,8 @@
 #include "config/program_code_commands.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
+#include "foundation/file_io.h"
+#include "foundation/profile.h"
 #include "link/designer_transfer.h"
 #include "support/doc_frames.h"
 #include "support/simulated_controller.h"
@@ -168,6 +170,33 @@ TEST_P(EscapeDuringReadAll, StopsTheWalkOnceTheReplyInFlightIsHandled) {
 
 INSTANTIATE_TEST_SUITE_P(Into, EscapeDuringReadAll, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "ProgressWindow" : "Frame"); });
+
+// A log retrieval pumps modally: an Escape typed into its progress window while a
+// transaction's first reply is awaited ends it before the transaction's next request.
+TEST_F(BusyCommand, EscapeStopsALogRetrievalBeforeItsNextRequest) {
+  Connect();
+  GetProfile().WriteInt("Logging", "TransLogMode", 1);  // no save dialog
+  GetProfile().WriteInt("Logging", "DisplayAfterRetrieval", 0);
+  doc->SetPathName(dir.File("site.cr"));
+  for (int i = 1; i <= 5; ++i) controller.Logs().AddTransaction({"sale " + std::to_string(i), "clerk", {"pump 1"}});
+  controller.AddFaultFor("TR 4", SimulatedController::LateReply(800ms));
+  bool typed = false;
+  WhileWaiting user([&] {
+    const auto sent = controller.Commands();
+    if (typed || !OpenProgress() || std::find(sent.begin(), sent.end(), "TR 4") == sent.end()) return;
+    typed = true;
+    QTest::keyClick(OpenProgress(), Qt::Key_Escape);
+  });
+  Trigger(frame, device_cmd::kTransactionLog);
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(After("TR 4").empty()) << "a request went out after the Escape";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  ASSERT_TRUE(ReadWholeFile(dir.File("site-TransLog.txt"), &bytes, &error)) << error;
+  const std::string log(bytes.begin(), bytes.end());
+  EXPECT_NE(log.find("sale 5"), std::string::npos) << log;
+  EXPECT_EQ(log.find("sale 4"), std::string::npos) << log;  // a transaction is written whole or not at all
+}
 
 TEST_F(BusyCommand, CancelInTheBoxOfARejectedCodeStopsReadAllAndKeepsWhatWasRead) {
   // The controller knows the first four codes; the fifth is "not used".
