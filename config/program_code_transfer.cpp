@@ -209,9 +209,12 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       const int status = ReadBoundedReply(*m_pProtocol, reply, kReplyBuffer);
       if (status != port_status::kOk && progress.Cancelled()) return WalkEnd::Stopped;
       if (status == port_status::kRejected) {
-        if (all) ShowMessage("Unable to write " + LongName(*r));
-        else if (m_pProtocol->ReportError("Unable to write " + LongName(*r), MsgButtons::OkCancel) == MsgResult::Cancel)
-          return WalkEnd::Stopped;  // as a Cancel in the progress window
+        // Both twins offer Cancel, which stops the dump as the progress window's does: a
+        // controller that refuses code after code would otherwise ask for every record.
+        const std::string refused = "Unable to write " + LongName(*r);
+        const MsgResult answer = all ? ShowMessage(refused, MsgButtons::OkCancel)
+                                     : m_pProtocol->ReportError(refused, MsgButtons::OkCancel);
+        if (answer == MsgResult::Cancel) return WalkEnd::Stopped;
       } else if (status != port_status::kOk) {
         const MsgResult answer = ShowMessage(PortStatusText(status), MsgButtons::AbortRetryIgnore);
         if (answer == MsgResult::Abort) {
