@@ -612,8 +612,15 @@ bool CTolvaneApp::OnCommand(int id) {
     case cmd::kHelp:
     case cmd::kHelpFinder: OnHelp(); return true;
     case cmd::kAppExit: {
+      // A busy document refuses before any other is asked to save its changes.
+      for (const auto& t : templates_)
+        for (Document* d : t->Documents())
+          if (d->IsBusy()) {
+            d->RefuseCloseWhileBusy();
+            return true;
+          }
       for (const auto& t : templates_) {
-        // A busy document refuses, as does one whose changes the user will not let go.
+        // A document whose changes the user will not let go refuses too.
         for (Document* d : std::vector<Document*>(t->Documents()))
           if (!d->CanCloseFrame()) return true;
       }

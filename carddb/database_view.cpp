@@ -33,6 +33,7 @@
 #include "widgets/print_commands.h"
 #include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
+#include "widgets/view_command.h"
 
 namespace {
 
@@ -314,13 +315,15 @@ void CDatabaseView::OnDumpDatabase() {
     ShowMessage(CardDatabaseTooBigMessage(db->ByteTotal()), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
+  const ViewCommand command(this, *this);
   const std::optional<ControllerLogin> login = ChooseControllerLogin(this);
-  if (!login) return;
+  if (!login || !command.Alive()) return;
   CProgressWnd progress(Frame(), QStringLiteral("Downloading Database..."), true);
   progress.SetText(std::string("Sending..."));
   progress.SetRange(0, db->GetCount(), 1);
-  const std::optional<std::vector<uint8_t>> image = BuildCardDataImage(*db, [&] { return progress.StepAndPump(); });
-  if (!image) return;
+  const std::optional<std::vector<uint8_t>> image =
+      BuildCardDataImage(*db, [&] { return progress.StepAndPump() && command.Alive(); });
+  if (!image || !command.Alive()) return;
   progress.SetText(std::string("Downloading image to Corrant.net..."));
   progress.SetPos(0);
   CDesignerTransfer::StartUpload(this, *login, kCardDataImageName, *image, CardTransferTexts());

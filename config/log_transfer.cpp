@@ -151,11 +151,14 @@ DeviceSession::EntryEnd DeviceSession::ReadTransaction(std::uint32_t sequence, s
   EntryEnd end = RequestEntry("TR " + number, reply);
   if (end != EntryEnd::Read) return end;
   lines = ReplyPayload(reply, kTransactionReplyOffset);
+  // A stop typed while a reply was awaited sends nothing more.
+  if (progress.Cancelled()) return EntryEnd::Cancelled;
 
   end = RequestEntry("TU " + number, reply);
   if (end == EntryEnd::LinkFailed) return end;
   if (end == EntryEnd::Read) lines += "," + std::string(ReplyPayload(reply, kTransactionReplyOffset));
   lines += "\n";
+  if (progress.Cancelled()) return EntryEnd::Cancelled;
 
   // Batches until the controller has no more. A controller that never says so must not
   // hold the program: the window is pumped and Cancel heard between batches too.

@@ -88,6 +88,7 @@ void DeviceSession::RunTransfer(Transfer kind) {
       ShowMessage("Corrant.net not responding");
     return;
   }
+  if (progress->Cancelled()) return;  // stopped while the check waited: no record is asked
   if (!all) progress->SetRange(0, span.count);
 
   {
@@ -137,8 +138,14 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       const int status = ReadBoundedReply(*m_pProtocol, reply, buffer);
       if (status != port_status::kOk && progress.Cancelled()) return stop();
       if (status == port_status::kRejected) {
-        if (all) m_pProtocol->ReportError("Unable to read " + LongName(*r), MsgButtons::OkCancel);
-        else ShowMessage("Unable to read " + LongName(*r));
+        // Cancel stops the walk: a controller that rejects code after code would
+        // otherwise ask once for every record left.
+        if (all) {
+          if (m_pProtocol->ReportError("Unable to read " + LongName(*r), MsgButtons::OkCancel) == MsgResult::Cancel)
+            return stop();
+        } else {
+          ShowMessage("Unable to read " + LongName(*r));
+        }
       } else if (status != port_status::kOk) {
         const MsgResult answer = ShowMessage(PortStatusText(status), MsgButtons::AbortRetryIgnore);
         if (answer == MsgResult::Abort) {
@@ -156,6 +163,7 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       stored = true;
 
       if (!HasLevelToTransfer(*r)) break;
+      if (progress.Cancelled()) return stop();  // stopped while the value was awaited
       std::string levelCommand = command;
       levelCommand[0] = 'X';
       if (!m_pProtocol->SendCommand(levelCommand)) {
@@ -201,8 +209,12 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       const int status = ReadBoundedReply(*m_pProtocol, reply, kReplyBuffer);
       if (status != port_status::kOk && progress.Cancelled()) return WalkEnd::Stopped;
       if (status == port_status::kRejected) {
-        if (all) ShowMessage("Unable to write " + LongName(*r));
-        else m_pProtocol->ReportError("Unable to write " + LongName(*r), MsgButtons::OkCancel);
+        // Both twins offer Cancel, which stops the dump as the progress window's does: a
+        // controller that refuses code after code would otherwise ask for every record.
+        const std::string refused = "Unable to write " + LongName(*r);
+        const MsgResult answer = all ? ShowMessage(refused, MsgButtons::OkCancel)
+                                     : m_pProtocol->ReportError(refused, MsgButtons::OkCancel);
+        if (answer == MsgResult::Cancel) return WalkEnd::Stopped;
       } else if (status != port_status::kOk) {
         const MsgResult answer = ShowMessage(PortStatusText(status), MsgButtons::AbortRetryIgnore);
         if (answer == MsgResult::Abort) {
@@ -217,6 +229,7 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       // Dump All sets the level only of a value the controller took.
       const int level = GetSecurityLevel(*r);
       if (HasLevelToTransfer(*r) && level != 0 && (!all || status == port_status::kOk)) {
+        if (progress.Cancelled()) return WalkEnd::Stopped;  // stopped while the value was awaited
         const std::string levelCommand = WriteLevelCommand(prefix, r->m_nCode, level);
         std::string levelReply;
         const bool sent = m_pProtocol->SendCommand(levelCommand).has_value();

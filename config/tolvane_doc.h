@@ -30,6 +30,8 @@ class CTolvaneDoc : public Document, public DeviceSession {
   bool OnSaveDocument(const std::string& path, std::string* error) override;
   // A document refuses to close while a device command runs: every close asks here.
   bool SaveModified() override;
+  // A device command (a check, a transfer, a terminal line) holds it busy too.
+  bool IsBusy() const override { return Document::IsBusy() || IsDeviceBusy(); }
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CmdUI& ui) override;

@@ -29,6 +29,7 @@
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 #include "widgets/print_commands.h"
+#include "widgets/view_command.h"
 
 namespace {
 
@@ -258,8 +259,9 @@ void CEquationView::OnReadEquations() {
 }
 
 void CEquationView::ReadEquationSet() {
+  const ViewCommand command(this, *this);
   std::optional<ControllerLogin> login = ChooseControllerLogin(this);
-  if (!login) return;  // the new set stays open and empty
+  if (!login || !command.Alive()) return;  // the new set stays open and empty
   CDesignerTransfer::StartDownload(
       this, *login, kEquationImageName, kEquationTransferTexts,
       [this](const std::vector<uint8_t>& image) {
@@ -284,8 +286,9 @@ void CEquationView::OnDumpEquations() {
     ShowMessage(refusal);
     return;
   }
+  const ViewCommand command(this, *this);
   std::optional<ControllerLogin> login = ChooseControllerLogin(this);
-  if (!login) return;
+  if (!login || !command.Alive()) return;
   const EquationImageBuild build = BuildEquationImage(*doc);
   if (!build.error.empty()) {
     ShowMessage(build.error);

@@ -20,7 +20,32 @@ View::~View() {
 }
 
 Document::~Document() {
+  life_->alive = false;
   for (View* v : views_) v->document_ = nullptr;
+}
+
+std::string BusyCloseText(const std::string& title) {
+  const std::string name = title.empty() ? std::string("This document") : title;
+  return name + " cannot be closed while a command is running.\n"
+                "Press Escape or Cancel to stop the command, or wait until it ends; then close again.";
+}
+
+void Document::RefuseCloseWhileBusy() const { ShowMessage(BusyCloseText(title_), MsgButtons::Ok, MsgIcon::Warning); }
+
+bool Document::CanCloseFrame() {
+  if (IsBusy()) {
+    RefuseCloseWhileBusy();
+    return false;
+  }
+  return SaveModified();
+}
+
+DocumentCommand::DocumentCommand(Document* doc) : doc_(doc), life_(doc ? doc->life_ : nullptr) {
+  if (life_) ++life_->commands;
+}
+
+DocumentCommand::~DocumentCommand() {
+  if (life_) --life_->commands;
 }
 
 void Document::SetPathName(const std::string& path) {

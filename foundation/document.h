@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,14 @@ class Document {
 
   // Asks to save changes: Yes saves (a failed save refuses), No drops them, Cancel refuses.
   virtual bool SaveModified();
-  // Whether the frame of this document may close; a document that is busy refuses.
-  virtual bool CanCloseFrame() { return SaveModified(); }
+  // Whether the frame of this document may close: a busy document refuses and says why,
+  // else the user is asked to save changes.
+  virtual bool CanCloseFrame();
+  // A command of the document is running (it holds a DocumentCommand): the document
+  // must not close under it.
+  virtual bool IsBusy() const { return life_->commands > 0; }
+  // Says that the document cannot close while its command runs, and how to stop it.
+  void RefuseCloseWhileBusy() const;
   // Saves under the current path, asking for one when there is none.
   bool DoFileSave();
   bool DoSave(const std::string& path);
@@ -87,11 +94,40 @@ class Document {
   virtual bool OnUpdateCommand(CmdUI& ui) { return false; }
 
  private:
+  friend class DocumentCommand;
+  // Outlives the document, so that a command that holds it can tell it has gone.
+  struct Life {
+    int commands = 0;
+    bool alive = true;
+  };
+  std::shared_ptr<Life> life_ = std::make_shared<Life>();
   std::string title_;
   std::string path_;
   bool modified_ = false;
   std::vector<View*> views_;
   CMultiDocTemplate* template_ = nullptr;
+};
+
+// The refusal of a close while a command runs.
+std::string BusyCloseText(const std::string& title);
+
+// Holds a document busy for a command's whole run: every wait (on the link, a transfer,
+// a dialog) runs the event loop, where the user may try to close the window or the
+// program. After each wait the command asks Alive() and stops quietly when the document
+// is gone. A null document holds nothing and is never alive.
+class DocumentCommand {
+ public:
+  explicit DocumentCommand(Document* doc);
+  ~DocumentCommand();
+  DocumentCommand(const DocumentCommand&) = delete;
+  DocumentCommand& operator=(const DocumentCommand&) = delete;
+
+  bool Alive() const { return life_ && life_->alive; }
+  Document* Get() const { return Alive() ? doc_ : nullptr; }
+
+ private:
+  Document* doc_;
+  std::shared_ptr<Document::Life> life_;
 };
 
 // Asks the user where to save a document; empty means cancelled. The UI sets it.

@@ -61,8 +61,13 @@ std::optional<ControllerLogin> ChooseControllerLogin(QWidget* owner,
                                                      const std::function<bool(const ControllerLogin&)>& before_access_code) {
   DesignerTransferHost* host = GetDesignerTransferHost();
   if (!host) return std::nullopt;
+  // Each step waits in the event loop (a list to choose from, the revision asked of the
+  // controller, the access code), where the owner may close.
+  const QPointer<QWidget> alive(owner);
+  auto gone = [&] { return owner != nullptr && alive.isNull(); };
   ControllerLogin login;
   login.controller = host->ChooseController(owner);
+  if (gone()) return std::nullopt;
   switch (login.controller.result) {
     case ControllerChoice::Result::kChosen: break;
     case ControllerChoice::Result::kNotNetwork:
@@ -72,12 +77,19 @@ std::optional<ControllerLogin> ChooseControllerLogin(QWidget* owner,
   }
   login.server = DottedAddress(login.controller.address);
   if (before_access_code && !before_access_code(login)) return std::nullopt;
-  if (!host->AskAccessCode(owner, &login.access_code)) return std::nullopt;
+  if (gone() || !host->AskAccessCode(owner, &login.access_code) || gone()) return std::nullopt;
   return login;
 }
 
+namespace {
+Document* DocumentOfView(QWidget* view) {
+  const auto* v = dynamic_cast<View*>(view);
+  return v ? v->GetDocument() : nullptr;
+}
+}  // namespace
+
 CDesignerTransfer::CDesignerTransfer(QWidget* view, const DesignerTransferTexts& texts)
-    : QObject(view), view_(view), texts_(texts) {
+    : QObject(view), view_(view), busy_(DocumentOfView(view)), texts_(texts) {
   ++g_running;
 }
 
@@ -195,15 +207,20 @@ void CDesignerTransfer::OnDone(bool upload) {
   std::string error;
   const bool read = !upload && ok && ReadWholeFile(local_path_, &bytes, &error);
   RemoveTemporaryFile();
+  // A message box waits in the event loop; the busy document keeps the view, and this
+  // child of it, alive meanwhile, and nothing runs on should they have gone all the same.
+  const QPointer<CDesignerTransfer> self(this);
   if (upload) {
     if (ok)
       Messages().Show(texts_.sent_message, texts_.sent_caption.empty() ? kAppTitle : texts_.sent_caption,
                       MsgButtons::Ok, MsgIcon::None);
     else if (!quiet)
       Messages().Show(text, texts_.send_error_caption, MsgButtons::Ok, MsgIcon::None);
+    if (!self) return;
     if (on_end_) on_end_(ok);
   } else if (!ok) {
     if (!quiet) Messages().Show(text, texts_.read_error_caption, MsgButtons::Ok, MsgIcon::None);
+    if (!self) return;
     if (on_failed_) on_failed_();
   } else {
     if (!read) {
@@ -212,8 +229,10 @@ void CDesignerTransfer::OnDone(bool upload) {
     } else {
       ok = on_image_ && on_image_(bytes);
     }
+    if (!self) return;
     if (!ok && on_failed_) on_failed_();
   }
+  if (!self) return;
   emit ended(ok);
   deleteLater();
 }

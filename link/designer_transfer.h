@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "foundation/controller_buffer.h"
+#include "foundation/document.h"
 #include "link/transfer_thread.h"
 
 class QWidget;
@@ -61,7 +62,8 @@ inline constexpr char kNetworkLinkCaption[] = "Cannot perform requested operatio
 // The steps every Dump and Read share: choose the controller, require a network link
 // (else the message above with the exclamation icon), run `before_access_code` (the
 // designer's own step, such as its report type or revision check: false stops, after the
-// designer's own message if any), and ask the access code. Nothing when any step stops.
+// designer's own message if any), and ask the access code. Nothing when any step stops,
+// and nothing when `owner` was closed while a step waited.
 std::optional<ControllerLogin> ChooseControllerLogin(
     QWidget* owner, const std::function<bool(const ControllerLogin&)>& before_access_code = {});
 
@@ -82,9 +84,11 @@ struct DesignerTransferTexts {
   uint32_t largest_image = kControllerImageBuffer;
 };
 
-// One running Dump or Read of a designer view. It is a child of the view: closing the
-// view cancels the transfer, waits for its worker and runs no callback. Otherwise it
-// reports the end in a message box, runs the designer's callback and deletes itself.
+// One running Dump or Read of a designer view. It holds the view's document busy until
+// it ends, so that the window refuses to close meanwhile. It is a child of the view:
+// should the view go all the same, the transfer is cancelled, its worker waited for and
+// no callback run. Otherwise it reports the end in a message box, runs the designer's
+// callback and deletes itself.
 class CDesignerTransfer : public QObject {
   Q_OBJECT
  public:
@@ -131,6 +135,7 @@ class CDesignerTransfer : public QObject {
   void RemoveTemporaryFile();
 
   QWidget* view_;
+  DocumentCommand busy_;
   DesignerTransferTexts texts_;
   QPointer<CTransferThread> thread_;
   std::string local_path_;

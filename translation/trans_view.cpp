@@ -31,6 +31,7 @@
 #include "widgets/print_lines.h"
 #include "widgets/progress_wnd.h"
 #include "widgets/report_list.h"
+#include "widgets/view_command.h"
 
 namespace {
 
@@ -276,6 +277,7 @@ void CTransView::OnDumpTranslation() {
     ShowMessage(refusal);
     return;
   }
+  const ViewCommand command(this, *this);
   const auto login = ChooseControllerLogin(this, [](const ControllerLogin& login) {
     // The revision cannot be asked while a command has the link; that is no mismatch.
     if (login.controller.link_busy && login.controller.link_busy()) {
@@ -289,12 +291,14 @@ void CTransView::OnDumpTranslation() {
     }
     return true;
   });
-  if (!login) return;
+  if (!login || !command.Alive()) return;
   CProgressWnd progress(window(), QStringLiteral("Dumping Translation..."));
   progress.SetText(std::string("Building translation image..."));
   progress.SetRange(0, static_cast<int>(kTranslatedTexts), 1);
   std::vector<uint8_t> image;
-  if (!BuildTranslationImage(doc->m_strName, doc->m_nCharSet, doc->m_texts, &image, [&] { return progress.StepAndPump(); }))
+  if (!BuildTranslationImage(doc->m_strName, doc->m_nCharSet, doc->m_texts, &image,
+                             [&] { return progress.StepAndPump() && command.Alive(); }) ||
+      !command.Alive())
     return;
   progress.SetText(std::string("Transferring translation image to Corrant.net..."));
   progress.SetPos(0);
@@ -316,8 +320,9 @@ void CTransView::OnReadTranslation() {
 bool CTransView::ReadTranslation() {
   CTranslation* doc = GetTranslation();
   if (doc == nullptr) return false;
+  const ViewCommand command(this, *this);
   const auto login = ChooseControllerLogin(this);
-  if (!login) return false;
+  if (!login || !command.Alive()) return false;
   CMultiDocTemplate* translations = doc->GetDocTemplate();
   return CDesignerTransfer::StartDownload(
              this, *login, kTranslationImageFile, TranslationTransferTexts(),
@@ -330,6 +335,7 @@ bool CTransView::ReadTranslation() {
 bool CTransView::ProcessTranslationImage(const std::vector<uint8_t>& image) {
   CTranslation* doc = GetTranslation();
   if (doc == nullptr) return false;
+  const ViewCommand command(this, *this);
   TranslationImageContents contents;
   TranslationImageError error;
   {
@@ -337,10 +343,11 @@ bool CTransView::ProcessTranslationImage(const std::vector<uint8_t>& image) {
     progress.SetText(std::string("Processing translation strings ..."));
     progress.SetRange(0, static_cast<int>(kTranslatedTexts), 1);
     progress.PeekAndPump(true, true);
-    if (progress.Cancelled) return false;
-    error = ParseTranslationImage(image, &contents, [&] { return progress.StepAndPump(); });
+    if (progress.Cancelled || !command.Alive()) return false;
+    error = ParseTranslationImage(image, &contents, [&] { return progress.StepAndPump() && command.Alive(); });
     if (error == TranslationImageError::kNone) progress.SetPos(static_cast<int>(kTranslatedTexts));
   }
+  if (!command.Alive()) return false;
   if (error != TranslationImageError::kNone) {
     if (error != TranslationImageError::kCancelled) ShowMessage(TranslationImageErrorText(error));
     return false;

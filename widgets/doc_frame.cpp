@@ -199,9 +199,12 @@ QAction* CDocFrame::AddCommand(QMenu* menu, int id, const QString& text, const Q
 }
 
 bool CDocFrame::RouteCommand(int id) {
-  // Routing may close this frame; keep it alive until the call ends.
   CmdUI ui = RouteUpdate(id);
   if (!ui.enabled) return false;
+  // A command that waits runs the event loop, where the user may close this window:
+  // the document stays busy, and refuses, until the command returns. Close and Exit
+  // are the two commands that mean to close it.
+  DocumentCommand busy(id == cmd::kFileClose || id == cmd::kAppExit ? nullptr : document_);
   bool done = false;
   if (View* v = GetActiveView(); v && v->OnCommand(id)) done = true;
   else if (document_ && document_->OnCommand(id)) done = true;
@@ -252,7 +255,7 @@ bool CDocFrame::OnCommand(int id) {
       return true;
     case cmd::kFileClose: {
       Document* doc = document_;
-      if (!doc || !doc->SaveModified()) return true;
+      if (!doc || !doc->CanCloseFrame()) return true;
       if (g_host && g_host->GetOpenDocumentCount() < 2) g_host->CloseAllDocumentsAndExit();
       else OwningTemplate(doc).CloseDocument(doc);
       return true;
@@ -332,6 +335,10 @@ void CDocFrame::DestroyFrame() {
 void CDocFrame::OnClose() {
   if (destroying_) return;
   Document* doc = document_;
+  if (doc && doc->IsBusy()) {
+    doc->RefuseCloseWhileBusy();
+    return;
+  }
   // While another frame shows the document, this one closes alone and the document stays.
   for (CDocFrame* other : Frames()) {
     if (other != this && doc && other->document_ == doc) {

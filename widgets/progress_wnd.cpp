@@ -51,29 +51,44 @@ bool IsUserInput(QEvent::Type t) {
 
 }  // namespace
 
-// Installed on the application while PeekAndPump runs.
+// Installed on the application while a modal PeekAndPump runs: input aimed at other
+// windows is swallowed.
 class ProgressInputFilter : public QObject {
  public:
-  ProgressInputFilter(CProgressWnd* wnd, bool cancel_on_escape, bool modal)
-      : wnd_(wnd), cancel_on_escape_(cancel_on_escape), modal_(modal) {}
+  explicit ProgressInputFilter(CProgressWnd* wnd) : wnd_(wnd) {}
 
   bool eventFilter(QObject* target, QEvent* event) override {
     QEvent::Type t = event->type();
     bool input = IsUserInput(t) || (t == QEvent::Close && event->spontaneous());
-    if (!input) return false;
-    bool ours = wnd_->Owns(target);
-    if (modal_ && !ours) return true;  // swallowed
-    if (cancel_on_escape_ && t == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        target->isWidgetType()) {
-      wnd_->Cancelled = true;
+    return input && !wnd_->Owns(target);
+  }
+
+ private:
+  CProgressWnd* wnd_;
+};
+
+// Installed on the application for the window's whole life: the operation also waits
+// for replies and transfers between its pumps, and those waits run the event loop too,
+// so an Escape typed then must count as well. Non-modal, an Escape typed into any window
+// of the program counts; modal, only the window's own. A dialog that the operation shows
+// meanwhile (a question, the access code) keeps its own Escape.
+class ProgressEscapeFilter : public QObject {
+ public:
+  explicit ProgressEscapeFilter(CProgressWnd* wnd) : wnd_(wnd) {}
+
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !target->isWidgetType() || !wnd_->escape_cancels_) return false;
+    if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+    if (!wnd_->Owns(target)) {
+      const QWidget* dialog = QApplication::activeModalWidget();
+      if (wnd_->modal_ || (dialog && dialog != wnd_)) return false;
     }
+    wnd_->Cancelled = true;
     return false;
   }
 
  private:
   CProgressWnd* wnd_;
-  bool cancel_on_escape_;
-  bool modal_;
 };
 
 CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
@@ -107,9 +122,14 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
     windowHandle()->setTransientParent(owner->windowHandle());
   }
   Show();
+  escape_filter_ = new ProgressEscapeFilter(this);
+  qApp->installEventFilter(escape_filter_);
 }
 
-CProgressWnd::~CProgressWnd() = default;
+CProgressWnd::~CProgressWnd() {
+  qApp->removeEventFilter(escape_filter_);
+  delete escape_filter_;
+}
 
 bool CProgressWnd::Owns(QObject* target) const {
   if (target == this) return true;
@@ -175,10 +195,12 @@ void CProgressWnd::SetText(const QString& text) { text_->setText(text.left(511))
 
 void CProgressWnd::PeekAndPump(bool cancel_on_escape, bool modal) {
   if (Cancelled) return;
-  ProgressInputFilter filter(this, cancel_on_escape, modal);
-  qApp->installEventFilter(&filter);
+  escape_cancels_ = cancel_on_escape;
+  modal_ = modal;
+  ProgressInputFilter filter(this);
+  if (modal) qApp->installEventFilter(&filter);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  qApp->removeEventFilter(&filter);
+  if (modal) qApp->removeEventFilter(&filter);
   pace_.Mark();
   if (modal && !cancel_->hasFocus()) {
     activateWindow();
@@ -198,15 +220,14 @@ bool CProgressWnd::StepAndPump() {
 
 void CProgressWnd::WaitUntilCancelled() {
   if (Cancelled) return;
-  ProgressInputFilter filter(this, true, false);
-  qApp->installEventFilter(&filter);
+  escape_cancels_ = true;
+  modal_ = false;
   QEventLoop loop;
   // Asked each time the loop has handled what was pending.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [this, &loop] {
     if (Cancelled) loop.quit();
   });
   loop.exec();
-  qApp->removeEventFilter(&filter);
 }
 
 void CProgressWnd::Show() {

@@ -35,7 +35,8 @@ class CProgressWnd : public QWidget {
   // Dispatches pending events. Esc cancels when `cancel_on_escape` is set: any window's
   // Esc when not modal, the popup's own when modal. Modal: user input aimed at any
   // other window is swallowed; everything else (paint, timers, queued signals, the
-  // single-instance hand-off) is still dispatched.
+  // single-instance hand-off) is still dispatched. The Esc rule set by the last call
+  // (at first: cancel, not modal) also holds while the operation waits between pumps.
   void PeekAndPump(bool cancel_on_escape = true, bool modal = true);
   // One step of such a loop: StepIt, then PeekAndPump as above; false once cancelled.
   // The bar, the caption and the pump follow the screen's pace: a step within a frame
@@ -63,7 +64,12 @@ class CProgressWnd : public QWidget {
 
  private:
   friend class ProgressInputFilter;
+  friend class ProgressEscapeFilter;
   bool Owns(QObject* target) const;
+
+  QObject* escape_filter_ = nullptr;
+  bool escape_cancels_ = true;
+  bool modal_ = false;
 
   int position_ = 0;
   int percentage_ = 0;

@@ -289,12 +289,12 @@ TEST_P(Transfer, DumpRejectionsDifferBetweenTheTwins) {
   doc.SetSecurityLevel(*pulses, 2);
   pulses->m_bValid = 1;
 
-  // Dump All: a plain box, and no level after a refused value.
+  // Dump All: a plain box (with Cancel for a way out), and no level after a refused value.
   controller.AddFaultFor("PC CF 102", SimulatedController::Reject(3));
   doc.OnDumpAll();
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].text, "Unable to write 102 Pulse Out 1 Pulses/Amount");
-  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OkCancel);
   EXPECT_TRUE(WithPrefix(controller.Commands(), "XC").empty());
 
   // Dump Selected Folder: the protocol's report, and the level still goes; its failure
@@ -311,6 +311,42 @@ TEST_P(Transfer, DumpRejectionsDifferBetweenTheTwins) {
   EXPECT_EQ(messages.shown()[1].text, "Unable to set security level 2 for Pulse Outputs 102 Pulse Out 1 Pulses/Amount\n");
   EXPECT_EQ(WithPrefix(controller.Commands(), "XC"), (Commands{"XC CF 102 2"}));
   EXPECT_EQ(controller.Commands().back(), "LO");
+}
+
+// Cancel in the box of a refused code ends the walk there, as Cancel in the progress
+// window does: nothing more is sent, a dump does not leave program mode, a read keeps the
+// codes read before.
+TEST_P(Transfer, CancelInTheBoxOfARefusedCodeStopsTheWalk) {
+  LoadEveryCode("5");
+  Connect();
+  struct Case {
+    const char* name;
+    void (DeviceSession::*command)();
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"Read All", &DeviceSession::OnReadAll, "PV CF 102"},
+      {"Dump All", &DeviceSession::OnDumpAll, "PC CF 102"},
+      {"Dump Selected Folder", &DeviceSession::OnDumpSelectedFolder, "PC CF 102"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext) r->m_bValid = 1;  // every code to dump
+    doc.m_nSelectedFolder = 1;
+    messages.Clear();
+    controller.ClearCommands();
+    ui.progress.clear();
+    controller.AddFaultFor(c.refused, SimulatedController::Reject(14));
+    messages.Answer(MsgResult::Cancel);
+    (doc.*c.command)();
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OkCancel);
+    const Commands sent = controller.Commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().rfind(c.refused, 0), 0u) << sent.back();
+    ASSERT_EQ(ui.progress.size(), 1u);
+    EXPECT_FALSE(ui.progress[0].waitedForClose);
+  }
 }
 
 TEST_P(Transfer, DumpSelectedFolderPassesOverReadOnlyCodes) {

@@ -1,22 +1,31 @@
 // Dump and Read of the language image against a real FTP server on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
+#include "config/tolvane_doc.h"
 #include "foundation/commands.h"
+#include "foundation/profile.h"
+#include "link/event_loop_wait.h"
+#include "link/link_wait.h"
 #include "link/designer_transfer.h"
 #include "support/bytes.h"
 #include "support/ftp_server.h"
 #include "support/one_device_host.h"
 #include "support/scripted_messages.h"
 #include "support/scripted_transfer_host.h"
+#include "support/simulated_controller.h"
 #include "support/temp_dir.h"
 #include "translation/trans_view.h"
 #include "translation/translation_document.h"
@@ -243,6 +252,61 @@ TEST_F(TranslationTransfer, AFailedReadsFileIsGoneWhenItsMessageShows) {
     EXPECT_TRUE(left.empty()) << c.why << ": " << ::testing::PrintToString(left);
     EXPECT_TRUE(ReadDocuments().empty()) << c.why;
   }
+}
+
+// The dump asks the configuration document's controller for its revision, a wait in the
+// event loop: the window closed meanwhile stays, says why, and the dump goes on. So it
+// does while the image is sent.
+TEST_F(TranslationTransfer, TheWindowStaysWhileTheDumpWaits) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  SimulatedController controller;
+  controller.SetFirmwareChecksum(0xC2041A43);  // revision 0.24
+  controller.AddFaultFor("GP", SimulatedController::LateReply(std::chrono::milliseconds(400)));
+  setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
+  EventLoopWait wait;
+  ScopedLinkWait during(&wait);
+  CTolvaneDoc config;
+  config.m_nCommPort = 0;
+  config.m_dwAddress = 0x7F000001;
+  config.OpenCommLink();
+  host.choice.device_revision = [&config] { return config.GetDeviceRevision(); };
+
+  doc->m_strName = "Test";
+  doc->m_texts[0] = "ABC";
+  const std::string refused = BusyCloseText(doc->GetTitle());
+  QPointer<CDocFrame> watched(frame);
+  bool tried = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto sent = controller.Commands();
+    if (tried || std::find(sent.begin(), sent.end(), "GP") == sent.end()) return;
+    tried = true;
+    frame->close();
+    frame->Action(cmd::kFileClose)->trigger();
+  });
+  user.start(5);
+  Command(cmd::kDumpAll);
+  user.stop();
+  ASSERT_TRUE(tried);
+  ASSERT_FALSE(watched.isNull());
+  EXPECT_EQ(host.access_code_asked, 1);
+  ASSERT_EQ(CDesignerTransfer::Running(), 1);
+  frame->close();  // while the image is sent
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_FALSE(watched.isNull());
+  EXPECT_EQ(ftp->Get("CONFIG/LANGUAGE.CFG"), TestImage());
+  EXPECT_EQ(messages.texts(), (Texts{refused, refused, refused, "Translation transfer to Corrant.net complete."}));
+
+  // Once the dump has ended the window closes.
+  frame->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watched.isNull());
+  doc = nullptr;
+  config.DeleteProtocol();
+  controller.Stop();
+  unsetenv("TOLVANE_CONTROLLER_PORT");
+  SetProfile(nullptr);
 }
 
 TEST_F(TranslationTransfer, ReadShowsTheTextsInANewModifiedDocument) {

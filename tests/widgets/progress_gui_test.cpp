@@ -5,11 +5,13 @@
 #include <thread>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "config/progress_wnd_sink.h"
@@ -122,6 +124,52 @@ TEST(ProgressWnd, EscapeCancelsOnlyWhenAsked) {
     PostClick(wnd.CancelButton());
     wnd.PeekAndPump(false, true);
     EXPECT_TRUE(wnd.Cancelled);
+  }
+}
+
+// Between its pumps an operation waits for a reply or a transfer in an event loop of its
+// own; an Esc typed then follows the rule of the last pump.
+TEST(ProgressWnd, AnEscapeTypedWhileTheOperationWaitsCounts) {
+  OtherWindow other;
+  auto wait = [] { QCoreApplication::processEvents(); };
+  {
+    // Before any pump and after a non-modal one: any window's Esc counts.
+    CProgressWnd wnd;
+    PostEscape(&other.button);
+    wait();
+    EXPECT_TRUE(wnd.Cancelled);
+    CProgressWnd later;
+    later.PeekAndPump(true, false);
+    PostEscape(&other.button);
+    wait();
+    EXPECT_TRUE(later.Cancelled);
+  }
+  {
+    // After a modal pump only the window's own.
+    CProgressWnd wnd;
+    wnd.PeekAndPump(true, true);
+    PostEscape(&other.button);
+    wait();
+    EXPECT_FALSE(wnd.Cancelled);
+    PostEscape(wnd.CancelButton());
+    wait();
+    EXPECT_TRUE(wnd.Cancelled);
+  }
+  {
+    // With cancel-on-Escape off, none.
+    CProgressWnd wnd;
+    wnd.PeekAndPump(false, false);
+    PostEscape(wnd.CancelButton());
+    wait();
+    EXPECT_FALSE(wnd.Cancelled);
+  }
+  {
+    // A box the operation shows meanwhile keeps its own Esc.
+    CProgressWnd wnd;
+    QDialog box;
+    QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
+    EXPECT_EQ(box.exec(), QDialog::Rejected);
+    EXPECT_FALSE(wnd.Cancelled);
   }
 }
 
