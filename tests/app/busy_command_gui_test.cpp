@@ -26,6 +26,7 @@
 #include "foundation/profile.h"
 #include "link/designer_transfer.h"
 #include "support/doc_frames.h"
+#include "support/open_progress.h"
 #include "support/simulated_controller.h"
 #include "widgets/doc_frame.h"
 #include "widgets/progress_wnd.h"
@@ -33,12 +34,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-CProgressWnd* OpenProgress() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible()) return p;
-  return nullptr;
-}
 
 // Runs `step` from the event loop every few milliseconds while the command runs, which
 // is how the user's keys and clicks reach a command that waits.

@@ -17,18 +17,13 @@
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
 #include "link/link_timeouts.h"
+#include "support/open_progress.h"
 #include "support/scripted_messages.h"
 #include "support/simulated_controller.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-CProgressWnd* OpenProgress() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible()) return p;
-  return nullptr;
-}
 
 class SessionWindows : public ::testing::Test {
  protected:

@@ -128,12 +128,21 @@ TEST_F(SerialPortTest, PortsOfOneComNumberShareTheFirstOnesLine) {
   EXPECT_EQ(cfgetospeed(&tio), static_cast<speed_t>(B38400));
 }
 
-TEST_F(SerialPortTest, PortsReachingOneDeviceByAnotherNameShareIt) {
-  // A by-id style name of the same device, on another COM number.
+// COM4 reaches the line of COM3 through a by-id style name of the same device.
+class SerialLineByIdTest : public SerialPortTest {
+ protected:
+  SerialLineByIdTest() : byId(dir.File("usb-Corrant_line-if00")) {
+    linked = symlink(pty_.slavePath().c_str(), byId.c_str()) == 0;
+    profile_.MapCom(4, byId);
+  }
+
   TempDir dir;
-  const std::string byId = dir.File("usb-Corrant_line-if00");
-  ASSERT_EQ(symlink(pty_.slavePath().c_str(), byId.c_str()), 0);
-  profile_.MapCom(4, byId);
+  const std::string byId;
+  bool linked = false;
+};
+
+TEST_F(SerialLineByIdTest, PortsReachingOneDeviceByAnotherNameShareIt) {
+  ASSERT_TRUE(linked);
   SerialPort a(3, LineSettings{});
   SerialPort b(4, LineSettings{});
   ASSERT_TRUE(a.IsOpen());
@@ -144,11 +153,8 @@ TEST_F(SerialPortTest, PortsReachingOneDeviceByAnotherNameShareIt) {
   EXPECT_NE(a.LineKey(), SerialLineKey("/nonexistent/tolvane-tty"));
 }
 
-TEST_F(SerialPortTest, AnotherPortOfTheLineTakesNothingFromAWaitingRead) {
-  TempDir dir;
-  const std::string byId = dir.File("usb-Corrant_line-if00");
-  ASSERT_EQ(symlink(pty_.slavePath().c_str(), byId.c_str()), 0);
-  profile_.MapCom(4, byId);
+TEST_F(SerialLineByIdTest, AnotherPortOfTheLineTakesNothingFromAWaitingRead) {
+  ASSERT_TRUE(linked);
   SerialPort a(3, LineSettings{});
   SerialPort b(4, LineSettings{});
   int wrote = -1, read = -1, status = -1;

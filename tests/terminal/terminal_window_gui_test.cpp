@@ -25,6 +25,7 @@
 #include "foundation/profile.h"
 #include "link/com_protocol.h"
 #include "support/modal_dialogs.h"
+#include "support/open_progress.h"
 #include "support/scripted_messages.h"
 #include "support/short_timeouts.h"
 #include "support/simulated_controller.h"
@@ -55,12 +56,6 @@ bool ProcessUntil(const std::function<bool()>& done, std::chrono::milliseconds l
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
   return true;
-}
-
-CProgressWnd* OpenProgress() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible()) return p;
-  return nullptr;
 }
 
 class TerminalWindow : public ::testing::Test {
