@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -169,6 +170,15 @@ TEST(ProgressWnd, AnEscapeTypedWhileTheOperationWaitsCounts) {
     QDialog box;
     QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
     EXPECT_EQ(box.exec(), QDialog::Rejected);
+    EXPECT_FALSE(wnd.Cancelled);
+  }
+  {
+    // So does a menu open in another window: its Esc only closes it.
+    CProgressWnd wnd;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    QTimer::singleShot(0, &menu, [&menu] { QTest::keyClick(&menu, Qt::Key_Escape); });
+    EXPECT_EQ(menu.exec(QPoint(0, 0)), nullptr);
     EXPECT_FALSE(wnd.Cancelled);
   }
 }
