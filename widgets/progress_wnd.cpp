@@ -238,6 +238,8 @@ void CProgressWnd::Show() {
 }
 
 void CProgressWnd::closeEvent(QCloseEvent* event) {
-  // No close box: the window lives as long as the object.
+  // The window lives as long as the object. It asks for no close box, but a window
+  // manager may draw one all the same: that stops the operation, as Cancel does.
   event->ignore();
+  OnCancel();
 }

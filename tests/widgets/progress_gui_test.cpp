@@ -183,6 +183,15 @@ TEST(ProgressWnd, AnEscapeTypedWhileTheOperationWaitsCounts) {
   }
 }
 
+// A window manager may draw a close box on the window all the same: it stops the
+// operation as Cancel does, and the window stays for the operation to end.
+TEST(ProgressWnd, ItsCloseBoxActsAsCancel) {
+  CProgressWnd wnd;
+  EXPECT_FALSE(wnd.close());
+  EXPECT_TRUE(wnd.Cancelled);
+  EXPECT_TRUE(wnd.isVisible());
+}
+
 TEST(ProgressWnd, ModalPumpSwallowsInputButDeliversQueuedSignals) {
   OtherWindow other;
   QObject receiver;
