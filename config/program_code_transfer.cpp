@@ -172,6 +172,7 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       }
       std::string levelReply;
       const int levelStatus = ReadBoundedReply(*m_pProtocol, levelReply, buffer);
+      if (levelStatus != port_status::kOk && progress.Cancelled()) return stop();  // stopped while it was awaited
       if (levelStatus != port_status::kOk && levelStatus != port_status::kRejected) {
         const MsgResult answer = m_pProtocol->ReportError(std::nullopt, MsgButtons::AbortRetryIgnore);
         if (answer == MsgResult::Abort) return stop();
@@ -240,6 +241,7 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
           ShowMessage("Error in transmission of " + LongName(*r));
           return WalkEnd::Stopped;
         }
+        if (levelStatus != port_status::kOk && progress.Cancelled()) return WalkEnd::Stopped;
         if (levelStatus != port_status::kOk) {
           const int folder = r->m_nFolder >= 0 && r->m_nFolder < kFolderCount ? r->m_nFolder : 0;
           ShowMessage(LevelRefusedText(level, FolderNames[folder], LongName(*r)));

@@ -22,9 +22,11 @@ struct EventLoopWait::Watch {
       : fd(descriptor),
         events(wanted),
         notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
+    // Once it has fired, nobody reads the descriptor until its wait has control again
+    // (a wait nested in it may run for long): the loop must not spin on it meanwhile.
     QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
       if (waiting) fired = true;
-      else notifier.setEnabled(false);  // nobody reads it now: the loop must not spin on it
+      notifier.setEnabled(false);
     });
   }
 };

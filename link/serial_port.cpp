@@ -29,12 +29,14 @@ struct SerialLine {
   int fd = -1;
   int users = 0;
   bool busy = false;
+  int failure = 0;  // the system's error once the device has failed; no port uses it again
 };
 
 namespace {
 
 std::mutex g_tableMutex;
-std::map<std::string, SerialLine> g_lines;  // nodes stay put until their last user goes
+// A failed line leaves the table at once; its ports keep it until each has closed.
+std::map<std::string, std::shared_ptr<SerialLine>> g_lines;
 
 bool SpeedOf(int rate, speed_t& speed) {
   static constexpr std::pair<int, speed_t> kSpeeds[] = {
@@ -102,14 +104,16 @@ SerialPort::SerialPort(int comNumber, const LineSettings& settings) {
   auto found = g_lines.find(key);
   if (found != g_lines.end()) {
     // A later port uses the line exactly as the first opener set it.
-    m_hPort = found->second.fd;
+    m_hPort = found->second->fd;
   } else if (!OpenDevice(device, settings)) {
     m_nStatus = port_status::kCannotOpen;
     return;
   } else {
-    found = g_lines.emplace(key, SerialLine{m_hPort}).first;
+    auto line = std::make_shared<SerialLine>();
+    line->fd = m_hPort;
+    found = g_lines.emplace(key, std::move(line)).first;
   }
-  line_ = &found->second;
+  line_ = found->second;
   lineKey_ = key;
   ++line_->users;
   m_nDataBits = static_cast<std::uint8_t>(settings.ByteSize);
@@ -181,22 +185,39 @@ bool SerialPort::OpenDevice(const std::string& device, const LineSettings& setti
   return true;
 }
 
-SerialPort::~SerialPort() {
-  if (!IsOpen()) return;
+SerialPort::~SerialPort() { Release(); }
+
+void SerialPort::Release() {
+  if (!line_) return;
   std::lock_guard<std::mutex> lock(g_tableMutex);
-  if (--line_->users == 0) {
-    CloseDevice(line_->fd);
-    g_lines.erase(lineKey_);
-  }
+  if (--line_->users == 0) CloseDevice(line_->fd);
+  auto entry = g_lines.find(lineKey_);
+  if (entry != g_lines.end() && entry->second == line_ && (line_->users == 0 || line_->failure != 0))
+    g_lines.erase(entry);
+  line_.reset();
+  m_hPort = -1;
+  m_nState = 0;
+}
+
+void SerialPort::HangUp(int error) {
+  Fail(port_status::kReceive, error);
+  line_->failure = error;
+  Release();
 }
 
 int SerialPort::Write(std::string_view data) {
   if (!IsOpen()) return 0;
+  if (line_->failure != 0) {
+    HangUp(line_->failure);
+    return 0;
+  }
   if (line_->busy) {
     Fail(port_status::kReceive, EINPROGRESS);
     return 0;
   }
-  BusyMark mark(line_->busy);
+  // Held for the call: a hang-up releases the port's own hold under the busy mark.
+  const std::shared_ptr<SerialLine> line = line_;
+  BusyMark mark(line->busy);
   auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
   size_t sent = 0;
   while (sent < data.size()) {
@@ -209,7 +230,7 @@ int SerialPort::Write(std::string_view data) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) {
-      Fail(port_status::kReceive, errno);
+      HangUp(errno);
       return 0;
     }
     if (GetLinkWait().Wait(m_hPort, POLLOUT, deadline, {}) == LinkWait::Result::kTimedOut) {
@@ -238,11 +259,16 @@ int SerialPort::ReadByte(char& byte) {
 
 int SerialPort::Read(char* buffer, int length, int terminator) {
   if (!IsOpen()) return 0;
+  if (line_->failure != 0) {
+    HangUp(line_->failure);
+    return 0;
+  }
   if (line_->busy) {
     Fail(port_status::kReceive, EINPROGRESS);
     return 0;
   }
-  BusyMark mark(line_->busy);
+  const std::shared_ptr<SerialLine> line = line_;
+  BusyMark mark(line->busy);
   if (!buffer || length < 1) {
     Fail(port_status::kProtocol);
     return 0;
@@ -252,7 +278,7 @@ int SerialPort::Read(char* buffer, int length, int terminator) {
     char byte;
     int r = ReadByte(byte);
     if (r < 0) {
-      Fail(port_status::kReceive, errno);
+      HangUp(errno);
       return 0;
     }
     if (r == 0) {

@@ -1,11 +1,13 @@
 // A controller link over a serial line (COM1 to COM99), a termios device in raw mode.
 // Every port on one device (its canonical path, whatever COM numbers name it) shares the
 // device that the first one opened, with the line settings that the first one gave; the
-// last one to go closes it.
+// last one to go closes it. A device that fails under a read or write is given up: its
+// ports close, and the next port on that path opens it afresh.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "link/com_stream.h"
@@ -57,8 +59,13 @@ class SerialPort : public ComStream, public s_com_opts {
   bool OpenFailed(const std::string& device, const std::string& reason, int fd = -1);
   // 1 when a byte was read, 0 when none came in time, -1 on a failure (errno set).
   int ReadByte(char& byte);
+  // The device failed under a read or write (hung up, pulled out): the line is marked
+  // gone and this port closes, as every other port on it does at its next use.
+  void HangUp(int error);
+  // Leaves the line; the last port on it closes the device.
+  void Release();
 
   std::chrono::milliseconds byteTimeout_;
-  SerialLine* line_ = nullptr;  // the shared device while open
+  std::shared_ptr<SerialLine> line_;  // the shared device while open
   std::string lineKey_;
 };

@@ -18,6 +18,7 @@
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "foundation/message_service.h"
+#include "link/line_hold.h"
 #include "terminal/command_templates.h"
 #include "terminal/terminal_progress.h"
 #include "views/text_code_chars.h"
@@ -164,8 +165,10 @@ void CEmulatorView::OnCommandEditChange(const QString& text) {
       RunTypedLine(line);
     } else {
       // A line under two characters is never sent, and a line waits while a macro or
-      // another device command runs.
+      // another device command runs; the user is told of the other command, which
+      // nothing in this window shows.
       SetCommandText(line, line.size());
+      if (line.size() >= 2 && terminal_.LinkHeldElsewhere()) ShowMessage(kLineBusyMessage);
     }
   } else if (text.size() < kUpperCaseBelow) {
     const QString upper = UpperAscii(text);

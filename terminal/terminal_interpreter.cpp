@@ -83,6 +83,10 @@ bool TerminalInterpreter::CanRunTypedLine() const {
   return !inStep_ && !MacroRunning() && !SessionBusy(window_.Session());
 }
 
+bool TerminalInterpreter::LinkHeldElsewhere() const {
+  return !inStep_ && !MacroRunning() && SessionBusy(window_.Session());
+}
+
 bool TerminalInterpreter::RunTypedLine(const std::string& line) {
   if (!CanRunTypedLine()) return false;
   // A typed line goes to the controller of the document; ADDRESS lasts for a macro run.

@@ -41,6 +41,9 @@ class TerminalInterpreter {
   // Whether a typed line can run now: not while a macro runs, a step is under way or the
   // document is busy with another device command.
   bool CanRunTypedLine() const;
+  // Whether the link is held by a device command other than a step of this terminal:
+  // another command of the document, or another document's on the same line.
+  bool LinkHeldElsewhere() const;
   // Runs a typed line at once with the document's unit address; false (nothing done)
   // when it cannot run now.
   bool RunTypedLine(const std::string& line);

@@ -71,7 +71,8 @@ class ProgressInputFilter : public QObject {
 // for replies and transfers between its pumps, and those waits run the event loop too,
 // so an Escape typed then must count as well. Non-modal, an Escape typed into any window
 // of the program counts; modal, only the window's own. A dialog that the operation shows
-// meanwhile (a question, the access code) keeps its own Escape.
+// meanwhile (a question, the access code) keeps its own Escape, as does an open menu or
+// list, which Escape closes.
 class ProgressEscapeFilter : public QObject {
  public:
   explicit ProgressEscapeFilter(CProgressWnd* wnd) : wnd_(wnd) {}
@@ -81,7 +82,7 @@ class ProgressEscapeFilter : public QObject {
     if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
     if (!wnd_->Owns(target)) {
       const QWidget* dialog = QApplication::activeModalWidget();
-      if (wnd_->modal_ || (dialog && dialog != wnd_)) return false;
+      if (wnd_->modal_ || (dialog && dialog != wnd_) || QApplication::activePopupWidget()) return false;
     }
     wnd_->Cancelled = true;
     return false;
@@ -237,6 +238,8 @@ void CProgressWnd::Show() {
 }
 
 void CProgressWnd::closeEvent(QCloseEvent* event) {
-  // No close box: the window lives as long as the object.
+  // The window lives as long as the object. It asks for no close box, but a window
+  // manager may draw one all the same: that stops the operation, as Cancel does.
   event->ignore();
+  OnCancel();
 }

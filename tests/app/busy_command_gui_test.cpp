@@ -166,6 +166,44 @@ TEST_P(EscapeDuringReadAll, StopsTheWalkOnceTheReplyInFlightIsHandled) {
 INSTANTIATE_TEST_SUITE_P(Into, EscapeDuringReadAll, ::testing::Values(false, true),
                          [](const auto& info) { return std::string(info.param ? "ProgressWindow" : "Frame"); });
 
+// The wait for a code's security level ends on Escape as the wait for its value does:
+// the walk stops without a box, and nothing more is sent.
+TEST_F(BusyCommand, EscapeWhileALevelIsAwaitedStopsReadAllAndDumpAllWithoutABox) {
+  Connect();
+  const std::string value = ReadCommandOf(5);
+  struct Case {
+    const char* name;
+    int command;
+    std::string slow;  // the level command of the record above
+  };
+  const Case cases[] = {
+      {"Read All", device_cmd::kReadAll, "XV" + value.substr(2)},
+      {"Dump All", device_cmd::kDumpAll, "XC" + value.substr(2) + " 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (DBParam* r = doc->FirstRecord(); r; r = r->m_pNext) {
+      r->m_bValid = 1;
+      doc->SetSecurityLevel(*r, 2);
+    }
+    messages.Clear();
+    controller.ClearCommands();
+    controller.AddFaultFor(c.slow, SimulatedController::LateReply(1500ms));
+    bool typed = false;
+    WhileWaiting user([&] {
+      const auto sent = controller.Commands();
+      if (typed || !OpenProgress() || std::find(sent.begin(), sent.end(), c.slow) == sent.end()) return;
+      typed = true;
+      QTest::keyClick(frame, Qt::Key_Escape);
+    });
+    Trigger(frame, c.command);
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(After(c.slow).empty()) << "a frame went out after the Escape";
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_EQ(OpenProgress(), nullptr);
+  }
+}
+
 // A log retrieval pumps modally: an Escape typed into its progress window while a
 // transaction's first reply is awaited ends it before the transaction's next request.
 TEST_F(BusyCommand, EscapeStopsALogRetrievalBeforeItsNextRequest) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include "link/link_timeouts.h"
 #include "support/doc_frames.h"
 #include "support/simulated_controller.h"
+#include "terminal/emulator_view.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 
@@ -92,6 +94,47 @@ TEST_F(AppSharedLine, ANewDocumentOnTheLineChecksItOnceTheCommandHasEnded) {
   EXPECT_EQ(second->ConnectionState, 4);
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1", "PV SY 111", "GP", "PC SY 111 1"}));
   EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+}
+
+// A line typed into the terminal of a second document on the line while the first's
+// command waits is not sent; the user is told why, and the line stays to be sent again.
+TEST_F(AppSharedLine, ATerminalLineOfAnotherDocumentSaysTheLineIsBusy) {
+  ASSERT_TRUE(Start());
+  auto* first = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CDocFrame* firstFrame = FrameOf(first);
+  ASSERT_NE(firstFrame, nullptr);
+  firstFrame->UpdateCommands();
+  firstFrame->Action(cmd::kFileNew)->trigger();
+  CTolvaneDoc* second = nullptr;
+  for (Document* d : app->m_pConfigTemplate->Documents())
+    if (d != first) second = static_cast<CTolvaneDoc*>(d);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return second->ConnectionState >= 0; }, 5s));
+  CDocFrame* secondFrame = FrameOf(second);
+  ASSERT_NE(secondFrame, nullptr);
+  secondFrame->UpdateCommands();
+  secondFrame->Action(device_cmd::kTerminalEmulator)->trigger();
+  auto* terminal = FirstViewOf<CEmulatorView>(*second);
+  ASSERT_NE(terminal, nullptr);
+  controller.ClearCommands();
+  messages.Clear();
+
+  SimulatedController::Fault late = SimulatedController::LateReply(500ms);
+  late.match = "PV SY 111";
+  controller.AddFault(late);
+  QString left;
+  QTimer::singleShot(100ms, [&] {
+    QLineEdit* box = terminal->CommandBox();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("es"));
+    QTest::keyClick(box, Qt::Key_Return);
+    left = box->text();
+  });
+  firstFrame->UpdateCommands();
+  firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(left, QStringLiteral("ES"));
+  EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));  // the first's check alone
 }
 
 }  // namespace

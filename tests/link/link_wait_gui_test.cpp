@@ -1,11 +1,15 @@
 // The ports' wait in the event loop: while a serial line or a socket is silent, the GUI
 // thread keeps handling its timers, posted events and clicks at once; the deadline, a
 // Cancel clicked meanwhile, and the refusal of a nested call on the busy port all hold.
+#include <poll.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <memory>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -155,6 +159,32 @@ TEST_P(LinkWaitGui, AReplyEndsTheWaitAtOnce) {
   EXPECT_GT(n, 0);
   EXPECT_EQ(std::string(buf, n > 0 ? n : 0).substr(0, 5), "*01GP");
   EXPECT_LT(Clock::now() - start, 300ms);
+}
+
+// Another document's command may run from the event loop while a wait is under way, and
+// the outer wait's reply may come meanwhile: it is kept for the outer wait, and the nested
+// wait does not spin on the descriptor that nobody reads yet.
+TEST(LinkWaitGuiNested, AReplyToTheOuterWaitIsKeptWithoutSpinningTheNestedOne) {
+  EventLoopWait wait;
+  int outer[2], inner[2];
+  ASSERT_EQ(pipe(outer), 0);
+  ASSERT_EQ(pipe(inner), 0);
+  int wakeups = -1;
+  LinkWait::Result nested = LinkWait::Result::kReady;
+  QTimer::singleShot(0, [&] {
+    ASSERT_EQ(write(outer[1], "*", 1), 1);  // the outer reply arrives
+    int count = 0;
+    const auto counting = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                           [&count] { ++count; });
+    nested = wait.Wait(inner[0], POLLIN, Clock::now() + 300ms, {});
+    QObject::disconnect(counting);
+    wakeups = count;
+  });
+  EXPECT_EQ(wait.Wait(outer[0], POLLIN, Clock::now() + 5s, {}), LinkWait::Result::kReady);
+  EXPECT_EQ(nested, LinkWait::Result::kTimedOut);
+  // A handful: the reply once and the nested deadline; a spinning loop wakes thousands of times.
+  EXPECT_LT(wakeups, 50);
+  for (int fd : {outer[0], outer[1], inner[0], inner[1]}) close(fd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LinkWaitGui, ::testing::Values(Line::kSerial, Line::kNetwork),

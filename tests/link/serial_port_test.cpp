@@ -326,6 +326,33 @@ TEST_F(SerialPortTest, Status6ShowsTheErrorSavedAtTheFailure) {
   EXPECT_EQ(boxes.shown()[0].buttons, MsgButtons::Ok);
 }
 
+// A line that hangs up (the adapter pulled, the far end gone) closes each port on it at
+// its next use, so that the next connection check opens the device afresh instead of
+// failing on the dead one for good.
+TEST_F(SerialPortTest, AHungUpLineClosesItsPortsAndTheDeviceOpensAfresh) {
+  {
+    SerialPort first(3, LineSettings{});
+    SerialPort second(3, LineSettings{});  // the same device
+    ASSERT_TRUE(first.IsOpen());
+    ASSERT_TRUE(second.IsOpen());
+    pty_.CloseMaster();
+    char buf[4];
+    EXPECT_EQ(first.Read(buf, 4, '\n'), 0);
+    EXPECT_EQ(first.m_nStatus, port_status::kReceive);
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(second.Write("*01GP\r\n"), 0);
+    EXPECT_EQ(second.m_nStatus, port_status::kReceive);
+    EXPECT_FALSE(second.IsOpen());
+  }
+  // The line comes back, here as another pseudo-terminal under COM3.
+  PseudoTerminal again;
+  profile_.MapCom(3, again.slavePath());
+  SerialPort port(3, LineSettings{});
+  ASSERT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.Write("*01GP\r\n"), 7);
+  EXPECT_EQ(again.ReadAll(), "*01GP\r\n");
+}
+
 TEST_F(SerialPortTest, LateReplyIsPurgedBeforeTheNextCommand) {
   for (bool mini : {false, true}) {
     auto p = MakeSerialProtocol(mini, 3);

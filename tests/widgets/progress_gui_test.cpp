@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -171,6 +172,24 @@ TEST(ProgressWnd, AnEscapeTypedWhileTheOperationWaitsCounts) {
     EXPECT_EQ(box.exec(), QDialog::Rejected);
     EXPECT_FALSE(wnd.Cancelled);
   }
+  {
+    // So does a menu open in another window: its Esc only closes it.
+    CProgressWnd wnd;
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    QTimer::singleShot(0, &menu, [&menu] { QTest::keyClick(&menu, Qt::Key_Escape); });
+    EXPECT_EQ(menu.exec(QPoint(0, 0)), nullptr);
+    EXPECT_FALSE(wnd.Cancelled);
+  }
+}
+
+// A window manager may draw a close box on the window all the same: it stops the
+// operation as Cancel does, and the window stays for the operation to end.
+TEST(ProgressWnd, ItsCloseBoxActsAsCancel) {
+  CProgressWnd wnd;
+  EXPECT_FALSE(wnd.close());
+  EXPECT_TRUE(wnd.Cancelled);
+  EXPECT_TRUE(wnd.isVisible());
 }
 
 TEST(ProgressWnd, ModalPumpSwallowsInputButDeliversQueuedSignals) {
