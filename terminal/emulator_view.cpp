@@ -286,6 +286,10 @@ void CEmulatorView::SetStatusText(const std::string& text) {
   if (CDocFrame* frame = Frame()) frame->statusBar()->showMessage(Latin1(text));
 }
 
+std::string CEmulatorView::MessageText(std::string_view text) {
+  return Shown(text).toStdString();
+}
+
 std::string CEmulatorView::AskMacroFileName() {
   const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
                                                     QStringLiteral("Macro Files (*.mac *.MAC);;All Files (*)"));
