@@ -120,8 +120,8 @@ void CEmulatorView::SetHelpId(int id) { SetContextHelpId(this, id); }
 
 void CEmulatorView::OnInitialUpdate() {
   if (CDocFrame* frame = Frame()) {
-    const std::string title = GetDocument() ? GetDocument()->GetTitle() : std::string();
-    frame->SetTitleOverride(QStringLiteral("Terminal Emulator - ") + Latin1(title));
+    const QString title = GetDocument() ? CDocFrame::TitleText(*GetDocument()) : QString();
+    frame->SetTitleOverride(QStringLiteral("Terminal Emulator - ") + title);
     frame->resize(frame->sizeHint());
   }
   initialised_ = true;
