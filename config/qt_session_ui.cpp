@@ -35,7 +35,7 @@ CDocFrame* QtSessionUi::FrameOf(ConfigDocument& doc) {
 void QtSessionUi::SetStatusText(ConfigDocument& doc, const std::string& text) {
   CDocFrame* frame = FrameOf(doc);
   if (!frame) return;
-  frame->statusBar()->showMessage(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  frame->statusBar()->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   frame->statusBar()->repaint();  // the check blocks until its reply comes
 }
 
@@ -120,8 +120,9 @@ void ShowConnectionPanes(CDocFrame& frame) {
   QString state = QStringLiteral("   ");
   QString port = state;
   if (auto* doc = dynamic_cast<CTolvaneDoc*>(frame.GetActiveDocument())) {
-    state = QString::fromLatin1(doc->ConnectionText().c_str());
-    port = QString::fromLatin1(doc->PortDescription().c_str());
+    // The program's texts are UTF-8: a device's path as the file system spells it.
+    state = QString::fromUtf8(doc->ConnectionText().c_str());
+    port = QString::fromUtf8(doc->PortDescription().c_str());
   }
   if (QLabel* pane = frame.Pane(ID_INDICATOR_POSITION)) pane->setText(state);
   if (QLabel* pane = frame.Pane(ID_INDICATOR_PORT)) pane->setText(port);

@@ -1,5 +1,7 @@
 // Message boxes as the core sees them: a text, a caption, a set of buttons and an icon
-// in, the button pressed out. The UI shows a real box; tests script the answers.
+// in, the button pressed out. The UI shows a real box; tests script the answers. Texts
+// are UTF-8: a path goes in as the file system spells it, and a controller's or a
+// document's text only once its code page has made it Unicode.
 #pragma once
 
 #include <string>

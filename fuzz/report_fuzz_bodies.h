@@ -38,7 +38,7 @@ int FuzzReportFile(const uint8_t* data, size_t size) {
 template <typename Doc>
 struct ReportImageFunctions {
   bool (*process)(Doc&, std::span<const uint8_t>, std::string*);
-  bool (*build)(Doc&, std::vector<uint8_t>*, std::string*);
+  bool (*build)(Doc&, std::vector<uint8_t>*, std::string*, const EntryTextShown&);
   int new_columns;  // the columns of a new document, kept when an image is refused
 };
 
@@ -74,11 +74,11 @@ int FuzzReportImage(const uint8_t* data, size_t size, const ReportImageFunctions
   std::vector<uint8_t> rebuilt;
   // (A report whose last text holds a form feed, with form feed off, is refused here: it
   // would read back as that form feed.)
-  if (!image_functions.build(doc, &rebuilt, &error)) return 0;
+  if (!image_functions.build(doc, &rebuilt, &error, {})) return 0;
   Doc back;
   back.OnNewDocument();
   FUZZ_CHECK(image_functions.process(back, rebuilt, &error));
   std::vector<uint8_t> sent_again;
-  FUZZ_CHECK(image_functions.build(back, &sent_again, &error) && sent_again == rebuilt);
+  FUZZ_CHECK(image_functions.build(back, &sent_again, &error, {}) && sent_again == rebuilt);
   return 0;
 }

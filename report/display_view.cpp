@@ -131,7 +131,7 @@ DesignerTransferTexts CDisplayView::TransferTexts() const {
 }
 
 bool CDisplayView::BuildImage(std::vector<uint8_t>* image, std::string* error) {
-  return BuildDisplayImage(*static_cast<CDisplay*>(GetReport()), image, error);
+  return BuildDisplayImage(*static_cast<CDisplay*>(GetReport()), image, error, MessageText());
 }
 
 bool CDisplayView::ChooseImage(std::string* name) {

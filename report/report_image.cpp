@@ -24,9 +24,9 @@ bool IsTextEntry(const ReportItem& item) {
 std::string SentText(const ReportItem& item) { return item.m_strText.substr(0, item.m_strText.find('\0')); }
 
 // How a refusal to send names the entry at fault.
-std::string EntryName(const ReportItem& item) {
-  return FormatC("The entry \"%s\" at line %d, column %d", SentText(item).c_str(), item.m_nLine + 1,
-                 item.m_nColumn + 1);
+std::string EntryName(const ReportItem& item, const EntryTextShown& shown) {
+  const std::string text = shown ? shown(SentText(item)) : SentText(item);
+  return FormatC("The entry \"%s\" at line %d, column %d", text.c_str(), item.m_nLine + 1, item.m_nColumn + 1);
 }
 
 // Reads the records and texts; false for an image that cannot stand for a document.
@@ -105,7 +105,7 @@ void Commit(CReport& doc, int lines, int columns, std::vector<std::unique_ptr<It
 }  // namespace
 
 bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns, std::vector<uint8_t>* image,
-                      std::string* error) {
+                      std::string* error, const EntryTextShown& shown) {
   if (items.empty()) {
     *error = kNoEntriesMessage;
     return false;
@@ -124,19 +124,21 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
   for (ReportItem* item : items) {
     // The option-text kind has no room for the reference as an offset.
     if (item->m_nType == kItemOptionText && item->m_bOffset) {
-      *error = EntryName(*item) + " prints an option text, which cannot take its reference register's value as "
-                                  "the offset (editing the entry clears that choice): nothing was sent.";
+      *error = EntryName(*item, shown) +
+               " prints an option text, which cannot take its reference register's value as the offset (editing the "
+               "entry clears that choice): nothing was sent.";
       return false;
     }
     uint8_t record[kDeviceRecordSize];
     if (!item->ToDeviceRecord(record)) {
-      *error = EntryName(*item) + FormatC(" names a data item that is not in the catalogue (%08X). The controller "
-                                          "would drop it and every entry after it: nothing was sent.",
-                                          static_cast<unsigned>(item->m_nRegister));
+      *error = EntryName(*item, shown) + FormatC(" names a data item that is not in the catalogue (%08X). The "
+                                                 "controller would drop it and every entry after it: nothing was sent.",
+                                                 static_cast<unsigned>(item->m_nRegister));
       return false;
     }
     if (!item->HoldsPosition(record)) {
-      *error = EntryName(*item) + " lies beyond the positions the controller's image can hold: nothing was sent.";
+      *error = EntryName(*item, shown) +
+               " lies beyond the positions the controller's image can hold: nothing was sent.";
       return false;
     }
     if (IsTextEntry(*item)) {
@@ -164,16 +166,17 @@ bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns
   return true;
 }
 
-bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error) {
+bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error,
+                      const EntryTextShown& shown) {
   std::vector<ReportItem*> items(report.Items().begin(), report.Items().end());
   // A read takes a last text that holds a form feed for the closing form feed: without
   // one of our own after it, that entry would come back as the form-feed choice.
   if (!report.m_bFormFeed && !items.empty() && IsTextEntry(*items.back()) &&
       SentText(*items.back()).find('\f') != std::string::npos) {
-    *error = EntryName(*items.back()) + " is the last entry and holds a form feed, which a read takes for the "
-                                        "report's closing form feed: the entry would be lost. Turn form feed on in "
-                                        "the report's options, or move the entry or remove its form feed: nothing "
-                                        "was sent.";
+    *error = EntryName(*items.back(), shown) +
+             " is the last entry and holds a form feed, which a read takes for the report's closing form feed: the "
+             "entry would be lost. Turn form feed on in the report's options, or move the entry or remove its form "
+             "feed: nothing was sent.";
     return false;
   }
   ReportItem form_feed;
@@ -181,11 +184,12 @@ bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string*
     form_feed = ReportItem(items.back()->m_nLine, report.m_nWidth - 1, "\f");
     items.push_back(&form_feed);
   }
-  return BuildDeviceImage(items, report.m_nLinesPerPage, report.m_nColumns, image, error);
+  return BuildDeviceImage(items, report.m_nLinesPerPage, report.m_nColumns, image, error, shown);
 }
 
-bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error) {
-  return BuildDeviceImage(display.Items(), display.m_nLinesPerPage, display.m_nColumns, image, error);
+bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error,
+                       const EntryTextShown& shown) {
+  return BuildDeviceImage(display.Items(), display.m_nLinesPerPage, display.m_nColumns, image, error, shown);
 }
 
 bool ProcessReportImage(CReport& report, std::span<const uint8_t> image, std::string* error) {

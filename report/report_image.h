@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/controller_buffer.h"
@@ -30,19 +32,25 @@ inline constexpr const char kNoEntriesMessage[] = "No Entries Defined. Nothing t
 inline constexpr const char kReportCrcMessage[] = "CRC of returned report does not match expected value.";
 inline constexpr const char kDisplayCrcMessage[] = "CRC of returned display does not match expected value.";
 
+// How a refusal names an entry's text: the text is bytes in its document's code page, a
+// message is UTF-8. Without one the bytes go in as they are.
+using EntryTextShown = std::function<std::string(std::string_view)>;
+
 // The image of `items` in list order on a page of `lines` by `columns`. Refuses (false, the
 // reason in *error) an empty list, a page the header cannot hold, an entry whose data
 // item is not in the catalogue (the controller would take its record for the end of the
 // list and drop every entry after it), an option text that uses its reference as the
 // offset (its kind cannot carry that) and an entry whose cell its record cannot hold.
 bool BuildDeviceImage(std::span<ReportItem* const> items, int lines, int columns, std::vector<uint8_t>* image,
-                      std::string* error);
+                      std::string* error, const EntryTextShown& shown = {});
 
 // A report's image; with form feed on, a form-feed text entry follows the last entry, on
 // its line at the page's last column. With form feed off, a last text entry that holds a
 // form feed is refused: a read would take it for that form-feed entry.
-bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error);
-bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error);
+bool BuildReportImage(CReport& report, std::vector<uint8_t>* image, std::string* error,
+                      const EntryTextShown& shown = {});
+bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::string* error,
+                       const EntryTextShown& shown = {});
 
 // Reads an image from the controller into a document, replacing its entries and page size;
 // the list is sorted and the grid recomputed. False with the reason in *error, changing

@@ -124,6 +124,10 @@ CharSetConverter& CReportView::Converter() const {
 
 QString CReportView::ShownText(const std::string& bytes) const { return Converter().ToUnicode(bytes); }
 
+EntryTextShown CReportView::MessageText() const {
+  return [this](std::string_view bytes) { return ShownText(std::string(bytes)).toStdString(); };
+}
+
 std::optional<std::string> CReportView::DocumentBytes(const QString& text) const {
   CharSetConverter& converter = Converter();
   QString refused;
@@ -763,7 +767,7 @@ DesignerTransferTexts CReportView::TransferTexts() const {
 }
 
 bool CReportView::BuildImage(std::vector<uint8_t>* image, std::string* error) {
-  return BuildReportImage(*GetReport(), image, error);
+  return BuildReportImage(*GetReport(), image, error, MessageText());
 }
 
 bool CReportView::ChooseImage(std::string* name) {

@@ -19,6 +19,7 @@
 
 #include "foundation/document.h"
 #include "report/report_clip.h"
+#include "report/report_image.h"
 
 class CharSetConverter;
 class CReport;
@@ -73,6 +74,8 @@ class CReportView : public QAbstractScrollArea, public View {
   // cannot hold is refused with a message that names it, and nothing comes back.
   QString ShownText(const std::string& bytes) const;
   std::optional<std::string> DocumentBytes(const QString& text) const;
+  // How a refusal of the image names an entry's text.
+  EntryTextShown MessageText() const;
 
   // The entry drawn at a viewport point (the one on top where entries overlap), or null.
   ReportItem* ItemAt(QPoint pos) const;

@@ -121,8 +121,8 @@ void CEmulatorView::SetHelpId(int id) { SetContextHelpId(this, id); }
 
 void CEmulatorView::OnInitialUpdate() {
   if (CDocFrame* frame = Frame()) {
-    const std::string title = GetDocument() ? GetDocument()->GetTitle() : std::string();
-    frame->SetTitleOverride(QStringLiteral("Terminal Emulator - ") + Latin1(title));
+    const QString title = GetDocument() ? CDocFrame::TitleText(*GetDocument()) : QString();
+    frame->SetTitleOverride(QStringLiteral("Terminal Emulator - ") + title);
     frame->resize(frame->sizeHint());
   }
   initialised_ = true;
@@ -287,6 +287,10 @@ void CEmulatorView::OutputReset(std::string_view text) {
 
 void CEmulatorView::SetStatusText(const std::string& text) {
   if (CDocFrame* frame = Frame()) frame->statusBar()->showMessage(Latin1(text));
+}
+
+std::string CEmulatorView::MessageText(std::string_view text) {
+  return Shown(text).toStdString();
 }
 
 std::string CEmulatorView::AskMacroFileName() {

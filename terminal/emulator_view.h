@@ -65,6 +65,7 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
   void OutputAppended(std::string_view line) override;
   void OutputReset(std::string_view text) override;
   void SetStatusText(const std::string& text) override;
+  std::string MessageText(std::string_view text) override;
   std::string AskMacroFileName() override;
   std::unique_ptr<ProgressSink> CreateProgress(const std::string& title, bool smooth) override;
   void PostRunNextCommand(std::chrono::milliseconds delay) override;

@@ -146,7 +146,7 @@ void TerminalInterpreter::RunCurrentLine() {
     case MacroKeyword::Prompt:
       m_strCurrent = std::string(TrimLeadingBlanks(parsed.argument));
       m_strReply.clear();
-      ShowMessage(m_strCurrent);
+      ShowMessage(window_.MessageText(m_strCurrent));
       AppendOutputLine(false);
       return;
     case MacroKeyword::Address:

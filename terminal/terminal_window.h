@@ -27,6 +27,9 @@ class TerminalWindow {
   // The first pane of the frame's status bar.
   virtual void SetStatusText(const std::string& text) = 0;
 
+  // A text in the controller's code page (a typed or a macro line) as a message shows it.
+  virtual std::string MessageText(std::string_view text) = 0;
+
   // Asks for a macro file to play; empty when the user cancels.
   virtual std::string AskMacroFileName() = 0;
 

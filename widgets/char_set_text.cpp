@@ -110,8 +110,7 @@ int CharSetCodePageNumber(int char_set) {
 }
 
 std::string RefusedCharacterName(const QString& refused) {
-  // Messages are single bytes: the character is named by its code point, and shown too
-  // when a message can carry it.
+  // The character is named by its code point, and shown too when it is one a box can draw.
   char32_t code = 0;
   if (!refused.isEmpty()) {
     const QChar first = refused.at(0);
@@ -120,8 +119,8 @@ std::string RefusedCharacterName(const QString& refused) {
   char point[16];
   std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(code));
   std::string name = point;
-  if (code >= 0x20 && code <= 0xFF && code != 0x7F && !(code >= 0x80 && code < 0xA0))
-    name = std::string("\"") + static_cast<char>(code) + "\" (" + point + ")";
+  if (QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code) || QChar::isMark(code))
+    name = "\"" + QString::fromUcs4(&code, 1).toStdString() + "\" (" + point + ")";
   return name;
 }
 

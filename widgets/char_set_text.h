@@ -39,9 +39,8 @@ std::optional<std::string> UnicodeToCharSet(int char_set, const QString& text, Q
 const char* CharSetCodePage(int char_set);
 // The code page's number (852, 866, 1251, 1250, 1253).
 int CharSetCodePageNumber(int char_set);
-// A refused character as a message names it: "U+0416", or "\"\xE4\" (U+00E4)" when the
-// message's single bytes can show it.
+// A refused character as a message (UTF-8) names it: "\"\u0416\" (U+0416)", or "U+0009"
+// alone for one that draws nothing.
 std::string RefusedCharacterName(const QString& refused);
-// The refusal of a character that the code page of `char_set` cannot hold (in the
-// single bytes of the program's messages).
+// The refusal of a character that the code page of `char_set` cannot hold.
 std::string CharSetRefusalMessage(int char_set, const QString& refused);

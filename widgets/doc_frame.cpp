@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -168,11 +169,13 @@ void CDocFrame::UpdateFrameTitle() {
     setWindowTitle(title_override_);
     return;
   }
-  QString title = document_ ? QString::fromLatin1(document_->GetTitle().c_str()) : QString();
+  QString title = document_ ? TitleText(*document_) : QString();
   QString app = QString::fromStdString(template_.Strings().window_title);
   if (app.isEmpty()) app = QStringLiteral("Tolvane");
   setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
 }
+
+QString CDocFrame::TitleText(const Document& doc) { return QFile::decodeName(doc.GetTitle().c_str()); }
 
 void CDocFrame::SetTitleOverride(const QString& title) {
   title_override_ = title;

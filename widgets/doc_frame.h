@@ -81,6 +81,9 @@ class CDocFrame : public QMainWindow {
 
   // Frame title: "<document title> - Tolvane", or the title the view set.
   void UpdateFrameTitle();
+  // A document's title as a window shows it: a file's name, spelled as the file system
+  // spells it.
+  static QString TitleText(const Document& doc);
   void SetTitleOverride(const QString& title);
 
  signals:

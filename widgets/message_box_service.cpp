@@ -44,7 +44,7 @@ MsgResult ResultFor(int button) {
 
 MsgResult MessageBoxService::Show(const std::string& text, const std::string& caption, MsgButtons buttons,
                                   MsgIcon icon) {
-  QMessageBox box(IconFor(icon), QString::fromLatin1(caption.c_str()), QString::fromLatin1(text.c_str()),
+  QMessageBox box(IconFor(icon), QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
                   ButtonsFor(buttons), QApplication::activeWindow());
   // The text may quote a server's or the controller's reply: show its characters as they
   // are, never as markup.

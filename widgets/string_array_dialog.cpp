@@ -11,7 +11,8 @@ CStringArrayDialog::CStringArrayDialog(const std::vector<std::string>* rows, QWi
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("list106"));
   list_->setSortingEnabled(false);
-  for (const std::string& r : *rows_) list_->addItem(QString::fromLatin1(r.c_str()));
+  // The rows are the program's texts, UTF-8: a document's row names it by its file's name.
+  for (const std::string& r : *rows_) list_->addItem(QString::fromUtf8(r.c_str()));
   list_->setCurrentRow(-1);
   list_->clearSelection();
   connect(list_, &QListWidget::itemDoubleClicked, this, &CStringArrayDialog::accept);

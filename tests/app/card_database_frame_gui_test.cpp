@@ -98,6 +98,20 @@ TEST_F(CardDatabaseFrame, OpensChangesAndSavesADdtFile) {
   EXPECT_EQ(app->FindTemplate(11)->Documents().size(), 1u);
 }
 
+// A file named with national letters (UTF-8, as the file system spells them) shows its
+// name in its window's title.
+TEST_F(CardDatabaseFrame, AFileNamedWithNationalLettersShowsItsName) {
+  ASSERT_TRUE(Start());
+  const std::string path = dir.File("\xC5\xBElu\xC5\xA5\xC3\xA1k.DDT");
+  const std::string file = "A1,,,,0001\r\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, std::vector<uint8_t>(file.begin(), file.end()), &error));
+  Document* doc = app->OpenDocumentFile(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(FrameOf(doc)->windowTitle(), QString::fromUtf16(u"\u017Elu\u0165\u00E1k.DDT - Tolvane"));
+  EXPECT_TRUE(messages.texts().empty());
+}
+
 // The cards show in the code page of the general options: choosing another one in the
 // options redraws an open card list in it; the bytes stay as the file holds them.
 TEST_F(CardDatabaseFrame, TheOptionsCodePageRedrawsTheCardList) {

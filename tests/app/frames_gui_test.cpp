@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QFile>
 #include <QListView>
 #include <QSplitter>
 #include <QLabel>
@@ -14,6 +15,9 @@
 #include "app/main_frame.h"
 #include "widgets/main_window.h"
 #include "config/tolvane_doc.h"
+#include "foundation/file_io.h"
+#include "foundation/profile.h"
+#include "link/comm_settings.h"
 #include "views/param_list_view.h"
 #include "app_fixture.h"
 #include "support/doc_frames.h"
@@ -165,4 +169,19 @@ TEST_F(Frames, StatusPanesShowTheConnection) {
     EXPECT_EQ(frame->Pane(ID_INDICATOR_POSITION)->text(), QString::fromLatin1(expected[state]));
     EXPECT_EQ(frame->Pane(ID_INDICATOR_PORT)->text(), QString());  // no link yet
   }
+
+  // A device named with national letters (UTF-8, as the file system spells them) that is
+  // no serial line: the pane names it as it is named.
+  const std::string device = dir.File("\xC4\x8Dte\xC4\x8Dka");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(device, std::vector<uint8_t>{'x'}, &error));
+  GetProfile().WriteString(kCommSection, "COM1_Device", device);
+  GetProfile().WriteString(kCommSection, "COM1", "38400,N,8,1");
+  GetProfile().WriteInt(kCommSection, "COM1_Protocol", 0);
+  doc->OpenCommLink();
+  frame->UpdateCommands();
+  EXPECT_EQ(frame->Pane(ID_INDICATOR_PORT)->text(), QStringLiteral("Comm Not Enabled - ") +
+                                                        QFile::decodeName(device.c_str()) +
+                                                        QStringLiteral(": not a serial line"));
+  EXPECT_TRUE(frame->Pane(ID_INDICATOR_PORT)->text().contains(QString::fromUtf16(u"\u010Dte\u010Dka")));
 }

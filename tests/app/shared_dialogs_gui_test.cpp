@@ -175,6 +175,13 @@ TEST(StringArrayDialog, ReportsTheRowOrMinusOne) {
   }
 }
 
+// A row names a document by its file's name, which may hold national letters (UTF-8).
+TEST(StringArrayDialog, ShowsARowsNationalLetters) {
+  std::vector<std::string> rows = {"\xC5\xBElu\xC5\xA5\xC3\xA1k.cr \t\t(TCP/IP,  Address 1)"};
+  CStringArrayDialog dlg(&rows);
+  EXPECT_EQ(dlg.List()->item(0)->text(), QString::fromUtf16(u"\u017Elu\u0165\u00E1k.cr \t\t(TCP/IP,  Address 1)"));
+}
+
 TEST(AboutDlg, ShowsTheProgramsIconAndRevision) {
   CAboutDlg dlg;
   EXPECT_EQ(dlg.m_strRevision, QStringLiteral("Tolvane Revision 0.24"));

@@ -292,6 +292,26 @@ TEST_F(DesignerTransfers, RefusalsContactNothing) {
       << messages.texts().back();
   EXPECT_EQ(host.controller_asked, asked);
   EXPECT_FALSE(ftp.Exists("CONFIG/TRANSRPT.CFG"));
+
+  // The message names the entry with the letters its report's code page gives its bytes.
+  struct Named {
+    int char_set;
+    const char* bytes;
+    const char* shown;  // UTF-8
+  } named[] = {{1, "\x8F\xE0\f", "\xD0\x9F\xD1\x80\f"}, {0, "\xFD\xA0\f", "\xC5\x99\xC3\xA1\f"}};
+  int line = 5;  // each a line below the last
+  for (const Named& n : named) {
+    w.doc->m_nCharSet = n.char_set;
+    w.doc->AddItem(new ReportItem(line, 0, n.bytes));
+    w.Command(report_cmd::kDump);
+    EXPECT_EQ(messages.texts().back().rfind(std::string("The entry \"") + n.shown + "\" at line " +
+                                                std::to_string(++line) + ", column 1 is the last entry",
+                                            0),
+              0u)
+        << messages.texts().back();
+  }
+  EXPECT_EQ(host.controller_asked, asked);
+  EXPECT_FALSE(ftp.Exists("CONFIG/TRANSRPT.CFG"));
 }
 
 TEST_F(DesignerTransfers, DisplayDumpAndRead) {

@@ -32,6 +32,7 @@ class ScriptedTerminalWindow : public TerminalWindow {
     ++resets;
   }
   void SetStatusText(const std::string& text) override { status.push_back(text); }
+  std::string MessageText(std::string_view text) override { return std::string(text); }
   std::string AskMacroFileName() override {
     ++fileDialogs;
     if (macroAnswers.empty()) return {};

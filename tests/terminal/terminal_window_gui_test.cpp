@@ -429,6 +429,24 @@ TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
   EXPECT_EQ(shown, QString::fromUtf16(u"\u0416\u0451\u041B"));
 }
 
+// PROMPT shows its text with the letters it was typed in, through the options' code page.
+TEST_F(TerminalWindow, PromptShowsItsLettersInTheOptionsCodePage) {
+  struct Case {
+    int char_set;
+    const char16_t* typed;
+  } cases[] = {{0, u"\u010D\u0159\u00E1d"}, {1, u"\u0416\u0451\u043B"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.char_set);
+    profile_.WriteInt("ParamView", "TextCharSet", c.char_set);
+    messages.Clear();
+    TypeLetters(*Focused(), QStringLiteral("PROMPT ") + QString::fromUtf16(c.typed));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{QString::fromUtf16(c.typed).toStdString()});
+    EXPECT_TRUE(Output().contains(QString::fromUtf16(c.typed)));
+  }
+  EXPECT_TRUE(controller.Commands().empty());
+}
+
 TEST_F(TerminalWindow, ExitClosesTheWindow) {
   QTest::keyClicks(Focused(), QStringLiteral("exit"));
   QTest::keyClick(Focused(), Qt::Key_Return);

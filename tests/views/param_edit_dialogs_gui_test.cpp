@@ -146,8 +146,8 @@ TEST_F(ValueEditDialogs, TextCodesShowAndTakeTheLettersOfTheChosenCodePage) {
       {0, "\x84\x94", u"\u00E4\u00F6", u"\u00F6\u00E4", "\x94\x84", nullptr},         // 852: ae oe
       {1, "\x80\x81", u"\u0410\u0411", u"\u0416\u044F", "\x86\xEF", nullptr},          // 866: Zhe, ya
       {1, "GAL", u"GAL", u"L/m", "L/m", nullptr},                                      // ASCII unchanged
-      {0, "GAL", u"GAL", u"\u0416", nullptr, "U+0416 cannot be stored in a text program code"},  // 852 has no Zhe
-      {1, "GAL", u"GAL", u"\u00E4", nullptr, "\"\xE4\" (U+00E4)"},                      // 866 has no ae
+      {0, "GAL", u"GAL", u"\u0416", nullptr, "\"\xD0\x96\" (U+0416) cannot be stored"},  // 852 has no Zhe
+      {1, "GAL", u"GAL", u"\u00E4", nullptr, "\"\xC3\xA4\" (U+00E4)"},                  // 866 has no ae
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());

@@ -33,13 +33,15 @@ TEST(CharSetText, EachSetReadsItsOwnCodePage) {
 TEST(CharSetText, AsciiPassesAndWhatASetCannotHoldIsRefused) {
   EXPECT_EQ(CharSetToUnicode(1, "Press SET key"), "Press SET key");
   EXPECT_EQ(UnicodeToCharSet(1, "Press SET key?"), "Press SET key?");
+  // The message (UTF-8) shows the letter as well as its code point.
   EXPECT_EQ(CharSetRefusalMessage(1, QString::fromUtf8("\u0391")),
-            "The character U+0391 cannot be written in code page 866, which the controller uses for this text. "
-            "Nothing was changed.");
-  // A character that a message's single bytes can carry is shown as well.
+            "The character \"\xCE\x91\" (U+0391) cannot be written in code page 866, which the controller uses for "
+            "this text. Nothing was changed.");
   EXPECT_EQ(CharSetRefusalMessage(1, QString::fromUtf8("\u00E4")),
-            "The character \"\xE4\" (U+00E4) cannot be written in code page 866, which the controller uses for this "
-            "text. Nothing was changed.");
+            "The character \"\xC3\xA4\" (U+00E4) cannot be written in code page 866, which the controller uses for "
+            "this text. Nothing was changed.");
+  // One that draws nothing is named by its code point alone.
+  EXPECT_EQ(RefusedCharacterName(QString(QChar(0x2028))), "U+2028");
   EXPECT_EQ(CharSetToUnicode(4, "\xFF"), QString(QChar(0xFFFD)));  // not a letter of 1253
   EXPECT_EQ(CharSetToUnicode(0, ""), "");
   EXPECT_EQ(UnicodeToCharSet(0, QString()), "");
