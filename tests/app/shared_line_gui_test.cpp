@@ -44,6 +44,13 @@ class AppSharedLine : public AppFixture {
     controller.Stop();
   }
 
+  // The configuration document other than `first`; null when there is none yet.
+  CTolvaneDoc* OtherDocument(const CTolvaneDoc* first) {
+    for (Document* d : app->m_pConfigTemplate->Documents())
+      if (d != first) return static_cast<CTolvaneDoc*>(d);
+    return nullptr;
+  }
+
   ScopedLinkTimeouts timeouts{LinkTimeouts{300ms, 1000ms, 1000ms}};
   SimulatedController controller;
 };
@@ -70,8 +77,7 @@ TEST_F(AppSharedLine, ANewDocumentOnTheLineChecksItOnceTheCommandHasEnded) {
     QTest::keyClick(firstFrame, Qt::Key_N, Qt::ControlModifier);  // File > New
   });
   QTimer::singleShot(300ms, [&] {
-    for (Document* d : app->m_pConfigTemplate->Documents())
-      if (d != first) second = static_cast<CTolvaneDoc*>(d);
+    second = OtherDocument(first);
     CDocFrame* frame = second ? FrameOf(second) : nullptr;
     if (!frame) return;
     secondStatus = frame->statusBar()->currentMessage();
@@ -105,9 +111,7 @@ TEST_F(AppSharedLine, ATerminalLineOfAnotherDocumentSaysTheLineIsBusy) {
   ASSERT_NE(firstFrame, nullptr);
   firstFrame->UpdateCommands();
   firstFrame->Action(cmd::kFileNew)->trigger();
-  CTolvaneDoc* second = nullptr;
-  for (Document* d : app->m_pConfigTemplate->Documents())
-    if (d != first) second = static_cast<CTolvaneDoc*>(d);
+  CTolvaneDoc* second = OtherDocument(first);
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(ProcessUntil([&] { return second->ConnectionState >= 0; }, 5s));
   CDocFrame* secondFrame = FrameOf(second);
