@@ -79,6 +79,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   DeviceBusyScope busy(this);
   WaitCursor wait;
   ui.SetStatusText(*this, "Attempting to contact Corrant.net...");
+  if (m_pProtocol && m_pProtocol->Stream()) m_pProtocol->Stream()->CloseIfHungUp();
   if (!m_pProtocol || !m_pProtocol->Stream() || m_pProtocol->Stream()->m_nState < 1) OpenCommLink();
   auto settle = [&](int state) {
     ui.SetStatusText(*this, kReady);

@@ -33,6 +33,10 @@ class ComStream {
   // Flushes written data; discards received data not yet read.
   virtual void Flush() = 0;
   virtual void PurgeInput() = 0;
+  // Closes a port whose far end has already gone (a controller restarted since the last
+  // exchange), so that the next check opens the link afresh instead of finding out with
+  // a command that is lost. Sends, waits for and takes nothing.
+  virtual void CloseIfHungUp() {}
 
   // One line for the status bar, with the unit address a serial line shows.
   virtual std::string Describe(int address) const = 0;

@@ -110,6 +110,12 @@ void TCPPort::PurgeInput() {
   drained_ = true;
 }
 
+void TCPPort::CloseIfHungUp() {
+  // Inside a nested call the socket belongs to the wait that is under way.
+  if (!IsOpen() || m_pSocket->IsBusy()) return;
+  if (m_pSocket->PeerGone()) MarkClosed();
+}
+
 std::string TCPPort::LineKey() const { return TcpLineKey(m_strHost, m_nPort); }
 
 std::string TCPPort::Describe(int) const {

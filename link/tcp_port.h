@@ -27,6 +27,7 @@ class TCPPort : public ComStream {
   int Read(char* buffer, int length, int terminator) override;
   void Flush() override {}
   void PurgeInput() override;
+  void CloseIfHungUp() override;
   std::string Describe(int address) const override;
   bool IsNetwork() const override { return true; }
   std::string LineKey() const override;

@@ -150,6 +150,20 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
   }
 }
 
+bool TimeoutSocket::PeerGone() {
+  if (fd_ < 0) return true;
+  char byte;
+  while (true) {
+    ssize_t n = recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK);
+    if (n > 0) return false;
+    if (n == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+    lastError_ = errno;
+    return true;
+  }
+}
+
 bool TimeoutSocket::Discard() {
   if (fd_ < 0) return false;
   char scratch[1024];

@@ -34,6 +34,9 @@ class TimeoutSocket {
 
   // Drops every byte that has arrived. False when the peer has closed or the socket failed.
   bool Discard();
+  // True when the peer has closed or the socket failed, found without waiting and without
+  // taking a byte.
+  bool PeerGone();
 
   void Close();
   bool IsBusy() const { return busy_; }

@@ -243,6 +243,22 @@ TEST_P(SessionFaults, ARejectedTextReadStoresAnEmptyText) {
   EXPECT_EQ(doc.FormatValue(*text).find_first_not_of(' '), std::string::npos);
 }
 
+// A controller that closed the connection since the last exchange (restarted, say) is
+// reached again by the first Retry: the dead connection is found before a command is lost
+// to it, and a new one is opened.
+TEST_P(SessionFaults, RetryAfterTheControllerClosedTheConnectionReachesItAtOnce) {
+  if (GetParam() != LinkCase::Tcp) GTEST_SKIP() << "only a network controller closes its end";
+  controller.AddFaultFor("PC SY 111 1", Sim::ReplyThenDrop());
+  Connect();
+  ASSERT_EQ(doc.ConnectionState, 4);
+  ASSERT_TRUE(controller.WaitForClosedConnections(1, 5s));
+  std::this_thread::sleep_for(50ms);  // the close crosses loopback
+  doc.OnRetryCommunications();
+  EXPECT_EQ(doc.ConnectionState, 4);
+  EXPECT_EQ(controller.Commands(), (std::vector<std::string>{"PV SY 111", "GP", "PC SY 111 1"}));
+  EXPECT_TRUE(messages.texts().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, SessionFaults,
                          ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal, LinkCase::PtyMini), LinkCaseName);
 
