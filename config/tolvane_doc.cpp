@@ -41,6 +41,21 @@ void CTolvaneDoc::OnFrameShown() {
   GetSessionUi().RefreshCommands(*this);  // the frames show the state it found
 }
 
+bool CTolvaneDoc::SendLoCommand() {
+  if (!LineBusyElsewhere()) return DeviceSession::SendLoCommand();
+  // Only a controller in program mode has anything to leave.
+  if (logoutPosted_ || ConnectionState != 4) return false;
+  logoutPosted_ = true;
+  GetSessionUi().SetStatusText(*this, kLineBusyMessage);
+  GetSessionUi().CallLater(kLineBusyRetry, [this, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.expired()) return;
+    logoutPosted_ = false;
+    // A check or a dump meanwhile has left program mode or found the controller gone.
+    if (ConnectionState == 4) SendLoCommand();
+  });
+  return false;
+}
+
 bool CTolvaneDoc::OnOpenDocument(const std::string& path, std::string* error) {
   // Opened through its template, the document gets a frame: the load's check waits for it.
   openingForFrame_ = GetDocTemplate() != nullptr;

@@ -28,6 +28,9 @@ class CTolvaneDoc : public Document, public DeviceSession {
   // leaves program mode.
   bool OnOpenDocument(const std::string& path, std::string* error) override;
   bool OnSaveDocument(const std::string& path, std::string* error) override;
+  // Leaving program mode after a save waits, like the check, while another document's
+  // command has the line: the controller is never left in program mode by a busy line.
+  bool SendLoCommand() override;
   // A document refuses to close while a device command runs: every close asks here.
   bool SaveModified() override;
   // A device command (a check, a transfer, a terminal line) holds it busy too.
@@ -53,5 +56,6 @@ class CTolvaneDoc : public Document, public DeviceSession {
   bool checkPending_ = false;
   bool openingForFrame_ = false;  // a load under way that a frame will show
   bool checkPosted_ = false;      // the check looks again later
+  bool logoutPosted_ = false;     // the "LO" of a save goes once the line is free
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells a later call the document still exists
 };

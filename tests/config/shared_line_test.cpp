@@ -135,6 +135,43 @@ TEST_P(SharedLine, TheCheckLooksAgainUntilTheLineIsFree) {
   EXPECT_TRUE(controller.Commands().empty());
 }
 
+// A save in program mode while another document's command has the line leaves program
+// mode once the line is free, not never.
+TEST_P(SharedLine, ASavesLogoutGoesOnceTheLineIsFree) {
+  Connect();
+  CallLaterUi laterUi;
+  auto other = std::make_unique<CTolvaneDoc>();
+  PlaceOnTheLine(*other);
+  ASSERT_EQ(other->CheckConnection(false), 4);
+  controller.ClearCommands();
+  std::string error;
+  {
+    DeviceBusyScope held(&doc);  // a command of the first document has the line
+    other->SetModifiedFlag(true);
+    ASSERT_TRUE(other->OnSaveDocument(dir_.File("other.cr"), &error)) << error;
+    EXPECT_EQ(laterUi.status.back(), kLineBusyMessage);
+    ASSERT_EQ(laterUi.calls.size(), 1u);
+    laterUi.RunPosted();  // still busy: posted again, nothing sent
+    ASSERT_EQ(laterUi.calls.size(), 1u);
+    EXPECT_TRUE(controller.Commands().empty());
+  }
+  laterUi.RunPosted();  // the logout's own check, then "LO"
+  EXPECT_EQ(controller.Commands(),
+            (Commands{"PV SY 111", "PC SY 111 " + controller.GetCode("SY", 111)->value.substr(0, 1), "LO"}));
+  EXPECT_TRUE(laterUi.calls.empty());
+
+  // A document closed while its logout waits is left alone.
+  ASSERT_EQ(other->CheckConnection(false), 4);
+  controller.ClearCommands();
+  {
+    DeviceBusyScope held(&doc);
+    ASSERT_TRUE(other->OnSaveDocument(dir_.File("other.cr"), &error)) << error;
+    other.reset();
+  }
+  laterUi.RunPosted();
+  EXPECT_TRUE(controller.Commands().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, SharedLine, ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal, LinkCase::PtyMini),
                          LinkCaseName);
 
