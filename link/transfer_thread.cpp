@@ -93,7 +93,13 @@ void CTransferThread::UpdateDialog() {
   if (s.status2) d.SetStatus2(*s.status2);
   if (s.range) d.SetRange(*s.range);
   if (s.position) d.SetPos(*s.position);
-  d.setUpdatesEnabled(true);
+  if (!d.updatesEnabled()) {
+    d.setUpdatesEnabled(true);
+    // The window system may have shown the window while its drawing was held; that
+    // first drawing is then dropped and nothing asks for it again, which leaves a blank
+    // window without its Cancel button for the whole transfer. Draw it now.
+    d.repaint();
+  }
 }
 
 CTransferThread::CTransferThread(TransferRequest::Direction direction, QObject* parent)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -53,6 +54,19 @@ void Listen(CTransferThread* t, Heard* h) {
   QObject::connect(t, &CTransferThread::uploadDone, done);
   QObject::connect(t, &CTransferThread::downloadDone, [done](CTransferThread* thread) { done(thread, false); });
 }
+
+// Counts the paint events a widget receives: what the screen shows of it.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 void Fill(CTransferThread* t, const std::string& remote, const std::string& local, const std::string& code = "4321") {
   t->m_nTimeout = 3000;
@@ -135,9 +149,12 @@ TEST(TransferThread, CancelInTheProgressDialogFailsTheTransfer) {
   Fill(u, "CONFIG/OUT.CFG", local.File("out"));
   Listen(u, &up);
   ASSERT_TRUE(u->Start());
+  PaintCounter cancel_paints(u->ProgressDialog()->CancelButton());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !up.words.empty() && up.words.back() == "Uploading"; }, kTransferWaitMs));
-  // Drawn by now (its first drawing waits a frame), with the worker's texts.
+  // Drawn by now (its first drawing waits a frame), with the worker's texts and a Cancel
+  // button on the screen.
   EXPECT_TRUE(QTest::qWaitFor([&] { return u->ProgressDialog()->updatesEnabled(); }, kTransferWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return cancel_paints.paints > 0; }, kTransferWaitMs));
   EXPECT_FALSE(u->ProgressDialog()->Status1()->text().isEmpty());
   QTest::mouseClick(u->ProgressDialog()->CancelButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return up.done; }, kTransferWaitMs));
