@@ -21,11 +21,16 @@
 
 namespace {
 
+// Gives a refused box the focus, its text selected to be typed over.
+void FocusRefused(QLineEdit* box) {
+  box->setFocus();
+  box->selectAll();
+}
+
 // Reports a refused box and gives it the focus.
 bool Refuse(QLineEdit* box, const std::string& message) {
   ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
-  box->setFocus();
-  box->selectAll();
+  FocusRefused(box);
   return false;
 }
 
@@ -88,9 +93,8 @@ std::string CDatabaseEditDlg::CardRecord() const {
 }
 
 std::optional<std::string> CDatabaseEditDlg::BoxBytes(QLineEdit* box) {
-  QString refused;
-  std::optional<std::string> bytes = UnicodeToCharSet(char_set_, box->text(), &refused);
-  if (!bytes) Refuse(box, CharSetRefusalMessage(char_set_, refused));
+  std::optional<std::string> bytes = EncodeOrRefuse(char_set_, box->text());
+  if (!bytes) FocusRefused(box);
   return bytes;
 }
 

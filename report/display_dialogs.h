@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/char_set_line_text.h"
+#include "widgets/char_set_line_text.h"
 #include "report/report_item_dlg.h"
 #include "widgets/exchange_dialog.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dictionary/data_item.h"
-#include "report/char_set_line_text.h"
+#include "widgets/char_set_line_text.h"
 #include "widgets/exchange_dialog.h"
 
 class CReport;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "report/char_set_line_text.h"
+#include "widgets/char_set_line_text.h"
 #include "widgets/exchange_dialog.h"
 
 class QButtonGroup;

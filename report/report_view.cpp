@@ -112,9 +112,13 @@ void CReportView::MakeFonts() {
 
 QColor CReportView::Background() const { return palette().color(QPalette::Button); }
 
-CharSetConverter& CReportView::Converter() const {
+int CReportView::CharSet() const {
   const CReport* doc = GetReport();
-  const int char_set = doc ? doc->m_nCharSet : 0;
+  return doc ? doc->m_nCharSet : 0;
+}
+
+CharSetConverter& CReportView::Converter() const {
+  const int char_set = CharSet();
   if (!converter_ || converter_set_ != char_set) {
     converter_ = std::make_unique<CharSetConverter>(char_set);
     converter_set_ = char_set;
@@ -129,11 +133,7 @@ EntryTextShown CReportView::MessageText() const {
 }
 
 std::optional<std::string> CReportView::DocumentBytes(const QString& text) const {
-  CharSetConverter& converter = Converter();
-  QString refused;
-  std::optional<std::string> bytes = converter.FromUnicode(text, &refused);
-  if (!bytes) ShowMessage(CharSetRefusalMessage(converter_set_, refused), MsgButtons::Ok, MsgIcon::Warning);
-  return bytes;
+  return EncodeOrRefuse(CharSet(), text);
 }
 
 void CReportView::OnInitialUpdate() {

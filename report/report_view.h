@@ -173,7 +173,9 @@ class CReportView : public QAbstractScrollArea, public View {
   void RefreshCommands();
   QWidget* FrameWindow() const;
 
-  // The converter of the document's character set, made again when the set changes.
+  // The document's character set, and the converter of its code page, made again when
+  // the set changes.
+  int CharSet() const;
   CharSetConverter& Converter() const;
 
   QFont font_;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "foundation/message_service.h"
+
 namespace {
 
 
@@ -128,4 +130,11 @@ std::string CharSetRefusalMessage(int char_set, const QString& refused) {
   return "The character " + RefusedCharacterName(refused) + " cannot be written in code page " +
          std::to_string(CharSetCodePageNumber(char_set)) +
          ", which the controller uses for this text. Nothing was changed.";
+}
+
+std::optional<std::string> EncodeOrRefuse(int char_set, const QString& text) {
+  QString refused;
+  std::optional<std::string> bytes = UnicodeToCharSet(char_set, text, &refused);
+  if (!bytes) ShowMessage(CharSetRefusalMessage(char_set, refused), MsgButtons::Ok, MsgIcon::Warning);
+  return bytes;
 }

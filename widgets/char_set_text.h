@@ -44,3 +44,6 @@ int CharSetCodePageNumber(int char_set);
 std::string RefusedCharacterName(const QString& refused);
 // The refusal of a character that the code page of `char_set` cannot hold.
 std::string CharSetRefusalMessage(int char_set, const QString& refused);
+// The bytes of `text` in the code page of `char_set`; nothing, once the refusal has been
+// shown (a warning box), when the page cannot hold one of its characters.
+std::optional<std::string> EncodeOrRefuse(int char_set, const QString& text);

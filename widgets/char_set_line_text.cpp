@@ -1,4 +1,4 @@
-#include "report/char_set_line_text.h"
+#include "widgets/char_set_line_text.h"
 
 #include <QLineEdit>
 
@@ -15,10 +15,8 @@ void CharSetLineText::Show(int char_set, const std::string& bytes) {
 std::optional<std::string> CharSetLineText::Take(int char_set) const {
   const QString typed = edit_->text();
   if (typed == shown_) return bytes_;
-  QString refused;
-  std::optional<std::string> bytes = UnicodeToCharSet(char_set, typed, &refused);
+  std::optional<std::string> bytes = EncodeOrRefuse(char_set, typed);
   if (!bytes) {
-    ShowMessage(CharSetRefusalMessage(char_set, refused), MsgButtons::Ok, MsgIcon::Warning);
     edit_->setFocus();
     edit_->selectAll();
   }

@@ -1,5 +1,5 @@
-// A line edit of a report or display dialog that holds one of the document's texts: single
-// bytes in the code page of the document's character set (widgets/char_set_text.h). While
+// A line edit of a dialog that holds one of a document's texts: single bytes in the code
+// page of a character set (widgets/char_set_text.h). While
 // the text stands as it was shown it keeps its bytes, even those the page shows as another
 // letter; a typed text is written in the page, and a letter the page cannot hold is
 // refused with a message that names it, never stored as "?".
