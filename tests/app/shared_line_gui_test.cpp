@@ -44,6 +44,16 @@ class AppSharedLine : public AppFixture {
     controller.Stop();
   }
 
+  // The next probe ("PV SY 111", the start of every check) answers late, after the
+  // commands and the messages so far are forgotten.
+  void NextProbeAnswersLate() {
+    controller.ClearCommands();
+    messages.Clear();
+    SimulatedController::Fault late = SimulatedController::LateReply(500ms);
+    late.match = "PV SY 111";
+    controller.AddFault(late);
+  }
+
   // The configuration document other than `first`; null when there is none yet.
   CTolvaneDoc* OtherDocument(const CTolvaneDoc* first) {
     for (Document* d : app->m_pConfigTemplate->Documents())
@@ -61,13 +71,8 @@ TEST_F(AppSharedLine, ANewDocumentOnTheLineChecksItOnceTheCommandHasEnded) {
   ASSERT_EQ(first->ConnectionState, 4);
   CDocFrame* firstFrame = FrameOf(first);
   ASSERT_NE(firstFrame, nullptr);
-  controller.ClearCommands();
-  messages.Clear();
-
   // The first document's probe answers late.
-  SimulatedController::Fault late = SimulatedController::LateReply(500ms);
-  late.match = "PV SY 111";
-  controller.AddFault(late);
+  NextProbeAnswersLate();
   CTolvaneDoc* second = nullptr;
   QString secondStatus;
   int secondState = 0;
@@ -120,12 +125,7 @@ TEST_F(AppSharedLine, ATerminalLineOfAnotherDocumentSaysTheLineIsBusy) {
   secondFrame->Action(device_cmd::kTerminalEmulator)->trigger();
   auto* terminal = FirstViewOf<CEmulatorView>(*second);
   ASSERT_NE(terminal, nullptr);
-  controller.ClearCommands();
-  messages.Clear();
-
-  SimulatedController::Fault late = SimulatedController::LateReply(500ms);
-  late.match = "PV SY 111";
-  controller.AddFault(late);
+  NextProbeAnswersLate();
   QString left;
   QTimer::singleShot(100ms, [&] {
     QLineEdit* box = terminal->CommandBox();
