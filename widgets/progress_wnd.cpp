@@ -123,14 +123,11 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
     windowHandle()->setTransientParent(owner->windowHandle());
   }
   Show();
-  escape_filter_ = new ProgressEscapeFilter(this);
-  qApp->installEventFilter(escape_filter_);
+  escape_filter_ = std::make_unique<ProgressEscapeFilter>(this);
+  qApp->installEventFilter(escape_filter_.get());
 }
 
-CProgressWnd::~CProgressWnd() {
-  qApp->removeEventFilter(escape_filter_);
-  delete escape_filter_;
-}
+CProgressWnd::~CProgressWnd() { qApp->removeEventFilter(escape_filter_.get()); }
 
 bool CProgressWnd::Owns(QObject* target) const {
   if (target == this) return true;

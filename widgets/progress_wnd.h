@@ -3,6 +3,7 @@
 // and position after each step, calls PeekAndPump and then tests Cancelled.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QPointer>
@@ -67,7 +68,7 @@ class CProgressWnd : public QWidget {
   friend class ProgressEscapeFilter;
   bool Owns(QObject* target) const;
 
-  QObject* escape_filter_ = nullptr;
+  std::unique_ptr<QObject> escape_filter_;
   bool escape_cancels_ = true;
   bool modal_ = false;
 
