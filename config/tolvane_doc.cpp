@@ -29,8 +29,8 @@ void CTolvaneDoc::OnFrameShown() {
     if (checkPosted_) return;
     checkPosted_ = true;
     GetSessionUi().SetStatusText(*this, kLineBusyMessage);
-    GetSessionUi().CallLater(kLineBusyRetry, [this, alive = std::weak_ptr<int>(alive_)] {
-      if (alive.expired()) return;
+    GetSessionUi().CallLater(kLineBusyRetry, [this, watch = DocumentWatch(this)] {
+      if (!watch.Alive()) return;
       checkPosted_ = false;
       OnFrameShown();
     });
@@ -47,8 +47,8 @@ bool CTolvaneDoc::SendLoCommand() {
   if (logoutPosted_ || ConnectionState != 4) return false;
   logoutPosted_ = true;
   GetSessionUi().SetStatusText(*this, kLineBusyMessage);
-  GetSessionUi().CallLater(kLineBusyRetry, [this, alive = std::weak_ptr<int>(alive_)] {
-    if (alive.expired()) return;
+  GetSessionUi().CallLater(kLineBusyRetry, [this, watch = DocumentWatch(this)] {
+    if (!watch.Alive()) return;
     logoutPosted_ = false;
     // A check or a dump meanwhile has left program mode or found the controller gone.
     if (ConnectionState == 4) SendLoCommand();

@@ -57,5 +57,4 @@ class CTolvaneDoc : public Document, public DeviceSession {
   bool openingForFrame_ = false;  // a load under way that a frame will show
   bool checkPosted_ = false;      // the check looks again later
   bool logoutPosted_ = false;     // the "LO" of a save goes once the line is free
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // tells a later call the document still exists
 };

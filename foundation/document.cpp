@@ -40,12 +40,12 @@ bool Document::CanCloseFrame() {
   return SaveModified();
 }
 
-DocumentCommand::DocumentCommand(Document* doc) : doc_(doc), life_(doc ? doc->life_ : nullptr) {
-  if (life_) ++life_->commands;
+DocumentCommand::DocumentCommand(Document* doc) : doc_(doc), watch_(doc) {
+  if (watch_.life_) ++watch_.life_->commands;
 }
 
 DocumentCommand::~DocumentCommand() {
-  if (life_) --life_->commands;
+  if (watch_.life_) --watch_.life_->commands;
 }
 
 void Document::SetPathName(const std::string& path) {

@@ -94,7 +94,7 @@ class Document {
   virtual bool OnUpdateCommand(CmdUI& ui) { return false; }
 
  private:
-  friend class DocumentCommand;
+  friend class DocumentWatch;
   // Outlives the document, so that a command that holds it can tell it has gone.
   struct Life {
     int commands = 0;
@@ -111,6 +111,19 @@ class Document {
 // The refusal of a close while a command runs.
 std::string BusyCloseText(const std::string& title);
 
+// Tells a later call (a retry posted to the event loop, the end of a wait) whether the
+// document it was made for still exists.
+class DocumentWatch {
+ public:
+  explicit DocumentWatch(const Document* doc) : life_(doc ? doc->life_ : nullptr) {}
+
+  bool Alive() const { return life_ && life_->alive; }
+
+ private:
+  friend class DocumentCommand;
+  std::shared_ptr<Document::Life> life_;
+};
+
 // Holds a document busy for a command's whole run: every wait (on the link, a transfer,
 // a dialog) runs the event loop, where the user may try to close the window or the
 // program. After each wait the command asks Alive() and stops quietly when the document
@@ -122,12 +135,12 @@ class DocumentCommand {
   DocumentCommand(const DocumentCommand&) = delete;
   DocumentCommand& operator=(const DocumentCommand&) = delete;
 
-  bool Alive() const { return life_ && life_->alive; }
+  bool Alive() const { return watch_.Alive(); }
   Document* Get() const { return Alive() ? doc_ : nullptr; }
 
  private:
   Document* doc_;
-  std::shared_ptr<Document::Life> life_;
+  DocumentWatch watch_;
 };
 
 // Asks the user where to save a document; empty means cancelled. The UI sets it.
