@@ -16,6 +16,18 @@ bool CTolvaneDoc::OnNewDocument() {
   return true;
 }
 
+void CTolvaneDoc::TryWhenLineIsFree(bool& posted, std::function<void()> again) {
+  // One try at a time is posted; a document closed meanwhile is left alone.
+  if (posted) return;
+  posted = true;
+  GetSessionUi().SetStatusText(*this, kLineBusyMessage);
+  GetSessionUi().CallLater(kLineBusyRetry, [this, &posted, watch = DocumentWatch(this), again = std::move(again)] {
+    if (!watch.Alive()) return;
+    posted = false;
+    again();
+  });
+}
+
 void CTolvaneDoc::OnFrameShown() {
   if (!checkPending_) return;
   // A check made meanwhile (Retry Communications, the options) has decided the state.
@@ -26,14 +38,7 @@ void CTolvaneDoc::OnFrameShown() {
   if (LinkBusy()) {
     // A command has the line: the check looks again shortly rather than send into the
     // middle of its exchange.
-    if (checkPosted_) return;
-    checkPosted_ = true;
-    GetSessionUi().SetStatusText(*this, kLineBusyMessage);
-    GetSessionUi().CallLater(kLineBusyRetry, [this, watch = DocumentWatch(this)] {
-      if (!watch.Alive()) return;
-      checkPosted_ = false;
-      OnFrameShown();
-    });
+    TryWhenLineIsFree(checkPosted_, [this] { OnFrameShown(); });
     return;
   }
   checkPending_ = false;
@@ -44,12 +49,8 @@ void CTolvaneDoc::OnFrameShown() {
 bool CTolvaneDoc::SendLoCommand() {
   if (!LineBusyElsewhere()) return DeviceSession::SendLoCommand();
   // Only a controller in program mode has anything to leave.
-  if (logoutPosted_ || ConnectionState != 4) return false;
-  logoutPosted_ = true;
-  GetSessionUi().SetStatusText(*this, kLineBusyMessage);
-  GetSessionUi().CallLater(kLineBusyRetry, [this, watch = DocumentWatch(this)] {
-    if (!watch.Alive()) return;
-    logoutPosted_ = false;
+  if (ConnectionState != 4) return false;
+  TryWhenLineIsFree(logoutPosted_, [this] {
     // A check or a dump meanwhile has left program mode or found the controller gone.
     if (ConnectionState == 4) SendLoCommand();
   });

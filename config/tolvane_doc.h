@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,10 @@ class CTolvaneDoc : public Document, public DeviceSession {
   void CheckLoadedLink() override;
 
  private:
+  // Shows that the line is busy and posts `again` for shortly after, while `posted` says
+  // a try is waiting.
+  void TryWhenLineIsFree(bool& posted, std::function<void()> again);
+
   bool checkPending_ = false;
   bool openingForFrame_ = false;  // a load under way that a frame will show
   bool checkPosted_ = false;      // the check looks again later
