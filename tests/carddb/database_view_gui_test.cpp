@@ -18,6 +18,7 @@
 #include "carddb/database_edit_dlg.h"
 #include "carddb/hid_format_dlg.h"
 #include "foundation/commands.h"
+#include "foundation/file_io.h"
 #include "foundation/local_time.h"
 #include "foundation/profile.h"
 #include "support/bytes.h"
@@ -298,6 +299,42 @@ TEST_F(CardView, TypedFieldsAreComposedAndNothingIsLeftOut) {
     window.doc->DeleteCardRecord(0);
     window.doc->UpdateAllViews(nullptr);
   }
+  SetProfile(nullptr);
+}
+
+// A card read from a ".DDT" with 852's not sign (0xAA) shows it, and an edit of another
+// field writes it back as it was.
+TEST_F(CardView, AStoredNotSignShowsAndSurvivesAnEdit) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  profile.WriteInt("ParamView", "TextCharSet", 0);
+  TempDir dir;
+  const std::string path = dir.File("stored.DDT");
+  const std::string record = "A1,a\xAA" "b,,,0007";
+  std::string error;
+  const std::string file = record + "\r\n";
+  ASSERT_TRUE(WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), &error))
+      << error;
+  CardWindow stored;
+  ASSERT_NE(stored.Open(path), nullptr);
+  ASSERT_EQ(stored.doc->Records(), Records{record});
+  EXPECT_EQ(stored.view->CellText(0, 3), QString::fromUtf16(u"a\u00ACb"));
+  bool shown = false;
+  OnNextDialog([&](QDialog& d) {
+    auto& edit = static_cast<CDatabaseEditDlg&>(d);
+    shown = edit.FieldBox(1)->text() == QString::fromUtf16(u"a\u00ACb");
+    edit.PinBox()->setFocus();
+    TypeInFocused(d, "8");
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+    if (d.isVisible()) d.reject();
+  });
+  QTest::mouseClick(stored.view->viewport(), Qt::LeftButton, {}, stored.view->CellRect(0, 0).center());
+  QTest::keyClick(stored.view, Qt::Key_Return);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(stored.doc->Records(), Records{"A1,a\xAA" "b,,,0008"});
+  ASSERT_TRUE(stored.doc->OnSaveDocument(path, &error)) << error;
+  EXPECT_EQ(ReadTextFile(path), "A1,a\xAA" "b,,,0008\r\n");
   SetProfile(nullptr);
 }
 
