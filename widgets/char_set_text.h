@@ -14,7 +14,7 @@
 struct CodePageTable;
 
 // One code page's converter, kept for many texts (a list's refill opens one, not one a
-// row). Not to be shared between threads.
+// row). Its page's table is made once for the program and never changes.
 class CharSetConverter {
  public:
   explicit CharSetConverter(int char_set);
