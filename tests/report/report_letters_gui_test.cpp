@@ -216,6 +216,8 @@ TEST_F(Letters, PastedTextKeepsItsControlsAndLeavesNothingOut) {
       {0, u"Z\u030C\u00AC", "\xA6\xAA", nullptr},
       {1, u"\u0416\u200B", nullptr, u"\u200B"},
       {0, u"ab\uFEFFc", nullptr, u"\uFEFF"},
+      // Cut to the entry's 23 characters after composing: the last letter keeps its caron.
+      {0, u"aaaaaaaaaaaaaaaaaaaaaZ\u030Cxyz", "aaaaaaaaaaaaaaaaaaaaa\xA6x", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.char_set) + ": " + QStringView(c.pasted).toString().toStdString());
