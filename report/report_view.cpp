@@ -573,8 +573,10 @@ ReportItem* CReportView::ItemFromData(const QMimeData* data, int line, int colum
     return item.release();
   }
   if (data->hasText()) {
-    // Only what an entry keeps is written in the page, so only that can be refused.
-    const auto bytes = DocumentBytes(data->text().left(static_cast<qsizetype>(kItemTextLimit)));
+    // Only what an entry keeps is written in the page, so only that can be refused; it is
+    // cut after composing, so that a letter is never parted from its accent.
+    const QString composed = data->text().normalized(QString::NormalizationForm_C);
+    const auto bytes = DocumentBytes(composed.left(static_cast<qsizetype>(kItemTextLimit)));
     return bytes ? doc->NewTextItem(line, column, EntryTextFromPlainText(*bytes)).release() : nullptr;
   }
   return nullptr;

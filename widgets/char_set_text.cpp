@@ -1,86 +1,106 @@
 #include "widgets/char_set_text.h"
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <array>
 #include <cstdio>
 
 #include "foundation/message_service.h"
+#include "widgets/dos_code_pages.h"
+
+// Each byte's character; U+FFFD where the page defines none. Without ICU data a Windows
+// page is not usable: its bytes show as Latin-1 and nothing can be written in it.
+struct CodePageTable {
+  std::array<char16_t, 256> chars{};
+  bool usable = true;
+};
 
 namespace {
 
+constexpr char16_t kNoCharacter = u'\uFFFD';
+
+CodePageTable DosTable(const DosUpperHalf& upper) {
+  CodePageTable t;
+  for (std::size_t b = 0; b < 0x80; ++b) t.chars[b] = static_cast<char16_t>(b);
+  for (std::size_t b = 0; b < upper.size(); ++b) t.chars[0x80 + b] = upper[b];
+  return t;
+}
+
+// A Windows page as ICU decodes it, one byte at a time so that a byte it leaves undefined
+// stays alone.
+CodePageTable IcuTable(const char* name) {
+  CodePageTable t;
+  UErrorCode status = U_ZERO_ERROR;
+  UConverter* c = ucnv_open(name, &status);
+  if (U_FAILURE(status)) {
+    t.usable = false;
+    return t;
+  }
+  ucnv_setToUCallBack(c, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  for (std::size_t b = 0; b < t.chars.size(); ++b) {
+    const char byte = static_cast<char>(b);
+    UChar out[2];
+    status = U_ZERO_ERROR;
+    ucnv_reset(c);
+    const int32_t n = ucnv_toUChars(c, out, 2, &byte, 1, &status);
+    t.chars[b] = U_SUCCESS(status) && n == 1 ? static_cast<char16_t>(out[0]) : kNoCharacter;
+  }
+  ucnv_close(c);
+  return t;
+}
+
+const CodePageTable& TableOf(int char_set) {
+  static const std::array<CodePageTable, 5> tables = {
+      DosTable(kCodePage852UpperHalf), DosTable(kCodePage866UpperHalf), IcuTable(CharSetCodePage(2)),
+      IcuTable(CharSetCodePage(3)),    IcuTable(CharSetCodePage(4)),
+  };
+  return tables[char_set >= 1 && char_set <= 4 ? static_cast<std::size_t>(char_set) : 0];
+}
+
+// The byte of a character, by the page's own table: only what reads back as the same
+// character is written.
+std::optional<char> ByteOf(const CodePageTable& t, char16_t c) {
+  if (c == kNoCharacter) return std::nullopt;
+  for (std::size_t b = 0; b < t.chars.size(); ++b)
+    if (t.chars[b] == c) return static_cast<char>(b);
+  return std::nullopt;
+}
 
 }  // namespace
 
-struct CharSetConverter::Impl {
-  UConverter* converter = nullptr;
-  ~Impl() {
-    if (converter) ucnv_close(converter);
-  }
-};
-
-CharSetConverter::CharSetConverter(int char_set) : impl_(std::make_unique<Impl>()), char_set_(char_set) {
-  UErrorCode status = U_ZERO_ERROR;
-  impl_->converter = ucnv_open(CharSetCodePage(char_set), &status);
-  if (U_FAILURE(status)) {
-    impl_->converter = nullptr;
-    return;
-  }
-  // A character the page cannot hold stops the conversion: it is refused, not replaced.
-  status = U_ZERO_ERROR;
-  ucnv_setFromUCallBack(impl_->converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-}
+CharSetConverter::CharSetConverter(int char_set) : table_(&TableOf(char_set)) {}
 
 CharSetConverter::~CharSetConverter() = default;
 
 QString CharSetConverter::ToUnicode(std::string_view bytes) {
-  if (bytes.empty()) return {};
-  UConverter* c = impl_->converter;
-  if (c == nullptr) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  ucnv_reset(c);
-  // A single-byte code page gives at most one UTF-16 unit a byte.
+  if (!table_->usable) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t n = ucnv_toUChars(c, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                                  bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  if (U_FAILURE(status)) return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  out.truncate(n);
+  QChar* to = out.data();
+  for (const char b : bytes) *to++ = QChar(table_->chars[static_cast<unsigned char>(b)]);
   return out;
 }
 
 std::optional<std::string> CharSetConverter::FromUnicode(const QString& text, QString* refused) {
+  if (refused) refused->clear();
   if (text.isEmpty()) return std::string();
-  UConverter* c = impl_->converter;
-  if (c == nullptr) return std::nullopt;
-  auto convert = [c](const QString& piece, std::string* out) {
-    ucnv_reset(c);
-    // At most one byte a UTF-16 unit.
-    out->assign(static_cast<std::size_t>(piece.size()), '\0');
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t n = ucnv_fromUChars(c, out->data(), static_cast<int32_t>(out->size()),
-                                      reinterpret_cast<const UChar*>(piece.utf16()),
-                                      static_cast<int32_t>(piece.size()), &status);
-    if (U_FAILURE(status) || n < 0) return false;
-    out->resize(static_cast<std::size_t>(n));
-    return true;
-  };
+  if (!table_->usable) return std::nullopt;
+  const QString composed = text.normalized(QString::NormalizationForm_C);
   std::string bytes;
-  if (convert(text, &bytes)) return bytes;
-  if (refused) {
-    // Find the first character the page refuses, a surrogate pair being one character.
-    refused->clear();
-    std::string scratch;
-    for (qsizetype i = 0; i < text.size();) {
-      const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-      const QString one = text.mid(i, n);
-      if (!convert(one, &scratch)) {
-        *refused = one;
-        break;
-      }
-      i += n;
+  bytes.reserve(static_cast<std::size_t>(composed.size()));
+  for (qsizetype i = 0; i < composed.size();) {
+    // A surrogate pair is one character, and one that no page holds.
+    const bool pair = composed.at(i).isHighSurrogate() && i + 1 < composed.size() && composed.at(i + 1).isLowSurrogate();
+    const std::optional<char> byte = pair ? std::nullopt : ByteOf(*table_, composed.at(i).unicode());
+    if (!byte) {
+      if (refused) *refused = composed.mid(i, pair ? 2 : 1);
+      return std::nullopt;
     }
+    bytes.push_back(*byte);
+    ++i;
   }
-  return std::nullopt;
+  return bytes;
 }
 
 const char* CharSetCodePage(int char_set) {
@@ -121,7 +141,10 @@ std::string RefusedCharacterName(const QString& refused) {
   char point[16];
   std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(code));
   std::string name = point;
-  if (QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code) || QChar::isMark(code))
+  // Variation selectors and joiners are marks and formats that draw nothing of their own.
+  const bool invisible = u_hasBinaryProperty(static_cast<UChar32>(code), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+  if (!invisible &&
+      (QChar::isLetterOrNumber(code) || QChar::isPunct(code) || QChar::isSymbol(code) || QChar::isMark(code)))
     name = "\"" + QString::fromUcs4(&code, 1).toStdString() + "\" (" + point + ")";
   return name;
 }

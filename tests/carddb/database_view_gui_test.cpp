@@ -18,6 +18,7 @@
 #include "carddb/database_edit_dlg.h"
 #include "carddb/hid_format_dlg.h"
 #include "foundation/commands.h"
+#include "foundation/file_io.h"
 #include "foundation/local_time.h"
 #include "foundation/profile.h"
 #include "support/bytes.h"
@@ -248,6 +249,92 @@ TEST_F(CardView, NationalLettersAreTheBytesOfTheOptionsCodePage) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window.view->FocusedRow(), 0);
   EXPECT_TRUE(messages.texts().empty());
+  SetProfile(nullptr);
+}
+
+// A field typed in decomposed form is composed into the page's letter; a character with no
+// byte, an invisible one included, is refused by name and the ".DDT" holds no byte that was
+// not typed.
+TEST_F(CardView, TypedFieldsAreComposedAndNothingIsLeftOut) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  TempDir dir;
+  struct Case {
+    int char_set;
+    const char16_t* typed;
+    const char* ddt;       // the ".DDT" after the card is added; nullptr: refused
+    const char* named;     // in the refusal
+  } cases[] = {
+      {0, u"a\u00ACb", "A1,a\xAA" "b,,,0007\r\n", nullptr},                // 852's not sign
+      {0, u"Z\u030Clu\u0165", "A1,\xA6lu\x9C,,,0007\r\n", nullptr},        // Z and a combining caron
+      {1, u"\u0410\u043D\u0434\u0440\u0435\u0438\u0306", "A1,\x80\xAD\xA4\xE0\xA5\xA9,,,0007\r\n", nullptr},  // Андрей, й decomposed
+      {0, u"Zlu\u200Bt", nullptr, "U+200B"},
+      {1, u"\u0418\u0432\u0430\u043D\u200B", nullptr, "U+200B"},
+      {0, u"Zlu\uFE0Ft", nullptr, "U+FE0F"},
+      {1, u"\u0418\u00AD\u0432", nullptr, "U+00AD"},                      // 866 has no soft hyphen
+      {1, u"Z\u030C", nullptr, "\"\xC5\xBD\" (U+017D)"},                   // Ž, not in 866
+  };
+  for (const Case& c : cases) {
+    const QString typed = QString::fromUtf16(c.typed);
+    SCOPED_TRACE(std::to_string(c.char_set) + ": " + typed.toStdString());
+    profile.WriteInt("ParamView", "TextCharSet", c.char_set);
+    messages.Clear();
+    FocusRow(0);
+    EXPECT_EQ(EnterCard("a1", "7", typed), c.ddt == nullptr);
+    std::string error;
+    ASSERT_TRUE(window.doc->OnSaveDocument(dir.File("cards.DDT"), &error)) << error;
+    if (c.ddt == nullptr) {
+      ASSERT_EQ(messages.texts().size(), 1u);
+      EXPECT_NE(messages.texts()[0].find(std::string("The character ") + c.named + " cannot be written in code page"),
+                std::string::npos)
+          << messages.texts()[0];
+      EXPECT_EQ(window.doc->GetCount(), 0);
+      EXPECT_EQ(ReadTextFile(dir.File("cards.DDT")), "");
+      continue;
+    }
+    EXPECT_TRUE(messages.texts().empty());
+    ASSERT_EQ(window.doc->GetCount(), 1);
+    EXPECT_EQ(ReadTextFile(dir.File("cards.DDT")), c.ddt);
+    EXPECT_EQ(window.view->CellText(0, 3), typed.normalized(QString::NormalizationForm_C));
+    window.doc->DeleteCardRecord(0);
+    window.doc->UpdateAllViews(nullptr);
+  }
+  SetProfile(nullptr);
+}
+
+// A card read from a ".DDT" with 852's not sign (0xAA) shows it, and an edit of another
+// field writes it back as it was.
+TEST_F(CardView, AStoredNotSignShowsAndSurvivesAnEdit) {
+  MemoryProfile profile;
+  SetProfile(&profile);
+  profile.WriteInt("ParamView", "TextCharSet", 0);
+  TempDir dir;
+  const std::string path = dir.File("stored.DDT");
+  const std::string record = "A1,a\xAA" "b,,,0007";
+  std::string error;
+  const std::string file = record + "\r\n";
+  ASSERT_TRUE(WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size()), &error))
+      << error;
+  CardWindow stored;
+  ASSERT_NE(stored.Open(path), nullptr);
+  ASSERT_EQ(stored.doc->Records(), Records{record});
+  EXPECT_EQ(stored.view->CellText(0, 3), QString::fromUtf16(u"a\u00ACb"));
+  bool shown = false;
+  OnNextDialog([&](QDialog& d) {
+    auto& edit = static_cast<CDatabaseEditDlg&>(d);
+    shown = edit.FieldBox(1)->text() == QString::fromUtf16(u"a\u00ACb");
+    edit.PinBox()->setFocus();
+    TypeInFocused(d, "8");
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+    if (d.isVisible()) d.reject();
+  });
+  QTest::mouseClick(stored.view->viewport(), Qt::LeftButton, {}, stored.view->CellRect(0, 0).center());
+  QTest::keyClick(stored.view, Qt::Key_Return);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(stored.doc->Records(), Records{"A1,a\xAA" "b,,,0008"});
+  ASSERT_TRUE(stored.doc->OnSaveDocument(path, &error)) << error;
+  EXPECT_EQ(ReadTextFile(path), "A1,a\xAA" "b,,,0008\r\n");
   SetProfile(nullptr);
 }
 

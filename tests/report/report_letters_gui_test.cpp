@@ -59,12 +59,13 @@ class Letters : public ::testing::Test {
   ScriptedMessages messages;
 };
 
-// A new report or display of one user text at (0,0) in character set 1, as stored.
-std::vector<uint8_t> OneTextFile(bool display, const std::string& title, const std::string& text) {
+// A new report or display of one user text at (0,0) in a character set (1 unless given),
+// as stored.
+std::vector<uint8_t> OneTextFile(bool display, const std::string& title, const std::string& text, int char_set = 1) {
   if (display)
-    return kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(1) + I32(1) + Text(title, 43) + Bytes({1, 0}) +
+    return kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(char_set) + I32(1) + Text(title, 43) + Bytes({1, 0}) +
            Bytes({0xFF, 0xFF, 0, 0, 11, 0}) + Text("DisplayItem", 11) + TextEntry(0, 0, text) + I32(0) + I32(3);
-  return kReportHeader + I32(80) + I32(60) + I32(1) + I32(1) + I32(1) + Text(title, 43) + Bytes({1, 0}) +
+  return kReportHeader + I32(80) + I32(60) + I32(1) + I32(char_set) + I32(1) + Text(title, 43) + Bytes({1, 0}) +
          Bytes({0xFF, 0xFF, 0, 0, 10, 0}) + Text("ReportItem", 10) + TextEntry(0, 0, text);
 }
 
@@ -85,6 +86,16 @@ TEST_F(Letters, TypedTextIsWrittenInTheDocumentsPageOrRefusedByName) {
       {true, 1, u"\u0416\u0451\u041B", "\x86\xF1\x8B", nullptr},
       {true, 0, u"\u00E4\u010D", "\x84\x9F", nullptr},
       {true, 0, u"A\u0416", nullptr, u"\u0416"},
+      {false, 0, u"a\u00ACb", "a\xAA" "b", nullptr},                 // 852's not sign
+      {true, 0, u"a\u00ACb", "a\xAA" "b", nullptr},
+      {false, 1, u"a\u00ACb", nullptr, u"\u00AC"},
+      {false, 0, u"Z\u030Clu\u0165", "\xA6lu\x9C", nullptr},         // Z and a combining caron
+      {true, 1, u"\u0418\u0306\u0415\u0308", "\x89\xF0", nullptr},   // И and a breve, Е and a diaeresis
+      {false, 1, u"Z\u030C", nullptr, u"\u017D"},                    // named as composed
+      {false, 0, u"Zlu\u200Bt", nullptr, u"\u200B"},                 // zero width space
+      {true, 1, u"\u0416\u2060\u041B", nullptr, u"\u2060"},          // word joiner
+      {true, 0, u"a\uFE0F", nullptr, u"\uFE0F"},                     // variation selector
+      {false, 1, u"a\u00ADb", nullptr, u"\u00AD"},                   // soft hyphen: not in 866
   };
   for (const Case& c : cases) {
     const QString typed = QString::fromUtf16(c.typed);
@@ -108,7 +119,7 @@ TEST_F(Letters, TypedTextIsWrittenInTheDocumentsPageOrRefusedByName) {
     EXPECT_TRUE(closed);
     EXPECT_TRUE(messages.texts().empty());
     EXPECT_EQ(item->m_strText, c.stored);
-    EXPECT_EQ(w.view->ShownText(item->m_strText), typed);
+    EXPECT_EQ(w.view->ShownText(item->m_strText), typed.normalized(QString::NormalizationForm_C));
   }
 }
 
@@ -156,6 +167,76 @@ TEST_F(Letters, CyrillicTextReachesTheFileAndTheImageAsItsBytes) {
                               TextRecord({0, 1, 0, 80, 0, 3}, 1) + Zeros(50) +
                               Bytes({0x86, 0xF1, 0x8B, 0, 0x0C, 0, 0})));
     }
+  }
+}
+
+// Texts typed in decomposed form reach the ".RPT" and ".DPT" as the bytes of their
+// composed letters, the not sign among them, in either page.
+TEST_F(Letters, ComposedLettersReachTheFileAsTheirBytes) {
+  struct Case {
+    int char_set;
+    const char16_t* typed;
+    std::vector<uint8_t> stored;
+  } cases[] = {
+      {0, u"Z\u030C\u00AC\u0165", Bytes({0xA6, 0xAA, 0x9C})},       // Ž ¬ ť
+      {1, u"\u0418\u0306\u0451\u00A0", Bytes({0x89, 0xF1, 0xFF})},  // Й ё and a no-break space
+  };
+  for (bool display : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE((display ? "display, set " : "report, set ") + std::to_string(c.char_set));
+      ReportWindow w(display);
+      ASSERT_NE(w.Open(), nullptr);
+      w.doc->m_nCharSet = c.char_set;
+      AddFocused(w, "x");
+      ASSERT_TRUE(TypeText(w, display, QString::fromUtf16(c.typed)));
+      EXPECT_TRUE(messages.texts().empty());
+      TempDir dir;
+      const std::string path = dir.File(display ? "bay.DPT" : "bay.RPT");
+      std::string error;
+      ASSERT_TRUE(w.doc->OnSaveDocument(path, &error)) << error;
+      std::vector<uint8_t> saved;
+      ASSERT_TRUE(ReadWholeFile(path, &saved, &error)) << error;
+      const std::string text(c.stored.begin(), c.stored.end());
+      EXPECT_EQ(saved, OneTextFile(display, display ? "New Display" : "New Report", text, c.char_set));
+    }
+  }
+}
+
+// Text pasted from another program is written in the page as it stands: control bytes keep
+// their values, and a character with no byte is refused by name, not left out.
+TEST_F(Letters, PastedTextKeepsItsControlsAndLeavesNothingOut) {
+  struct Case {
+    int char_set;
+    const char16_t* pasted;
+    const char* stored;       // nullptr: refused
+    const char16_t* refused;  // the character the message names
+  } cases[] = {
+      {0, u"a\x1A" u"b\x1C\x7F", "a\x1A" "b\x1C\x7F", nullptr},
+      {1, u"\x1A\x1C\x7F", "\x1A\x1C\x7F", nullptr},
+      {0, u"Z\u030C\u00AC", "\xA6\xAA", nullptr},
+      {1, u"\u0416\u200B", nullptr, u"\u200B"},
+      {0, u"ab\uFEFFc", nullptr, u"\uFEFF"},
+      // Cut to the entry's 23 characters after composing: the last letter keeps its caron.
+      {0, u"aaaaaaaaaaaaaaaaaaaaaZ\u030Cxyz", "aaaaaaaaaaaaaaaaaaaaa\xA6x", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.char_set) + ": " + QStringView(c.pasted).toString().toStdString());
+    messages.Clear();
+    ReportWindow w;
+    ASSERT_NE(w.Open(), nullptr);
+    w.doc->m_nCharSet = c.char_set;
+    w.view->setFocus();
+    QApplication::clipboard()->setText(QStringView(c.pasted).toString());
+    QTest::keyClick(w.view, Qt::Key_V, Qt::ControlModifier);
+    if (c.stored == nullptr) {
+      EXPECT_TRUE(w.doc->Items().empty());
+      EXPECT_EQ(messages.texts(),
+                std::vector<std::string>{CharSetRefusalMessage(c.char_set, QStringView(c.refused).toString())});
+      continue;
+    }
+    ASSERT_EQ(w.doc->Items().size(), 1u);
+    EXPECT_EQ(w.doc->Items()[0]->m_strText, c.stored);
+    EXPECT_TRUE(messages.texts().empty());
   }
 }
 

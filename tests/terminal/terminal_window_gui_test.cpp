@@ -375,6 +375,8 @@ TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
       {0, u"PC SY 112 \u00E4\u010D\u0159", "PC SY 112 \x84\x9F\xFD"},  // 852: a-umlaut, c-caron, r-caron
       {1, u"PC SY 112 \u0416\u0401\u041B", "PC SY 112 \x86\xF0\x8B"},  // 866: Zhe, Io, El
       {1, u"PC SY 112 L/m", "PC SY 112 L/m"},
+      {0, u"PC SY 112 \u00ACZ\u030C", "PC SY 112 \xAA\xA6"},  // 852: not sign, Z and a combining caron
+      {1, u"PC SY 112 \u0418\u0306", "PC SY 112 \x89"},        // 866: I and a combining breve
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
@@ -384,7 +386,8 @@ TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(controller.Commands(), Commands{c.sent});
     EXPECT_EQ(controller.GetCode("SY", 112)->value, std::string(c.sent).substr(10));
-    EXPECT_TRUE(Output().endsWith(QString::fromUtf16(c.typed).mid(3)));  // the reply repeats the command
+    // The reply repeats the command, its letters composed.
+    EXPECT_TRUE(Output().endsWith(QString::fromUtf16(c.typed).mid(3).normalized(QString::NormalizationForm_C)));
   }
   EXPECT_TRUE(messages.texts().empty());
 

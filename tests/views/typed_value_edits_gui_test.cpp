@@ -150,12 +150,19 @@ TEST_P(TypedValueEdits, TextCodeLettersInTheChosenCodePage) {
     int char_set;          // "Character set for Text Program Codes"
     const char16_t* keys;  // typed over the selected value, then Enter
     const char* bytes;     // stored and sent; null: refused
+    const char* named = nullptr;  // how the refusal names the character
   };
   const Case cases[] = {
       {0, u"\u00E4\u00F6", "\x84\x94"},        // 852: a umlaut, o umlaut
       {1, u"\u0410\u042F\u0436", "\x80\x9F\xA6"},  // 866: A, Ya, zhe
       {1, u"L/m", "L/m"},                   // ASCII as it always was
-      {0, u"\u0416", nullptr},               // 852 holds no Cyrillic
+      {0, u"\u0416", nullptr, "\"\xD0\x96\" (U+0416)"},  // 852 holds no Cyrillic
+      {0, u"a\u00ACb", "a\xAA" "b"},          // 852's not sign
+      {0, u"Z\u030C\u0165", "\xA6\x9C"},      // Z and a combining caron: one letter
+      {1, u"\u0418\u0306\u044F", "\x89\xEF"},  // И and a breve
+      {0, u"L\u200B/m", nullptr, "U+200B"},  // zero width space
+      {1, u"\u0416\u00AD", nullptr, "U+00AD"},  // soft hyphen: not in 866
+      {1, u"Z\u030C", nullptr, "\"\xC5\xBD\" (U+017D)"},
   };
   for (const Case& c : cases) {
     const QString keys = QString::fromUtf16(c.keys);
@@ -176,8 +183,14 @@ TEST_P(TypedValueEdits, TextCodeLettersInTheChosenCodePage) {
     if (Online() && c.bytes) sent.push_back(std::string("PC SY 112 ") + c.bytes);
     EXPECT_EQ(controller.Commands(), sent);
     EXPECT_EQ(messages.texts().size(), c.bytes ? 0u : 1u);
+    if (c.named && !messages.texts().empty()) {
+      EXPECT_NE(messages.texts()[0].find(std::string("The character ") + c.named + " cannot be stored"), std::string::npos)
+          << messages.texts()[0];
+    }
     // The list shows the letters that were typed.
-    if (c.bytes) EXPECT_EQ(list.currentItem()->text(1).trimmed(), keys);
+    if (c.bytes) {
+      EXPECT_EQ(list.currentItem()->text(1).trimmed(), keys.normalized(QString::NormalizationForm_C));
+    }
   }
 }
 
