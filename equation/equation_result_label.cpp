@@ -18,9 +18,8 @@ QTextOption WrapOption() {
   return option;
 }
 
-// Height of `text` laid out in lines of `width` pixels.
-int WrappedHeight(const QString& text, const QFont& font, int width) {
-  QTextLayout layout(text, font);
+// Lays `text` out in lines of `width` pixels; the height they take.
+qreal LayOut(QTextLayout& layout, int width) {
   layout.setTextOption(WrapOption());
   layout.beginLayout();
   qreal height = 0;
@@ -30,7 +29,12 @@ int WrappedHeight(const QString& text, const QFont& font, int width) {
     height += line.height();
   }
   layout.endLayout();
-  return static_cast<int>(std::ceil(height));
+  return height;
+}
+
+int WrappedHeight(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  return static_cast<int>(std::ceil(LayOut(layout, width)));
 }
 
 }  // namespace
@@ -38,34 +42,43 @@ int WrappedHeight(const QString& text, const QFont& font, int width) {
 EquationResultLabel::EquationResultLabel(QWidget* parent) : QLabel(parent) {
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
+  setMargin(2);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
 }
 
+// The room around the text: the frame, the contents margins and the label's margin.
+QSize EquationResultLabel::Border() const {
+  const QMargins m = contentsMargins();
+  const int around = 2 * (frameWidth() + margin());
+  return {m.left() + m.right() + around, m.top() + m.bottom() + around};
+}
+
 int EquationResultLabel::heightForWidth(int width) const {
-  const QMargins frame = contentsMargins();
-  const int inner = width - frame.left() - frame.right() - 2 * margin();
+  const QSize border = Border();
   const int lines = fontMetrics().height() * kMinimumLines;
-  return std::max(lines, WrappedHeight(text(), font(), inner)) + frame.top() + frame.bottom() + 2 * margin();
+  return std::max(lines, WrappedHeight(text(), font(), width - border.width())) + border.height();
 }
 
 QSize EquationResultLabel::sizeHint() const {
-  const QMargins frame = contentsMargins();
-  const int width = fontMetrics().averageCharWidth() * kHintCharacters + frame.left() + frame.right() + 2 * margin();
+  const int width = fontMetrics().averageCharWidth() * kHintCharacters + Border().width();
   return {width, heightForWidth(width)};
 }
 
 QSize EquationResultLabel::minimumSizeHint() const {
-  const QMargins frame = contentsMargins();
-  const int width = fontMetrics().averageCharWidth() * 10 + frame.left() + frame.right() + 2 * margin();
-  return {width, fontMetrics().height() * kMinimumLines + frame.top() + frame.bottom() + 2 * margin()};
+  const QSize border = Border();
+  return {fontMetrics().averageCharWidth() * 10 + border.width(), fontMetrics().height() * kMinimumLines + border.height()};
 }
 
 void EquationResultLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
-  const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+  const QSize border = Border();
+  QTextLayout layout(text(), font());
+  LayOut(layout, width() - border.width());
   painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  painter.drawText(QRectF(area), text(), WrapOption());
+  const QMargins m = contentsMargins();
+  const int around = frameWidth() + margin();
+  layout.draw(&painter, QPointF(m.left() + around, m.top() + around));
 }

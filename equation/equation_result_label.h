@@ -18,4 +18,7 @@ class EquationResultLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QSize Border() const;
 };
