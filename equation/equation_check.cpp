@@ -27,11 +27,31 @@ std::string DescribeExpression(const std::string& expression) {
   return out.empty() ? std::string("0") : out;
 }
 
-// The alarm a user alarm line sets: the integer it begins with, if any. Taken from the
-// operand, so that a real at the start (however it is printed) names no alarm.
+// The integer a text begins with, as the C library's atoi reads it: blanks, a sign, digits.
+int64_t LeadingInteger(const std::string& text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string::npos) return 0;
+  const bool negative = text[i] == '-';
+  if (text[i] == '-' || text[i] == '+') ++i;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000000000; ++i)
+    value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+// The alarm a user alarm line names: the integer its description begins with. A real is
+// read as "%G" renders it, however the list shows it: 6.5 names alarm 6, 1E3 alarm 1000 and
+// 1234567 ("1.23457E+06") alarm 1. A leading operator or register names none.
 int64_t AlarmNumber(const CEquation& line) {
-  if (IsUnaryToken(line.m_nOperator[0]) || line.m_nKind[0] != kOperandInteger) return 0;
-  return WholeValue(line.m_dValue[0]);
+  if (IsUnaryToken(line.m_nOperator[0])) return 0;
+  switch (line.m_nKind[0]) {
+    case kOperandInteger:
+      return WholeValue(line.m_dValue[0]);
+    case kOperandReal:
+      return LeadingInteger(FormatC("%G", line.m_dValue[0]));
+    default:
+      return 0;
+  }
 }
 
 // Two lines hold the same operands and operators; reals as the single the controller gets.

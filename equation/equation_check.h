@@ -14,7 +14,7 @@ struct EquationCheck {
 // Parses `expression` into `line` (callers pass a copy when the line must survive a failure)
 // and describes the result. A comment line gets its ";  " mark and its display text here.
 // A register or temporary target numbered outside 1 to its maximum fails, as does a user
-// alarm line that begins with an integer above 5. A line with IFF says in its result that
+// alarm line whose leading number names an alarm above 5 (a real by its "%G" form). A line with IFF says in its result that
 // the controller runs it as IF, the code it is sent with.
 EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, const EquationLineFinder& find);
 

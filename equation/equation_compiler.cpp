@@ -186,6 +186,11 @@ EquationRecord CompileEquationLine(const CEquation& line, ConstPools& pools, con
 
 std::string CheckEquationSetForDump(const CEquationDoc& doc) {
   if (doc.m_lines.empty()) return "No Entries Defined. Nothing to download.";
+  if (doc.m_lines.size() > kMaxEquationLines)
+    return FormatC("The equation set holds %d lines; Corrant.net takes at most %d.\n"
+                   "Delete lines until %d or fewer remain and try again.",
+                   static_cast<int>(doc.m_lines.size()), static_cast<int>(kMaxEquationLines),
+                   static_cast<int>(kMaxEquationLines));
   const EquationLineFinder find = doc.Finder();
   for (std::size_t i = 0; i < doc.m_lines.size(); ++i) {
     const CEquation& line = *doc.m_lines[i];

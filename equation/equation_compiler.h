@@ -40,8 +40,8 @@ DataItemId GetTargetDeviceRegister(int type, int number);
 // sequence number, appending its constants to `pools`; `find` resolves temporaries.
 EquationRecord CompileEquationLine(const CEquation& line, ConstPools& pools, const EquationLineFinder& find);
 
-// The refusals of a dump before any controller is asked for: a set without lines, or the
-// first line that fails its check. Empty when the set may be sent.
+// The refusals of a dump before any controller is asked for: a set without lines, one of
+// more lines than the controller takes, or the first line that fails its check. Empty when the set may be sent.
 std::string CheckEquationSetForDump(const CEquationDoc& doc);
 
 struct EquationImageBuild {

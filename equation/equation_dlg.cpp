@@ -1,6 +1,8 @@
 #include "equation/equation_dlg.h"
 
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +18,16 @@
 
 #include "dictionary/c_locale.h"
 #include "equation/equation_check.h"
+#include "equation/equation_result_label.h"
 #include "equation/equation_text.h"
 #include "views/data_item_picker.h"
 #include "views/data_item_tree.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/find_dialog.h"
 
 namespace {
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 struct Key {
   int id;
@@ -40,7 +43,7 @@ constexpr Key kKeypad[4][8] = {
 
 }  // namespace
 
-CEquationDlg::CEquationDlg(QWidget* parent) : CExchangeDialog(parent) {
+CEquationDlg::CEquationDlg(QWidget* parent) : CExchangeDialog(parent), char_set_(TextCodeCharSet()) {
   setObjectName(QString::number(kDialogId));
   setWindowTitle(QStringLiteral("Edit Equation Line"));
 
@@ -59,11 +62,10 @@ CEquationDlg::CEquationDlg(QWidget* parent) : CExchangeDialog(parent) {
   expression_->setObjectName(QStringLiteral("103"));
   expression_->setMaxLength(kMaxExpression);
   expression_label->setBuddy(expression_);
-  result_ = new QLabel(this);
+  expression_chars_ = CharSetLineText(expression_);
+  result_ = new EquationResultLabel(this);
   result_->setObjectName(QStringLiteral("105"));
   result_->setFrameShape(QFrame::StyledPanel);
-  result_->setMinimumHeight(result_->fontMetrics().height() * 2);
-  result_->setWordWrap(true);
 
   auto* keypad = new QGridLayout;
   for (int r = 0; r < 4; ++r) {
@@ -127,13 +129,32 @@ int CEquationDlg::NumberFromBox() const {
   return static_cast<int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
-std::string CEquationDlg::ExpressionFromBox() const {
-  std::string text = expression_->text().toLatin1().toStdString();
-  if (text.size() > kMaxExpression) text.resize(kMaxExpression);
-  return text;
+bool CEquationDlg::TakeExpressionQuietly() {
+  QString refused;
+  std::optional<std::string> bytes = expression_chars_.Peek(char_set_, &refused);
+  if (!bytes) {
+    ShowRefusal(refused);
+    return false;
+  }
+  if (bytes->size() > kMaxExpression) bytes->resize(kMaxExpression);
+  m_strExpression = std::move(*bytes);
+  return true;
 }
 
-void CEquationDlg::ShowResult() { result_->setText(Text(m_strResult)); }
+void CEquationDlg::ShowExpression() { expression_chars_.Show(char_set_, m_strExpression); }
+
+void CEquationDlg::ShowResult() {
+  result_->setText(CharSetToUnicode(char_set_, m_strResult));
+  // The dialog keeps its width; it grows downwards when the wrapped text needs more room.
+  if (isVisible() && layout() != nullptr) {
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
+  }
+}
+
+void CEquationDlg::ShowRefusal(const QString& refused) {
+  result_->setText(QString::fromStdString(CharSetRefusalMessage(char_set_, refused)));
+}
 
 void CEquationDlg::OnInitDialog() {
   m_cbTarget->clear();
@@ -167,13 +188,21 @@ bool CEquationDlg::DoDataExchange(bool save) {
     number_->setText(QString::number(m_pLine->m_nNumber));
     disable_->setChecked(m_pLine->m_bDisabled != 0);
     ShowResult();
-    expression_->setText(Text(m_strExpression));
+    ShowExpression();
     return true;
   }
   m_pLine->m_nType = m_cbTarget->currentIndex();
   m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
   m_pLine->m_bDisabled = disable_->isChecked() ? 1 : 0;
-  m_strExpression = ExpressionFromBox();
+  std::optional<std::string> typed = expression_chars_.Take(char_set_);
+  if (!typed) {
+    QString refused;
+    expression_chars_.Peek(char_set_, &refused);
+    ShowRefusal(refused);
+    return false;
+  }
+  if (typed->size() > kMaxExpression) typed->resize(kMaxExpression);
+  m_strExpression = std::move(*typed);
   NormaliseExpression();
   if (!ValidateEquationLine()) {
     ShowResult();
@@ -214,7 +243,7 @@ void CEquationDlg::OnSelEndOkTargetType(int index) {
   }
   number_->setEnabled(number_editable);
   number_->setText(QString::number(m_pLine->m_nNumber));
-  m_strExpression = ExpressionFromBox();
+  if (!TakeExpressionQuietly()) return;
   ValidateEquationLine();
   ShowResult();
 }
@@ -224,23 +253,23 @@ void CEquationDlg::OnKillFocusNumber() {
   const int number = NumberFromBox();
   if (number == m_pLine->m_nNumber) return;
   m_pLine->m_nNumber = static_cast<int16_t>(number);
-  m_strExpression = ExpressionFromBox();
+  if (!TakeExpressionQuietly()) return;
   ValidateEquationLine();
   ShowResult();
 }
 
 void CEquationDlg::OnKillFocusExpression() {
   m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
-  m_strExpression = ExpressionFromBox();
+  if (!TakeExpressionQuietly()) return;
   NormaliseExpression();
   ValidateEquationLine();
   ShowResult();
-  expression_->setText(Text(m_strExpression));
+  ShowExpression();
 }
 
 void CEquationDlg::OnKeypad(const QString& text) {
   expression_->insert(text);
-  m_strExpression = ExpressionFromBox();
+  TakeExpressionQuietly();
   expression_->setFocus();
 }
 
@@ -250,8 +279,8 @@ void CEquationDlg::OnRegister() {
   if (picker.exec() != QDialog::Accepted || picker.m_pSelected == nullptr) return;
   const DataItemId id = PickedDataItemId(*picker.m_pSelected, picker.m_nOffset) +
                         (static_cast<uint32_t>(picker.m_nArm - 1) << 28);
-  expression_->insert(Text(FormatC(" @%.7lu ", static_cast<unsigned long>(id))));
-  m_strExpression = ExpressionFromBox();
+  expression_->insert(QString::fromLatin1(FormatC(" @%.7lu ", static_cast<unsigned long>(id))));
+  if (!TakeExpressionQuietly()) return;
   NormaliseExpression();
   ValidateEquationLine();
   DoDataExchange(false);

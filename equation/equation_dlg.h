@@ -1,12 +1,16 @@
 // "Edit Equation Line": the target of one equation line (type and number), its disable
 // flag and its expression, typed or built with a keypad of tokens and the data item
 // picker. The line is checked whenever a field is left, and only a valid line closes the
-// dialog with OK; the caller then takes the line's fields and the result text.
+// dialog with OK; the caller then takes the line's fields and the result text. The
+// expression (a comment's text) is single bytes in the code page the general options
+// choose: a letter the page lacks is refused by name, and text left as it was shown keeps
+// its bytes.
 #pragma once
 
 #include <string>
 
 #include "equation/equation.h"
+#include "widgets/char_set_line_text.h"
 #include "widgets/exchange_dialog.h"
 
 class QCheckBox;
@@ -60,12 +64,18 @@ class CEquationDlg : public CExchangeDialog {
 
  private:
   int NumberFromBox() const;
-  std::string ExpressionFromBox() const;
+  // m_strExpression := the expression edit's bytes. When the page cannot hold a letter of
+  // it, m_strExpression stays and the result text names the letter instead; false.
+  bool TakeExpressionQuietly();
+  void ShowExpression();
   void ShowResult();
+  void ShowRefusal(const QString& refused);
 
   CEquation own_line_;
   QLineEdit* number_;
   QLineEdit* expression_;
+  CharSetLineText expression_chars_{nullptr};
+  int char_set_;
   QLabel* result_;
   QCheckBox* disable_;
   QPushButton* register_;

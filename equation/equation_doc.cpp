@@ -84,8 +84,9 @@ void CEquationDoc::Serialize(Archive& ar) {
   name[kEquationNameLength] = 0;
   const int32_t disable_all = ar.ReadI32();
   if (disable_all != 0 && disable_all != 1) BadFile("disable-all flag");
+  // No count limit: a set of more lines than the controller takes opens, and its dump
+  // refuses it until enough lines are deleted.
   const std::size_t count = ar.ReadCount();
-  if (count > kMaxEquationLines) BadFile("too many lines");
   std::vector<std::unique_ptr<CEquation>> lines;
   for (std::size_t i = 0; i < count; ++i) {
     objects.ReadObjectTag({&kEquationClass, 1});

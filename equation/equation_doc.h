@@ -13,6 +13,7 @@
 
 class Archive;
 
+// The lines the controller takes; Insert and Paste stop there and a dump refuses more.
 inline constexpr std::size_t kMaxEquationLines = 50;
 inline constexpr std::size_t kEquationNameLength = 42;  // characters of the name kept in the file
 inline constexpr char kEquationFileTitle[] = "TOLVANE EquationSet(.EQT)";

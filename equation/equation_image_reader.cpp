@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/c_locale.h"
 #include "equation/equation.h"
 #include "equation/equation_check.h"
 #include "equation/equation_compiler.h"
@@ -18,7 +19,10 @@ namespace {
 
 constexpr uint32_t kNoOperatorField = 0x100;
 
-struct BadImage {};
+// A fault of the image; `line` (from 1) names the line whose record holds it, 0 none.
+struct BadImage {
+  int line = 0;
+};
 
 uint32_t GetU16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
 uint32_t GetU32(const uint8_t* p) { return GetU16(p) << 16 | GetU16(p + 2); }
@@ -175,44 +179,13 @@ std::vector<std::vector<int>> OperatorLists(const std::vector<int>& sent) {
   return lists;
 }
 
-// A record that no line of ours compiles to (written by another program) read as the
-// controller's layout says: IF or ANOP first is the lone operand's operator or the IF
-// form's leftover; the first IF after it ends the condition of an IF form.
-void ReadPlainly(CEquation& line) {
-  int32_t* ops = line.m_nOperator;
-  if (OperatorCode(ops[0]) == kTokIf || OperatorCode(ops[0]) == kTokAnop) ops[0] = 0;
-  for (int at = 1; at < 4; ++at) {
-    if (ops[at] != kTokIf) continue;
-    ops[at] = 0;
-    const int last = line.UsedOperandSlots() - 1;
-    if (last < 0) throw BadImage{};
-    const double value = line.m_dValue[last];
-    const int32_t kind = line.m_nKind[last];
-    for (int j = last; j >= 1; --j) {
-      line.m_dValue[j] = line.m_dValue[j - 1];
-      line.m_nKind[j] = line.m_nKind[j - 1];
-      ops[j] = ops[j - 1];
-    }
-    ops[0] = kTokIf;
-    line.m_dValue[0] = value;
-    line.m_nKind[0] = kind;
-    break;
-  }
-  for (int i = 1; i < CEquation::kSlots; ++i)
-    if (line.m_nKind[i] != kOperandNone && line.m_nKind[i - 1] == kOperandNone) throw BadImage{};
-  bool gap = false;
-  for (int k = 0; k < CEquation::kSlots; ++k) {
-    gap = gap || ops[k] == 0;
-    if (gap) ops[k] = 0;
-  }
-}
-
 // The lines a record may have come from, best first. Several lines compile to one record
 // (IF's code stands for IFF too, and the IF form is sent rearranged): first come those
 // whose shape a user can write and whose constants have the indexes our compiler gave
-// them, so that the set is sent again byte for byte, the IF form first; then lines of a
-// legal shape; then any line that compiles to the record; and for a record that no line
-// of ours compiles to, the record read plainly.
+// them, so that the set is sent again byte for byte, the IF form first; then the other
+// lines of a legal shape. A record that no line of a legal shape compiles to (another
+// program's) has no text that shows all it holds: it is refused as damaged rather than
+// read with operators left out or left dangling.
 std::vector<Reading> ReadLine(const CEquation& decoded, const SlotOperand (&slots)[CEquation::kSlots],
                               const uint8_t* rec, PoolCounts pools) {
   std::vector<int> sent;
@@ -222,7 +195,7 @@ std::vector<Reading> ReadLine(const CEquation& decoded, const SlotOperand (&slot
     sent.push_back(op == kTokIf ? kTokIff : op);
   }
   const bool assigned = decoded.m_nType != kTypeNotUsed;
-  std::vector<Reading> ranked[3];  // exact, legal, any
+  std::vector<Reading> ranked[2];  // exact, legal
   for (const std::vector<int>& ops : OperatorLists(sent)) {
     for (int operands = 1; operands <= CEquation::kSlots; ++operands) {
       std::vector<int> types = {assigned ? decoded.m_nType : kTypeTempFloat};
@@ -239,22 +212,15 @@ std::vector<Reading> ReadLine(const CEquation& decoded, const SlotOperand (&slot
           line.m_nKind[k] = operand.kind;
           line.m_dValue[k] = operand.value;
         }
-        const int rank = !IsLegalShape(line) ? 2 : TakesPoolsInOrder(line, pools) ? 0 : 1;
-        ranked[rank].push_back(found);
+        // A line of a shape no user can write has no text that reads back as it.
+        if (!IsLegalShape(line)) continue;
+        ranked[TakesPoolsInOrder(line, pools) ? 0 : 1].push_back(found);
       }
     }
   }
   std::vector<Reading> readings;
   for (const auto& r : ranked) readings.insert(readings.end(), r.begin(), r.end());
-  if (readings.empty()) {
-    Reading plain{decoded};
-    for (int k = 0; k < CEquation::kSlots; ++k) {
-      plain.line.m_nKind[k] = slots[k].kind;
-      plain.line.m_dValue[k] = slots[k].value;
-    }
-    ReadPlainly(plain.line);
-    readings.push_back(plain);
-  }
+  if (readings.empty()) throw BadImage{};
   return readings;
 }
 
@@ -349,7 +315,13 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
   PoolCounts pools;
   for (;;) {
     if (data.size() < at + kEquationRecordSize) throw BadImage{};
-    std::vector<Reading> readings = DecodeEquationRecord(data.data() + at, pools);
+    std::vector<Reading> readings;
+    try {
+      readings = DecodeEquationRecord(data.data() + at, pools);
+    } catch (BadImage& bad) {
+      bad.line = static_cast<int>(records.size()) + 1;
+      throw;
+    }
     at += kEquationRecordSize;
     if (readings.empty()) break;
     if (records.size() == kMaxEquationLines) throw BadImage{};
@@ -392,13 +364,14 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
   std::vector<std::unique_ptr<CEquation>> lines;
   std::vector<int> single_forms;
   for (std::vector<Reading>& readings : records) {
+    const BadImage bad{static_cast<int>(lines.size()) + 1};
     for (Reading& reading : readings)
       for (int i = 0; i < CEquation::kSlots; ++i) {
         const int32_t kind = reading.line.m_nKind[i];
         if (kind != kOperandInteger && kind != kOperandReal) continue;
         const std::vector<double>& pool = kind == kOperandInteger ? bytes : floats;
         const std::size_t index = static_cast<std::size_t>(reading.line.m_dValue[i]);
-        if (index >= pool.size()) throw BadImage{};
+        if (index >= pool.size()) throw bad;
         reading.line.m_dValue[i] = pool[index];
       }
     const Reading* chosen = &readings.front();
@@ -413,12 +386,14 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
   }
 
   int next_number[2] = {1, 1};  // TEMPBOOL, TEMPFLOAT
-  for (auto& line : lines) {
+  for (std::size_t at_line = 0; at_line < lines.size(); ++at_line) {
+    CEquation* line = lines[at_line].get();
+    const BadImage bad{static_cast<int>(at_line) + 1};
     for (int i = 0; i < CEquation::kSlots; ++i) {
       const int32_t kind = line->m_nKind[i];
       if (kind == kOperandTempBool || kind == kOperandTempFloat) {
         const std::size_t index = static_cast<std::size_t>(line->m_dValue[i]);  // from 32 bits
-        if (index >= lines.size()) throw BadImage{};
+        if (index >= lines.size()) throw bad;
         CEquation& defining = *lines[index];
         const bool is_bool = kind == kOperandTempBool;
         const int type = is_bool ? kTypeTempBool : kTypeTempFloat;
@@ -427,7 +402,7 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
           defining.m_nNumber = static_cast<int16_t>(next_number[is_bool ? 0 : 1]++);
           defining.m_strText = ProvisionalLineText(defining);
         } else if (defining.m_nType != type) {
-          throw BadImage{};
+          throw bad;
         }
         line->m_dValue[i] = defining.m_nNumber;
       }
@@ -446,6 +421,13 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
 }
 
 }  // namespace
+
+std::string BadEquationImageMessage(int line) {
+  if (line <= 0) return kBadEquationImageMessage;
+  return FormatC("The equation set read from Corrant.net is damaged (the layout of line %d is wrong). "
+                 "Nothing was loaded.",
+                 line);
+}
 
 bool SetTargetFromDeviceRegister(CEquation& line, DataItemId id) {
   const DataItemDef* def = FindDataItemDef(id);
@@ -484,8 +466,8 @@ bool ProcessEquationImage(std::span<const uint8_t> image, CEquationDoc& doc) {
   }
   try {
     doc.m_lines = DecodeImage(image.first(image.size() - 4));
-  } catch (const BadImage&) {
-    Messages().Show(kBadEquationImageMessage, kEquationReadErrorCaption, MsgButtons::Ok, MsgIcon::Error);
+  } catch (const BadImage& bad) {
+    Messages().Show(BadEquationImageMessage(bad.line), kEquationReadErrorCaption, MsgButtons::Ok, MsgIcon::Error);
     return false;
   }
   return true;

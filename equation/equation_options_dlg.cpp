@@ -6,14 +6,21 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
+#include "equation/equation_doc.h"
+#include "views/text_code_chars.h"
 #include "widgets/dialog_buttons.h"
 #include "widgets/context_help.h"
 
-CEquationOptionsDlg::CEquationOptionsDlg(QWidget* parent) : CExchangeDialog(parent) {
+CEquationOptionsDlg::CEquationOptionsDlg(QWidget* parent) : CExchangeDialog(parent), char_set_(TextCodeCharSet()) {
   setObjectName(QString::number(kDialogId));
   auto* label = new QLabel(QStringLiteral("Equation Set Name:"), this);
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("101"));
+  name_->setMaxLength(static_cast<int>(kEquationNameLength));
+  name_chars_ = CharSetLineText(name_);
   label->setBuddy(name_);
   disable_all_ = new QCheckBox(QStringLiteral("Disable all initially at download"), this);
   disable_all_->setObjectName(QStringLiteral("102"));
@@ -34,11 +41,13 @@ void CEquationOptionsDlg::OnInitDialog() {
 
 bool CEquationOptionsDlg::DoDataExchange(bool save) {
   if (!save) {
-    name_->setText(QString::fromLatin1(m_strName.data(), static_cast<qsizetype>(m_strName.size())));
+    name_chars_.Show(char_set_, m_strName);
     disable_all_->setChecked(m_bDisableAll != 0);
     return true;
   }
-  m_strName = name_->text().toLatin1().toStdString();
+  std::optional<std::string> name = name_chars_.Take(char_set_);
+  if (!name) return false;
+  m_strName = std::move(*name);
   m_bDisableAll = disable_all_->isChecked() ? 1 : 0;
   return true;
 }

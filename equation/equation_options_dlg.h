@@ -1,9 +1,11 @@
 // The equation set's options: its name and whether the controller starts with every line
-// disabled when it loads the set.
+// disabled when it loads the set. The name is single bytes in the code page the general
+// options choose, at most as many as the file keeps.
 #pragma once
 
 #include <string>
 
+#include "widgets/char_set_line_text.h"
 #include "widgets/exchange_dialog.h"
 
 class QCheckBox;
@@ -28,5 +30,7 @@ class CEquationOptionsDlg : public CExchangeDialog {
 
  private:
   QLineEdit* name_;
+  CharSetLineText name_chars_{nullptr};
+  int char_set_;
   QCheckBox* disable_all_;
 };

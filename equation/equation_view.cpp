@@ -25,6 +25,8 @@
 #include "foundation/local_time.h"
 #include "foundation/message_service.h"
 #include "link/designer_transfer.h"
+#include "views/text_code_chars.h"
+#include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
@@ -37,6 +39,9 @@ constexpr char kFullMessage[] = "Cannot add any more equation lines... maximum r
 constexpr char kFailingLineText[] = "?";
 
 QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A line's text (a comment's bytes among them) as the code page of the general options shows it.
+QString Shown(const std::string& bytes) { return CharSetToUnicode(TextCodeCharSet(), bytes); }
 
 const DesignerTransferTexts kEquationTransferTexts = {
     "equation file",
@@ -97,9 +102,10 @@ void CEquationView::OnUpdate(View*, long) {
   setUpdatesEnabled(false);
   clear();
   if (doc) {
+    CharSetConverter page(TextCodeCharSet());
     for (auto& line : doc->m_lines) {
       RefreshLine(*line, *doc);
-      addItem(Text(line->m_strText));
+      addItem(page.ToUnicode(line->m_strText));
     }
   }
   setUpdatesEnabled(true);
@@ -131,7 +137,7 @@ bool CEquationView::EditInDialog(CEquation& line, std::string* result) {
 void CEquationView::InsertAfter(int current, std::unique_ptr<CEquation> line) {
   CEquationDoc* doc = GetEquationDoc();
   const int row = current >= 0 ? current + 1 : 0;
-  insertItem(row, Text(line->m_strText));
+  insertItem(row, Shown(line->m_strText));
   doc->m_lines.insert(doc->m_lines.begin() + row, std::move(line));
   FocusRow(row);
   doc->SetModifiedFlag(true);
@@ -166,7 +172,7 @@ void CEquationView::OnEditLine() {
   if (!EditInDialog(copy, &result)) return;
   line.Copy(copy);
   line.m_strText = result;
-  item(row)->setText(Text(result));
+  item(row)->setText(Shown(result));
   doc->SetModifiedFlag(true);
   doc->UpdateAllViews(this);
 }
@@ -184,8 +190,8 @@ void CEquationView::OnDeleteLine() {
 void CEquationView::SwapRows(int a, int b) {
   CEquationDoc* doc = GetEquationDoc();
   std::swap(doc->m_lines[static_cast<std::size_t>(a)], doc->m_lines[static_cast<std::size_t>(b)]);
-  item(a)->setText(Text(doc->m_lines[static_cast<std::size_t>(a)]->m_strText));
-  item(b)->setText(Text(doc->m_lines[static_cast<std::size_t>(b)]->m_strText));
+  item(a)->setText(Shown(doc->m_lines[static_cast<std::size_t>(a)]->m_strText));
+  item(b)->setText(Shown(doc->m_lines[static_cast<std::size_t>(b)]->m_strText));
   FocusRow(b);
   doc->SetModifiedFlag(true);
   doc->UpdateAllViews(this);
@@ -300,8 +306,10 @@ void CEquationView::OnDumpEquations() {
 void CEquationView::OnPrint(QPainter& painter, QPrinter& printer) {
   CEquationDoc* doc = GetEquationDoc();
   if (doc == nullptr) return;
+  // The rows are the lines' texts, printed through the page the list shows them in.
   std::vector<std::string> rows;
-  for (int r = 0; r < count(); ++r) rows.push_back(item(r)->text().toLatin1().toStdString());
+  for (const auto& line : doc->m_lines) rows.push_back(line->m_strText);
+  CharSetConverter page(TextCodeCharSet());
   const QFontMetrics metrics = painter.fontMetrics();
   const int h = metrics.height();
   const std::string heading = EquationPrintHeading(doc->GetTitle(), LocalNow());
@@ -309,7 +317,7 @@ void CEquationView::OnPrint(QPainter& painter, QPrinter& printer) {
   PrintPages(printer, pages.size(), [&](std::size_t p) {
     if (p == 0) painter.drawText(QPoint(0, 1 + metrics.ascent()), Text(heading));
     for (const EquationPrintRow& row : pages[p])
-      painter.drawText(QPoint(0, row.line * h + metrics.ascent()), Text(row.text));
+      painter.drawText(QPoint(0, row.line * h + metrics.ascent()), page.ToUnicode(row.text));
   });
 }
 

@@ -22,3 +22,9 @@ std::optional<std::string> CharSetLineText::Take(int char_set) const {
   }
   return bytes;
 }
+
+std::optional<std::string> CharSetLineText::Peek(int char_set, QString* refused) const {
+  const QString typed = edit_->text();
+  if (typed == shown_) return bytes_;
+  return UnicodeToCharSet(char_set, typed, refused);
+}

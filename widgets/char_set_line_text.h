@@ -22,6 +22,9 @@ class CharSetLineText {
   // chosen since: bytes left as shown stay as they are). On a refusal, nothing: the
   // message has been shown and the edit has the focus with its text selected.
   std::optional<std::string> Take(int char_set) const;
+  // The same without a message or a move of the focus: on a refusal, nothing, and the
+  // character the page cannot hold in *refused (for a field checked as the user leaves it).
+  std::optional<std::string> Peek(int char_set, QString* refused) const;
 
  private:
   QLineEdit* edit_;

@@ -148,7 +148,7 @@ TEST(EquationFile, BadFilesAreRefusedAndChangeNothing) {
   };
   patched("report signature", 0, {0x58, 0x77});
   patched("disable-all flag 2", 137, {2});
-  patched("51 lines", 141, {51});
+  patched("51 lines counted, 2 stored", 141, {51});
   patched("unknown class", 154, {'X'});
   patched("schema 1", 145, {1});
   patched("object stored twice", 171, {0x02, 0x00});

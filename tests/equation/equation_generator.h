@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <set>
 #include <string>
@@ -17,6 +18,12 @@
 #include "dictionary/data_item.h"
 #include "equation/equation_tables.h"
 #include "support/seeded_documents.h"
+
+// The alarm a number leading a user alarm line names, as the line check reads it: the
+// integer its "%G" form begins with (6.5 names 6, 1234567 as 1.23457E+06 names 1).
+inline int AlarmNamedBy(const std::string& number) {
+  return std::atoi(FormatC("%G", StrToDoubleC(number.c_str(), nullptr)).c_str());
+}
 
 struct GenTerm {
   int op = 0;              // a binary operator's token code
@@ -194,7 +201,7 @@ class EquationSetGenerator {
     }
   }
 
-  // An operand of any kind; an alarm line's leading integer names the alarm, 0 to 5.
+  // An operand of any kind; an alarm line's leading number names the alarm, 0 to 5.
   // Constants stop where the pools would grow past their limit.
   std::string Operand(bool alarm) {
     const int roll = rnd_.Below(100);
@@ -202,7 +209,8 @@ class EquationSetGenerator {
     if (roll < 18) {
       text = std::to_string(alarm ? rnd_.Between(0, 5) : rnd_.Chance(50) ? rnd_.Between(0, 9) : rnd_.Between(0, 255));
     } else if (roll < 38) {
-      text = Real();
+      do text = Real();
+      while (alarm && AlarmNamedBy(text) > 5);
     } else if (roll < 45) {
       text = NamedConstantNames[rnd_.Below(kNamedConstantCount)];
     } else if (roll < 65) {
@@ -260,12 +268,12 @@ class EquationSetGenerator {
 // form's value dropped, an operand made a plain register, the name and flag cleared.
 inline std::vector<GenSet> SmallerSets(const GenSet& set) {
   std::vector<GenSet> out;
-  // An alarm line must not come to begin with an integer above 5.
+  // An alarm line must not come to begin with a number that names an alarm above 5.
   auto legal = [](const GenLine& line) {
     if (line.type != kTypeUserAlarm) return true;
     const std::string text = ExpressionOf(line);
     const std::string lead = text.substr(0, text.find(' '));
-    return lead.find_first_not_of("0123456789") != std::string::npos || std::stoi(lead) <= 5;
+    return lead.empty() || lead.find_first_not_of("0123456789.-") == 0 || AlarmNamedBy(lead) <= 5;
   };
   auto reads = [&](const GenLine& line, const std::string& name) {
     if (line.value == name || line.first == name) return true;

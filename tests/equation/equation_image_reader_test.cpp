@@ -148,15 +148,20 @@ TEST(EquationImageReader, BadImagesAreRefused) {
   struct Case {
     const char* what;
     std::vector<uint8_t> image;
-    const char* message;
+    std::string message;
   };
-  const char* kCrc = "CRC of returned equation set does not match expected value.";
-  const char* kBad = kBadEquationImageMessage;
+  const std::string kCrc = "CRC of returned equation set does not match expected value.";
+  const std::string kBad = "The equation set read from Corrant.net is damaged (its layout is wrong). Nothing was loaded.";
+  // A fault in a line's record names the line.
+  auto bad_line = [](int line) {
+    return "The equation set read from Corrant.net is damaged (the layout of line " + std::to_string(line) +
+           " is wrong). Nothing was loaded.";
+  };
   std::vector<Case> cases;
-  auto patched = [&](const char* what, std::size_t at, std::initializer_list<int> bytes) {
+  auto patched = [&](const char* what, int line, std::size_t at, std::initializer_list<int> bytes) {
     std::vector<uint8_t> image = good;
     for (int b : bytes) image[at++] = static_cast<uint8_t>(b);
-    cases.push_back({what, Resealed(image), kBad});
+    cases.push_back({what, Resealed(image), line ? bad_line(line) : kBad});
   };
   {
     std::vector<uint8_t> image = good;
@@ -164,20 +169,27 @@ TEST(EquationImageReader, BadImagesAreRefused) {
     cases.push_back({"wrong CRC", image, kCrc});
     cases.push_back({"three bytes", {0, 0, 0}, kCrc});
   }
-  patched("byte pool index 2", 94, {0, 0, 0, 2});
-  patched("float pool index 1", 44, {0, 0, 0, 1});
-  patched("temporary past the lines", 90, {0, 0, 0, 2});
-  patched("temporary naming a register target", 90, {0, 0, 0, 1});
-  patched("TEMPBOOL and TEMPFLOAT naming one line", 85, {10, 12});
-  patched("unknown operator", 63, {0x99});
-  patched("operand code 7", 36, {7});
-  patched("enable byte 2", 34, {2});
-  patched("target register of no line", 100, {0x01});  // 0x061F0102
-  patched("target register unknown", 98, {0x0F});
-  patched("assignment without a register", 87, {25});
-  patched("gap between operands", 35, {0, 0x14});
-  patched("float pool past the end", 183, {9});
-  patched("two byte pools", 180, {0x00, 0x19, 0x00, 0x00});
+  patched("byte pool index 2", 2, 94, {0, 0, 0, 2});
+  patched("float pool index 1", 1, 44, {0, 0, 0, 1});
+  patched("temporary past the lines", 2, 90, {0, 0, 0, 2});
+  patched("temporary naming a register target", 2, 90, {0, 0, 0, 1});
+  patched("TEMPBOOL and TEMPFLOAT naming one line", 2, 85, {10, 12});
+  patched("unknown operator", 1, 63, {0x99});
+  patched("operand code 7", 1, 36, {7});
+  patched("enable byte 2", 1, 34, {2});
+  patched("target register of no line", 2, 100, {0x01});  // 0x061F0102
+  patched("target register unknown", 2, 98, {0x0F});
+  patched("assignment without a register", 2, 87, {25});
+  patched("gap between operands", 1, 35, {0, 0x14});
+  // TEMPFLOAT1 and 100 with ANOP, <= and IF before the assignment to USERBOOL3: no line
+  // compiles to it, and no text of it would send these operators again.
+  patched("ANOP, <=, IF and := in one record", 2, 110, {0, 0, 1, 0x57, 0, 0, 1, 0x2D, 0, 0, 1, 0x0C, 0, 0, 1, 0x02});
+  patched("DIGOUT3 from USERBOOL25 and 100 through ANOP, <= and IF", 2, 85,
+          {0xFD, 0x19, 0xFD, 0, 0,                                            // codes
+           0x06, 0x1F, 0x00, 0x18, 0, 0, 0, 0, 0x09, 0x1E, 0x00, 0x05, 0, 0, 0, 0, 0, 0, 0, 0,  // values
+           0, 0, 1, 0x57, 0, 0, 1, 0x2D, 0, 0, 1, 0x0C, 0, 0, 1, 0x02});   // operators
+  patched("float pool past the end", 0, 183, {9});
+  patched("two byte pools", 0, 180, {0x00, 0x19, 0x00, 0x00});
   {
     std::vector<uint8_t> image(good.begin(), good.begin() + 130);  // no zero record
     image.insert(image.end(), 4, 0);
@@ -195,7 +207,7 @@ TEST(EquationImageReader, BadImagesAreRefused) {
     EXPECT_TRUE(doc.m_lines.empty()) << c.what;
     ASSERT_FALSE(messages.texts().empty()) << c.what;
     EXPECT_EQ(messages.texts().back(), c.message) << c.what;
-    if (c.message == kBad) {
+    if (c.message != kCrc) {
       EXPECT_EQ(messages.shown().back().caption, "Error retrieving equation set") << c.what;
     }
   }

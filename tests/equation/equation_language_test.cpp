@@ -99,7 +99,9 @@ TEST_F(EquationParse, ErrorCodes) {
       {"TEMPBOOL3", 9},
       {"TEMPFLOAT2", 9},
       {"TEMPBOOL2 AND TEMPFLOAT1", 0},
-      // Mended: NOT NOT, and comparisons without an operand on each side.
+      // Refused although the language's rules would let them pass (the list could not show
+      // them): NOT NOT, comparisons without an operand on each side, a unary operator
+      // between two operands.
       {"NOT NOT USERBOOL1", 6},
       {"USERBOOL1 AND NOT NOT USERBOOL2", 6},
       {"> USERFLOAT1", 6},
@@ -107,7 +109,9 @@ TEST_F(EquationParse, ErrorCodes) {
       {"USERFLOAT1 > > 5", 6},
       {"USERFLOAT1 + > 5", 6},
       {"5 IF > USERBOOL1", 6},
+      {"> 5", 6},
       {"USERFLOAT1 ABS USERFLOAT2", 5},
+      {"USERFLOAT1 LOG USERFLOAT2", 5},
       // A comparison's right side may begin with a unary operator; after IF only NOT may.
       {"USERBOOL1 > NOT USERBOOL2", 0},
       {"USERFLOAT1 > ABS USERFLOAT2", 0},
@@ -241,10 +245,10 @@ TEST(EquationCheck, ResultTexts) {
       {kTypeUserAlarm, 0, "7", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "5", true, "Set User Alarm 5"},
       {kTypeUserAlarm, 0, "7 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
-      // A real names no alarm, whether it is printed with an exponent or in full.
+      // A real names the alarm its "%G" form begins with, however the list shows it.
       {kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", true, "Set User Alarm 1234567 >= USERFLOAT1 < 25"},
       {kTypeUserAlarm, 0, "2E+06 >= USERFLOAT1", true, "Set User Alarm 2E+06 >= USERFLOAT1"},
-      {kTypeUserAlarm, 0, "7.5 IF USERBOOL1", true, "Set User Alarm 7.5 IF USERBOOL1"},
+      {kTypeUserAlarm, 0, "7.5 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "NOT 7", true, "Set User Alarm NOT 7"},
       {kTypeDigOut1 + 2, 3, "TEMPBOOL3", true, "DIGOUT3 = TEMPBOOL3"},
       {kTypeTimer1 + 2, 3, "60", true, "TIMER3 = 60"},
@@ -268,6 +272,42 @@ TEST(EquationCheck, ResultTexts) {
     const EquationCheck check = CheckEquationLine(line, c.expression, doc.Finder());
     EXPECT_EQ(check.valid, c.valid) << c.expression;
     EXPECT_EQ(check.result, c.result) << c.expression;
+  }
+}
+
+// A user alarm line names the alarm of the integer its description begins with, as the
+// C library's atoi reads it; a real is described in its "%G" form, whatever was typed.
+TEST(EquationCheck, AlarmLineNamesAlarmsOneToFiveOnly) {
+  const struct {
+    const char* expression;
+    bool valid;  // the verdict worked from the rule: atoi("%G" text) <= 5
+  } cases[] = {
+      {"1", true},                       // integer: "1"
+      {"5", true},                       // "5"
+      {"0", true},                       // only an upper bound
+      {"6", false},                      // "6"
+      {"255", false},                    // the largest integer operand
+      {"6.0", false},                    // real: "6"
+      {"6.5", false},                    // "6.5" reads 6
+      {"5.9", true},                     // "5.9" reads 5
+      {"300", false},                    // above 255, so a real: "300"
+      {"1E3", false},                    // "1000"
+      {"0.0000075", false},              // "7.5E-06" reads 7
+      {"6E+06", false},                  // "6E+06" reads 6
+      {"1234567 >= USERFLOAT1", true},   // "1.23457E+06" reads 1
+      {"-7", true},                      // a real at the start: "-7"
+      {"7.5 IF USERBOOL1", false},       // the IF form's value leads
+      {"5.5 IF USERBOOL1", true},
+      {"NOT 7", true},                   // a leading operator names none
+      {"USERFLOAT1 + 7", true},          // nor does a register
+      {"PI * 9", true},                  // nor a named constant
+  };
+  for (const auto& c : cases) {
+    CEquation line;
+    line.m_nType = kTypeUserAlarm;
+    const EquationCheck check = CheckEquationLine(line, c.expression, {});
+    EXPECT_EQ(check.valid, c.valid) << c.expression;
+    if (!c.valid) EXPECT_EQ(check.result, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)") << c.expression;
   }
 }
 

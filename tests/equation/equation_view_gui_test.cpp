@@ -1,6 +1,9 @@
 // The equation list, its line editor and options dialog, driven by keys and clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,6 +25,7 @@
 #include "foundation/commands.h"
 #include "foundation/crc32.h"
 #include "foundation/file_io.h"
+#include "foundation/profile.h"
 #include "support/bytes.h"
 #include "foundation/local_time.h"
 #include "support/pdf_pages.h"
@@ -31,6 +35,7 @@
 #include "support/scripted_transfer_host.h"
 #include "support/temp_dir.h"
 #include "views/data_item_picker.h"
+#include "widgets/char_set_text.h"
 #include "widgets/print_commands.h"
 #include "widgets/find_dialog.h"
 
@@ -448,6 +453,290 @@ TEST_F(EquationView, PrintDirectUsesTheApplicationPrinterAndItsRange) {
   ResetApplicationPrinter();
 }
 
+// The general options' code page, chosen by each test in a profile of its own.
+class EquationLetters : public EquationView {
+ protected:
+  void SetUp() override {
+    SetProfile(&profile);
+    EquationView::SetUp();
+  }
+  void TearDown() override { SetProfile(nullptr); }
+  void UseCharSet(int char_set) { profile.WriteInt("ParamView", "TextCharSet", char_set); }
+
+  // From the expression of a new line: the target "Comment Only" chosen with the keys, and
+  // the focus back in the expression.
+  static void ChooseComment(QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    BackTab(d, 3);
+    ASSERT_EQ(Focused(d), dlg.m_cbTarget);
+    QTest::keyClick(dlg.m_cbTarget, Qt::Key_End);
+    QTest::keyClick(dlg.m_cbTarget, Qt::Key_Up);
+    ASSERT_EQ(dlg.m_cbTarget->currentText(), "Comment Only");
+    Tab(d, 3);
+    ASSERT_EQ(Focused(d), dlg.ExpressionBox());
+  }
+  // Types `text` over what the focused box holds.
+  static void TypeOver(QDialog& d, const QString& text) {
+    QTest::keyClick(Focused(d), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Focused(d), Qt::Key_Backspace);
+    TypeLetters(d, text);
+  }
+  static std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(path, &bytes, &error)) << error;
+    return bytes;
+  }
+
+  MemoryProfile profile;
+};
+
+// The ".EQT" of one comment line and a name, from the name on (the header takes the first
+// 94 bytes): 43 name bytes, the flag, the count, the class record, type 19 and the text.
+std::vector<uint8_t> NameAndCommentBytes(const std::vector<uint8_t>& name, const std::vector<uint8_t>& comment) {
+  std::vector<uint8_t> out = name;
+  out.resize(43, 0);
+  const std::vector<uint8_t> middle = HexBytes("00000000 0100 ffff 0000 0900 4345717561 74696f6e 13000000");
+  out.insert(out.end(), middle.begin(), middle.end());
+  out.push_back(static_cast<uint8_t>(3 + comment.size()));
+  out.insert(out.end(), {0x3B, 0x20, 0x20});
+  out.insert(out.end(), comment.begin(), comment.end());
+  return out;
+}
+
+// A comment typed into the line editor and a name typed into the options are the bytes of
+// the options' code page in the set, its file, the list, the reopened set and the printout.
+TEST_F(EquationLetters, CommentsAndNamesAreBytesOfTheOptionsCodePage) {
+  TempDir dir;
+  const struct {
+    int char_set;
+    const char16_t* comment;
+    const char* comment_bytes;  // worked out from the published DOS 852 and 866 tables
+    const char16_t* name;
+    const char* name_bytes;
+  } cases[] = {
+      {0, u"V\u00FDpo\u010Det pr\u016Ftoku \u017E", "56 ec 70 6f 9f 65 74 20 70 72 85 74 6f 6b 75 20 a7",
+       u"Sada \u010Derp\u00E1n\u00ED", "53 61 64 61 20 9f 65 72 70 a0 6e a1"},
+      {1, u"\u0420\u0430\u0441\u0447\u0451\u0442 \u0440\u0430\u0441\u0445\u043E\u0434\u0430",
+       "90 a0 e1 e7 f1 e2 20 e0 a0 e1 e5 ae a4 a0", u"\u041D\u0430\u0441\u043E\u0441\u044B", "8d a0 e1 ae e1 eb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.char_set);
+    UseCharSet(c.char_set);
+    const QString comment = QString::fromUtf16(c.comment);
+    const QString name = QString::fromUtf16(c.name);
+    const QString row = QStringLiteral(";  ") + comment;
+    EquationWindows::Window set = windows.Open();
+    w = set;
+
+    OnNextDialog([&](QDialog& d) {
+      ChooseComment(d);
+      TypeOver(d, comment);
+      Tab(d);
+      EXPECT_EQ(static_cast<CEquationDlg&>(d).ResultText()->text(), row);
+      Click(OkButton(d));
+    });
+    Press(Qt::Key_Insert);
+    OnNextDialog([&](QDialog& d) {
+      TypeOver(d, name);
+      QTest::keyClick(Focused(d), Qt::Key_Return);
+    });
+    Menu(CEquationView::kOptions);
+    EXPECT_TRUE(messages.texts().empty());
+    ASSERT_EQ(set.doc->m_lines.size(), 1u);
+    EXPECT_EQ(Rows(set), std::vector<std::string>{row.toStdString()});
+
+    const std::string path = dir.File("letters" + std::to_string(c.char_set) + ".EQT");
+    std::string error;
+    ASSERT_TRUE(set.doc->OnSaveDocument(path, &error)) << error;
+    const std::vector<uint8_t> file = FileBytes(path);
+    ASSERT_GT(file.size(), 94u);
+    const std::vector<uint8_t> tail(file.begin() + 94, file.end());
+    EXPECT_EQ(tail, NameAndCommentBytes(HexBytes(c.name_bytes), HexBytes(c.comment_bytes)));
+    EXPECT_EQ(std::count(tail.begin(), tail.end(), '?'), 0);
+
+    // Opened again, the list and the options show the letters; the printout prints them.
+    EquationWindows::Window opened = windows.Open(path);
+    ASSERT_NE(opened.view, nullptr);
+    EXPECT_EQ(Rows(opened), std::vector<std::string>{row.toStdString()});
+    w = opened;
+    OnNextDialog([&](QDialog& d) {
+      EXPECT_EQ(static_cast<CEquationOptionsDlg&>(d).NameBox()->text(), name);
+      d.reject();
+    });
+    Menu(CEquationView::kOptions);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = dir.File("letters" + std::to_string(c.char_set) + ".pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    QPainter painter(&printer);
+    opened.view->OnPrint(painter, printer);
+    painter.end();
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains(comment)) << PdfPageText(pdf, 1).toStdString();
+  }
+}
+
+// A letter the page cannot hold is refused by name in the line editor and the options, and
+// nothing is stored; text left as it was shown keeps its bytes, whatever the page shows.
+TEST_F(EquationLetters, RefusedLetterLeavesTheSetAndItsFileAsTheyWere) {
+  TempDir dir;
+  const std::vector<uint8_t> name = {0x8D, 0xAA, 0x9F};
+  const std::vector<uint8_t> comment = {0x41, 0xAA, 0xF1, 0x9F};
+  std::vector<uint8_t> file = HexBytes("6877 0000 8fc2753e");
+  const auto pad = [&](const std::string& t) {
+    file.insert(file.end(), t.begin(), t.end());
+    file.insert(file.end(), 43 - t.size(), 0);
+  };
+  pad("TOLVANE EquationSet(.EQT)");
+  pad("Copyright Corrant Controls");
+  const std::vector<uint8_t> rest = NameAndCommentBytes(name, comment);
+  file.insert(file.end(), rest.begin(), rest.end());
+  const std::string path = dir.File("KEPT.EQT");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, file, &error)) << error;
+  const std::string stored_text = std::string(";  ") + std::string(comment.begin(), comment.end());
+
+  const struct {
+    int char_set;
+    const char16_t* typed;
+    const char16_t* refused;
+  } cases[] = {
+      {0, u"\u0420\u0430\u0441\u0445\u043E\u0434", u"\u0420"},  // Cyrillic under 852
+      {1, u"Pr\u016Ftok", u"\u016F"},                            // Czech under 866
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.char_set);
+    UseCharSet(c.char_set);
+    messages.Clear();
+    EquationWindows::Window set = windows.Open(path);
+    ASSERT_NE(set.view, nullptr);
+    w = set;
+    const std::string refusal = CharSetRefusalMessage(c.char_set, QString::fromUtf16(c.refused));
+
+    set.view->setCurrentRow(0);
+    OnNextDialog([&](QDialog& d) {
+      auto& dlg = static_cast<CEquationDlg&>(d);
+      TypeOver(d, QString::fromUtf16(c.typed));
+      QTest::keyClick(Focused(d), Qt::Key_Return);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(Focused(d), dlg.ExpressionBox());
+      EXPECT_EQ(dlg.ResultText()->text().toStdString(), refusal);
+      QTest::keyClick(Focused(d), Qt::Key_Escape);
+    });
+    Press(Qt::Key_Return);
+    OnNextDialog([&](QDialog& d) {
+      TypeOver(d, QString::fromUtf16(c.typed));
+      QTest::keyClick(Focused(d), Qt::Key_Return);
+      EXPECT_TRUE(d.isVisible());
+      QTest::keyClick(Focused(d), Qt::Key_Escape);
+    });
+    Menu(CEquationView::kOptions);
+    EXPECT_EQ(messages.texts(), (std::vector<std::string>{refusal, refusal}));
+    EXPECT_FALSE(set.doc->IsModified());
+    EXPECT_EQ(set.doc->m_lines[0]->m_strText, stored_text);
+    EXPECT_EQ(set.doc->m_strName, std::string(name.begin(), name.end()));
+
+    // Confirmed without a change, both keep their bytes.
+    OnNextDialog([&](QDialog& d) { Click(OkButton(d)); });
+    Press(Qt::Key_Return);
+    OnNextDialog([&](QDialog& d) { QTest::keyClick(Focused(d), Qt::Key_Return); });
+    Menu(CEquationView::kOptions);
+    EXPECT_EQ(messages.texts().size(), 2u);
+    const std::string again = dir.File("AGAIN" + std::to_string(c.char_set) + ".EQT");
+    ASSERT_TRUE(set.doc->OnSaveDocument(again, &error)) << error;
+    EXPECT_EQ(FileBytes(again), file);
+    windows.doc_template_.CloseDocument(set.doc);
+  }
+}
+
+// A comment of one unbroken word wraps in the result text: the dialog keeps its buttons
+// on a screen 1280 pixels wide, and the expression takes 255 characters of the 300 typed.
+TEST_F(EquationLetters, LongUnbrokenCommentKeepsTheDialogOnTheScreen) {
+  const QString typed(300, QLatin1Char('W'));
+  const QString kept = QString(255, QLatin1Char('W'));
+  OnNextDialog([&](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    ChooseComment(d);
+    TypeOver(d, typed);
+    EXPECT_EQ(dlg.ExpressionBox()->text(), kept);
+    Tab(d);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.ResultText()->text(), QStringLiteral(";  ") + kept);
+    EXPECT_LE(d.width(), 1280);
+    EXPECT_LE(d.minimumSizeHint().width(), 1280);
+    for (QAbstractButton* b : d.findChild<QDialogButtonBox*>()->buttons()) {
+      const QRect at(b->mapTo(&d, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(d.rect().contains(at)) << b->text().toStdString();
+    }
+    // The whole text has its room in the label.
+    QLabel* result = dlg.ResultText();
+    EXPECT_GE(result->height(), result->heightForWidth(result->width()));
+    Click(OkButton(d));
+  });
+  Press(Qt::Key_Insert);
+  EXPECT_EQ(Rows(), std::vector<std::string>{";  " + kept.toStdString()});
+}
+
+// The name takes as many characters as the file keeps: 42 of 50 typed.
+TEST_F(EquationLetters, NameTakesTheFortyTwoCharactersTheFileKeeps) {
+  UseCharSet(0);
+  OnNextDialog([&](QDialog& d) {
+    auto& dlg = static_cast<CEquationOptionsDlg&>(d);
+    TypeOver(d, QString(50, QChar(0x017E)));  // ž
+    EXPECT_EQ(dlg.NameBox()->text(), QString(42, QChar(0x017E)));
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+  });
+  Menu(CEquationView::kOptions);
+  EXPECT_EQ(w.doc->m_strName, std::string(42, '\xA7'));
+}
+
+// A set file of more lines than the controller takes opens and can be edited and printed;
+// a dump names the limit until 50 lines are left.
+TEST_F(EquationView, SixtyLineSetOpensAndItsDumpNamesTheLimit) {
+  TempDir dir;
+  const std::string path = dir.File("SIXTY.EQT");
+  {
+    CEquationDoc sixty;
+    AddLine(sixty, kTypeTempBool, 1, "USERBOOL1");
+    for (int i = 2; i <= 60; ++i) AddLine(sixty, kTypeUserFloat, (i - 1) % 50 + 1, "TEMPBOOL1");
+    std::string error;
+    ASSERT_TRUE(sixty.OnSaveDocument(path, &error)) << error;
+  }
+  EquationWindows::Window set = windows.Open(path);
+  ASSERT_NE(set.view, nullptr);
+  w = set;
+  ASSERT_EQ(Rows().size(), 60u);
+  EXPECT_EQ(Rows()[59], "USERFLOAT10 = TEMPBOOL1");
+
+  set.view->setCurrentRow(59);
+  OnNextDialog([&](QDialog& d) {
+    TypeInFocused(d, "USERBOOL2");
+    Click(OkButton(d));
+  });
+  Press(Qt::Key_Return);
+  EXPECT_EQ(Rows()[59], "USERFLOAT10 = USERBOOL2");
+
+  TempDir print_dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::string pdf = print_dir.File("sixty.pdf");
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  {
+    QPainter painter(&printer);
+    set.view->OnPrint(painter, printer);
+  }
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  EXPECT_TRUE(PdfPageText(pdf, 2).contains(QStringLiteral("USERFLOAT10 = USERBOOL2")));
+
+  Menu(cmd::kDumpAll);
+  const std::string limit =
+      "The equation set holds 60 lines; Corrant.net takes at most 50.\nDelete lines until 50 or fewer remain and try again.";
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{limit});
+  for (int i = 0; i < 10; ++i) Menu(CEquationView::kDeleteLine);
+  EXPECT_EQ(set.doc->m_lines.size(), 50u);
+  EXPECT_EQ(CheckEquationSetForDump(*set.doc), "");
+}
+
 class EquationTransfer : public EquationView {
  protected:
   void SetUp() override {
@@ -548,7 +837,7 @@ TEST_F(EquationTransfer, FailedReadsCloseTheNewSet) {
   ASSERT_TRUE(WaitForDesignerTransfers());
   ASSERT_EQ(messages.shown().size(), 1u);
   EXPECT_EQ(messages.shown()[0].text,
-            "The equation set read from Corrant.net is damaged (its layout is wrong). Nothing was loaded.");
+            "The equation set read from Corrant.net is damaged (the layout of line 1 is wrong). Nothing was loaded.");
   EXPECT_EQ(messages.shown()[0].caption, "Error retrieving equation set");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(windows.doc_template_.Documents().size(), before);
