@@ -342,8 +342,6 @@ bool CEquationView::OnUpdateCommand(CmdUI& ui) {
     }
     case kInsertLine:
     case kOptions:
-    case cmd::kReadAll:
-    case cmd::kDumpAll:
       ui.Enable();
       return true;
     default:

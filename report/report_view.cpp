@@ -846,8 +846,6 @@ bool CReportView::OnUpdateCommand(CmdUI& ui) {
     case report_cmd::kInsertNewHere:
     case report_cmd::kEditSelectedItem:
     case report_cmd::kPasteHere:
-    case report_cmd::kRead:
-    case report_cmd::kDump:
     case report_cmd::kOptions:
       ui.Enable();
       return true;
