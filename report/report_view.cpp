@@ -868,8 +868,10 @@ bool CReportView::OnCommand(int id) {
     case report_cmd::kDump: OnDump(); return true;
     case report_cmd::kOptions: OnOptions(); return true;
     default:
-      // Each printed page holds one line.
-      return RunPrintCommand(id, FrameWindow(), [this](QPainter& p, QPrinter&) { PrintPage(p); });
+      // The printout is one page holding one line.
+      return RunPrintCommand(id, FrameWindow(), [this](QPainter& p, QPrinter& printer) {
+        PrintPages(printer, 1, [&](std::size_t) { PrintPage(p); });
+      });
   }
 }
 

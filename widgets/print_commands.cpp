@@ -87,7 +87,9 @@ ApplicationPrinterScope::~ApplicationPrinterScope() {
 
 bool PreparePrinting(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  // The range is ours to honour (PrintPages): left to the print system, some platforms offer
+  // it and then print every page to a file.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
   return dialog.exec() == QDialog::Accepted;
 }

@@ -1,6 +1,6 @@
 // Print, Print Direct and Print Preview as every list view runs them: the print dialog
-// without a page range and with the selection choice, then the view's body drawn on the
-// chosen printer (or into the preview). All of them, and Print Setup, use the one
+// with a page range and the selection choice, then the view's body drawn on the chosen
+// printer (or into the preview), pages outside the range left out (PrintPages). All of them, and Print Setup, use the one
 // application printer, so that what the user set up once is what every print uses.
 #pragma once
 
@@ -40,7 +40,8 @@ class ApplicationPrinterScope {
   std::string file_;
 };
 
-// The print dialog as every list view sets it up. True when the user chose to print.
+// The print dialog as every list view sets it up: a page range, which PrintPages honours,
+// and the selection choice. True when the user chose to print.
 bool PreparePrinting(QPrinter& printer, QWidget* parent);
 // Begins a painter on `printer` and draws the body; false when the printer did not start,
 // after showing why.
