@@ -30,6 +30,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/file_name_text.h"
 #include "widgets/print_commands.h"
 #include "widgets/view_command.h"
 
@@ -315,7 +316,7 @@ void CEquationView::OnPrint(QPainter& painter, QPrinter& printer) {
   const std::string heading = EquationPrintHeading(doc->GetTitle(), LocalNow());
   const std::vector<EquationPrintPage> pages = LayOutEquationPages(rows);
   PrintPages(printer, pages.size(), [&](std::size_t p) {
-    if (p == 0) painter.drawText(QPoint(0, 1 + metrics.ascent()), Text(heading));
+    if (p == 0) painter.drawText(QPoint(0, 1 + metrics.ascent()), FileNameText(heading));
     for (const EquationPrintRow& row : pages[p])
       painter.drawText(QPoint(0, row.line * h + metrics.ascent()), page.ToUnicode(row.text));
   });

@@ -29,6 +29,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/file_name_text.h"
 #include "widgets/print_commands.h"
 
 namespace {
@@ -757,7 +758,7 @@ std::string CReportView::PrintLine() const {
 void CReportView::PrintPage(QPainter& p) const {
   p.setFont(font_);
   // The path is in the file system's encoding; the rest is plain.
-  p.drawText(QPoint(0, p.fontMetrics().ascent()), QFile::decodeName(QByteArray::fromStdString(PrintLine())));
+  p.drawText(QPoint(0, p.fontMetrics().ascent()), FileNameText(PrintLine()));
 }
 
 // ---------------------------------------------------------------------------------------

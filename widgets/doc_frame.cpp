@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "widgets/file_name_text.h"
 #include "widgets/first_paint.h"
 #include "foundation/commands.h"
 #include "foundation/message_service.h"
@@ -182,7 +183,7 @@ void CDocFrame::UpdateFrameTitle() {
   setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
 }
 
-QString CDocFrame::TitleText(const Document& doc) { return QFile::decodeName(doc.GetTitle().c_str()); }
+QString CDocFrame::TitleText(const Document& doc) { return FileNameText(doc.GetTitle()); }
 
 void CDocFrame::SetTitleOverride(const QString& title) {
   title_override_ = title;
