@@ -30,13 +30,14 @@ TEST_F(Printouts, EachHeadsItsFirstPageWithTheNameAsTheTitleShowsItAndKeepsToThe
     const char* name;
     int new_command;  // 0: a configuration data file opened
     const char* extension;
+    bool one_page;  // as a new document prints
   };
-  const Kind kinds[] = {{"code list", 0, ".cr"},
-                        {"report", cmd::kFileNewReport, ".RPT"},
-                        {"display", cmd::kFileNewDisplay, ".DPT"},
-                        {"equation set", cmd::kFileNewEquationSet, ".EQT"},
-                        {"translation", cmd::kFileNewTranslation, ".LGT"},
-                        {"card list", cmd::kFileNewDatabase, ".DDT"}};
+  const Kind kinds[] = {{"code list", 0, ".cr", false},
+                        {"report", cmd::kFileNewReport, ".RPT", true},
+                        {"display", cmd::kFileNewDisplay, ".DPT", true},
+                        {"equation set", cmd::kFileNewEquationSet, ".EQT", true},
+                        {"translation", cmd::kFileNewTranslation, ".LGT", false},
+                        {"card list", cmd::kFileNewDatabase, ".DDT", true}};
   const QString name = QString::fromUtf8(kCzechName);
   ASSERT_EQ(name, QString::fromUtf16(u"Stanice \u017Dlu\u0165"));
   for (const Kind& kind : kinds) {
@@ -69,13 +70,23 @@ TEST_F(Printouts, EachHeadsItsFirstPageWithTheNameAsTheTitleShowsItAndKeepsToThe
     EXPECT_TRUE(page1.contains(QStringLiteral(" Printed ")) || page1.contains(QStringLiteral(", 20")))
         << page1.left(300).toStdString();
 
-    // Page 2 alone: the heading belongs to page 1 and is left out with it.
+    // Page 2 alone: the heading belongs to page 1 and is left out with it; a printout of
+    // one page has nothing to print there and says so.
+    const int pages = PdfPageCount(whole);
+    EXPECT_EQ(pages == 1, kind.one_page) << pages;
     const std::string second = PrintToPdf(std::string(kind.name) + "-2.pdf");
     ApplicationPrinter().setPrintRange(QPrinter::PageRange);
     ApplicationPrinter().setFromTo(2, 2);
+    messages.Clear();
     ASSERT_TRUE(frame->RouteCommand(cmd::kFilePrintDirect));
     EXPECT_EQ(PdfPageCount(second), 1);
     EXPECT_FALSE(PdfPageText(second, 1).contains(name));
+    if (pages == 1)
+      EXPECT_EQ(messages.texts(),
+                std::vector<std::string>{"Nothing was printed on the pages chosen: this printout has 1 page."});
+    else
+      EXPECT_TRUE(messages.shown().empty()) << pages;
+    messages.Clear();
     ApplicationPrinter().setPrintRange(QPrinter::AllPages);
     frame->close();
   }

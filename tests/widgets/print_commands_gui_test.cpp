@@ -91,14 +91,15 @@ TEST_F(ApplicationPrinting, PageRange) {
 }
 
 // The shared page loop: pages outside the range are skipped and no page is left blank
-// for them.
+// for them; a range past the last page prints nothing and says so.
 TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
   struct Case {
     int from, to;  // 0: no range
     std::vector<std::size_t> drawn;
   };
-  const Case cases[] = {{0, 0, {0, 1, 2, 3}}, {1, 1, {0}}, {2, 3, {1, 2}}, {4, 9, {3}}};
+  const Case cases[] = {{0, 0, {0, 1, 2, 3}}, {1, 1, {0}}, {2, 3, {1, 2}}, {4, 9, {3}}, {5, 9, {}}};
   for (const Case& c : cases) {
+    messages.Clear();
     const std::string pdf = dir.File("pages" + std::to_string(c.from) + ".pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -116,13 +117,20 @@ TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
                 static_cast<int>(c.drawn.size()));
     }));
     EXPECT_EQ(drawn, c.drawn) << c.from;
+    if (c.drawn.empty()) {
+      EXPECT_EQ(messages.texts(),
+                std::vector<std::string>{"Nothing was printed on the pages chosen: this printout has 4 pages."});
+      continue;
+    }
     EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.drawn.size())) << c.from;
     EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("page %1").arg(c.drawn[0] + 1))) << c.from;
+    EXPECT_TRUE(messages.shown().empty()) << c.from;
   }
 }
 
 // File Print as the user runs it: the print dialog offers a page range, and pages 1 to 2
-// of a nine-page printout give a two-page file.
+// of a nine-page printout give a two-page file. The range was that job's: Print Direct
+// then prints every page.
 TEST_F(ApplicationPrinting, ThePrintDialogsPageRangeIsPrinted) {
   const std::string pdf = dir.File("range.pdf");
   ApplicationPrinter().setOutputFormat(QPrinter::PdfFormat);
@@ -151,16 +159,22 @@ TEST_F(ApplicationPrinting, ThePrintDialogsPageRangeIsPrinted) {
     QTest::keyClick(to, Qt::Key_Return);  // the dialog's default button prints
   });
   std::vector<std::size_t> drawn;
-  ASSERT_TRUE(RunPrintCommand(cmd::kFilePrint, nullptr, [&drawn](QPainter& painter, QPrinter& printer) {
+  const PrintBody nine_pages = [&drawn](QPainter& painter, QPrinter& printer) {
     PrintPages(printer, 9, [&](std::size_t page) {
       drawn.push_back(page);
       painter.drawText(QPoint(100, 100), QStringLiteral("page %1").arg(page + 1));
     });
-  }));
+  };
+  ASSERT_TRUE(RunPrintCommand(cmd::kFilePrint, nullptr, nine_pages));
   ASSERT_TRUE(offered) << "the print dialog offers no page range";
   EXPECT_EQ(drawn, (std::vector<std::size_t>{0, 1}));
   EXPECT_EQ(PdfPageCount(pdf), 2);
   EXPECT_TRUE(PdfPageText(pdf, 2).contains(QStringLiteral("page 2")));
+
+  drawn.clear();
+  ASSERT_TRUE(RunPrintCommand(cmd::kFilePrintDirect, nullptr, nine_pages));
+  EXPECT_EQ(drawn.size(), 9u);
+  EXPECT_EQ(PdfPageCount(pdf), 9);
   EXPECT_TRUE(messages.shown().empty());
 }
 
