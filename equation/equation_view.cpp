@@ -39,8 +39,6 @@ namespace {
 constexpr char kFullMessage[] = "Cannot add any more equation lines... maximum reached";
 constexpr char kFailingLineText[] = "?";
 
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
-
 // A line's text (a comment's bytes among them) as the code page of the general options shows it.
 QString Shown(const std::string& bytes) { return CharSetToUnicode(TextCodeCharSet(), bytes); }
 
