@@ -128,6 +128,13 @@ bool RunBody(QPrinter& printer, const PrintBody& body, bool to_device) {
   return ended;
 }
 
+// The range and the selection chosen in a print dialog are that job's: the next print,
+// direct or through the dialog, starts from every page again.
+void ForgetJobRange(QPrinter& printer) {
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setPageRanges(QPageRanges());
+}
+
 }  // namespace
 
 bool PrintWithBody(QPrinter& printer, const PrintBody& body) { return RunBody(printer, body, true); }
@@ -161,10 +168,7 @@ bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body) {
     case cmd::kFilePrint:
       if (PreparePrinting(printer, parent)) {
         PrintWithBody(printer, body);
-        // The range and the selection are this job's: the next print, direct or through
-        // the dialog, starts from every page again.
-        printer.setPrintRange(QPrinter::AllPages);
-        printer.setPageRanges(QPageRanges());
+        ForgetJobRange(printer);
       }
       return true;
     case cmd::kFilePrintDirect:
@@ -175,6 +179,7 @@ bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body) {
       QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                        [&body](QPrinter* target) { RunBody(*target, body, false); });
       preview.exec();
+      ForgetJobRange(printer);  // the preview's own print dialog may have chosen one
       return true;
     }
     default:
