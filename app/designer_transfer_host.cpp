@@ -8,6 +8,10 @@
 
 ControllerChoice AppDesignerTransferHost::ChooseController(QWidget*) {
   ControllerChoice choice;
+  if (app_.DeviceDocumentCount() == 0) {
+    choice.result = ControllerChoice::Result::kNoDocument;
+    return choice;
+  }
   CTolvaneDoc* doc = app_.ChooseDeviceDocument();
   if (!doc) return choice;
   if (!doc->m_pProtocol) {

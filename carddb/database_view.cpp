@@ -29,6 +29,7 @@
 #include "widgets/device_fonts.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/file_name_text.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
 #include "widgets/print_lines.h"
@@ -299,7 +300,7 @@ void CDatabaseView::OnPrint(QPainter& painter, QPrinter& printer) {
   PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const CardPrintCell& cell : pages[p])
       painter.drawText(QPoint(cell.column * w, cell.line * h + metrics.ascent()),
-                       cell.code_page_text ? shown.ToUnicode(cell.text) : Text(cell.text));
+                       cell.code_page_text ? shown.ToUnicode(cell.text) : FileNameText(cell.text));
   });
 }
 

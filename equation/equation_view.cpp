@@ -30,6 +30,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/file_name_text.h"
 #include "widgets/print_commands.h"
 #include "widgets/view_command.h"
 
@@ -37,8 +38,6 @@ namespace {
 
 constexpr char kFullMessage[] = "Cannot add any more equation lines... maximum reached";
 constexpr char kFailingLineText[] = "?";
-
-QString Text(const std::string& s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A line's text (a comment's bytes among them) as the code page of the general options shows it.
 QString Shown(const std::string& bytes) { return CharSetToUnicode(TextCodeCharSet(), bytes); }
@@ -315,7 +314,7 @@ void CEquationView::OnPrint(QPainter& painter, QPrinter& printer) {
   const std::string heading = EquationPrintHeading(doc->GetTitle(), LocalNow());
   const std::vector<EquationPrintPage> pages = LayOutEquationPages(rows);
   PrintPages(printer, pages.size(), [&](std::size_t p) {
-    if (p == 0) painter.drawText(QPoint(0, 1 + metrics.ascent()), Text(heading));
+    if (p == 0) painter.drawText(QPoint(0, 1 + metrics.ascent()), FileNameText(heading));
     for (const EquationPrintRow& row : pages[p])
       painter.drawText(QPoint(0, row.line * h + metrics.ascent()), page.ToUnicode(row.text));
   });
@@ -342,8 +341,6 @@ bool CEquationView::OnUpdateCommand(CmdUI& ui) {
     }
     case kInsertLine:
     case kOptions:
-    case cmd::kReadAll:
-    case cmd::kDumpAll:
       ui.Enable();
       return true;
     default:

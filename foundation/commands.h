@@ -31,6 +31,10 @@ inline constexpr int kEditFind = 57636;
 // Device transfers of every document kind: the configuration document's numbers
 inline constexpr int kReadAll = 151;
 inline constexpr int kDumpAll = 153;
+// Why a designer's Read or Dump cannot run: they talk to the controller of an open
+// configuration document.
+inline constexpr char kNoConfigurationDocument[] =
+    "No configuration document is open. Open or create the configuration document of the Corrant.net controller first.";
 // A translation's own options
 inline constexpr int kTranslationOptions = 11856;
 // View

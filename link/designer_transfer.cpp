@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include "foundation/commands.h"
 #include "foundation/file_io.h"
 #include "foundation/message_service.h"
 #include "widgets/progress_wnd.h"
@@ -70,6 +71,9 @@ std::optional<ControllerLogin> ChooseControllerLogin(QWidget* owner,
   if (gone()) return std::nullopt;
   switch (login.controller.result) {
     case ControllerChoice::Result::kChosen: break;
+    case ControllerChoice::Result::kNoDocument:
+      ShowMessage(cmd::kNoConfigurationDocument, MsgButtons::Ok, MsgIcon::Warning);
+      return std::nullopt;
     case ControllerChoice::Result::kNotNetwork:
       Messages().Show(kNetworkLinkRequired, kNetworkLinkCaption, MsgButtons::Ok, MsgIcon::Warning);
       return std::nullopt;

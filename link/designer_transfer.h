@@ -23,7 +23,8 @@ class QWidget;
 // The controller a designer talks to, as the rest of the program decides it.
 struct ControllerChoice {
   enum class Result {
-    kNone,        // no configuration document, or the user chose none
+    kNone,        // the user chose none
+    kNoDocument,  // no configuration document is open
     kNoProtocol,  // the chosen document has no link object
     kNotNetwork,  // its link is a serial line
     kChosen,
@@ -59,7 +60,8 @@ struct ControllerLogin {
 inline constexpr char kNetworkLinkRequired[] = "Either an Ethernet or a SLIP connection is required for this function";
 inline constexpr char kNetworkLinkCaption[] = "Cannot perform requested operation";
 
-// The steps every Dump and Read share: choose the controller, require a network link
+// The steps every Dump and Read share: choose the controller (with no configuration
+// document open, a message says so), require a network link
 // (else the message above with the exclamation icon), run `before_access_code` (the
 // designer's own step, such as its report type or revision check: false stops, after the
 // designer's own message if any), and ask the access code. Nothing when any step stops,

@@ -29,6 +29,7 @@
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/file_name_text.h"
 #include "widgets/print_commands.h"
 
 namespace {
@@ -757,7 +758,7 @@ std::string CReportView::PrintLine() const {
 void CReportView::PrintPage(QPainter& p) const {
   p.setFont(font_);
   // The path is in the file system's encoding; the rest is plain.
-  p.drawText(QPoint(0, p.fontMetrics().ascent()), QFile::decodeName(QByteArray::fromStdString(PrintLine())));
+  p.drawText(QPoint(0, p.fontMetrics().ascent()), FileNameText(PrintLine()));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -846,8 +847,6 @@ bool CReportView::OnUpdateCommand(CmdUI& ui) {
     case report_cmd::kInsertNewHere:
     case report_cmd::kEditSelectedItem:
     case report_cmd::kPasteHere:
-    case report_cmd::kRead:
-    case report_cmd::kDump:
     case report_cmd::kOptions:
       ui.Enable();
       return true;
@@ -870,8 +869,10 @@ bool CReportView::OnCommand(int id) {
     case report_cmd::kDump: OnDump(); return true;
     case report_cmd::kOptions: OnOptions(); return true;
     default:
-      // Each printed page holds one line.
-      return RunPrintCommand(id, FrameWindow(), [this](QPainter& p, QPrinter&) { PrintPage(p); });
+      // The printout is one page holding one line.
+      return RunPrintCommand(id, FrameWindow(), [this](QPainter& p, QPrinter& printer) {
+        PrintPages(printer, 1, [&](std::size_t) { PrintPage(p); });
+      });
   }
 }
 

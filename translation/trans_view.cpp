@@ -26,6 +26,7 @@
 #include "widgets/device_fonts.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
+#include "widgets/file_name_text.h"
 #include "widgets/find_dialog.h"
 #include "widgets/print_commands.h"
 #include "widgets/print_lines.h"
@@ -260,7 +261,7 @@ void CTransView::PrintTranslation(QPainter& painter, QPrinter& printer) {
   PrintPages(printer, pages.size(), [&](std::size_t p) {
     for (const PrintedLine& line : pages[p]) {
       const bool heading = p == 0 && &line == &pages[p].front();
-      const QString text = heading ? QString::fromLocal8Bit(line.text.c_str()) : converter.ToUnicode(line.text);
+      const QString text = heading ? FileNameText(line.text) : converter.ToUnicode(line.text);
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()), text);
     }
   });

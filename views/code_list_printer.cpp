@@ -11,6 +11,7 @@
 #include "foundation/profile.h"
 #include "config/config_document.h"
 #include "widgets/char_set_text.h"
+#include "widgets/file_name_text.h"
 #include "widgets/print_commands.h"
 
 namespace {
@@ -46,7 +47,7 @@ int PrintParameterList(QPainter& painter, QPrinter& printer, const CodeListPrint
       painter.drawText(QPoint(0, line.line * h + metrics.ascent()),
                        line.code_page_text
                            ? CharSetToUnicode(job.text_char_set, line.text)
-                           : QString::fromLatin1(line.text.data(), static_cast<qsizetype>(line.text.size())));
+                           : FileNameText(line.text));  // the heading, with the document's name
   });
 }
 

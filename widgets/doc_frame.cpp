@@ -13,8 +13,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "widgets/file_name_text.h"
 #include "widgets/first_paint.h"
 #include "foundation/commands.h"
+#include "foundation/message_service.h"
 #include "widgets/doc_template.h"
 #include "widgets/main_window.h"
 #include "widgets/menu_mnemonics.h"
@@ -38,6 +40,12 @@ constexpr char kBlankPane[] = "   ";
 
 void SetFrameHost(FrameHost* host) { g_host = host; }
 FrameHost* GetFrameHost() { return g_host; }
+
+bool DeviceDocumentOpen() { return g_host && g_host->DeviceDocumentCount() > 0; }
+
+void UpdateAllFrameCommands() {
+  for (CDocFrame* f : CDocFrame::AllFrames()) f->UpdateCommands();
+}
 
 CDocFrame::CDocFrame(CMultiDocTemplate& doc_template, Document& doc) : template_(doc_template), document_(&doc) {
   Frames().push_back(this);
@@ -175,7 +183,7 @@ void CDocFrame::UpdateFrameTitle() {
   setWindowTitle(title.isEmpty() ? app : title + QStringLiteral(" - ") + app);
 }
 
-QString CDocFrame::TitleText(const Document& doc) { return QFile::decodeName(doc.GetTitle().c_str()); }
+QString CDocFrame::TitleText(const Document& doc) { return FileNameText(doc.GetTitle()); }
 
 void CDocFrame::SetTitleOverride(const QString& title) {
   title_override_ = title;
@@ -203,7 +211,13 @@ QAction* CDocFrame::AddCommand(QMenu* menu, int id, const QString& text, const Q
 
 bool CDocFrame::RouteCommand(int id) {
   CmdUI ui = RouteUpdate(id);
-  if (!ui.enabled) return false;
+  if (!ui.enabled) {
+    // A Read or Dump can arrive after its button went grey (a key pressed as the last
+    // configuration document closed): it says why it does nothing.
+    if ((id == cmd::kReadAll || id == cmd::kDumpAll) && !DeviceDocumentOpen())
+      ShowMessage(cmd::kNoConfigurationDocument, MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+  }
   // A command that waits runs the event loop, where the user may close this window:
   // the document stays busy, and refuses, until the command returns. Close and Exit
   // are the two commands that mean to close it.
@@ -280,8 +294,9 @@ bool CDocFrame::OnUpdateCommand(CmdUI& ui) {
   switch (ui.id) {
     case cmd::kReadAll:
     case cmd::kDumpAll:
-      // Enabled exactly when a configuration document is open.
-      ui.Enable(g_host && g_host->DeviceDocumentCount() > 0);
+      // Enabled exactly when a configuration document is open: the designers' transfers
+      // talk to its controller.
+      ui.Enable(DeviceDocumentOpen());
       return true;
     case cmd::kFileSave:
     case cmd::kFileSaveAs:

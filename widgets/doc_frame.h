@@ -35,6 +35,11 @@ class FrameHost {
 };
 void SetFrameHost(FrameHost* host);
 FrameHost* GetFrameHost();
+// Whether a configuration document is open, as the frames' Read and Dump need.
+bool DeviceDocumentOpen();
+// Brings every frame's menu and toolbar states up to date: a document that opens or
+// closes changes what the other windows may do (Read and Dump of the designers).
+void UpdateAllFrameCommands();
 
 class CDocFrame : public QMainWindow {
   Q_OBJECT

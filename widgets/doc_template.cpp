@@ -109,6 +109,7 @@ Document* CMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
     doc->SetModifiedFlag(false);
   }
   frame->InitialUpdateFrame(make_visible);
+  UpdateAllFrameCommands();
   return doc;
 }
 
@@ -120,6 +121,7 @@ void CMultiDocTemplate::CloseDocument(Document* doc) {
     if (f->GetActiveDocument() == doc) f->DestroyFrame();
   }
   delete doc;
+  UpdateAllFrameCommands();
 }
 
 Document* CMultiDocTemplate::OpenDocumentForRead(const std::function<bool(Document& doc)>& start) {

@@ -23,6 +23,14 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
 
 unsigned g_failed_jobs = 0;
 
+// The pages of the job that runs, as PrintPages saw them: laid out (-1 while its body has
+// not used PrintPages) and drawn.
+struct JobPages {
+  int laid_out = -1;
+  int drawn = 0;
+};
+JobPages g_job;
+
 // The printer belongs to the printing system, which goes with the application object:
 // it must not outlive it.
 void DropPrinterAtExit() { PrinterSlot().reset(); }
@@ -87,7 +95,9 @@ ApplicationPrinterScope::~ApplicationPrinterScope() {
 
 bool PreparePrinting(QPrinter& printer, QWidget* parent) {
   QPrintDialog dialog(&printer, parent);
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  // The range is ours to honour (PrintPages): left to the print system, some platforms offer
+  // it and then print every page to a file.
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
   return dialog.exec() == QDialog::Accepted;
 }
@@ -106,8 +116,23 @@ bool RunBody(QPrinter& printer, const PrintBody& body, bool to_device) {
     ShowMessage(WhyNotPrinting(printer), MsgButtons::Ok, MsgIcon::Error);
     return false;
   }
+  g_job = JobPages{};
   body(painter, printer);
-  return painter.end();
+  const JobPages job = g_job;
+  const bool ended = painter.end();
+  // A range past the last page leaves the job empty: the printer still gives a blank page.
+  if (to_device && job.laid_out > 0 && job.drawn == 0)
+    ShowMessage("Nothing was printed on the pages chosen: this printout has " + std::to_string(job.laid_out) +
+                    (job.laid_out == 1 ? " page." : " pages."),
+                MsgButtons::Ok, MsgIcon::Warning);
+  return ended;
+}
+
+// The range and the selection chosen in a print dialog are that job's: the next print,
+// direct or through the dialog, starts from every page again.
+void ForgetJobRange(QPrinter& printer) {
+  printer.setPrintRange(QPrinter::AllPages);
+  printer.setPageRanges(QPageRanges());
 }
 
 }  // namespace
@@ -129,6 +154,7 @@ int PrintPages(QPrinter& printer, std::size_t page_count, const std::function<vo
     if (drawn++ > 0) printer.newPage();
     draw_page(p);
   }
+  g_job = JobPages{static_cast<int>(page_count), drawn};
   return drawn;
 }
 
@@ -140,7 +166,10 @@ bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body) {
   QPrinter& printer = ApplicationPrinter();
   switch (id) {
     case cmd::kFilePrint:
-      if (PreparePrinting(printer, parent)) PrintWithBody(printer, body);
+      if (PreparePrinting(printer, parent)) {
+        PrintWithBody(printer, body);
+        ForgetJobRange(printer);
+      }
       return true;
     case cmd::kFilePrintDirect:
       PrintWithBody(printer, body);
@@ -150,6 +179,7 @@ bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body) {
       QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                        [&body](QPrinter* target) { RunBody(*target, body, false); });
       preview.exec();
+      ForgetJobRange(printer);  // the preview's own print dialog may have chosen one
       return true;
     }
     default:

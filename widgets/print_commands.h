@@ -1,6 +1,6 @@
 // Print, Print Direct and Print Preview as every list view runs them: the print dialog
-// without a page range and with the selection choice, then the view's body drawn on the
-// chosen printer (or into the preview). All of them, and Print Setup, use the one
+// with a page range and the selection choice, then the view's body drawn on the chosen
+// printer (or into the preview), pages outside the range left out (PrintPages). All of them, and Print Setup, use the one
 // application printer, so that what the user set up once is what every print uses.
 #pragma once
 
@@ -40,7 +40,8 @@ class ApplicationPrinterScope {
   std::string file_;
 };
 
-// The print dialog as every list view sets it up. True when the user chose to print.
+// The print dialog as every list view sets it up: a page range, which PrintPages honours,
+// and the selection choice. True when the user chose to print.
 bool PreparePrinting(QPrinter& printer, QWidget* parent);
 // Begins a painter on `printer` and draws the body; false when the printer did not start,
 // after showing why.
@@ -57,13 +58,14 @@ bool PageInRange(const QPrinter& printer, int page);
 // Draws a job laid out in advance in `page_count` pages: `draw_page(p)` (p counted from 0)
 // for each page in the printer's range, with a new page started only between pages that
 // are drawn. Whatever belongs to a page (the heading of the first) is drawn by its
-// draw_page, so it comes out only with that page. Returns the pages drawn.
+// draw_page, so it comes out only with that page. Returns the pages drawn. A job whose
+// range holds none of its pages says so once it has ended.
 int PrintPages(QPrinter& printer, std::size_t page_count, const std::function<void(std::size_t page)>& draw_page);
 
 // Print (57607), Print Direct (57608) or Print Preview (57609).
 bool IsPrintCommand(int id);
 // Runs the print command `id` (Print, Print Direct or Print Preview) on the application
-// printer; false for any other.
+// printer; false for any other. The range chosen in the print dialog serves its job alone.
 bool RunPrintCommand(int id, QWidget* parent, const PrintBody& body);
 // Enables the three print commands; false for any other.
 bool UpdatePrintCommand(CmdUI& ui);

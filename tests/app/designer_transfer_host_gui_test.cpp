@@ -69,7 +69,7 @@ TEST_F(AppDesignerHost, ControllerOfTheChosenDocument) {
 
   // No configuration document at all.
   for (Document* d : app->m_pConfigTemplate->Documents()) app->m_pConfigTemplate->CloseDocument(d);
-  EXPECT_EQ(host->ChooseController(nullptr).result, ControllerChoice::Result::kNone);
+  EXPECT_EQ(host->ChooseController(nullptr).result, ControllerChoice::Result::kNoDocument);
 }
 
 TEST_F(AppDesignerHost, AccessCodeIsTyped) {

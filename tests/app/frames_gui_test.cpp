@@ -2,6 +2,9 @@
 // the status panes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -9,6 +12,11 @@
 #include <QListView>
 #include <QSplitter>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "foundation/commands.h"
 #include "widgets/doc_template.h"
@@ -27,6 +35,56 @@ namespace {
 CMainFrame* MainFrameOf(Document* doc) { return qobject_cast<CMainFrame*>(FrameOf(doc)); }
 
 class DesignerView : public QWidget, public View {};
+
+// The designers, each opened by its File New command.
+struct DesignerKind {
+  const char* name;
+  int new_command;
+};
+constexpr DesignerKind kDesigners[] = {{"report", cmd::kFileNewReport},
+                                       {"display", cmd::kFileNewDisplay},
+                                       {"equation set", cmd::kFileNewEquationSet},
+                                       {"translation", cmd::kFileNewTranslation},
+                                       {"card database", cmd::kFileNewDatabase}};
+
+// Runs a File New command in `from` and returns the frame it opened.
+CDocFrame* OpenNew(CDocFrame* from, int new_command) {
+  const auto before = CDocFrame::AllFrames();
+  from->RouteCommand(new_command);
+  for (CDocFrame* f : CDocFrame::AllFrames())
+    if (std::find(before.begin(), before.end(), f) == before.end()) return f;
+  return nullptr;
+}
+
+// Whether the toolbar button of command `id` can be pressed, as the frame shows it now.
+bool ToolbarEnabled(CDocFrame* frame, int id) {
+  auto* bar = frame->findChild<QToolBar*>(QStringLiteral("toolbar"));
+  QWidget* button = bar ? bar->widgetForAction(frame->Action(id)) : nullptr;
+  return button != nullptr && button->isEnabled();
+}
+
+// Whether the Edit menu's entry of command `id` can be chosen: the menu is opened with
+// Alt+E as a user opens it, read, and closed.
+bool EditMenuEnabled(CDocFrame* frame, int id) {
+  frame->activateWindow();
+  QApplication::setActiveWindow(frame);
+  QTest::keyClick(frame, Qt::Key_E, Qt::AltModifier);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (popup == nullptr) {
+    ADD_FAILURE() << "Alt+E opened no menu";
+    return false;
+  }
+  bool enabled = false;
+  bool found = false;
+  for (QAction* a : popup->actions())
+    if (a->data().toInt() == id) {
+      found = true;
+      enabled = a->isEnabled();
+    }
+  QTest::keyClick(popup, Qt::Key_Escape);
+  EXPECT_TRUE(found) << "no entry " << id << " in " << popup->title().toStdString();
+  return enabled;
+}
 
 }  // namespace
 
@@ -97,6 +155,76 @@ TEST_F(Frames, DeviceTransfersNeedAnOpenConfigurationDocument) {
   app->OnFileNew();
   EXPECT_TRUE(report_frame->Action(cmd::kReadAll)->isEnabled());
   EXPECT_TRUE(report_frame->Action(cmd::kDumpAll)->isEnabled());
+}
+
+// Every designer's Read and Dump follow the open configuration documents, in the Edit menu
+// and on the toolbar alike, whichever window opened or closed last.
+TEST_F(Frames, DesignersReadAndDumpExactlyWhileAConfigurationDocumentIsOpen) {
+  ASSERT_TRUE(Start());
+  Document* config = app->m_pConfigTemplate->Documents().front();
+  for (const DesignerKind& kind : kDesigners) {
+    SCOPED_TRACE(kind.name);
+    CDocFrame* designer = OpenNew(FrameOf(config), kind.new_command);
+    ASSERT_NE(designer, nullptr);
+    struct Step {
+      const char* when;
+      std::function<void()> act;
+      bool enabled;
+    };
+    CDocFrame* second = nullptr;
+    const Step steps[] = {
+        {"opened beside one", [] {}, true},
+        {"its configuration closed", [&] { FrameOf(config)->close(); }, false},
+        {"a second opened without one", [&] { second = OpenNew(designer, kind.new_command); }, false},
+        {"a configuration opened", [&] { config = app->OnFileNew(); }, true},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.when);
+      step.act();
+      ASSERT_EQ(app->m_pConfigTemplate->Documents().size(), step.enabled ? 1u : 0u);
+      for (CDocFrame* frame : {designer, second}) {
+        if (frame == nullptr) continue;
+        for (int id : {cmd::kReadAll, cmd::kDumpAll}) {
+          EXPECT_EQ(ToolbarEnabled(frame, id), step.enabled) << id;  // before the menu refreshes anything
+          EXPECT_EQ(EditMenuEnabled(frame, id), step.enabled) << id;
+        }
+      }
+    }
+    for (CDocFrame* frame : {designer, second})
+      if (frame != nullptr) frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(app->GetOpenDocumentCount(), 1);
+  }
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+// A Read or Dump that reaches a designer with no configuration document open (a key
+// pressed as the last one closed, a command run directly) says why nothing happens.
+TEST_F(Frames, DesignersReadOrDumpWithoutAConfigurationDocumentSaysWhy) {
+  ASSERT_TRUE(Start());
+  Document* config = app->m_pConfigTemplate->Documents().front();
+  std::vector<CDocFrame*> designers;
+  for (const DesignerKind& kind : kDesigners) designers.push_back(OpenNew(FrameOf(config), kind.new_command));
+  FrameOf(config)->close();
+  ASSERT_EQ(app->m_pConfigTemplate->Documents().size(), 0u);
+  const std::string why =
+      "No configuration document is open. Open or create the configuration document of the Corrant.net controller "
+      "first.";
+  for (std::size_t i = 0; i < designers.size(); ++i) {
+    SCOPED_TRACE(kDesigners[i].name);
+    ASSERT_NE(designers[i], nullptr);
+    for (int id : {cmd::kReadAll, cmd::kDumpAll}) {
+      messages.Clear();
+      EXPECT_FALSE(designers[i]->RouteCommand(id));
+      EXPECT_EQ(messages.texts(), std::vector<std::string>{why}) << id;
+    }
+    // The view's own Read, as a menu entry that was still enabled would run it.
+    messages.Clear();
+    View* view = designers[i]->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->OnCommand(cmd::kReadAll));
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{why});
+  }
 }
 
 TEST_F(Frames, ListStyleCommands) {

@@ -19,7 +19,7 @@
 class EquationFrameHost : public FrameHost {
  public:
   int GetOpenDocumentCount() override { return 1; }
-  int DeviceDocumentCount() override { return 0; }
+  int DeviceDocumentCount() override { return 1; }  // Read and Dump need one
   void CloseAllDocumentsAndExit() override {}
   bool OnCommand(int) override { return false; }
   bool OnUpdateCommand(CmdUI&) override { return false; }

@@ -193,12 +193,20 @@ TEST(DesignerTransfer, ChoosingTheControllerAndTheAccessCode) {
   EXPECT_EQ(messages.shown()[0].caption, "Cannot perform requested operation");
   EXPECT_EQ(messages.shown()[0].icon, MsgIcon::Warning);
 
-  // No document, or no link object: nothing is said.
+  // None chosen, or no link object: nothing is said.
   for (auto r : {ControllerChoice::Result::kNone, ControllerChoice::Result::kNoProtocol}) {
     host.choice.result = r;
     EXPECT_FALSE(ChooseControllerLogin(w.view).has_value());
   }
   EXPECT_EQ(messages.shown().size(), 1u);
+  // No configuration document open: the user is told why nothing happens.
+  host.choice.result = ControllerChoice::Result::kNoDocument;
+  EXPECT_FALSE(ChooseControllerLogin(w.view).has_value());
+  ASSERT_EQ(messages.shown().size(), 2u);
+  EXPECT_EQ(messages.shown()[1].text,
+            "No configuration document is open. Open or create the configuration document of the Corrant.net "
+            "controller first.");
+  messages.Clear();
 
   // The designer's own step comes before the access code; refusing it asks nothing more.
   host.choice.result = ControllerChoice::Result::kChosen;
@@ -207,7 +215,7 @@ TEST(DesignerTransfer, ChoosingTheControllerAndTheAccessCode) {
   EXPECT_EQ(host.access_code_asked, asked);
   host.cancel_access_code = true;
   EXPECT_FALSE(ChooseControllerLogin(w.view).has_value());
-  EXPECT_EQ(messages.shown().size(), 1u);
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 TEST(DesignerTransfer, DumpUploadsTheImageAndSaysSo) {

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSpinBox>
 
 #include <string>
 #include <vector>
 
+#include "foundation/commands.h"
+#include "support/modal_dialogs.h"
 #include "support/pdf_pages.h"
 #include "support/pdf_text.h"
 #include "support/scripted_messages.h"
@@ -87,14 +91,15 @@ TEST_F(ApplicationPrinting, PageRange) {
 }
 
 // The shared page loop: pages outside the range are skipped and no page is left blank
-// for them.
+// for them; a range past the last page prints nothing and says so.
 TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
   struct Case {
     int from, to;  // 0: no range
     std::vector<std::size_t> drawn;
   };
-  const Case cases[] = {{0, 0, {0, 1, 2, 3}}, {1, 1, {0}}, {2, 3, {1, 2}}, {4, 9, {3}}};
+  const Case cases[] = {{0, 0, {0, 1, 2, 3}}, {1, 1, {0}}, {2, 3, {1, 2}}, {4, 9, {3}}, {5, 9, {}}};
   for (const Case& c : cases) {
+    messages.Clear();
     const std::string pdf = dir.File("pages" + std::to_string(c.from) + ".pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -112,9 +117,65 @@ TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
                 static_cast<int>(c.drawn.size()));
     }));
     EXPECT_EQ(drawn, c.drawn) << c.from;
+    if (c.drawn.empty()) {
+      EXPECT_EQ(messages.texts(),
+                std::vector<std::string>{"Nothing was printed on the pages chosen: this printout has 4 pages."});
+      continue;
+    }
     EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.drawn.size())) << c.from;
     EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("page %1").arg(c.drawn[0] + 1))) << c.from;
+    EXPECT_TRUE(messages.shown().empty()) << c.from;
   }
+}
+
+// File Print as the user runs it: the print dialog offers a page range, and pages 1 to 2
+// of a nine-page printout give a two-page file. The range was that job's: Print Direct
+// then prints every page.
+TEST_F(ApplicationPrinting, ThePrintDialogsPageRangeIsPrinted) {
+  const std::string pdf = dir.File("range.pdf");
+  ApplicationPrinter().setOutputFormat(QPrinter::PdfFormat);
+  ApplicationPrinter().setOutputFileName(QString::fromStdString(pdf));
+  bool offered = false;
+  OnNextDialog([&offered](QDialog& dialog) {
+    // The options shown, as the user opens them; the range choice and its boxes as the
+    // dialog names them.
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+      if (button->text().contains(QStringLiteral("Options")) && button->isVisible())
+        QTest::mouseClick(button, Qt::LeftButton);
+    auto* range = dialog.findChild<QAbstractButton*>(QStringLiteral("printRange"));
+    auto* from = dialog.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = dialog.findChild<QSpinBox*>(QStringLiteral("to"));
+    offered = range != nullptr && range->isVisibleTo(&dialog) && range->isEnabled() && from && to;
+    if (!offered) {
+      dialog.reject();
+      return;
+    }
+    QTest::mouseClick(range, Qt::LeftButton);
+    for (auto [box, text] : {std::pair{from, "1"}, std::pair{to, "2"}}) {
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(box, QString::fromLatin1(text));
+    }
+    QTest::keyClick(to, Qt::Key_Return);  // the dialog's default button prints
+  });
+  std::vector<std::size_t> drawn;
+  const PrintBody nine_pages = [&drawn](QPainter& painter, QPrinter& printer) {
+    PrintPages(printer, 9, [&](std::size_t page) {
+      drawn.push_back(page);
+      painter.drawText(QPoint(100, 100), QStringLiteral("page %1").arg(page + 1));
+    });
+  };
+  ASSERT_TRUE(RunPrintCommand(cmd::kFilePrint, nullptr, nine_pages));
+  ASSERT_TRUE(offered) << "the print dialog offers no page range";
+  EXPECT_EQ(drawn, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(PdfPageCount(pdf), 2);
+  EXPECT_TRUE(PdfPageText(pdf, 2).contains(QStringLiteral("page 2")));
+
+  drawn.clear();
+  ASSERT_TRUE(RunPrintCommand(cmd::kFilePrintDirect, nullptr, nine_pages));
+  EXPECT_EQ(drawn.size(), 9u);
+  EXPECT_EQ(PdfPageCount(pdf), 9);
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace
