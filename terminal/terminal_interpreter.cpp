@@ -87,11 +87,13 @@ bool TerminalInterpreter::LinkHeldElsewhere() const {
   return !inStep_ && !MacroRunning() && SessionBusy(window_.Session());
 }
 
-bool TerminalInterpreter::RunTypedLine(const std::string& line) {
+bool TerminalInterpreter::RunTypedLine(const std::string& line, std::optional<std::string> fileName) {
   if (!CanRunTypedLine()) return false;
   // A typed line goes to the controller of the document; ADDRESS lasts for a macro run.
   if (DeviceSession* s = window_.Session()) m_nAddress = LinkUnitAddress(s->m_nCommPort, s->m_dwAddress);
+  typedFileName_ = std::move(fileName);
   RunStep(line);
+  typedFileName_.reset();
   return true;
 }
 
@@ -130,6 +132,9 @@ void TerminalInterpreter::RunStep(std::optional<std::string> line) {
 
 void TerminalInterpreter::RunCurrentLine() {
   TerminalLine parsed = ClassifyTerminalLine(m_strCurrent);
+  // A typed file name goes to the file system as typed; a macro's bytes as they are.
+  if (typedFileName_ && (parsed.keyword == MacroKeyword::Play || parsed.keyword == MacroKeyword::Log))
+    parsed.argument = *typedFileName_;
   switch (parsed.keyword) {
     case MacroKeyword::Play:
       Play(parsed.argument);

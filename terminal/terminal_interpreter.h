@@ -45,8 +45,10 @@ class TerminalInterpreter {
   // another command of the document, or another document's on the same line.
   bool LinkHeldElsewhere() const;
   // Runs a typed line at once with the document's unit address; false (nothing done)
-  // when it cannot run now.
-  bool RunTypedLine(const std::string& line);
+  // when it cannot run now. `line` is in the controller's code page. A line that names a
+  // file (PLAY, LOG) gives the name apart, as the file system spells it: file names are
+  // no code-page text, and the line then serves only the output.
+  bool RunTypedLine(const std::string& line, std::optional<std::string> fileName = std::nullopt);
   // The posted step of a running macro.
   void OnRunNextCommand();
 
@@ -97,6 +99,7 @@ class TerminalInterpreter {
   TerminalWindow& window_;
   std::vector<std::unique_ptr<CMacro>> macros_;  // outermost first
   std::unique_ptr<ProgressSink> progress_;
+  std::optional<std::string> typedFileName_;  // the file name of the typed line under way
   bool inStep_ = false;
   bool cancelRequested_ = false;
   bool linkLost_ = false;  // a wait ended because the link failed: the run ends

@@ -363,6 +363,41 @@ TEST_F(TerminalWindow, PlayAndLogTakeATypedFolderPath) {
   EXPECT_EQ(ReadTextFile(dir.File("t.log")).rfind("Log started ", 0), 0u);
 }
 
+// File names are no controller text: the names of typed PLAY and LOG lines go to the file
+// system as typed, whatever the code page, even one that lacks their letters. The line
+// shows in the output through the page, a letter it lacks as its code point.
+TEST_F(TerminalWindow, PlayAndLogTakeNationalFileNamesAsTyped) {
+  const std::string macro = "P\xC5\x99\xC3\xADkaz.MAC";                        // Příkaz.MAC
+  const std::string log = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.log";  // Журнал.log
+  WriteFile(macro, "GP\r\n");
+  const struct {
+    int char_set;
+    const char16_t* shown;  // the PLAY line in the output
+  } cases[] = {{0, u"PLAY P\u0159\u00EDkaz"}, {1, u"PLAY P<U+0159><U+00ED>kaz"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.char_set);
+    profile_.WriteInt("ParamView", "TextCharSet", c.char_set);
+    controller.ClearCommands();
+    messages.Clear();
+    TypeLetters(*Focused(), QString::fromUtf16(u"PLAY P\u0159\u00EDkaz"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+    EXPECT_EQ(controller.Commands(), Commands{"GP"});
+    EXPECT_TRUE(Output().contains(QString::fromUtf16(c.shown))) << Output().toStdString();
+
+    QApplication::setActiveWindow(frame);
+    view->CommandBox()->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 1s));
+    TypeLetters(*Focused(), QString::fromUtf16(u"LOG \u0416\u0443\u0440\u043D\u0430\u043B.log"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_TRUE(IsTerminalLogOpen());
+    CloseLogFile();
+    EXPECT_EQ(ReadTextFile(log).rfind("Log started ", 0), 0u);
+    EXPECT_TRUE(messages.texts().empty());
+    std::remove(log.c_str());
+  }
+}
+
 // The controller's texts are bytes in the code page of the general options: typed letters
 // go out as its bytes and replies show through it; a macro's bytes go out as they are.
 TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
