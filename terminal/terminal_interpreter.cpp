@@ -39,6 +39,8 @@ constexpr char kCaptureTitle[] = "Capturing report....";
 // The room for a reply in the terminal.
 constexpr std::size_t kReplyRoom = 512;
 constexpr char kLinkLostStatus[] = "Macro aborted: the link failed";
+// The reply of a command whose wait the user stopped: it is no time-out.
+constexpr char kStoppedReply[] = "Command stopped by user";
 
 // "5 minutes", "1 second": whole minutes when the time is some, else seconds rounded up.
 std::string DurationText(std::chrono::milliseconds time) {
@@ -100,7 +102,8 @@ bool TerminalInterpreter::RunTypedLine(const std::string& line, std::optional<st
 void TerminalInterpreter::OnRunNextCommand() {
   // The running step posts the next one itself.
   if (inStep_ || !MacroRunning()) return;
-  if (SessionBusy(window_.Session())) {
+  // A run that was stopped ends now, without waiting for the line it would need.
+  if (SessionBusy(window_.Session()) && !StopRequested()) {
     window_.PostRunNextCommand(kBusyRetry);
     return;
   }
@@ -295,6 +298,11 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
     // A stop ends the wait for the reply at once.
     StopScope stop(stream, [this] { return StopRequested(); });
     status = protocol->ReadResponse(reply);
+  }
+  if (status != port_status::kOk && StopRequested()) {
+    // The user's stop, whatever the port made of the cut wait.
+    m_strReply = kStoppedReply;
+    return SendOutcome::Stopped;
   }
   if (status == port_status::kRejected) {
     m_strReply = FormatC("NO%.2d - ", protocol->m_nDeviceError) + protocol->DeviceErrorText();

@@ -62,9 +62,12 @@ class TerminalInterpreter {
 
   bool MacroRunning() const { return !macros_.empty(); }
   bool InStep() const { return inStep_; }
+  // A line runs, or a macro does (between its lines too).
+  bool Running() const { return inStep_ || MacroRunning(); }
   int MacroNestingDepth() const;
   CMacro* CurrentMacro() const { return macros_.empty() ? nullptr : macros_.back().get(); }
-  // Ends a wait under way and the running macros as Cancel does (the window closing).
+  // Ends a wait under way and the running macros as Cancel does (the window closing);
+  // a macro between its lines ends at its next step, which then comes at once.
   void Cancel() { cancelRequested_ = true; }
   // Whether the run must stop: Cancel above, or the progress window's Cancel or Escape,
   // whenever they came. Checked at every step and in every wait.
@@ -79,7 +82,8 @@ class TerminalInterpreter {
  private:
   // NotAnswered: the reply timed out or was garbled, and the link is still there.
   // LinkLost: the command could not be sent, or the link closed.
-  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost };
+  // Stopped: the user stopped the wait for the reply (Escape, Cancel, closing the window).
+  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost, Stopped };
 
   void RunStep(std::optional<std::string> line);
   void RunCurrentLine();

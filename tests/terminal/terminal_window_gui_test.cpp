@@ -18,12 +18,15 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "config/qt_session_ui.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "foundation/profile.h"
 #include "link/com_protocol.h"
+#include "link/event_loop_wait.h"
+#include "link/link_wait.h"
 #include "support/modal_dialogs.h"
 #include "support/open_progress.h"
 #include "support/scripted_messages.h"
@@ -246,6 +249,66 @@ TEST_F(TerminalWindow, ClosingInTheMiddleOfAWaitEndsTheRun) {
   EXPECT_FALSE(doc.IsDeviceBusy());
   const auto sent = controller.Commands();
   EXPECT_TRUE(std::find(sent.begin(), sent.end(), "GP") == sent.end());
+}
+
+// One rule for a close while the terminal works: what runs stops, as Cancel stops it, and
+// the window then closes, with no word, and no time-out for the stop. The close comes
+// from the window system in the middle of a typed command's wait for its reply, of a
+// macro's DELAY and of a macro's wait for a reply.
+TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
+  // The ports wait in the event loop, as in the program.
+  EventLoopWait wait;
+  ScopedLinkWait waits(&wait);
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* macro;
+    std::size_t sent;  // commands sent before the close, and none after it
+  } cases[] = {
+      {"typed command", "GP", "", 1},
+      {"DELAY", "PLAY RUN", "DELAY 30\r\nGP\r\n", 0},
+      {"macro's reply", "PLAY RUN", "RS\r\nGP\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!frame) {
+      frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
+      frame->InitialUpdateFrame(true);
+      QApplication::setActiveWindow(frame);
+      view = frame->EmulatorView();
+      ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 2s));
+    }
+    WriteFile("RUN.MAC", c.macro);
+    ASSERT_EQ(OpenLogFile("close.log"), 1);
+    controller.ClearCommands();
+    messages.Clear();
+    messages.Answer(MsgResult::No);  // PLAY: keep the log open
+    // Long enough that only the close ends the wait.
+    doc.m_pProtocol->Stream()->SetReadTimeout(30s);
+    controller.AddFault(SimulatedController::Silent());
+    bool closed = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      // The wait is under way.
+      if (closed || !view->InStep() || (c.sent ? controller.Commands().size() < c.sent : !OpenProgress())) return;
+      closed = true;
+      frame->windowHandle()->close();  // as the window manager's close box asks
+    });
+    timer.start(5);
+    const auto start = std::chrono::steady_clock::now();
+    QTest::keyClicks(Focused(), QString::fromLatin1(c.typed));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    ASSERT_TRUE(ProcessUntil([&] { return frame.isNull(); }, 5s));
+    EXPECT_TRUE(closed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    const std::vector<std::string> shown = messages.texts();
+    EXPECT_EQ(shown.size(), c.macro[0] ? 1u : 0u) << shown.back();  // the log question alone
+    EXPECT_EQ(controller.Commands().size(), c.sent);
+    EXPECT_EQ(OpenProgress(), nullptr);
+    EXPECT_FALSE(doc.IsDeviceBusy());
+    EXPECT_FALSE(IsTerminalLogOpen());  // the window took the log with it
+    EXPECT_EQ(ReadTextFile("close.log").find("Timeout"), std::string::npos) << ReadTextFile("close.log");
+  }
 }
 
 TEST_F(TerminalWindow, EscapeInTheProgressWindowEndsTheMacro) {
