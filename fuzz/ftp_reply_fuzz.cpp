@@ -1,6 +1,7 @@
 // Replies of a file transfer server: the bytes arrive in pieces of any size, are put
 // together into replies of bounded size, a PWD reply gives up its folder and a SIZE
-// reply its size.
+// reply its size. Each piece costs a length byte, so an input of 4 KiB never passes the
+// reader's cut: seeds over 5 KB raise libFuzzer's length limit (the largest seed) past it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
