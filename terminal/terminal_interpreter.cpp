@@ -299,8 +299,8 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
     StopScope stop(stream, [this] { return StopRequested(); });
     status = protocol->ReadResponse(reply);
   }
-  if (status != port_status::kOk && StopRequested()) {
-    // The user's stop, whatever the port made of the cut wait.
+  if (status != port_status::kOk && status != port_status::kRejected && StopRequested()) {
+    // The user's stop, whatever the port made of the cut wait; an answer that came is kept.
     m_strReply = kStoppedReply;
     return SendOutcome::Stopped;
   }
