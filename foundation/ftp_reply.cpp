@@ -21,14 +21,16 @@ bool FtpReplyReader::Feed(std::string_view bytes) {
     pending_.append(piece);
     if (pending_.size() > kMaxReply) {
       // Bytes go from the middle: first those of the earlier lines after the reply's
-      // code, then those of the line under way after its own code. No cut makes other
-      // bytes a code, and the reply keeps the code it began with.
+      // code (the line end before the line under way stays), then those of the line
+      // under way after its own code. No cut makes other bytes a code, the reply keeps
+      // the code it began with, and its last line still follows a line end.
       std::size_t excess = pending_.size() - kMaxReply;
-      const std::size_t earlier = line_start_ > kCodeLength ? std::min(excess, line_start_ - kCodeLength) : 0;
+      const std::size_t keep = kCodeLength + 1;
+      const std::size_t earlier = line_start_ > keep ? std::min(excess, line_start_ - keep) : 0;
       pending_.erase(kCodeLength, earlier);
       line_start_ -= earlier;
       excess -= earlier;
-      // Here line_start_ <= kCodeLength, so the line holds more than its code and the excess.
+      // Here line_start_ <= keep, so the line holds more than its code and the excess.
       if (excess > 0) pending_.erase(line_start_ + kCodeLength, excess);
     }
     if (pending_.back() != '\n') continue;
