@@ -64,7 +64,7 @@ TEST(FtpReplyReader, AnOverlongLineKeepsItsCode) {
       {"final line", "257 \"/" + std::string(4995, 'D') + "\" is the current directory.\r\n", "257 DDDD",
        "DDD\" is the current directory.\r\n"},
       // Both lines are cut: the reply keeps its code, the line end and the last line's code.
-      {"two long lines", "211-" + std::string(3000, 'A') + "\n211 " + std::string(3000, 'B') + "\r\n",
+      {"two long lines", "211-" + std::string(3000, 'A') + "\n211 " + std::string(5000, 'B') + "\r\n",
        "211-\n211 BBBB", "BBBB\r\n"},
       {"unfinished reply", "211-" + as905 + "550 " + asRest + "\r\n", "", ""},
   };
