@@ -295,19 +295,21 @@ TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
       frame->windowHandle()->close();  // as the window manager's close box asks
     });
     timer.start(5);
-    const auto start = std::chrono::steady_clock::now();
     QTest::keyClicks(Focused(), QString::fromLatin1(c.typed));
     QTest::keyClick(Focused(), Qt::Key_Return);
+    // Well before the reply's time-out.
     ASSERT_TRUE(ProcessUntil([&] { return frame.isNull(); }, 5s));
     EXPECT_TRUE(closed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     const std::vector<std::string> shown = messages.texts();
-    EXPECT_EQ(shown.size(), c.macro[0] ? 1u : 0u) << shown.back();  // the log question alone
+    EXPECT_EQ(shown.size(), c.macro[0] ? 1u : 0u) << (shown.empty() ? std::string() : shown.back());  // the log question alone
     EXPECT_EQ(controller.Commands().size(), c.sent);
     EXPECT_EQ(OpenProgress(), nullptr);
     EXPECT_FALSE(doc.IsDeviceBusy());
     EXPECT_FALSE(IsTerminalLogOpen());  // the window took the log with it
-    EXPECT_EQ(ReadTextFile("close.log").find("Timeout"), std::string::npos) << ReadTextFile("close.log");
+    // The stopped command's line says so.
+    const std::string log = ReadTextFile("close.log");
+    EXPECT_EQ(log.find("Timeout"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Command stopped by user") != std::string::npos, c.sent == 1) << log;
   }
 }
 
