@@ -1,5 +1,7 @@
 #include "foundation/ftp_reply.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -16,20 +18,29 @@ bool FtpReplyReader::Feed(std::string_view bytes) {
     std::size_t nl = bytes.find('\n');
     std::string_view piece = bytes.substr(0, nl == std::string_view::npos ? bytes.size() : nl + 1);
     bytes.remove_prefix(piece.size());
-    // A line split over two calls starts in what is pending.
-    std::size_t previous_nl = pending_.rfind('\n');
-    std::size_t line_start = previous_nl == std::string::npos ? 0 : previous_nl + 1;
     pending_.append(piece);
     if (pending_.size() > kMaxReply) {
-      std::size_t cut = pending_.size() - kMaxReply;
-      pending_.erase(0, cut);
-      line_start = line_start > cut ? line_start - cut : 0;
+      // Bytes go from the middle: first those of the earlier lines after the reply's
+      // code (the line end before the line under way stays), then those of the line
+      // under way after its own code. No cut makes other bytes a code, the reply keeps
+      // the code it began with, and its last line still follows a line end.
+      std::size_t excess = pending_.size() - kMaxReply;
+      const std::size_t keep = kCodeLength + 1;
+      const std::size_t earlier = line_start_ > keep ? std::min(excess, line_start_ - keep) : 0;
+      pending_.erase(kCodeLength, earlier);
+      line_start_ -= earlier;
+      excess -= earlier;
+      // Here line_start_ <= keep, so the line holds more than its code and the excess.
+      if (excess > 0) pending_.erase(line_start_ + kCodeLength, excess);
     }
     if (pending_.back() != '\n') continue;
-    if (EndsReply(std::string_view(pending_).substr(line_start))) {
+    if (EndsReply(std::string_view(pending_).substr(line_start_))) {
       last_ = pending_;
       pending_.clear();
+      line_start_ = 0;
       completed = true;
+    } else {
+      line_start_ = pending_.size();
     }
   }
   return completed;

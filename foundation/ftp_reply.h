@@ -1,6 +1,8 @@
 // Replies of a file transfer server, read from the lines as they arrive: a reply ends
 // with a line "nnn text"; the lines before it in a long reply start "nnn-". Bytes from
-// the server are untrusted: a reply that never ends is kept to its last bytes.
+// the server are untrusted: a reply too long to keep loses bytes from its middle, never
+// its first four (its code) nor the first four of its last line, which alone say whether
+// that line ends the reply.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +12,10 @@
 
 class FtpReplyReader {
  public:
-  // A reply longer than this keeps only its last bytes.
+  // A reply longer than this keeps its code and its last bytes.
   static constexpr std::size_t kMaxReply = 4096;
+  // The bytes of a line that say its reply code and whether the reply goes on.
+  static constexpr std::size_t kCodeLength = 4;
 
   // Adds received bytes (one or more lines, or part of one). True when they complete a
   // reply, which then is in Last() with its line ends.
@@ -20,7 +24,8 @@ class FtpReplyReader {
   void ClearLast() { last_.clear(); }
 
  private:
-  std::string pending_;
+  std::string pending_;         // the reply so far, its unfinished line last
+  std::size_t line_start_ = 0;  // where that line begins in pending_
   std::string last_;
 };
 

@@ -1,5 +1,7 @@
 // Both reply readers over arbitrary bytes: a reply is read or refused with a status, the
-// text of a rejection is found, and a good reply goes into the value store.
+// text of a rejection is found, and a good reply goes into the value store. Seeds over
+// 5 KB (a reply longer than the reply buffer, noise longer than the bytes skipped before
+// a start byte) raise libFuzzer's length limit past those 4 KiB cuts.
 #include <memory>
 
 #include "config/config_document.h"

@@ -34,7 +34,9 @@ bool CEmulatorFrame::OnCreateClient() {
   // The terminal has no toolbar.
   if (QToolBar* bar = ToolBar()) bar->hide();
   connect(view_, &CEmulatorView::stepEnded, this, [this] {
-    if (closePending_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (!closePending_ || view_->Running()) return;
+    closePending_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   });
   return true;
 }
@@ -100,8 +102,10 @@ bool CEmulatorFrame::OnUpdateCommand(CmdUI& ui) {
 void CEmulatorFrame::OnUpdateStatusPanes() { ShowConnectionPanes(*this); }
 
 void CEmulatorFrame::closeEvent(QCloseEvent* event) {
-  if (view_ && view_->InStep()) {
-    // The line under way holds the document; it ends first, then the frame closes.
+  // One rule whatever runs (a typed command, a macro in a wait, on its link or between
+  // its lines): the close stops it as Cancel does, and the frame closes once it has ended.
+  // The line under way holds the document until then.
+  if (view_ && view_->Running()) {
     event->ignore();
     closePending_ = true;
     view_->CancelRun();

@@ -1,7 +1,7 @@
 // The terminal's frame: a second window on a configuration document holding the terminal
 // view, with the terminal's own menus (its "&Commands" templates among them), no toolbar,
 // and a status bar whose panes show the document's connection state and port. Closing it
-// while a line runs ends the line's wait first and closes when the line is done.
+// while a line or a macro runs stops the run as Cancel does and closes when it has ended.
 #pragma once
 
 #include "widgets/doc_frame.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "foundation/message_service.h"
 #include "link/line_hold.h"
 #include "terminal/command_templates.h"
+#include "terminal/macro_keyword.h"
 #include "terminal/terminal_progress.h"
 #include "views/text_code_chars.h"
 #include "widgets/char_set_text.h"
@@ -34,6 +36,21 @@ QString Latin1(std::string_view s) { return QString::fromLatin1(s.data(), static
 // The controller's texts: the commands, their replies and the templates are bytes in the
 // code page that the general options choose.
 QString Shown(std::string_view bytes) { return CharSetToUnicode(TextCodeCharSet(), bytes); }
+
+// A line that names a file as the output shows it: in the code page, with a character
+// that the page cannot hold written as its code point ("<U+0159>"). The name itself goes
+// to the file system as typed, so nothing is refused.
+std::string OutputText(int charSet, const QString& line) {
+  CharSetConverter page(charSet);
+  const QString composed = line.normalized(QString::NormalizationForm_C);
+  if (std::optional<std::string> whole = page.FromUnicode(composed)) return *whole;
+  std::string out;
+  for (const char32_t c : composed.toUcs4()) {
+    const std::optional<std::string> bytes = page.FromUnicode(QString::fromUcs4(&c, 1));
+    out += bytes ? *bytes : QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+  }
+  return out;
+}
 
 // A line is upper-cased while it is this short.
 constexpr qsizetype kUpperCaseBelow = 8;
@@ -181,9 +198,22 @@ void CEmulatorView::OnCommandEditChange(const QString& text) {
 }
 
 void CEmulatorView::RunTypedLine(const QString& line) {
+  const int charSet = TextCodeCharSet();
+  // A file name (PLAY, LOG) is no controller text: it goes to the file system as typed,
+  // and the line only shows in the output.
+  const std::string utf8 = line.toStdString();
+  const TerminalLine parsed = ClassifyTerminalLine(utf8);
+  if (parsed.keyword == MacroKeyword::Play || parsed.keyword == MacroKeyword::Log) {
+    // The keywords are ASCII: the name begins where it does in the bytes.
+    const auto keywordLength = static_cast<qsizetype>(utf8.size() - parsed.argument.size());
+    const std::string fileName = QFile::encodeName(line.mid(keywordLength)).toStdString();
+    command_->clear();
+    terminal_.RunTypedLine(OutputText(charSet, line), fileName);
+    emit stepEnded();
+    return;
+  }
   // The line goes out in the controller's code page; a letter that the page cannot hold
   // stops it, and the line stays in the box to be mended.
-  const int charSet = TextCodeCharSet();
   QString refused;
   const std::optional<std::string> bytes = UnicodeToCharSet(charSet, line, &refused);
   if (!bytes) {

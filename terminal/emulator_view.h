@@ -47,6 +47,8 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
 
   // Whether a line is being run; the frame waits for it to end before it closes.
   bool InStep() const { return terminal_.InStep(); }
+  // Whether a line or a macro runs: a close stops it first.
+  bool Running() const { return terminal_.Running(); }
   // Ends the wait under way and the running macros, as Cancel does.
   void CancelRun() { terminal_.Cancel(); }
 

@@ -50,6 +50,13 @@ ReadResult ReadMacroFile(const std::string& path, std::string& bytes) {
   return result;
 }
 
+// Whether the file name of a path has an extension: a dot in a folder's name ("./RUN",
+// "../macros/RUN") is none.
+bool HasExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return path.substr(slash == std::string_view::npos ? 0 : slash + 1).find('.') != std::string_view::npos;
+}
+
 // The text after the first `count` characters of a line.
 std::string After(const std::string& line, std::size_t count) {
   return line.size() > count ? line.substr(count) : std::string();
@@ -80,7 +87,7 @@ std::vector<std::string> SplitMacroLines(std::string_view bytes) {
 CMacro::CMacro(const std::string& fileName, CMacro* parent, MacroEnvironment& env)
     : m_pParent(parent), env_(env) {
   std::string path = MatchFileCase(fileName);
-  if (path.empty() && fileName.find('.') == std::string::npos) path = MatchFileCase(fileName + ".MAC");
+  if (path.empty() && !HasExtension(fileName)) path = MatchFileCase(fileName + ".MAC");
   if (path.empty()) {
     m_nError = kMacroFileNotFound;
     return;

@@ -39,6 +39,8 @@ constexpr char kCaptureTitle[] = "Capturing report....";
 // The room for a reply in the terminal.
 constexpr std::size_t kReplyRoom = 512;
 constexpr char kLinkLostStatus[] = "Macro aborted: the link failed";
+// The reply of a command whose wait the user stopped: it is no time-out.
+constexpr char kStoppedReply[] = "Command stopped by user";
 
 // "5 minutes", "1 second": whole minutes when the time is some, else seconds rounded up.
 std::string DurationText(std::chrono::milliseconds time) {
@@ -87,18 +89,21 @@ bool TerminalInterpreter::LinkHeldElsewhere() const {
   return !inStep_ && !MacroRunning() && SessionBusy(window_.Session());
 }
 
-bool TerminalInterpreter::RunTypedLine(const std::string& line) {
+bool TerminalInterpreter::RunTypedLine(const std::string& line, std::optional<std::string> fileName) {
   if (!CanRunTypedLine()) return false;
   // A typed line goes to the controller of the document; ADDRESS lasts for a macro run.
   if (DeviceSession* s = window_.Session()) m_nAddress = LinkUnitAddress(s->m_nCommPort, s->m_dwAddress);
+  typedFileName_ = std::move(fileName);
   RunStep(line);
+  typedFileName_.reset();
   return true;
 }
 
 void TerminalInterpreter::OnRunNextCommand() {
   // The running step posts the next one itself.
   if (inStep_ || !MacroRunning()) return;
-  if (SessionBusy(window_.Session())) {
+  // A run that was stopped ends now, without waiting for the line it would need.
+  if (SessionBusy(window_.Session()) && !StopRequested()) {
     window_.PostRunNextCommand(kBusyRetry);
     return;
   }
@@ -130,6 +135,9 @@ void TerminalInterpreter::RunStep(std::optional<std::string> line) {
 
 void TerminalInterpreter::RunCurrentLine() {
   TerminalLine parsed = ClassifyTerminalLine(m_strCurrent);
+  // A typed file name goes to the file system as typed; a macro's bytes as they are.
+  if (typedFileName_ && (parsed.keyword == MacroKeyword::Play || parsed.keyword == MacroKeyword::Log))
+    parsed.argument = *typedFileName_;
   switch (parsed.keyword) {
     case MacroKeyword::Play:
       Play(parsed.argument);
@@ -290,6 +298,11 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
     // A stop ends the wait for the reply at once.
     StopScope stop(stream, [this] { return StopRequested(); });
     status = protocol->ReadResponse(reply);
+  }
+  if (status != port_status::kOk && status != port_status::kRejected && StopRequested()) {
+    // The user's stop, whatever the port made of the cut wait; an answer that came is kept.
+    m_strReply = kStoppedReply;
+    return SendOutcome::Stopped;
   }
   if (status == port_status::kRejected) {
     m_strReply = FormatC("NO%.2d - ", protocol->m_nDeviceError) + protocol->DeviceErrorText();

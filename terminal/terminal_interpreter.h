@@ -45,8 +45,10 @@ class TerminalInterpreter {
   // another command of the document, or another document's on the same line.
   bool LinkHeldElsewhere() const;
   // Runs a typed line at once with the document's unit address; false (nothing done)
-  // when it cannot run now.
-  bool RunTypedLine(const std::string& line);
+  // when it cannot run now. `line` is in the controller's code page. A line that names a
+  // file (PLAY, LOG) gives the name apart, as the file system spells it: file names are
+  // no code-page text, and the line then serves only the output.
+  bool RunTypedLine(const std::string& line, std::optional<std::string> fileName = std::nullopt);
   // The posted step of a running macro.
   void OnRunNextCommand();
 
@@ -60,9 +62,12 @@ class TerminalInterpreter {
 
   bool MacroRunning() const { return !macros_.empty(); }
   bool InStep() const { return inStep_; }
+  // A line runs, or a macro does (between its lines too).
+  bool Running() const { return inStep_ || MacroRunning(); }
   int MacroNestingDepth() const;
   CMacro* CurrentMacro() const { return macros_.empty() ? nullptr : macros_.back().get(); }
-  // Ends a wait under way and the running macros as Cancel does (the window closing).
+  // Ends a wait under way and the running macros as Cancel does (the window closing);
+  // a macro between its lines ends at its next step, which then comes at once.
   void Cancel() { cancelRequested_ = true; }
   // Whether the run must stop: Cancel above, or the progress window's Cancel or Escape,
   // whenever they came. Checked at every step and in every wait.
@@ -77,7 +82,8 @@ class TerminalInterpreter {
  private:
   // NotAnswered: the reply timed out or was garbled, and the link is still there.
   // LinkLost: the command could not be sent, or the link closed.
-  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost };
+  // Stopped: the user stopped the wait for the reply (Escape, Cancel, closing the window).
+  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost, Stopped };
 
   void RunStep(std::optional<std::string> line);
   void RunCurrentLine();
@@ -97,6 +103,7 @@ class TerminalInterpreter {
   TerminalWindow& window_;
   std::vector<std::unique_ptr<CMacro>> macros_;  // outermost first
   std::unique_ptr<ProgressSink> progress_;
+  std::optional<std::string> typedFileName_;  // the file name of the typed line under way
   bool inStep_ = false;
   bool cancelRequested_ = false;
   bool linkLost_ = false;  // a wait ended because the link failed: the run ends

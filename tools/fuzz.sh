@@ -4,6 +4,8 @@
 #   tools/fuzz.sh [--seconds N] [--jobs J] [name ...]
 # Names are the targets without "_fuzz" (all when none is given). Each target starts from
 # its seeds in fuzz/corpus/<name>/ and keeps what it finds in build-fuzz/corpus/<name>/.
+# No -max_len is given: libFuzzer takes the largest seed's length (at least 4096), so a
+# target whose limits lie further out has a seed that long.
 # A crash, leak or sanitizer report fails the run and leaves the input in build-fuzz/crashes/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

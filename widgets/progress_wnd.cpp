@@ -52,15 +52,15 @@ bool IsUserInput(QEvent::Type t) {
 }  // namespace
 
 // Installed on the application while a modal PeekAndPump runs: input aimed at other
-// windows is swallowed.
+// windows is swallowed. A close from the window system is let through: each window
+// answers it by its own rule (a busy document's frame refuses with a word, the terminal
+// stops its run and then closes), so that no close is dropped without one.
 class ProgressInputFilter : public QObject {
  public:
   explicit ProgressInputFilter(CProgressWnd* wnd) : wnd_(wnd) {}
 
   bool eventFilter(QObject* target, QEvent* event) override {
-    QEvent::Type t = event->type();
-    bool input = IsUserInput(t) || (t == QEvent::Close && event->spontaneous());
-    return input && !wnd_->Owns(target);
+    return IsUserInput(event->type()) && !wnd_->Owns(target);
   }
 
  private:

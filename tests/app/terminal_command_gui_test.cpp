@@ -6,18 +6,29 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
 
 #include "app/main_frame.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "terminal/emulator_frame.h"
+#include "terminal/emulator_view.h"
+#include "widgets/progress_wnd.h"
+#include "support/open_progress.h"
 #include "widgets/doc_template.h"
 #include "app_fixture.h"
 
 namespace {
 
+using namespace std::chrono_literals;
 using TerminalCommand = AppFixture;
 
 int TerminalFrames() {
@@ -83,6 +94,49 @@ TEST_F(TerminalCommand, OpensOneTerminalWindowPerDocument) {
   EXPECT_EQ(exits, 1);
 }
 
+
+// While the terminal's macro waits in a DELAY, the document is busy: a close of its main
+// window from the window system is refused with the word every busy window gives, not
+// dropped, and the macro runs on until Escape stops it.
+TEST_F(TerminalCommand, TheMainWindowRefusesACloseDuringTheTerminalsDelay) {
+  ASSERT_TRUE(Start());
+  auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  QPointer<CDocFrame> main = CDocFrame::AllFrames().front();
+  PressAltF10(main);
+  QPointer<CEmulatorFrame> terminal = FindEmulatorFrame(*doc);
+  ASSERT_FALSE(terminal.isNull());
+  const std::string macro = dir.File("RUN.MAC");
+  {
+    std::FILE* f = std::fopen(macro.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("DELAY 30\r\n", f);
+    std::fclose(f);
+  }
+  bool closed = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    CProgressWnd* p = OpenProgress();
+    if (!p || main.isNull()) return;
+    if (!closed) {
+      closed = true;
+      main->windowHandle()->close();  // as the window manager's close box asks
+      return;
+    }
+    QTest::keyClick(p->CancelButton(), Qt::Key_Escape);
+  });
+  timer.start(20);
+  terminal->activateWindow();
+  QApplication::setActiveWindow(terminal);
+  terminal->EmulatorView()->CommandBox()->setFocus();
+  QTest::keyClicks(terminal->EmulatorView()->CommandBox(), QStringLiteral("PLAY ") + QString::fromStdString(macro));
+  QTest::keyClick(terminal->EmulatorView()->CommandBox(), Qt::Key_Return);
+  ASSERT_TRUE(ProcessUntil([&] { return !terminal->EmulatorView()->Terminal().MacroRunning(); }, 10s));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{BusyCloseText("Corrant.net Config1")});
+  EXPECT_FALSE(main.isNull());
+  EXPECT_FALSE(terminal.isNull());
+  EXPECT_EQ(terminal->statusBar()->currentMessage(), QStringLiteral("Macro aborted by user"));
+}
 
 // The terminal's File > Close is the document's close: with another document open, the
 // configuration document closes with all its windows (after its save question) and the

@@ -46,6 +46,45 @@ TEST(FtpReplyReader, ByteByByteAndEndless) {
   EXPECT_EQ(endless.Last().substr(endless.Last().size() - 10), "123 done\r\n");
 }
 
+// A line longer than the reader keeps, fed in 200-byte pieces: bytes go from its middle,
+// so its own first four bytes decide whether it ends the reply, never bytes that a cut
+// brought to its front.
+TEST(FtpReplyReader, AnOverlongLineKeepsItsCode) {
+  const std::string as905(901, 'A'), asRest(5000 - 909, 'A');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string head;  // how the completed reply begins
+    std::string tail;  // and ends; empty: the bytes complete no reply
+  };
+  const Case cases[] = {
+      // "550 " at offset 905 of a 5,000-byte continuation line.
+      {"continuation line", "211-" + as905 + "550 " + asRest + "\n211 End\r\n", "211-AAAA", "AAAA\n211 End\r\n"},
+      // A long PWD reply completes; its folder's start is gone with the middle.
+      {"final line", "257 \"/" + std::string(4995, 'D') + "\" is the current directory.\r\n", "257 DDDD",
+       "DDD\" is the current directory.\r\n"},
+      // Both lines are cut: the reply keeps its code, the line end and the last line's code.
+      {"two long lines", "211-" + std::string(3000, 'A') + "\n211 " + std::string(5000, 'B') + "\r\n",
+       "211-\n211 BBBB", "BBBB\r\n"},
+      {"unfinished reply", "211-" + as905 + "550 " + asRest + "\r\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FtpReplyReader r;
+    int completed = 0;
+    for (std::size_t i = 0; i < c.bytes.size(); i += 200) {
+      const bool done = r.Feed(std::string_view(c.bytes).substr(i, 200));
+      completed += done;
+      EXPECT_TRUE(!done || i + 200 >= c.bytes.size()) << "ended at byte " << i;
+    }
+    EXPECT_EQ(completed, c.tail.empty() ? 0 : 1);
+    if (c.tail.empty()) continue;
+    EXPECT_EQ(r.Last().size(), FtpReplyReader::kMaxReply);
+    EXPECT_EQ(r.Last().substr(0, c.head.size()), c.head);
+    EXPECT_EQ(r.Last().substr(r.Last().size() - c.tail.size()), c.tail);
+  }
+}
+
 TEST(FtpReply, DirectoryOfPwdReply) {
   EXPECT_EQ(DirectoryOfPwdReply("257 \"/CONFIG\" is the current directory.\r\n"), "/CONFIG");
   EXPECT_EQ(DirectoryOfPwdReply("257 \"/say \"\"hi\"\"\" here\r\n"), "/say \"hi\"");

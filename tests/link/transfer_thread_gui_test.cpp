@@ -139,6 +139,11 @@ TEST(TransferThread, SignalsArriveQueuedOnTheGuiThread) {
   EXPECT_EQ(server.Get("CONFIG/OUT.CFG"), PatternBytes(70000));
 }
 
+// Covers the dialog being drawn, its Cancel button included, once its first-frame hold
+// ends during a transfer, and a click on Cancel ending the transfer as cancelled. It does
+// not cover the repaint when the hold ends: that mends a first drawing the window system
+// dropped while the hold lasted, and the offscreen platform drops none (enabling updates
+// asks for a drawing anyway), so this test passes with or without it.
 TEST(TransferThread, CancelInTheProgressDialogFailsTheTransfer) {
   FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 10000});
   ASSERT_TRUE(server.Running()) << server.Error();

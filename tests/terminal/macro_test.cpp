@@ -221,6 +221,41 @@ TEST_F(MacroFiles, ANameWithoutExtensionTriesMac) {
   EXPECT_EQ(CMacro("FOLDER", nullptr).m_nError, kMacroFileNotFound);
 }
 
+// ".MAC" is added when the file name itself has no dot; dots in the folders do not count.
+TEST_F(MacroFiles, OnlyTheFileNameSaysWhetherMacIsAdded) {
+  ASSERT_EQ(mkdir("macros", 0700), 0);
+  ASSERT_EQ(mkdir("v1.2", 0700), 0);
+  ASSERT_EQ(mkdir("macros/sub", 0700), 0);
+  WriteFile("RUN.MAC", "EQ\n");
+  WriteFile("macros/RUN.MAC", "GP\n");
+  WriteFile("v1.2/RUN.MAC", "RS\n");
+  const struct {
+    const char* cwd;  // relative to the test folder
+    const char* name;
+    const char* found;  // empty: "File not found"
+  } cases[] = {
+      {".", "./RUN", "./RUN.MAC"},
+      {"macros/sub", "../RUN", "../RUN.MAC"},
+      {"macros/sub", "../../macros/RUN", "../../macros/RUN.MAC"},
+      {".", "v1.2/RUN", "v1.2/RUN.MAC"},
+      {".", "./RUN.TXT", ""},
+      {".", "v1.2/RUN.", ""},
+  };
+  const std::filesystem::path top = std::filesystem::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::current_path(top / c.cwd);
+    CMacro macro(c.name, nullptr);
+    if (*c.found) {
+      EXPECT_EQ(macro.m_nError, kMacroNoError);
+      EXPECT_EQ(macro.FileName(), c.found);
+    } else {
+      EXPECT_EQ(macro.GetErrorText(), "File not found");
+    }
+  }
+  std::filesystem::current_path(top);
+}
+
 TEST_F(MacroFiles, ATooLargeFileIsRefused) {
   WriteFile("BIG.MAC", std::string(kMaxMacroFileSize + 1, 'x'));
   CMacro big("BIG.MAC", nullptr);

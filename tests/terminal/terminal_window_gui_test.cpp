@@ -18,12 +18,15 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "config/qt_session_ui.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "foundation/profile.h"
 #include "link/com_protocol.h"
+#include "link/event_loop_wait.h"
+#include "link/link_wait.h"
 #include "support/modal_dialogs.h"
 #include "support/open_progress.h"
 #include "support/scripted_messages.h"
@@ -248,6 +251,68 @@ TEST_F(TerminalWindow, ClosingInTheMiddleOfAWaitEndsTheRun) {
   EXPECT_TRUE(std::find(sent.begin(), sent.end(), "GP") == sent.end());
 }
 
+// One rule for a close while the terminal works: what runs stops, as Cancel stops it, and
+// the window then closes, with no word, and no time-out for the stop. The close comes
+// from the window system in the middle of a typed command's wait for its reply, of a
+// macro's DELAY and of a macro's wait for a reply.
+TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
+  // The ports wait in the event loop, as in the program.
+  EventLoopWait wait;
+  ScopedLinkWait waits(&wait);
+  const struct {
+    const char* name;
+    const char* typed;
+    const char* macro;
+    std::size_t sent;  // commands sent before the close, and none after it
+  } cases[] = {
+      {"typed command", "GP", "", 1},
+      {"DELAY", "PLAY RUN", "DELAY 30\r\nGP\r\n", 0},
+      {"macro's reply", "PLAY RUN", "RS\r\nGP\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!frame) {
+      frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
+      frame->InitialUpdateFrame(true);
+      QApplication::setActiveWindow(frame);
+      view = frame->EmulatorView();
+      ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 2s));
+    }
+    WriteFile("RUN.MAC", c.macro);
+    ASSERT_EQ(OpenLogFile("close.log"), 1);
+    controller.ClearCommands();
+    messages.Clear();
+    messages.Answer(MsgResult::No);  // PLAY: keep the log open
+    // Long enough that only the close ends the wait.
+    doc.m_pProtocol->Stream()->SetReadTimeout(30s);
+    controller.AddFault(SimulatedController::Silent());
+    bool closed = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      // The wait is under way.
+      if (closed || !view->InStep() || (c.sent ? controller.Commands().size() < c.sent : !OpenProgress())) return;
+      closed = true;
+      frame->windowHandle()->close();  // as the window manager's close box asks
+    });
+    timer.start(5);
+    QTest::keyClicks(Focused(), QString::fromLatin1(c.typed));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    // Well before the reply's time-out.
+    ASSERT_TRUE(ProcessUntil([&] { return frame.isNull(); }, 5s));
+    EXPECT_TRUE(closed);
+    const std::vector<std::string> shown = messages.texts();
+    EXPECT_EQ(shown.size(), c.macro[0] ? 1u : 0u) << (shown.empty() ? std::string() : shown.back());  // the log question alone
+    EXPECT_EQ(controller.Commands().size(), c.sent);
+    EXPECT_EQ(OpenProgress(), nullptr);
+    EXPECT_FALSE(doc.IsDeviceBusy());
+    EXPECT_FALSE(IsTerminalLogOpen());  // the window took the log with it
+    // The stopped command's line says so.
+    const std::string log = ReadTextFile("close.log");
+    EXPECT_EQ(log.find("Timeout"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Command stopped by user") != std::string::npos, c.sent == 1) << log;
+  }
+}
+
 TEST_F(TerminalWindow, EscapeInTheProgressWindowEndsTheMacro) {
   WriteFile("LOOP.MAC", "LOOP:\r\nWAITFOR PF\r\nGOTO LOOP\r\n");
   QTest::keyClicks(Focused(), QStringLiteral("play loop"));
@@ -361,6 +426,41 @@ TEST_F(TerminalWindow, PlayAndLogTakeATypedFolderPath) {
   EXPECT_TRUE(messages.shown().empty());
   CloseLogFile();
   EXPECT_EQ(ReadTextFile(dir.File("t.log")).rfind("Log started ", 0), 0u);
+}
+
+// File names are no controller text: the names of typed PLAY and LOG lines go to the file
+// system as typed, whatever the code page, even one that lacks their letters. The line
+// shows in the output through the page, a letter it lacks as its code point.
+TEST_F(TerminalWindow, PlayAndLogTakeNationalFileNamesAsTyped) {
+  const std::string macro = "P\xC5\x99\xC3\xADkaz.MAC";                        // Příkaz.MAC
+  const std::string log = "\xD0\x96\xD1\x83\xD1\x80\xD0\xBD\xD0\xB0\xD0\xBB.log";  // Журнал.log
+  WriteFile(macro, "GP\r\n");
+  const struct {
+    int char_set;
+    const char16_t* shown;  // the PLAY line in the output
+  } cases[] = {{0, u"PLAY P\u0159\u00EDkaz"}, {1, u"PLAY P<U+0159><U+00ED>kaz"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.char_set);
+    profile_.WriteInt("ParamView", "TextCharSet", c.char_set);
+    controller.ClearCommands();
+    messages.Clear();
+    TypeLetters(*Focused(), QString::fromUtf16(u"PLAY P\u0159\u00EDkaz"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    ASSERT_TRUE(ProcessUntil([&] { return !view->Terminal().MacroRunning(); }));
+    EXPECT_EQ(controller.Commands(), Commands{"GP"});
+    EXPECT_TRUE(Output().contains(QString::fromUtf16(c.shown))) << Output().toStdString();
+
+    QApplication::setActiveWindow(frame);
+    view->CommandBox()->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 1s));
+    TypeLetters(*Focused(), QString::fromUtf16(u"LOG \u0416\u0443\u0440\u043D\u0430\u043B.log"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_TRUE(IsTerminalLogOpen());
+    CloseLogFile();
+    EXPECT_EQ(ReadTextFile(log).rfind("Log started ", 0), 0u);
+    EXPECT_TRUE(messages.texts().empty());
+    std::remove(log.c_str());
+  }
 }
 
 // The controller's texts are bytes in the code page of the general options: typed letters
