@@ -219,8 +219,7 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
     if (c.innerStops) {
       EXPECT_TRUE(innerAfter.empty()) << "the inner command went on: " << innerAfter.front();
     } else if (innerDumps) {
-      ASSERT_FALSE(innerAfter.empty());
-      EXPECT_EQ(innerAfter.back(), "LO");  // the dump ended, and left program mode
+      EXPECT_EQ(innerAfter.empty() ? std::string() : innerAfter.back(), "LO");  // ended, and left program mode
     } else {
       EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
     }
