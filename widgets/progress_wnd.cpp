@@ -7,6 +7,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -116,8 +117,10 @@ CProgressWnd* CProgressWnd::EscapeTaker(QWidget* target) {
     if (window == wnd || (wnd->escape_window_ && window == wnd->escape_window_))
       return wnd->finished_ || wnd->escape_cancels_ ? wnd : nullptr;
   }
-  // A dialog that an operation shows (a question, the access code), any other modal box
-  // and an open menu or list keep their own Escape.
+  // A dialog (a question or the access code an operation asks, a transfer's own progress
+  // dialog, whose Escape is its Cancel), any other modal box and an open menu or list
+  // keep their own Escape.
+  if (qobject_cast<QDialog*>(window)) return nullptr;
   for (QWidget* owner = window->parentWidget(); owner; owner = owner->window()->parentWidget())
     if (std::find(live.begin(), live.end(), owner->window()) != live.end()) return nullptr;
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return nullptr;
