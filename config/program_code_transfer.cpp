@@ -109,6 +109,9 @@ void DeviceSession::RunTransfer(Transfer kind) {
     else SendLoCommand();
     progress->SetText("Transfer Complete!");
   }
+  // The exchanges are over: other documents may use the line while the window waits to
+  // be closed, though this document stays busy until then.
+  LineHoldsReleased lineFree(this);
   progress->WaitForClose();
 }
 

@@ -1,6 +1,13 @@
 #include "config/tolvane_doc.h"
 
+#include "foundation/message_service.h"
 #include "config/session_ui.h"
+
+std::string LogoutPendingCloseText(const std::string& title) {
+  const std::string name = title.empty() ? std::string("This document") : title;
+  return name + " cannot be closed yet: it is waiting to leave program mode on the controller, whose line "
+                "another document's command is using.\nClose it again once that command has ended.";
+}
 
 CTolvaneDoc::CTolvaneDoc() {
   m_nCommPort = 1;
@@ -88,6 +95,14 @@ bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
   if (!SaveDataFile(path, error)) return false;
   SetModifiedFlag(false);
   return true;
+}
+
+void CTolvaneDoc::RefuseCloseWhileBusy() const {
+  // Only the wait for the line is left: stopping a command of this document is no help.
+  if (logoutPosted_ && !Document::IsBusy() && !IsDeviceBusy())
+    ShowMessage(LogoutPendingCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
+  else
+    Document::RefuseCloseWhileBusy();
 }
 
 bool CTolvaneDoc::SaveModified() {

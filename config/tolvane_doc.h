@@ -14,6 +14,9 @@
 inline constexpr char kBusySaveRefused[] =
     "The document cannot be saved while a command to the controller is under way.";
 
+// The refusal of a close while a save's "LO" waits for the line.
+std::string LogoutPendingCloseText(const std::string& title);
+
 class CTolvaneDoc : public Document, public DeviceSession {
  public:
   CTolvaneDoc();
@@ -34,8 +37,11 @@ class CTolvaneDoc : public Document, public DeviceSession {
   bool SendLoCommand() override;
   // A document refuses to close while a device command runs: every close asks here.
   bool SaveModified() override;
-  // A device command (a check, a transfer, a terminal line) holds it busy too.
-  bool IsBusy() const override { return Document::IsBusy() || IsDeviceBusy(); }
+  // A device command (a check, a transfer, a terminal line) holds it busy too, and so
+  // does a save's "LO" that waits for the line: closed meanwhile, the document would take
+  // it along and leave the controller in program mode.
+  bool IsBusy() const override { return Document::IsBusy() || IsDeviceBusy() || logoutPosted_; }
+  void RefuseCloseWhileBusy() const override;
 
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CmdUI& ui) override;

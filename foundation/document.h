@@ -83,7 +83,7 @@ class Document {
   // must not close under it.
   virtual bool IsBusy() const { return life_->commands > 0; }
   // Says that the document cannot close while its command runs, and how to stop it.
-  void RefuseCloseWhileBusy() const;
+  virtual void RefuseCloseWhileBusy() const;
   // Saves under the current path, asking for one when there is none.
   bool DoFileSave();
   bool DoSave(const std::string& path);

@@ -1,6 +1,7 @@
 #include "link/line_hold.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,22 @@ LineHold::~LineHold() {
   auto held = line->second.find(owner_);
   if (held != line->second.end() && --held->second == 0) line->second.erase(held);
   if (line->second.empty()) Holds().erase(line);
+}
+
+LineHoldsReleased::LineHoldsReleased(const void* owner) : owner_(owner) {
+  std::lock_guard<std::mutex> lock(g_holdsMutex);
+  for (auto line = Holds().begin(); line != Holds().end();) {
+    if (auto held = line->second.find(owner_); held != line->second.end()) {
+      released_.emplace_back(line->first, held->second);
+      line->second.erase(held);
+    }
+    line = line->second.empty() ? Holds().erase(line) : std::next(line);
+  }
+}
+
+LineHoldsReleased::~LineHoldsReleased() {
+  std::lock_guard<std::mutex> lock(g_holdsMutex);
+  for (const auto& [key, count] : released_) Holds()[key][owner_] += count;
 }
 
 bool LineHeldByOther(const std::string& key, const void* owner) {

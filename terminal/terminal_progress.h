@@ -4,7 +4,6 @@
 // never lost because it came while no pump was running.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "config/progress_wnd_sink.h"
@@ -15,13 +14,8 @@ class TerminalProgressSink : public ProgressWndSink {
  public:
   // `owner` is a widget of the terminal's frame.
   TerminalProgressSink(QWidget* owner, const std::string& title, bool smooth);
-  ~TerminalProgressSink() override;
 
   // The texts are the program's own in ASCII or a macro's words (the WAITFOR message):
   // the controller's bytes, shown in the code page of the general options.
   void SetText(const std::string& text) override;
-
- private:
-  class EscapeWatch;
-  std::unique_ptr<EscapeWatch> watch_;
 };

@@ -1,8 +1,13 @@
 #include "widgets/progress_wnd.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -67,30 +72,74 @@ class ProgressInputFilter : public QObject {
   CProgressWnd* wnd_;
 };
 
-// Installed on the application for the window's whole life: the operation also waits
-// for replies and transfers between its pumps, and those waits run the event loop too,
-// so an Escape typed then must count as well. Non-modal, an Escape typed into any window
-// of the program counts; modal, only the window's own. A dialog that the operation shows
-// meanwhile (a question, the access code) keeps its own Escape, as does an open menu or
-// list, which Escape closes.
+namespace {
+
+// The progress windows that exist, oldest first. Each lives on the stack of the operation
+// that shows it, and an operation started from another's pump ends before it, so the
+// last one is the innermost operation's.
+std::vector<CProgressWnd*>& LiveWindows() {
+  static std::vector<CProgressWnd*> windows;
+  return windows;
+}
+
+}  // namespace
+
+// Installed on the application while any progress window exists: an operation also
+// waits for replies and transfers between its pumps, and those waits run the event loop
+// too, so an Escape typed then must count as well. Each Escape goes to one window at
+// most (see EscapeTaker), however many operations are under way.
 class ProgressEscapeFilter : public QObject {
  public:
-  explicit ProgressEscapeFilter(CProgressWnd* wnd) : wnd_(wnd) {}
-
   bool eventFilter(QObject* target, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !target->isWidgetType() || !wnd_->escape_cancels_) return false;
+    if (event->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
     if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-    if (!wnd_->Owns(target)) {
-      const QWidget* dialog = QApplication::activeModalWidget();
-      if (wnd_->modal_ || (dialog && dialog != wnd_) || QApplication::activePopupWidget()) return false;
-    }
-    wnd_->Cancelled = true;
+    if (CProgressWnd* taker = CProgressWnd::EscapeTaker(static_cast<QWidget*>(target))) taker->OnEscape();
     return false;
   }
-
- private:
-  CProgressWnd* wnd_;
 };
+
+namespace {
+
+std::unique_ptr<ProgressEscapeFilter>& SharedEscapeFilter() {
+  static std::unique_ptr<ProgressEscapeFilter> filter;
+  return filter;
+}
+
+}  // namespace
+
+CProgressWnd* CProgressWnd::EscapeTaker(QWidget* target) {
+  const std::vector<CProgressWnd*>& live = LiveWindows();
+  QWidget* window = target->window();
+  // Typed into a progress window, or into the frame whose Escape one of them takes: that
+  // window's operation alone; a finished one only closes.
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    CProgressWnd* wnd = *it;
+    if (window == wnd || (wnd->escape_window_ && window == wnd->escape_window_))
+      return wnd->finished_ || wnd->escape_cancels_ ? wnd : nullptr;
+  }
+  // A dialog (a question or the access code an operation asks, a transfer's own progress
+  // dialog, whose Escape is its Cancel), any other modal box and an open menu or list
+  // keep their own Escape.
+  if (qobject_cast<QDialog*>(window)) return nullptr;
+  for (QWidget* owner = window->parentWidget(); owner; owner = owner->window()->parentWidget())
+    if (std::find(live.begin(), live.end(), owner->window()) != live.end()) return nullptr;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return nullptr;
+  // Typed into any other window: the innermost operation, unless it pumps modally (only
+  // its own window's Escape counts then) or has finished; never one paused under it.
+  if (live.empty()) return nullptr;
+  CProgressWnd* innermost = live.back();
+  if (innermost->finished_ || innermost->modal_ || !innermost->escape_cancels_) return nullptr;
+  return innermost;
+}
+
+void CProgressWnd::OnEscape() {
+  Cancelled = true;
+  // A finished window closes at once, though the loop that waits for its close can only
+  // return once an operation started meanwhile has ended.
+  if (finished_) hide();
+}
+
+void CProgressWnd::SetEscapeWindow(QWidget* window) { escape_window_ = window ? window->window() : nullptr; }
 
 CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -123,11 +172,21 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
     windowHandle()->setTransientParent(owner->windowHandle());
   }
   Show();
-  escape_filter_ = std::make_unique<ProgressEscapeFilter>(this);
-  qApp->installEventFilter(escape_filter_.get());
+  if (LiveWindows().empty()) {
+    SharedEscapeFilter() = std::make_unique<ProgressEscapeFilter>();
+    qApp->installEventFilter(SharedEscapeFilter().get());
+  }
+  LiveWindows().push_back(this);
 }
 
-CProgressWnd::~CProgressWnd() { qApp->removeEventFilter(escape_filter_.get()); }
+CProgressWnd::~CProgressWnd() {
+  auto& live = LiveWindows();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (live.empty() && SharedEscapeFilter()) {
+    qApp->removeEventFilter(SharedEscapeFilter().get());
+    SharedEscapeFilter().reset();
+  }
+}
 
 bool CProgressWnd::Owns(QObject* target) const {
   if (target == this) return true;
@@ -220,10 +279,13 @@ void CProgressWnd::WaitUntilCancelled() {
   if (Cancelled) return;
   escape_cancels_ = true;
   modal_ = false;
+  finished_ = true;
   QEventLoop loop;
   // Asked each time the loop has handled what was pending.
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [this, &loop] {
-    if (Cancelled) loop.quit();
+    if (!Cancelled) return;
+    hide();  // closed: an operation started meanwhile may keep the loop from returning yet
+    loop.quit();
   });
   loop.exec();
 }

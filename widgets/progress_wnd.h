@@ -3,7 +3,6 @@
 // and position after each step, calls PeekAndPump and then tests Cancelled.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include <QPointer>
@@ -33,8 +32,9 @@ class CProgressWnd : public QWidget {
   // The text is shown as it is (no format is applied); it is cut to 511 bytes.
   void SetText(const std::string& text);
   void SetText(const QString& text);
-  // Dispatches pending events. Esc cancels when `cancel_on_escape` is set: any window's
-  // Esc when not modal, the popup's own when modal. Modal: user input aimed at any
+  // Dispatches pending events. Esc cancels when `cancel_on_escape` is set: the popup's
+  // own, and when not modal one typed into any other window while this is the innermost
+  // operation (one started from another's pump is inside it). Modal: user input aimed at any
   // other window is swallowed; everything else (paint, timers, queued signals, the
   // single-instance hand-off) is still dispatched. The Esc rule set by the last call
   // (at first: cancel, not modal) also holds while the operation waits between pumps.
@@ -44,9 +44,13 @@ class CProgressWnd : public QWidget {
   // interval of the last pump only counts, and the step that reaches the end of the
   // range is always shown.
   bool StepAndPump();
-  // Runs the event loop until Cancel or Esc (typed into any window of the program);
-  // input to other windows is dispatched as usual.
+  // The operation has finished: runs the event loop until Close (the Cancel button) or
+  // an Esc typed into this window; input to other windows, and operations started from
+  // them, go on as usual.
   void WaitUntilCancelled();
+  // An Esc typed into `window` (a frame of the operation's own) counts as typed into this
+  // one.
+  void SetEscapeWindow(QWidget* window);
   void Show();
   void SetWindowSize(int lines, int width);
 
@@ -67,10 +71,15 @@ class CProgressWnd : public QWidget {
   friend class ProgressInputFilter;
   friend class ProgressEscapeFilter;
   bool Owns(QObject* target) const;
+  // The one window whose operation an Esc typed into `target` stops, or closes when it
+  // has finished; none when it stops none.
+  static CProgressWnd* EscapeTaker(QWidget* target);
+  void OnEscape();
 
-  std::unique_ptr<QObject> escape_filter_;
   bool escape_cancels_ = true;
   bool modal_ = false;
+  bool finished_ = false;  // waiting for Close
+  QPointer<QWidget> escape_window_;
 
   int position_ = 0;
   int percentage_ = 0;

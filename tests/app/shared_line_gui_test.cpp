@@ -1,23 +1,30 @@
 // Two configuration documents on one serial line, as the technician makes them: while
 // the first document's command waits for a slow reply, File > New (Ctrl+N) makes a second
 // document on the same COM port and its Retry Communications is clicked. Nothing of the
-// second goes out inside the first's exchange; its check runs once the line is free.
+// second goes out inside the first's exchange; its check runs once the line is free. A
+// finished Read All frees the line while its window waits to be closed, and a save in
+// program mode keeps its window until its "LO" has gone out.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include "app_fixture.h"
 #include "config/device_commands.h"
+#include "config/program_code_commands.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "link/line_hold.h"
 #include "link/link_timeouts.h"
 #include "support/doc_frames.h"
+#include "support/open_progress.h"
 #include "support/simulated_controller.h"
 #include "terminal/emulator_view.h"
 #include "widgets/doc_frame.h"
@@ -59,6 +66,18 @@ class AppSharedLine : public AppFixture {
     for (Document* d : app->m_pConfigTemplate->Documents())
       if (d != first) return static_cast<CTolvaneDoc*>(d);
     return nullptr;
+  }
+
+  // File > New (Ctrl+N) typed into `frame`; the new document, null when none came.
+  CTolvaneDoc* NewDocumentFrom(CDocFrame* frame, const CTolvaneDoc* first) {
+    TypeShortcut(frame, Qt::Key_N);
+    return OtherDocument(first);
+  }
+  // Ctrl with `key`, typed into `frame` made the active window, as its shortcuts need
+  // (the user clicks it first).
+  static void TypeShortcut(QWidget* frame, Qt::Key key) {
+    QApplication::setActiveWindow(frame);
+    QTest::keyClick(frame, key, Qt::ControlModifier);
   }
 
   ScopedLinkTimeouts timeouts{LinkTimeouts{300ms, 1000ms, 1000ms}};
@@ -139,6 +158,127 @@ TEST_F(AppSharedLine, ATerminalLineOfAnotherDocumentSaysTheLineIsBusy) {
   EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
   EXPECT_EQ(left, QStringLiteral("ES"));
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));  // the first's check alone
+}
+
+// Read All has had its last reply and shows "Transfer Complete!": until that window is
+// closed its document stays busy, but the line is free, so a new document on it checks
+// its link at once and its Retry Communications runs.
+TEST_F(AppSharedLine, AFinishedReadAllFreesTheLineWhileItsWindowWaitsToBeClosed) {
+  ASSERT_TRUE(Start());
+  auto* first = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  ASSERT_EQ(first->ConnectionState, 4);
+  CDocFrame* firstFrame = FrameOf(first);
+  ASSERT_NE(firstFrame, nullptr);
+  for (DBParam* r = first->FirstRecord(); r; r = r->m_pNext)
+    controller.SetCode(GetCommandPrefix(*r), r->m_nCode, first->FormatValue(*r), 1);
+  controller.SetCode("SY", 111, "1");  // the probe's code, with a value to write back
+  controller.ClearCommands();
+  messages.Clear();
+
+  CTolvaneDoc* second = nullptr;
+  bool asked = false, retried = false, firstBusy = false;
+  int secondState = 0;
+  Commands walk, meanwhile;
+  std::chrono::steady_clock::time_point shown{};
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    CProgressWnd* window = OpenProgress();
+    if (!window || window->TextLine()->text() != QStringLiteral("Transfer Complete!")) return;
+    if (!asked) {
+      asked = true;
+      shown = std::chrono::steady_clock::now();
+      walk = controller.Commands();
+      second = NewDocumentFrom(firstFrame, first);
+      return;
+    }
+    // Its check would wait for the line while the window is open; the test gives up on it.
+    const bool late = std::chrono::steady_clock::now() - shown > 3s;
+    if (!second) second = OtherDocument(first);
+    if (!retried && ((second && second->ConnectionState >= 0 && !second->IsBusy()) || late)) {
+      retried = true;
+      if (CDocFrame* frame = second ? FrameOf(second) : nullptr) {
+        secondState = second->ConnectionState;
+        frame->UpdateCommands();
+        frame->Action(device_cmd::kRetryCommunications)->trigger();
+      }
+      firstBusy = first->IsBusy();
+      meanwhile = controller.Commands();
+      window->CancelButton()->click();  // Close
+    }
+  });
+  user.start(5);
+  firstFrame->UpdateCommands();
+  firstFrame->Action(device_cmd::kReadAll)->trigger();
+  user.stop();
+
+  ASSERT_TRUE(asked);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(retried);
+  EXPECT_EQ(secondState, 4);
+  EXPECT_TRUE(firstBusy);  // the window still open
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+  EXPECT_GT(walk.size(), 406u);  // the whole walk: a value for each record, and levels
+  ASSERT_GE(meanwhile.size(), walk.size());
+  // The new document's check, then its retry, while the finished window was still open.
+  EXPECT_EQ(Commands(meanwhile.begin() + static_cast<long>(walk.size()), meanwhile.end()),
+            (Commands{"PV SY 111", "GP", "PC SY 111 1", "PV SY 111", "GP", "PC SY 111 1"}));
+  EXPECT_FALSE(first->IsBusy());
+}
+
+// A second document in program mode is saved (Ctrl+S) while the first's command has the
+// line, so its "LO" waits; the first's command ends and the user at once closes the
+// second, by its close box, by File > Close or by Exit. The close is refused with a word
+// until the "LO" has gone out; then it closes as usual.
+TEST_F(AppSharedLine, ASaveInProgramModeKeepsItsWindowUntilItsLogoutHasGoneOut) {
+  ASSERT_TRUE(Start());
+  auto* first = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CDocFrame* firstFrame = FrameOf(first);
+  ASSERT_NE(firstFrame, nullptr);
+  enum class Way { CloseBox, FileClose, Exit };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {{"close box", Way::CloseBox}, {"File > Close", Way::FileClose}, {"Exit", Way::Exit}};  // Exit last
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    CTolvaneDoc* second = NewDocumentFrom(firstFrame, first);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return second->ConnectionState >= 0; }, 5s));
+    ASSERT_EQ(second->ConnectionState, 4);
+    second->SetPathName(dir.File(std::string("second-") + std::to_string(static_cast<int>(way.way)) + ".cr"));
+    QPointer<CDocFrame> secondFrame(FrameOf(second));
+    ASSERT_FALSE(secondFrame.isNull());
+    NextProbeAnswersLate();
+    QTimer::singleShot(100ms, [&] { TypeShortcut(secondFrame, Qt::Key_S); });  // File > Save
+    firstFrame->UpdateCommands();
+    firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+    // The first's command has just ended; the second's "LO" is still to go.
+    const Commands checkAlone{"PV SY 111", "GP", "PC SY 111 1"};
+    EXPECT_EQ(controller.Commands(), checkAlone);
+    auto closeSecond = [&] {
+      secondFrame->UpdateCommands();
+      if (way.way == Way::CloseBox) secondFrame->close();
+      else secondFrame->Action(way.way == Way::FileClose ? cmd::kFileClose : cmd::kAppExit)->trigger();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const std::string title = second->GetTitle();
+    closeSecond();
+    ASSERT_FALSE(secondFrame.isNull()) << "closed with its logout still to go";
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(messages.texts(), Commands{LogoutPendingCloseText(title)});
+
+    ASSERT_TRUE(ProcessUntil([&] { return controller.Commands().size() > checkAlone.size(); }, 5s));
+    ASSERT_TRUE(ProcessUntil([&] { return !second->IsBusy(); }, 5s));
+    Commands expected = checkAlone;
+    expected.insert(expected.end(), {"PV SY 111", "PC SY 111 1", "LO"});  // the logout's own check first
+    EXPECT_EQ(controller.Commands(), expected);
+
+    messages.Clear();
+    closeSecond();
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    if (way.way == Way::Exit) EXPECT_EQ(exits, 1);
+    else EXPECT_TRUE(secondFrame.isNull());
+  }
 }
 
 }  // namespace

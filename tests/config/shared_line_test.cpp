@@ -160,16 +160,61 @@ TEST_P(SharedLine, ASavesLogoutGoesOnceTheLineIsFree) {
             (Commands{"PV SY 111", "PC SY 111 " + controller.GetCode("SY", 111)->value.substr(0, 1), "LO"}));
   EXPECT_TRUE(laterUi.calls.empty());
 
-  // A document closed while its logout waits is left alone.
+  // While its logout waits the document counts as busy, so no close takes it away with
+  // its "LO"; one destroyed all the same is left alone.
   ASSERT_EQ(other->CheckConnection(false), 4);
   controller.ClearCommands();
   {
     DeviceBusyScope held(&doc);
     ASSERT_TRUE(other->OnSaveDocument(dir_.File("other.cr"), &error)) << error;
+    EXPECT_TRUE(other->IsBusy());
     other.reset();
   }
   laterUi.RunPosted();
   EXPECT_TRUE(controller.Commands().empty());
+}
+
+// Options for this Corrant, in a document on another line, move it onto the line while
+// a command of the first document waits for a reply; the check that follows sends
+// nothing into that exchange.
+TEST_P(SharedLine, OptionsThatMoveADocumentOntoABusyLineSendNothingIntoItsExchange) {
+  Connect();
+  doc.m_nSelectedFolder = 6;
+  ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
+  const Commands alone = controller.Commands();
+  ASSERT_GT(alone.size(), 2u);
+  controller.ClearCommands();
+
+  CTolvaneDoc onTheLine;
+  PlaceOnTheLine(onTheLine);
+  CTolvaneDoc other;
+  ASSERT_TRUE(other.OnNewDocument());
+  other.m_nCommPort = 0;
+  other.m_dwAddress = 0x7F000002;  // another controller's address
+  ui.acceptSettings = true;        // the options dialog's OK, with the first document's line
+  ui.newPort = onTheLine.m_nCommPort;
+  ui.newAddress = onTheLine.m_dwAddress;
+  SimulatedController::Fault late = SimulatedController::LateReply(150ms);
+  late.match = alone[1];
+  controller.AddFault(late);
+  bool meanwhile = false;
+  int otherState = 0;
+  PollWait wait([&] {
+    if (meanwhile) return;
+    meanwhile = true;
+    other.OnCommand(device_cmd::kDeviceOptions);
+    otherState = other.ConnectionState;
+  });
+  {
+    ScopedLinkWait scoped(&wait);
+    ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
+  }
+  ASSERT_TRUE(meanwhile);
+  EXPECT_EQ(other.m_nCommPort, onTheLine.m_nCommPort);
+  EXPECT_EQ(controller.Commands(), alone);  // the read went on undisturbed
+  EXPECT_EQ(otherState, 1);
+  EXPECT_EQ(ui.status.back(), kLineBusyMessage);
+  other.DeleteProtocol();
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SharedLine, ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal, LinkCase::PtyMini),

@@ -183,6 +183,62 @@ TEST(ProgressWnd, AnEscapeTypedWhileTheOperationWaitsCounts) {
   }
 }
 
+// With operations nested (one started from another's pump), each Escape counts for one
+// window at most: the one it was typed into, a finished one only to close; typed into
+// any other window, the innermost operation unless that one has finished; a dialog keeps
+// its own Escape.
+TEST(ProgressWnd, EachEscapeCountsForOneOperation) {
+  enum Target { kOuter, kInner, kOther, kDialog };
+  struct Case {
+    const char* name;
+    bool innerFinished;  // the inner one waits for Close
+    Target into;
+    bool outerCancelled;
+    bool innerCancelled;
+  };
+  const Case cases[] = {
+      {"into the outer window", false, kOuter, true, false},
+      {"into the inner window", false, kInner, false, true},
+      {"into another window", false, kOther, false, true},
+      {"into a transfer's progress dialog", false, kDialog, false, false},
+      {"into another window, the inner one finished", true, kOther, false, false},
+      {"into the finished inner window", true, kInner, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OtherWindow other;
+    ManualResetEvent transferCancel;
+    CProgressDlg transfer;
+    ASSERT_TRUE(transfer.Create(nullptr, &transferCancel));
+    CProgressWnd outer;
+    outer.PeekAndPump(true, false);
+    CProgressWnd inner;
+    inner.PeekAndPump(true, false);
+    QWidget* target = c.into == kOuter   ? static_cast<QWidget*>(outer.CancelButton())
+                      : c.into == kInner ? static_cast<QWidget*>(inner.CancelButton())
+                      : c.into == kOther ? static_cast<QWidget*>(&other.button)
+                                         : static_cast<QWidget*>(&transfer);
+    QTimer::singleShot(0, target, [target] { QTest::keyClick(target, Qt::Key_Escape); });
+    bool innerCancelled = false;
+    if (c.innerFinished) {
+      bool clicked = false;
+      QTimer::singleShot(20, &inner, [&] {
+        clicked = true;
+        innerCancelled = inner.Cancelled;
+        inner.CancelButton()->click();  // Close, if the Escape did not
+      });
+      inner.WaitUntilCancelled();
+      if (!clicked) innerCancelled = inner.Cancelled;
+    } else {
+      QCoreApplication::processEvents();
+      innerCancelled = inner.Cancelled;
+    }
+    EXPECT_EQ(outer.Cancelled, c.outerCancelled);
+    EXPECT_EQ(innerCancelled, c.innerCancelled);
+    EXPECT_EQ(transferCancel.IsSet(), c.into == kDialog);
+  }
+}
+
 // A window manager may draw a close box on the window all the same: it stops the
 // operation as Cancel does, and the window stays for the operation to end.
 TEST(ProgressWnd, ItsCloseBoxActsAsCancel) {
