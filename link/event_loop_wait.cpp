@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -18,25 +19,37 @@ struct EventLoopWait::Watch {
   bool waiting = false;
   bool fired = false;
 
-  Watch(int descriptor, short wanted)
+  Watch(int descriptor, short wanted, const std::vector<Watch*>& active)
       : fd(descriptor),
         events(wanted),
         notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
-    // Once it has fired, nobody reads the descriptor until its wait has control again
-    // (a wait nested in it may run for long): the loop must not spin on it meanwhile.
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
+    // The wait in control reads the descriptor as soon as the loop returns, so its
+    // notifier stays on for the next reply. Otherwise nobody reads it until its wait has
+    // control again (a wait nested in it may run for long), or at all: the loop must not
+    // spin on it meanwhile.
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this, &active] {
       if (waiting) fired = true;
-      notifier.setEnabled(false);
+      if (!waiting || active.back() != this) notifier.setEnabled(false);
     });
   }
 };
+
+namespace {
+
+QTimer& AsDeadlineTimer(QTimer& timer) {
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  return timer;
+}
+
+}  // namespace
 
 EventLoopWait::EventLoopWait() = default;
 EventLoopWait::~EventLoopWait() = default;
 
 std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short events) {
   if (kept_ && kept_->fd == fd && kept_->events == events) return std::move(kept_);
-  return std::make_unique<Watch>(fd, events);
+  return std::make_unique<Watch>(fd, events, active_);
 }
 
 LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,
@@ -50,12 +63,13 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   watch->waiting = true;
   watch->fired = false;
   watch->notifier.setEnabled(true);
-  // The outermost wait's timer is kept; a nested one has its own.
-  QTimer nestedTimer;
-  if (!deadline_) deadline_ = std::make_unique<QTimer>();
-  QTimer& timer = active_.empty() ? *deadline_ : nestedTimer;
-  timer.setSingleShot(true);
-  timer.setTimerType(Qt::PreciseTimer);
+  // The outermost wait's timer is kept; a nested one has its own (made only then).
+  std::optional<QTimer> nestedTimer;
+  if (!deadline_) {
+    deadline_ = std::make_unique<QTimer>();
+    AsDeadlineTimer(*deadline_);
+  }
+  QTimer& timer = active_.empty() ? *deadline_ : AsDeadlineTimer(nestedTimer.emplace());
   active_.push_back(watch.get());
 
   Result result = Result::kTimedOut;

@@ -4,8 +4,9 @@
 // queued for the thread is handled at once while it waits. Off the GUI thread, or
 // without an application object, it waits in poll().
 //
-// The notifier of the last descriptor waited on stays registered between waits (it
-// turns itself off if it fires outside one), so that a run of replies on one link does
+// The notifier of the last descriptor waited on stays registered between waits and
+// through the wait's own reply (it turns itself off only if it fires outside a wait, or
+// while a wait nested in its own has control), so that a run of replies on one link does
 // not register and unregister it, and wake the loop for that, once a reply.
 #pragma once
 
