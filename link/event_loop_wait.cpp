@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "foundation/pace.h"
+
 struct EventLoopWait::Watch {
   int fd;
   short events;
@@ -36,6 +38,19 @@ struct EventLoopWait::Watch {
 
 namespace {
 
+// A wait watches its descriptor alone only when that leaves it at least this long: a
+// shorter poll arms a timer of its own in the system, which costs more than the pass of
+// the event loop that it saves.
+constexpr std::chrono::milliseconds kShortestGlance{5};
+
+// Whether fd becomes ready for `events` before `until`, watched alone.
+bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
+  const auto left = std::chrono::floor<std::chrono::milliseconds>(until - LinkWait::Clock::now());
+  if (left < kShortestGlance) return false;
+  pollfd p{fd, events, 0};
+  return poll(&p, 1, static_cast<int>(left.count())) > 0;  // errors and hang-ups show on the next call
+}
+
 QTimer& AsDeadlineTimer(QTimer& timer) {
   timer.setSingleShot(true);
   timer.setTimerType(Qt::PreciseTimer);
@@ -56,6 +71,12 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
                                      const std::function<bool()>& cancelled) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return plain_.Wait(fd, events, deadline, cancelled);
+
+  // Until a frame interval has passed since the loop last ran, the descriptor is watched
+  // alone: input and paint wait no longer than a frame, as under a pump, and a run of
+  // quick replies costs what a blocking client pays instead of a pass of the loop each.
+  if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, lastPass_ + FramePace::kFrameInterval)))
+    return Result::kReady;
 
   // A wait nested in this one (another port, from an event it handles) gets a watch of
   // its own, and the outer one keeps its own.
@@ -90,6 +111,7 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
     const int ms = static_cast<int>(std::min<long long>(left.count(), INT_MAX));
     if (!timer.isActive() || timer.remainingTime() > ms) timer.start(ms);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    lastPass_ = Clock::now();
   }
   active_.pop_back();
   watch->waiting = false;

@@ -1,8 +1,10 @@
 // The ports' wait in a program with windows: it runs the thread's event loop until the
 // descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
 // cancelled (asked each time the loop has handled what was pending), so everything
-// queued for the thread is handled at once while it waits. Off the GUI thread, or
-// without an application object, it waits in poll().
+// queued for the thread is handled within a frame interval while it waits: until one has
+// passed since the loop last ran, a wait watches its descriptor alone, so that a run of
+// quick replies does not cost a pass of the loop each. Off the GUI thread, or without an
+// application object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
 // through the wait's own reply (it turns itself off only if it fires outside a wait, or
@@ -36,5 +38,6 @@ class EventLoopWait : public LinkWait {
   std::unique_ptr<Watch> kept_;  // the last one, while no wait uses it
   std::vector<Watch*> active_;   // those of the waits under way, innermost last
   std::unique_ptr<QTimer> deadline_;  // the outermost wait's
+  Clock::time_point lastPass_{};      // when a wait last ran the event loop
   PollWait plain_;
 };
