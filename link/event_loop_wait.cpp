@@ -38,17 +38,18 @@ struct EventLoopWait::Watch {
 
 namespace {
 
-// A wait watches its descriptor alone only when that leaves it at least this long: a
-// shorter poll arms a timer of its own in the system, which costs more than the pass of
-// the event loop that it saves.
-constexpr std::chrono::milliseconds kShortestGlance{5};
-
-// Whether fd becomes ready for `events` before `until`, watched alone.
+// Whether fd becomes ready for `events` before `until`, watched alone; false at once when
+// that leaves less than a glance.
 bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
   const auto left = std::chrono::floor<std::chrono::milliseconds>(until - LinkWait::Clock::now());
-  if (left < kShortestGlance) return false;
+  if (left < kGlance) return false;
   pollfd p{fd, events, 0};
   return poll(&p, 1, static_cast<int>(left.count())) > 0;  // errors and hang-ups show on the next call
+}
+
+bool OnGuiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
 }
 
 QTimer& AsDeadlineTimer(QTimer& timer) {
@@ -69,13 +70,12 @@ std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short eve
 
 LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,
                                      const std::function<bool()>& cancelled) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return plain_.Wait(fd, events, deadline, cancelled);
+  if (!OnGuiThread()) return plain_.Wait(fd, events, deadline, cancelled);
 
   // Until a frame interval has passed since the loop last ran, the descriptor is watched
   // alone: input and paint wait no longer than a frame, as under a pump, and a run of
   // quick replies costs what a blocking client pays instead of a pass of the loop each.
-  if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, lastPass_ + FramePace::kFrameInterval)))
+  if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, GlanceAllowedUntil())))
     return Result::kReady;
 
   // A wait nested in this one (another port, from an event it handles) gets a watch of
@@ -119,14 +119,17 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   return result;
 }
 
+LinkWait::Clock::time_point EventLoopWait::GlanceAllowedUntil() const {
+  return OnGuiThread() ? lastPass_ + FramePace::kFrameInterval : Clock::time_point::min();
+}
+
 void EventLoopWait::Clear() {
   kept_.reset();
   deadline_.reset();
 }
 
 void EventLoopWait::Release(int fd) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return;
+  if (!OnGuiThread()) return;
   if (kept_ && kept_->fd == fd) kept_.reset();
   // A wait on it ends now (its caller finds the port closed) instead of watching a
   // descriptor that no longer exists.

@@ -27,6 +27,8 @@ class EventLoopWait : public LinkWait {
 
   Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) override;
   void Release(int fd) override;
+  // On the GUI thread, until a frame interval has passed since a wait last ran the loop.
+  Clock::time_point GlanceAllowedUntil() const override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();
 
