@@ -2,9 +2,9 @@
 // descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
 // cancelled (asked each time the loop has handled what was pending), so everything
 // queued for the thread is handled within a frame interval while it waits: until one has
-// passed since the loop last ran, a wait watches its descriptor alone, so that a run of
-// quick replies does not cost a pass of the loop each. Off the GUI thread, or without an
-// application object, it waits in poll().
+// passed since the loop last ran, a wait watches its descriptor alone (and a receive may
+// block for a glance), so that a run of quick replies does not cost a pass of the loop
+// each. Off the GUI thread, or without an application object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
 // through the wait's own reply (it turns itself off only if it fires outside a wait, or
