@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+
+#include "foundation/pace.h"
 
 struct EventLoopWait::Watch {
   int fd;
@@ -18,31 +21,62 @@ struct EventLoopWait::Watch {
   bool waiting = false;
   bool fired = false;
 
-  Watch(int descriptor, short wanted)
+  Watch(int descriptor, short wanted, const std::vector<Watch*>& active)
       : fd(descriptor),
         events(wanted),
         notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
-    // Once it has fired, nobody reads the descriptor until its wait has control again
-    // (a wait nested in it may run for long): the loop must not spin on it meanwhile.
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
+    // The wait in control reads the descriptor as soon as the loop returns, so its
+    // notifier stays on for the next reply. Otherwise nobody reads it until its wait has
+    // control again (a wait nested in it may run for long), or at all: the loop must not
+    // spin on it meanwhile.
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this, &active] {
       if (waiting) fired = true;
-      notifier.setEnabled(false);
+      if (!waiting || active.back() != this) notifier.setEnabled(false);
     });
   }
 };
+
+namespace {
+
+// Whether fd becomes ready for `events` before `until`, watched alone; false at once when
+// that leaves less than a glance.
+bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
+  const auto left = std::chrono::floor<std::chrono::milliseconds>(until - LinkWait::Clock::now());
+  if (left < kGlance) return false;
+  pollfd p{fd, events, 0};
+  return poll(&p, 1, static_cast<int>(left.count())) > 0;  // errors and hang-ups show on the next call
+}
+
+bool OnGuiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+QTimer& AsDeadlineTimer(QTimer& timer) {
+  timer.setSingleShot(true);
+  timer.setTimerType(Qt::PreciseTimer);
+  return timer;
+}
+
+}  // namespace
 
 EventLoopWait::EventLoopWait() = default;
 EventLoopWait::~EventLoopWait() = default;
 
 std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short events) {
   if (kept_ && kept_->fd == fd && kept_->events == events) return std::move(kept_);
-  return std::make_unique<Watch>(fd, events);
+  return std::make_unique<Watch>(fd, events, active_);
 }
 
 LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,
                                      const std::function<bool()>& cancelled) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return plain_.Wait(fd, events, deadline, cancelled);
+  if (!OnGuiThread()) return plain_.Wait(fd, events, deadline, cancelled);
+
+  // Until a frame interval has passed since the loop last ran, the descriptor is watched
+  // alone: input and paint wait no longer than a frame, as under a pump, and a run of
+  // quick replies costs what a blocking client pays instead of a pass of the loop each.
+  if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, GlanceAllowedUntil())))
+    return Result::kReady;
 
   // A wait nested in this one (another port, from an event it handles) gets a watch of
   // its own, and the outer one keeps its own.
@@ -50,12 +84,13 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   watch->waiting = true;
   watch->fired = false;
   watch->notifier.setEnabled(true);
-  // The outermost wait's timer is kept; a nested one has its own.
-  QTimer nestedTimer;
-  if (!deadline_) deadline_ = std::make_unique<QTimer>();
-  QTimer& timer = active_.empty() ? *deadline_ : nestedTimer;
-  timer.setSingleShot(true);
-  timer.setTimerType(Qt::PreciseTimer);
+  // The outermost wait's timer is kept; a nested one has its own (made only then).
+  std::optional<QTimer> nestedTimer;
+  if (!deadline_) {
+    deadline_ = std::make_unique<QTimer>();
+    AsDeadlineTimer(*deadline_);
+  }
+  QTimer& timer = active_.empty() ? *deadline_ : AsDeadlineTimer(nestedTimer.emplace());
   active_.push_back(watch.get());
 
   Result result = Result::kTimedOut;
@@ -76,11 +111,16 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
     const int ms = static_cast<int>(std::min<long long>(left.count(), INT_MAX));
     if (!timer.isActive() || timer.remainingTime() > ms) timer.start(ms);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    lastPass_ = Clock::now();
   }
   active_.pop_back();
   watch->waiting = false;
   kept_ = std::move(watch);  // any other is in no wait's use
   return result;
+}
+
+LinkWait::Clock::time_point EventLoopWait::GlanceAllowedUntil() const {
+  return OnGuiThread() ? lastPass_ + FramePace::kFrameInterval : Clock::time_point::min();
 }
 
 void EventLoopWait::Clear() {
@@ -89,8 +129,7 @@ void EventLoopWait::Clear() {
 }
 
 void EventLoopWait::Release(int fd) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return;
+  if (!OnGuiThread()) return;
   if (kept_ && kept_->fd == fd) kept_.reset();
   // A wait on it ends now (its caller finds the port closed) instead of watching a
   // descriptor that no longer exists.

@@ -1,11 +1,14 @@
 // The ports' wait in a program with windows: it runs the thread's event loop until the
 // descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
 // cancelled (asked each time the loop has handled what was pending), so everything
-// queued for the thread is handled at once while it waits. Off the GUI thread, or
-// without an application object, it waits in poll().
+// queued for the thread is handled within a frame interval while it waits: until one has
+// passed since the loop last ran, a wait watches its descriptor alone (and a receive may
+// block for a glance), so that a run of quick replies does not cost a pass of the loop
+// each. Off the GUI thread, or without an application object, it waits in poll().
 //
-// The notifier of the last descriptor waited on stays registered between waits (it
-// turns itself off if it fires outside one), so that a run of replies on one link does
+// The notifier of the last descriptor waited on stays registered between waits and
+// through the wait's own reply (it turns itself off only if it fires outside a wait, or
+// while a wait nested in its own has control), so that a run of replies on one link does
 // not register and unregister it, and wake the loop for that, once a reply.
 #pragma once
 
@@ -24,6 +27,8 @@ class EventLoopWait : public LinkWait {
 
   Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) override;
   void Release(int fd) override;
+  // On the GUI thread, until a frame interval has passed since a wait last ran the loop.
+  Clock::time_point GlanceAllowedUntil() const override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();
 
@@ -35,5 +40,6 @@ class EventLoopWait : public LinkWait {
   std::unique_ptr<Watch> kept_;  // the last one, while no wait uses it
   std::vector<Watch*> active_;   // those of the waits under way, innermost last
   std::unique_ptr<QTimer> deadline_;  // the outermost wait's
+  Clock::time_point lastPass_{};      // when a wait last ran the event loop
   PollWait plain_;
 };

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -115,6 +116,7 @@ SerialPort::SerialPort(int comNumber, const LineSettings& settings) {
   }
   line_ = found->second;
   lineKey_ = key;
+  devicePath_ = device;
   ++line_->users;
   m_nDataBits = static_cast<std::uint8_t>(settings.ByteSize);
   m_nStopBits = settings.StopBits != kOneStopBit ? 2 : 1;
@@ -306,6 +308,34 @@ void SerialPort::Flush() {
 void SerialPort::PurgeInput() {
   // Inside a nested call the bytes belong to the wait that is under way.
   if (IsOpen() && !line_->busy) tcflush(m_hPort, TCIFLUSH);
+}
+
+void SerialPort::CloseIfHungUp() {
+  // Inside a nested call the line belongs to the wait that is under way.
+  if (!IsOpen() || line_->busy) return;
+  if (line_->failure != 0) {
+    HangUp(line_->failure);
+    return;
+  }
+  // A line whose far end hung up (a pseudo-terminal's master closed, an adapter pulled)
+  // is dead for every port on it.
+  pollfd p{m_hPort, POLLIN, 0};
+  while (poll(&p, 1, 0) < 0 && errno == EINTR) {}
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    HangUp(EIO);
+    return;
+  }
+  // The path now names another device (a replaced pseudo-terminal, an adapter that came
+  // back elsewhere) or none: this port leaves the old device to any port still on it, and
+  // the check opens what the path names now.
+  struct stat named {}, held {};
+  if (stat(devicePath_.c_str(), &named) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) Release();
+    return;
+  }
+  if (fstat(m_hPort, &held) == 0 &&
+      (named.st_rdev != held.st_rdev || named.st_dev != held.st_dev || named.st_ino != held.st_ino))
+    Release();
 }
 
 std::string SerialPort::Describe(int address) const {

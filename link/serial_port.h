@@ -2,7 +2,9 @@
 // Every port on one device (its canonical path, whatever COM numbers name it) shares the
 // device that the first one opened, with the line settings that the first one gave; the
 // last one to go closes it. A device that fails under a read or write is given up: its
-// ports close, and the next port on that path opens it afresh.
+// ports close, and the next port on that path opens it afresh. So is one found hung up
+// before a connection check; a port whose path has come to name another device, or
+// nothing, leaves its line before the check.
 #pragma once
 
 #include <chrono>
@@ -44,6 +46,7 @@ class SerialPort : public ComStream, public s_com_opts {
   int Read(char* buffer, int length, int terminator) override;
   void Flush() override;
   void PurgeInput() override;
+  void CloseIfHungUp() override;
   std::string Describe(int address) const override;
   bool IsNetwork() const override { return false; }
   std::string LineKey() const override { return lineKey_; }
@@ -68,4 +71,5 @@ class SerialPort : public ComStream, public s_com_opts {
   std::chrono::milliseconds byteTimeout_;
   std::shared_ptr<SerialLine> line_;  // the shared device while open
   std::string lineKey_;
+  std::string devicePath_;  // as the profile names it, links and all
 };

@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,7 +83,18 @@ int TimeoutSocket::Connect(const std::string& host, int port) {
       default: lastError_ = ETIMEDOUT; break;
     }
   }
-  if (lastError_ != 0) Close();
+  if (lastError_ != 0) {
+    Close();
+    return lastError_;
+  }
+  // Connected, the descriptor blocks for a glance at most, and only in a receive that
+  // asks for it: every other call says it must not wait.
+  const timeval glance{0, static_cast<suseconds_t>(std::chrono::microseconds(kGlance).count())};
+  if (fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0 ||
+      setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &glance, sizeof glance) != 0) {
+    lastError_ = errno;
+    Close();
+  }
   return lastError_;
 }
 
@@ -139,7 +151,11 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
   auto deadline = Clock::now() + m_nReceiveTimeout;
   if (replyDeadline && *replyDeadline < deadline) deadline = *replyDeadline;
   while (true) {
-    ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), MSG_DONTWAIT);
+    // While the thread may block, the receive itself waits a glance for the reply, as a
+    // blocking client's does: one call, where a try, a wait and a second try cost three.
+    const auto now = Clock::now();
+    const bool glance = now + kGlance <= std::min(deadline, GetLinkWait().GlanceAllowedUntil());
+    ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), glance ? 0 : MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
     // Past the deadline only what has already arrived is taken.
     if (Clock::now() >= deadline && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -1,7 +1,9 @@
 // The device session against late, forged and hostile replies, commands issued while a
 // device exchange waits, and state left over from an earlier link.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "config/device_commands.h"
@@ -257,6 +259,46 @@ TEST_P(SessionFaults, RetryAfterTheControllerClosedTheConnectionReachesItAtOnce)
   EXPECT_EQ(doc.ConnectionState, 4);
   EXPECT_EQ(controller.Commands(), (std::vector<std::string>{"PV SY 111", "GP", "PC SY 111 1"}));
   EXPECT_TRUE(messages.texts().empty());
+}
+
+// A serial line replaced behind its path while idle (an adapter pulled and plugged back,
+// a pseudo-terminal made anew) is reached by the first Retry: the dead or stale line is
+// found before the check sends, and the path is opened afresh.
+TEST_P(SessionFaults, RetryAfterTheSerialLineWasReplacedBehindItsPathReachesTheNewLineAtOnce) {
+  if (GetParam() == LinkCase::Tcp) GTEST_SKIP() << "only a serial line has a device path";
+  struct Case {
+    const char* name;
+    bool oldLineHangsUp;  // else it stays open, its controller still answering
+  };
+  for (const Case& c : {Case{"the old line hung up", true}, Case{"the old line still open", false}}) {
+    SCOPED_TRACE(c.name);
+    doc.DeleteProtocol();
+    TempDir dir;
+    const std::string path = dir.File("ttyController");
+    profile_.WriteString(kCommSection, "COM3_Device", path);
+    const auto startOn = [&](SimulatedController& sim) {
+      sim.SetCode("SY", 111, "1");
+      sim.SetAddress(7);
+      const std::string tmp = dir.File("next");
+      ASSERT_EQ(symlink(sim.StartPty().c_str(), tmp.c_str()), 0);
+      ASSERT_EQ(rename(tmp.c_str(), path.c_str()), 0);
+    };
+    SimulatedController before, after;
+    startOn(before);
+    ASSERT_EQ(doc.CheckConnection(false), 4);
+    // Stopped first, the old line's pseudo-terminal may lend its number to the new one.
+    if (c.oldLineHangsUp) before.Stop();
+    startOn(after);
+    before.ClearCommands();
+    messages.Clear();
+
+    doc.OnRetryCommunications();
+    EXPECT_EQ(doc.ConnectionState, 4);
+    EXPECT_EQ(after.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));
+    EXPECT_TRUE(before.Commands().empty());
+    EXPECT_TRUE(messages.texts().empty());
+    doc.DeleteProtocol();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, SessionFaults,
