@@ -208,7 +208,9 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
 
     ASSERT_TRUE(typed);
     ASSERT_TRUE(innerEnded);
-    if (c.into == Into::OuterWindow && c.outerFinished) EXPECT_TRUE(typedWindowHidden) << "the finished window stayed";
+    if (c.into == Into::OuterWindow && c.outerFinished) {
+      EXPECT_TRUE(typedWindowHidden) << "the finished window stayed";
+    }
     EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
     EXPECT_FALSE(outer->IsBusy());
     EXPECT_FALSE(inner->IsBusy());
