@@ -1,12 +1,26 @@
 #include "config/tolvane_doc.h"
 
 #include "foundation/message_service.h"
+#include "config/device_commands.h"
 #include "config/session_ui.h"
 
-std::string LogoutPendingCloseText(const std::string& title) {
+namespace {
+
+// `what` says what cannot be done yet, `again` how to ask again.
+std::string LogoutPendingText(const std::string& title, const char* what, const char* again) {
   const std::string name = title.empty() ? std::string("This document") : title;
-  return name + " cannot be closed yet: it is waiting to leave program mode on the controller, whose line "
-                "another document's command is using.\nClose it again once that command has ended.";
+  return name + " cannot " + what + " yet: it is waiting to leave program mode on the controller, whose line "
+                "another document's command is using.\n" + again + " once that command has ended.";
+}
+
+}  // namespace
+
+std::string LogoutPendingCloseText(const std::string& title) {
+  return LogoutPendingText(title, "be closed", "Close it again");
+}
+
+std::string LogoutPendingOfflineText(const std::string& title) {
+  return LogoutPendingText(title, "go offline", "Choose Go Offline again");
 }
 
 CTolvaneDoc::CTolvaneDoc() {
@@ -110,7 +124,15 @@ bool CTolvaneDoc::SaveModified() {
   return Document::SaveModified();
 }
 
-bool CTolvaneDoc::OnCommand(int id) { return RunDeviceCommand(id); }
+bool CTolvaneDoc::OnCommand(int id) {
+  // Offline, the waiting "LO" would no longer go out (it goes only in program mode) and
+  // the controller would stay in program mode without a word.
+  if (id == device_cmd::kGoOffline && logoutPosted_ && DeviceCommandAllowed(id)) {
+    ShowMessage(LogoutPendingOfflineText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
+    return true;
+  }
+  return RunDeviceCommand(id);
+}
 
 bool CTolvaneDoc::OnUpdateCommand(CmdUI& ui) {
   if (!HandlesDeviceCommand(ui.id)) return false;

@@ -14,8 +14,9 @@
 inline constexpr char kBusySaveRefused[] =
     "The document cannot be saved while a command to the controller is under way.";
 
-// The refusal of a close while a save's "LO" waits for the line.
+// The refusals of a close, and of Go Offline, while a save's "LO" waits for the line.
 std::string LogoutPendingCloseText(const std::string& title);
+std::string LogoutPendingOfflineText(const std::string& title);
 
 class CTolvaneDoc : public Document, public DeviceSession {
  public:

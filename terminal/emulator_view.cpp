@@ -27,6 +27,7 @@
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
 #include "widgets/doc_frame.h"
+#include "widgets/progress_wnd.h"
 
 namespace {
 
@@ -346,3 +347,12 @@ void CEmulatorView::PostClose() {
 }
 
 void CEmulatorView::Beep() { QApplication::beep(); }
+
+std::unique_ptr<EscapeHold> CEmulatorView::StopOnEscape(std::function<void()> stop) {
+  // The terminal's frame (its boxes and the frame itself) is the command's own window.
+  struct Hold : EscapeHold {
+    Hold(QWidget* window, std::function<void()> stop) : escape(window, std::move(stop)) {}
+    EscapeStop escape;
+  };
+  return std::make_unique<Hold>(this, std::move(stop));
+}

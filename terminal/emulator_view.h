@@ -73,6 +73,7 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
   void PostRunNextCommand(std::chrono::milliseconds delay) override;
   void PostClose() override;
   void Beep() override;
+  std::unique_ptr<EscapeHold> StopOnEscape(std::function<void()> stop) override;
 
   QLineEdit* command_ = nullptr;
   QPlainTextEdit* output_ = nullptr;

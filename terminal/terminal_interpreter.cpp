@@ -295,8 +295,10 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
   std::string reply;
   int status;
   {
-    // A stop ends the wait for the reply at once.
+    // A stop ends the wait for the reply at once. A typed command has no progress window
+    // whose Escape would stop it: Escape reaches it through the terminal's own.
     StopScope stop(stream, [this] { return StopRequested(); });
+    const std::unique_ptr<EscapeHold> escape = progress_ ? nullptr : window_.StopOnEscape([this] { Cancel(); });
     status = protocol->ReadResponse(reply);
   }
   if (status != port_status::kOk && status != port_status::kRejected && StopRequested()) {

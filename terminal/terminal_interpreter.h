@@ -66,7 +66,8 @@ class TerminalInterpreter {
   bool Running() const { return inStep_ || MacroRunning(); }
   int MacroNestingDepth() const;
   CMacro* CurrentMacro() const { return macros_.empty() ? nullptr : macros_.back().get(); }
-  // Ends a wait under way and the running macros as Cancel does (the window closing);
+  // Ends a wait under way and the running macros as Cancel does (the window closing, or
+  // Escape while a typed command waits for its reply);
   // a macro between its lines ends at its next step, which then comes at once.
   void Cancel() { cancelRequested_ = true; }
   // Whether the run must stop: Cancel above, or the progress window's Cancel or Escape,

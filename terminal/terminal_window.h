@@ -5,12 +5,19 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 class DeviceSession;
 class ProgressSink;
+
+// Held while a command waits; see TerminalWindow::StopOnEscape.
+class EscapeHold {
+ public:
+  virtual ~EscapeHold() = default;
+};
 
 class TerminalWindow {
  public:
@@ -43,4 +50,13 @@ class TerminalWindow {
   virtual void PostClose() = 0;
 
   virtual void Beep() = 0;
+
+  // While the returned object lives, a command waits with no progress window of its own:
+  // an Escape that the program's rule gives to it (typed into this window, or into
+  // another while it is the innermost running command) calls `stop`. None where Escape
+  // has no such way in.
+  virtual std::unique_ptr<EscapeHold> StopOnEscape(std::function<void()> stop) {
+    (void)stop;
+    return nullptr;
+  }
 };

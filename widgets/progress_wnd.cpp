@@ -74,26 +74,26 @@ class ProgressInputFilter : public QObject {
 
 namespace {
 
-// The progress windows that exist, oldest first. Each lives on the stack of the operation
-// that shows it, and an operation started from another's pump ends before it, so the
-// last one is the innermost operation's.
-std::vector<CProgressWnd*>& LiveWindows() {
-  static std::vector<CProgressWnd*> windows;
-  return windows;
+// The running commands, outermost first. Each lives on the stack of the command it
+// stands for, and one started from another's wait ends before it, so the last one is the
+// innermost.
+std::vector<RunningCommand*>& LiveCommands() {
+  static std::vector<RunningCommand*> commands;
+  return commands;
 }
 
 }  // namespace
 
-// Installed on the application while any progress window exists: an operation also
-// waits for replies and transfers between its pumps, and those waits run the event loop
-// too, so an Escape typed then must count as well. Each Escape goes to one window at
-// most (see EscapeTaker), however many operations are under way.
+// Installed on the application while any command is running: a command also waits for
+// replies and transfers between its pumps, and those waits run the event loop too, so an
+// Escape typed then must count as well. Each Escape goes to one command at most (see
+// EscapeTaker), however many are under way.
 class ProgressEscapeFilter : public QObject {
  public:
   bool eventFilter(QObject* target, QEvent* event) override {
     if (event->type() != QEvent::KeyPress || !target->isWidgetType()) return false;
     if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-    if (CProgressWnd* taker = CProgressWnd::EscapeTaker(static_cast<QWidget*>(target))) taker->OnEscape();
+    if (RunningCommand* taker = RunningCommand::EscapeTaker(static_cast<QWidget*>(target))) taker->OnEscape();
     return false;
   }
 };
@@ -107,29 +107,57 @@ std::unique_ptr<ProgressEscapeFilter>& SharedEscapeFilter() {
 
 }  // namespace
 
-CProgressWnd* CProgressWnd::EscapeTaker(QWidget* target) {
-  const std::vector<CProgressWnd*>& live = LiveWindows();
-  QWidget* window = target->window();
-  // Typed into a progress window, or into the frame whose Escape one of them takes: that
-  // window's operation alone; a finished one only closes.
-  for (auto it = live.rbegin(); it != live.rend(); ++it) {
-    CProgressWnd* wnd = *it;
-    if (window == wnd || (wnd->escape_window_ && window == wnd->escape_window_))
-      return wnd->finished_ || wnd->escape_cancels_ ? wnd : nullptr;
+void RunningCommand::Register() {
+  if (registered_) return;
+  if (LiveCommands().empty()) {
+    SharedEscapeFilter() = std::make_unique<ProgressEscapeFilter>();
+    qApp->installEventFilter(SharedEscapeFilter().get());
   }
+  LiveCommands().push_back(this);
+  registered_ = true;
+}
+
+void RunningCommand::Unregister() {
+  if (!registered_) return;
+  registered_ = false;
+  auto& live = LiveCommands();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (live.empty() && SharedEscapeFilter()) {
+    qApp->removeEventFilter(SharedEscapeFilter().get());
+    SharedEscapeFilter().reset();
+  }
+}
+
+RunningCommand* RunningCommand::EscapeTaker(QWidget* target) {
+  const std::vector<RunningCommand*>& live = LiveCommands();
+  QWidget* window = target->window();
+  // Typed into a command's own window: that command alone (a finished progress window
+  // only closes), though another runs inside its wait.
+  for (auto it = live.rbegin(); it != live.rend(); ++it)
+    if ((*it)->IsOwnWindow(window)) return (*it)->TakesOwnEscape() ? *it : nullptr;
   // A dialog (a question or the access code an operation asks, a transfer's own progress
-  // dialog, whose Escape is its Cancel), any other modal box and an open menu or list
-  // keep their own Escape.
+  // dialog, whose Escape is its Cancel), a window a progress window owns, any other modal
+  // box and an open menu or list keep their own Escape.
   if (qobject_cast<QDialog*>(window)) return nullptr;
   for (QWidget* owner = window->parentWidget(); owner; owner = owner->window()->parentWidget())
-    if (std::find(live.begin(), live.end(), owner->window()) != live.end()) return nullptr;
+    if (qobject_cast<CProgressWnd*>(owner->window())) return nullptr;
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return nullptr;
-  // Typed into any other window: the innermost operation, unless it pumps modally (only
+  // Typed into any other window: the innermost command, unless it pumps modally (only
   // its own window's Escape counts then) or has finished; never one paused under it.
   if (live.empty()) return nullptr;
-  CProgressWnd* innermost = live.back();
-  if (innermost->finished_ || innermost->modal_ || !innermost->escape_cancels_) return nullptr;
-  return innermost;
+  RunningCommand* innermost = live.back();
+  return innermost->TakesOtherEscape() ? innermost : nullptr;
+}
+
+EscapeStop::EscapeStop(QWidget* window, std::function<void()> stop)
+    : window_(window ? window->window() : nullptr), stop_(std::move(stop)) {
+  Register();
+}
+
+EscapeStop::~EscapeStop() { Unregister(); }
+
+bool CProgressWnd::IsOwnWindow(const QWidget* window) const {
+  return window == this || (escape_window_ && window == escape_window_);
 }
 
 void CProgressWnd::OnEscape() {
@@ -172,21 +200,10 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
     windowHandle()->setTransientParent(owner->windowHandle());
   }
   Show();
-  if (LiveWindows().empty()) {
-    SharedEscapeFilter() = std::make_unique<ProgressEscapeFilter>();
-    qApp->installEventFilter(SharedEscapeFilter().get());
-  }
-  LiveWindows().push_back(this);
+  Register();
 }
 
-CProgressWnd::~CProgressWnd() {
-  auto& live = LiveWindows();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  if (live.empty() && SharedEscapeFilter()) {
-    qApp->removeEventFilter(SharedEscapeFilter().get());
-    SharedEscapeFilter().reset();
-  }
-}
+CProgressWnd::~CProgressWnd() { Unregister(); }
 
 bool CProgressWnd::Owns(QObject* target) const {
   if (target == this) return true;

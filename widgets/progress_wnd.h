@@ -3,6 +3,7 @@
 // and position after each step, calls PeekAndPump and then tests Cancelled.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <QPointer>
@@ -15,7 +16,58 @@ class CProgressCtrl;
 class QLabel;
 class QPushButton;
 
-class CProgressWnd : public QWidget {
+// A running command that Escape can stop. One Escape goes to one command at most: the one
+// whose own window it was typed into, else the innermost running one (the one started
+// last: one started from another's wait ends before it), never one paused under it.
+// Progress windows are such commands, and so is a command that waits in a window of its
+// own without one (EscapeStop). While any exists, one filter on the application watches
+// for Escape.
+class RunningCommand {
+ public:
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+ protected:
+  RunningCommand() = default;
+  ~RunningCommand() { Unregister(); }
+  // Joins the running commands as the innermost; Unregister leaves them.
+  void Register();
+  void Unregister();
+
+ private:
+  friend class ProgressEscapeFilter;
+  // The one command that an Escape typed into `target` reaches; none when it reaches none.
+  static RunningCommand* EscapeTaker(QWidget* target);
+  // Whether `window` (a top-level window) is this command's own.
+  virtual bool IsOwnWindow(const QWidget* window) const = 0;
+  // Whether an Escape typed into its own window reaches it.
+  virtual bool TakesOwnEscape() const = 0;
+  // Whether an Escape typed into any other window reaches it while it is the innermost.
+  virtual bool TakesOtherEscape() const = 0;
+  virtual void OnEscape() = 0;
+
+  bool registered_ = false;
+};
+
+// A command that waits in `window` (any widget of it) and shows no progress window: for
+// the life of the object it is the innermost running command, and an Escape that
+// reaches it calls `stop`.
+class EscapeStop : public RunningCommand {
+ public:
+  EscapeStop(QWidget* window, std::function<void()> stop);
+  ~EscapeStop();
+
+ private:
+  bool IsOwnWindow(const QWidget* window) const override { return window_ && window == window_; }
+  bool TakesOwnEscape() const override { return true; }
+  bool TakesOtherEscape() const override { return true; }
+  void OnEscape() override { stop_(); }
+
+  QPointer<QWidget> window_;
+  std::function<void()> stop_;
+};
+
+class CProgressWnd : public QWidget, public RunningCommand {
   Q_OBJECT
  public:
   // Builds and shows the window, centred on `parent` (or the main window), without
@@ -69,12 +121,13 @@ class CProgressWnd : public QWidget {
 
  private:
   friend class ProgressInputFilter;
-  friend class ProgressEscapeFilter;
   bool Owns(QObject* target) const;
-  // The one window whose operation an Esc typed into `target` stops, or closes when it
-  // has finished; none when it stops none.
-  static CProgressWnd* EscapeTaker(QWidget* target);
-  void OnEscape();
+  // Its own window is this one and the frame whose Escape it takes. A finished window
+  // only closes on Escape, and only on one typed into it.
+  bool IsOwnWindow(const QWidget* window) const override;
+  bool TakesOwnEscape() const override { return finished_ || escape_cancels_; }
+  bool TakesOtherEscape() const override { return !finished_ && !modal_ && escape_cancels_; }
+  void OnEscape() override;
 
   bool escape_cancels_ = true;
   bool modal_ = false;

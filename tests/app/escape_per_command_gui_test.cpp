@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -23,8 +25,10 @@
 #include "config/program_code_commands.h"
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
+#include "link/com_protocol.h"
 #include "support/doc_frames.h"
 #include "support/simulated_controller.h"
+#include "terminal/emulator_view.h"
 #include "widgets/doc_frame.h"
 #include "widgets/progress_wnd.h"
 
@@ -204,7 +208,9 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
 
     ASSERT_TRUE(typed);
     ASSERT_TRUE(innerEnded);
-    if (c.into == Into::OuterWindow && c.outerFinished) EXPECT_TRUE(typedWindowHidden) << "the finished window stayed";
+    if (c.into == Into::OuterWindow && c.outerFinished) {
+      EXPECT_TRUE(typedWindowHidden) << "the finished window stayed";
+    }
     EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
     EXPECT_FALSE(outer->IsBusy());
     EXPECT_FALSE(inner->IsBusy());
@@ -220,6 +226,134 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
       EXPECT_TRUE(innerAfter.empty()) << "the inner command went on: " << innerAfter.front();
     } else if (innerDumps) {
       EXPECT_EQ(innerAfter.empty() ? std::string() : innerAfter.back(), "LO");  // ended, and left program mode
+    } else {
+      EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+    }
+  }
+}
+
+// A line typed into the terminal takes Escape by the same rule while it waits for its
+// reply: the outer document's terminal sends "RS" to a controller that stays silent, and
+// the inner document's Read All runs inside that wait, or the line is typed while the
+// Read All waits. Escape typed into the terminal stops its command alone; typed into the
+// Read All's window, the Read All alone; typed into another window, the innermost of the
+// two, never the one paused under it.
+TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
+  enum class Where { TerminalBox, ReadAllWindow, OtherFrame };
+  const struct {
+    const char* name;
+    bool terminalFirst;  // else the Read All runs, and the line is typed inside its wait
+    Where into;
+    bool terminalStops;
+    bool readAllStops;
+  } cases[] = {
+      {"Read All inside the line's wait, typed into the terminal", true, Where::TerminalBox, true, false},
+      {"Read All inside the line's wait, typed into the Read All's window", true, Where::ReadAllWindow, false, true},
+      {"Read All inside the line's wait, typed into another frame", true, Where::OtherFrame, false, true},
+      {"line inside the Read All's wait, typed into the Read All's window", false, Where::ReadAllWindow, false, true},
+      {"line inside the Read All's wait, typed into another frame", false, Where::OtherFrame, true, false},
+  };
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kTerminalEmulator)->trigger();
+  auto* terminal = FirstViewOf<CEmulatorView>(*outer);
+  ASSERT_NE(terminal, nullptr);
+  // Long enough that only an Escape ends the line's wait.
+  outer->m_pProtocol->Stream()->SetReadTimeout(30s);
+  const std::string innerSlow = ReadCommandOf(5);
+  // The user clicks into the terminal's command box.
+  auto clickTerminal = [&] {
+    QApplication::setActiveWindow(terminal->window());
+    QTest::mouseClick(terminal->CommandBox(), Qt::LeftButton);
+  };
+  auto escapeIntoTerminal = [&] {
+    clickTerminal();
+    ASSERT_EQ(QApplication::focusWidget(), terminal->CommandBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  };
+  auto typeLine = [&] {
+    clickTerminal();
+    ASSERT_EQ(QApplication::focusWidget(), terminal->CommandBox());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("rs"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // returns once the line has ended
+  };
+  auto readAll = [&] {
+    innerFrame->UpdateCommands();
+    ASSERT_TRUE(innerFrame->Action(device_cmd::kReadAll)->isEnabled());
+    innerFrame->Action(device_cmd::kReadAll)->trigger();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    outerCtl.ClearCommands();
+    innerCtl.ClearCommands();
+    messages.Clear();
+    outerCtl.AddFaultFor("RS", SimulatedController::Silent());
+    innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(400ms));
+
+    QPointer<CProgressWnd> readAllWnd;
+    bool innerStarted = false, innerEnded = false, typed = false, stoppedLate = false;
+    bool terminalStopped = false, readAllStopped = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+      const bool lineWaits = terminal->InStep() && Sent(outerCtl, "RS");
+      const bool readAllWaits = readAllWnd && Sent(innerCtl, innerSlow);
+      if (!innerStarted && (c.terminalFirst ? lineWaits : readAllWaits)) {
+        innerStarted = true;
+        // Its own timer: the inner command runs inside it until it ends.
+        QTimer::singleShot(0, [&] {
+          if (c.terminalFirst) readAll();
+          else typeLine();
+          innerEnded = true;
+        });
+      }
+      if (innerStarted && !typed && lineWaits && readAllWaits) {
+        typed = true;
+        if (c.into == Where::TerminalBox) {
+          escapeIntoTerminal();
+        } else if (c.into == Where::ReadAllWindow) {
+          QTest::keyClick(readAllWnd, Qt::Key_Escape);
+        } else {
+          QApplication::setActiveWindow(innerFrame);  // the user clicks the frame first
+          QWidget* focused = QApplication::focusWidget();
+          ASSERT_TRUE(focused && focused->window() == innerFrame);
+          QTest::keyClick(focused, Qt::Key_Escape);
+        }
+        terminalStopped = terminal->Terminal().StopRequested();
+        readAllStopped = readAllWnd->Cancelled;
+      }
+      // The user closes the finished Read All's window, and stops the line that the
+      // Escape left waiting once nothing runs inside it.
+      if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+      if (typed && !stoppedLate && !terminal->Terminal().StopRequested() && terminal->InStep() &&
+          (!c.terminalFirst || innerEnded)) {
+        stoppedLate = true;
+        escapeIntoTerminal();
+      }
+    });
+    user.start(5);
+    if (c.terminalFirst) typeLine();
+    else readAll();
+    user.stop();
+
+    ASSERT_TRUE(typed);
+    ASSERT_TRUE(innerEnded);
+    EXPECT_EQ(terminalStopped, c.terminalStops);
+    EXPECT_EQ(readAllStopped, c.readAllStops);
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_FALSE(outer->IsBusy());
+    EXPECT_FALSE(inner->IsBusy());
+    // The line was stopped in the end, by the first Escape or by the one after; never
+    // timed out.
+    EXPECT_EQ(outerCtl.Commands(), Commands{"RS"});
+    EXPECT_TRUE(terminal->OutputBox()->toPlainText().endsWith(QStringLiteral("01RS") + QString(38, QLatin1Char(' ')) +
+                                                              QStringLiteral(" Command stopped by user")))
+        << terminal->OutputBox()->toPlainText().toStdString();
+    // The Read All: its check's probe, then a value for each record and a level for each
+    // that has one; stopped, nothing after the reply it waited for.
+    if (c.readAllStops) {
+      const Commands after = After(innerCtl, innerSlow);
+      EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
     } else {
       EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
     }

@@ -3,7 +3,7 @@
 // document on the same COM port and its Retry Communications is clicked. Nothing of the
 // second goes out inside the first's exchange; its check runs once the line is free. A
 // finished Read All frees the line while its window waits to be closed, and a save in
-// program mode keeps its window until its "LO" has gone out.
+// program mode keeps its window, and its program mode, until its "LO" has gone out.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -279,6 +279,50 @@ TEST_F(AppSharedLine, ASaveInProgramModeKeepsItsWindowUntilItsLogoutHasGoneOut) 
     if (way.way == Way::Exit) EXPECT_EQ(exits, 1);
     else EXPECT_TRUE(secondFrame.isNull());
   }
+}
+
+// The same wait for the line, and Go Offline chosen meanwhile from the second's menu: it
+// is refused with a word, for offline the "LO" would never go out and the controller
+// would stay in program mode. Once the "LO" has gone out, Go Offline works as usual.
+TEST_F(AppSharedLine, GoOfflineWaitsForASavesLogout) {
+  ASSERT_TRUE(Start());
+  auto* first = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  CDocFrame* firstFrame = FrameOf(first);
+  ASSERT_NE(firstFrame, nullptr);
+  CTolvaneDoc* second = NewDocumentFrom(firstFrame, first);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return second->ConnectionState >= 0; }, 5s));
+  ASSERT_EQ(second->ConnectionState, 4);
+  second->SetPathName(dir.File("second.cr"));
+  CDocFrame* secondFrame = FrameOf(second);
+  ASSERT_NE(secondFrame, nullptr);
+  NextProbeAnswersLate();
+  QTimer::singleShot(100ms, [&] { TypeShortcut(secondFrame, Qt::Key_S); });  // File > Save
+  firstFrame->UpdateCommands();
+  firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+  const Commands checkAlone{"PV SY 111", "GP", "PC SY 111 1"};
+  ASSERT_EQ(controller.Commands(), checkAlone);  // the "LO" still waits
+
+  auto goOffline = [&] {
+    secondFrame->UpdateCommands();
+    QAction* offline = secondFrame->Action(device_cmd::kGoOffline);
+    EXPECT_TRUE(offline->isEnabled());
+    offline->trigger();
+  };
+  goOffline();
+  EXPECT_EQ(messages.texts(), Commands{LogoutPendingOfflineText(second->GetTitle())});
+  EXPECT_EQ(second->ConnectionState, 4);
+
+  ASSERT_TRUE(ProcessUntil([&] { return !second->IsBusy(); }, 5s));
+  Commands expected = checkAlone;
+  expected.insert(expected.end(), {"PV SY 111", "PC SY 111 1", "LO"});
+  EXPECT_EQ(controller.Commands(), expected);
+
+  messages.Clear();
+  goOffline();
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+  EXPECT_EQ(second->ConnectionState, 1);
+  EXPECT_EQ(controller.Commands(), expected);  // going offline sends nothing
 }
 
 }  // namespace

@@ -313,6 +313,58 @@ TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
   }
 }
 
+// Escape typed into the terminal while its typed command waits for the reply stops that
+// wait at once, as the busy message promises: from the command box, the output box or the
+// frame itself. The line says the user stopped it, never that it timed out.
+TEST_F(TerminalWindow, EscapeStopsATypedCommandWaitingForItsReply) {
+  EventLoopWait wait;
+  ScopedLinkWait waits(&wait);
+  enum class Into { CommandBox, OutputBox, Frame };
+  const struct {
+    const char* name;
+    Into into;
+  } cases[] = {{"command box", Into::CommandBox}, {"output box", Into::OutputBox}, {"frame", Into::Frame}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    controller.ClearCommands();
+    messages.Clear();
+    // Long enough that only the Escape ends the wait.
+    doc.m_pProtocol->Stream()->SetReadTimeout(30s);
+    controller.AddFault(SimulatedController::Silent());
+    bool typed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (typed || !view->InStep() || controller.Commands().empty()) return;
+      typed = true;
+      if (c.into == Into::OutputBox) QTest::mouseClick(view->OutputBox()->viewport(), Qt::LeftButton);
+      QWidget* into = c.into == Into::Frame ? static_cast<QWidget*>(frame) : Focused();
+      ASSERT_NE(into, nullptr);
+      EXPECT_EQ(into, c.into == Into::CommandBox  ? static_cast<QWidget*>(view->CommandBox())
+                      : c.into == Into::OutputBox ? static_cast<QWidget*>(view->OutputBox())
+                                                  : static_cast<QWidget*>(frame));
+      QTest::keyClick(into, Qt::Key_Escape);
+    });
+    user.start(5);
+    view->CommandBox()->setFocus();
+    QTest::keyClicks(Focused(), QStringLiteral("rs"));
+    QTest::keyClick(Focused(), Qt::Key_Return);  // returns once the command has ended
+    user.stop();
+    ASSERT_TRUE(typed);
+    EXPECT_FALSE(view->InStep());
+    EXPECT_EQ(controller.Commands(), Commands{"RS"});
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    const QString last = Output().section(QLatin1Char('\n'), -1);
+    EXPECT_EQ(last.toStdString(), "01RS" + std::string(38, ' ') + " Command stopped by user");
+    EXPECT_FALSE(frame.isNull());
+    // The terminal takes the next line as usual.
+    QTest::mouseClick(view->CommandBox(), Qt::LeftButton);
+    ASSERT_EQ(Focused(), view->CommandBox());
+    QTest::keyClicks(Focused(), QStringLiteral("eq"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(controller.Commands(), (Commands{"RS", "EQ"}));
+  }
+}
+
 TEST_F(TerminalWindow, EscapeInTheProgressWindowEndsTheMacro) {
   WriteFile("LOOP.MAC", "LOOP:\r\nWAITFOR PF\r\nGOTO LOOP\r\n");
   QTest::keyClicks(Focused(), QStringLiteral("play loop"));
