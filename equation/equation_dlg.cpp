@@ -129,11 +129,13 @@ int CEquationDlg::NumberFromBox() const {
   return static_cast<int>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
-bool CEquationDlg::TakeExpressionQuietly() {
+bool CEquationDlg::TakeExpression(bool tell) {
   QString refused;
   std::optional<std::string> bytes = expression_chars_.Peek(char_set_, &refused);
   if (!bytes) {
     ShowRefusal(refused);
+    // OK also says it in a box, and puts the focus back on the expression to mend it.
+    if (tell) expression_chars_.Take(char_set_);
     return false;
   }
   if (bytes->size() > kMaxExpression) bytes->resize(kMaxExpression);
@@ -194,15 +196,7 @@ bool CEquationDlg::DoDataExchange(bool save) {
   m_pLine->m_nType = m_cbTarget->currentIndex();
   m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
   m_pLine->m_bDisabled = disable_->isChecked() ? 1 : 0;
-  std::optional<std::string> typed = expression_chars_.Take(char_set_);
-  if (!typed) {
-    QString refused;
-    expression_chars_.Peek(char_set_, &refused);
-    ShowRefusal(refused);
-    return false;
-  }
-  if (typed->size() > kMaxExpression) typed->resize(kMaxExpression);
-  m_strExpression = std::move(*typed);
+  if (!TakeExpression(true)) return false;
   NormaliseExpression();
   if (!ValidateEquationLine()) {
     ShowResult();
@@ -243,7 +237,7 @@ void CEquationDlg::OnSelEndOkTargetType(int index) {
   }
   number_->setEnabled(number_editable);
   number_->setText(QString::number(m_pLine->m_nNumber));
-  if (!TakeExpressionQuietly()) return;
+  if (!TakeExpression(false)) return;
   ValidateEquationLine();
   ShowResult();
 }
@@ -253,14 +247,14 @@ void CEquationDlg::OnKillFocusNumber() {
   const int number = NumberFromBox();
   if (number == m_pLine->m_nNumber) return;
   m_pLine->m_nNumber = static_cast<int16_t>(number);
-  if (!TakeExpressionQuietly()) return;
+  if (!TakeExpression(false)) return;
   ValidateEquationLine();
   ShowResult();
 }
 
 void CEquationDlg::OnKillFocusExpression() {
   m_pLine->m_nNumber = static_cast<int16_t>(NumberFromBox());
-  if (!TakeExpressionQuietly()) return;
+  if (!TakeExpression(false)) return;
   NormaliseExpression();
   ValidateEquationLine();
   ShowResult();
@@ -269,7 +263,7 @@ void CEquationDlg::OnKillFocusExpression() {
 
 void CEquationDlg::OnKeypad(const QString& text) {
   expression_->insert(text);
-  TakeExpressionQuietly();
+  TakeExpression(false);
   expression_->setFocus();
 }
 
@@ -280,7 +274,7 @@ void CEquationDlg::OnRegister() {
   const DataItemId id = PickedDataItemId(*picker.m_pSelected, picker.m_nOffset) +
                         (static_cast<uint32_t>(picker.m_nArm - 1) << 28);
   expression_->insert(QString::fromLatin1(FormatC(" @%.7lu ", static_cast<unsigned long>(id))));
-  if (!TakeExpressionQuietly()) return;
+  if (!TakeExpression(false)) return;
   NormaliseExpression();
   ValidateEquationLine();
   DoDataExchange(false);

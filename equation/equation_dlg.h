@@ -65,8 +65,9 @@ class CEquationDlg : public CExchangeDialog {
  private:
   int NumberFromBox() const;
   // m_strExpression := the expression edit's bytes. When the page cannot hold a letter of
-  // it, m_strExpression stays and the result text names the letter instead; false.
-  bool TakeExpressionQuietly();
+  // it, m_strExpression stays and the result text names the letter instead; false. With
+  // `tell` (OK), a message box says it too and the edit takes the focus.
+  bool TakeExpression(bool tell);
   void ShowExpression();
   void ShowResult();
   void ShowRefusal(const QString& refused);

@@ -4,6 +4,8 @@
 // the probe runs once the line is free, and a command is refused with the busy message.
 #include <unistd.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "config/device_commands.h"
@@ -57,17 +59,40 @@ class SharedLine : public SessionFixture {
     other.m_dwAddress = 8;
   }
 
+  // What a read of folder 6 sends when it has the line to itself; the record is cleared.
+  Commands ReadAlone() {
+    Connect();
+    doc.m_nSelectedFolder = 6;
+    EXPECT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
+    const Commands alone = controller.Commands();
+    EXPECT_GT(alone.size(), 2u);
+    controller.ClearCommands();
+    return alone;
+  }
+
+  // Reads folder 6 again with its first code answered late (`alone` as ReadAlone gave
+  // it); `meanwhile` runs once while the read waits for that reply. Whether it ran.
+  bool ReadWithLateFirstCode(const Commands& alone, const std::function<void()>& meanwhile) {
+    SimulatedController::Fault late = SimulatedController::LateReply(150ms);
+    late.match = alone[1];
+    controller.AddFault(late);
+    bool ran = false;
+    PollWait wait([&] {
+      if (ran) return;
+      ran = true;
+      meanwhile();
+    });
+    ScopedLinkWait scoped(&wait);
+    EXPECT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
+    return ran;
+  }
+
   TempDir dir_;
 };
 
 TEST_P(SharedLine, NothingOfASecondDocumentFallsInsideACommand) {
-  Connect();
-  doc.m_nSelectedFolder = 6;
-  // What the read sends when it has the line to itself.
-  ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
-  const Commands alone = controller.Commands();
+  const Commands alone = ReadAlone();
   ASSERT_GT(alone.size(), 2u);
-  controller.ClearCommands();
 
   CallLaterUi laterUi;  // replaces the fixture's for this test
   CTolvaneDoc other;
@@ -75,27 +100,16 @@ TEST_P(SharedLine, NothingOfASecondDocumentFallsInsideACommand) {
   PlaceOnTheLine(other);
   // The read's first code answers late; meanwhile the other document is shown, asks to
   // retry its link, leaves program mode after a save and asks the revision.
-  SimulatedController::Fault late = SimulatedController::LateReply(150ms);
-  late.match = alone[1];
-  controller.AddFault(late);
-  bool meanwhile = false;
   int otherState = 0;
   float otherRevision = 0;
   bool otherLoggedOut = true;
-  PollWait wait([&] {
-    if (meanwhile) return;
-    meanwhile = true;
+  ASSERT_TRUE(ReadWithLateFirstCode(alone, [&] {
     other.OnFrameShown();
     other.OnCommand(device_cmd::kRetryCommunications);
     otherLoggedOut = other.SendLoCommand();
     otherRevision = other.GetDeviceRevision();
     otherState = other.ConnectionState;
-  });
-  {
-    ScopedLinkWait scoped(&wait);
-    ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
-  }
-  ASSERT_TRUE(meanwhile);
+  }));
   EXPECT_EQ(controller.Commands(), alone);  // the read went on undisturbed
   EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});  // the retry, and nothing of the read
   EXPECT_EQ(otherState, -1);
@@ -178,12 +192,8 @@ TEST_P(SharedLine, ASavesLogoutGoesOnceTheLineIsFree) {
 // a command of the first document waits for a reply; the check that follows sends
 // nothing into that exchange.
 TEST_P(SharedLine, OptionsThatMoveADocumentOntoABusyLineSendNothingIntoItsExchange) {
-  Connect();
-  doc.m_nSelectedFolder = 6;
-  ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
-  const Commands alone = controller.Commands();
+  const Commands alone = ReadAlone();
   ASSERT_GT(alone.size(), 2u);
-  controller.ClearCommands();
 
   CTolvaneDoc onTheLine;
   PlaceOnTheLine(onTheLine);
@@ -194,22 +204,11 @@ TEST_P(SharedLine, OptionsThatMoveADocumentOntoABusyLineSendNothingIntoItsExchan
   ui.acceptSettings = true;        // the options dialog's OK, with the first document's line
   ui.newPort = onTheLine.m_nCommPort;
   ui.newAddress = onTheLine.m_dwAddress;
-  SimulatedController::Fault late = SimulatedController::LateReply(150ms);
-  late.match = alone[1];
-  controller.AddFault(late);
-  bool meanwhile = false;
   int otherState = 0;
-  PollWait wait([&] {
-    if (meanwhile) return;
-    meanwhile = true;
+  ASSERT_TRUE(ReadWithLateFirstCode(alone, [&] {
     other.OnCommand(device_cmd::kDeviceOptions);
     otherState = other.ConnectionState;
-  });
-  {
-    ScopedLinkWait scoped(&wait);
-    ASSERT_TRUE(doc.RunDeviceCommand(device_cmd::kReadSelectedFolder));
-  }
-  ASSERT_TRUE(meanwhile);
+  }));
   EXPECT_EQ(other.m_nCommPort, onTheLine.m_nCommPort);
   EXPECT_EQ(controller.Commands(), alone);  // the read went on undisturbed
   EXPECT_EQ(otherState, 1);
