@@ -202,6 +202,26 @@ TEST_F(Letters, ComposedLettersReachTheFileAsTheirBytes) {
   }
 }
 
+// The title field of a report's and a display's options takes as many letters as the file
+// keeps, 42: typed 50, the 42 stored are all that the field ever showed.
+TEST_F(Letters, TitleTakesTheFortyTwoCharactersTheFileKeeps) {
+  for (bool display : {false, true}) {
+    SCOPED_TRACE(display ? "display" : "report");
+    ReportWindow w(display);
+    ASSERT_NE(w.Open(), nullptr);
+    w.doc->m_nCharSet = 0;
+    const int title_id = display ? 1031 : 110;
+    WhenModal(display ? QStringLiteral("172") : QStringLiteral("154"), [&](QDialog& d) {
+      TypeInto(Control<QLineEdit>(d, title_id), QString(50, QChar(0x017E)));  // ž
+      EXPECT_EQ(Control<QLineEdit>(d, title_id)->text(), QString(42, QChar(0x017E)));
+      ClickButton(d, "OK");
+    });
+    w.Command(report_cmd::kOptions);
+    EXPECT_TRUE(messages.texts().empty());
+    EXPECT_EQ(w.doc->m_strTitle, std::string(42, '\xA7'));
+  }
+}
+
 // Text pasted from another program is written in the page as it stands: control bytes keep
 // their values, and a character with no byte is refused by name, not left out.
 TEST_F(Letters, PastedTextKeepsItsControlsAndLeavesNothingOut) {
