@@ -1,5 +1,6 @@
 #include "equation/equation_check.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "dictionary/c_locale.h"
@@ -27,18 +28,6 @@ std::string DescribeExpression(const std::string& expression) {
   return out.empty() ? std::string("0") : out;
 }
 
-// The integer a text begins with, as the C library's atoi reads it: blanks, a sign, digits.
-int64_t LeadingInteger(const std::string& text) {
-  std::size_t i = text.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
-  const bool negative = text[i] == '-';
-  if (text[i] == '-' || text[i] == '+') ++i;
-  int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 1000000000; ++i)
-    value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
-}
-
 // The alarm a user alarm line names: the integer its description begins with. A real is
 // read as "%G" renders it, however the list shows it: 6.5 names alarm 6, 1E3 alarm 1000 and
 // 1234567 ("1.23457E+06") alarm 1. A leading operator or register names none.
@@ -48,7 +37,8 @@ int64_t AlarmNumber(const CEquation& line) {
     case kOperandInteger:
       return WholeValue(line.m_dValue[0]);
     case kOperandReal:
-      return LeadingInteger(FormatC("%G", line.m_dValue[0]));
+      // "%G" writes at most six digits before the point or the exponent.
+      return std::strtol(FormatC("%G", line.m_dValue[0]).c_str(), nullptr, 10);
     default:
       return 0;
   }

@@ -135,7 +135,7 @@ bool CEquationDlg::TakeExpression(bool tell) {
   if (!bytes) {
     ShowRefusal(refused);
     // OK also says it in a box, and puts the focus back on the expression to mend it.
-    if (tell) expression_chars_.Take(char_set_);
+    if (tell) expression_chars_.Refuse(char_set_, refused);
     return false;
   }
   if (bytes->size() > kMaxExpression) bytes->resize(kMaxExpression);

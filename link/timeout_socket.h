@@ -1,6 +1,6 @@
 // A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
 // The socket blocks only in a receive, for a glance at most, while the link wait allows
-// the thread that (link_wait.h); otherwise a call that cannot go on at once waits for it
+// the thread that (GlanceAllowedUntil, link_wait.h); otherwise a call that cannot go on at once waits for it
 // through the link wait, which keeps the user interface alive meanwhile, and tries again.
 // A reply that is already there, or comes within the glance, costs one receive and no
 // wait. A call made from inside the wait while another is waiting on the same socket

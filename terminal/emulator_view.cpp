@@ -48,7 +48,7 @@ std::string OutputText(int charSet, const QString& line) {
   std::string out;
   for (const char32_t c : composed.toUcs4()) {
     const std::optional<std::string> bytes = page.FromUnicode(QString::fromUcs4(&c, 1));
-    out += bytes ? *bytes : QStringLiteral("<U+%1>").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper().toStdString();
+    out += bytes ? *bytes : "<" + CodePointText(c) + ">";
   }
   return out;
 }

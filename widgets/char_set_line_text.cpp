@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-#include "foundation/message_service.h"
 #include "widgets/char_set_text.h"
 
 void CharSetLineText::Show(int char_set, const std::string& bytes) {
@@ -13,13 +12,9 @@ void CharSetLineText::Show(int char_set, const std::string& bytes) {
 }
 
 std::optional<std::string> CharSetLineText::Take(int char_set) const {
-  const QString typed = edit_->text();
-  if (typed == shown_) return bytes_;
-  std::optional<std::string> bytes = EncodeOrRefuse(char_set, typed);
-  if (!bytes) {
-    edit_->setFocus();
-    edit_->selectAll();
-  }
+  QString refused;
+  std::optional<std::string> bytes = Peek(char_set, &refused);
+  if (!bytes) Refuse(char_set, refused);
   return bytes;
 }
 
@@ -27,4 +22,10 @@ std::optional<std::string> CharSetLineText::Peek(int char_set, QString* refused)
   const QString typed = edit_->text();
   if (typed == shown_) return bytes_;
   return UnicodeToCharSet(char_set, typed, refused);
+}
+
+void CharSetLineText::Refuse(int char_set, const QString& refused) const {
+  ShowCharSetRefusal(char_set, refused);
+  edit_->setFocus();
+  edit_->selectAll();
 }

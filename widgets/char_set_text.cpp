@@ -131,6 +131,12 @@ int CharSetCodePageNumber(int char_set) {
   }
 }
 
+std::string CodePointText(char32_t code) {
+  char point[16];
+  std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(code));
+  return point;
+}
+
 std::string RefusedCharacterName(const QString& refused) {
   // The character is named by its code point, and shown too when it is one a box can draw.
   char32_t code = 0;
@@ -138,8 +144,7 @@ std::string RefusedCharacterName(const QString& refused) {
     const QChar first = refused.at(0);
     code = first.isHighSurrogate() && refused.size() > 1 ? QChar::surrogateToUcs4(first, refused.at(1)) : first.unicode();
   }
-  char point[16];
-  std::snprintf(point, sizeof point, "U+%04X", static_cast<unsigned>(code));
+  const std::string point = CodePointText(code);
   std::string name = point;
   // Variation selectors and joiners are marks and formats that draw nothing of their own.
   const bool invisible = u_hasBinaryProperty(static_cast<UChar32>(code), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
@@ -158,6 +163,10 @@ std::string CharSetRefusalMessage(int char_set, const QString& refused) {
 std::optional<std::string> EncodeOrRefuse(int char_set, const QString& text) {
   QString refused;
   std::optional<std::string> bytes = UnicodeToCharSet(char_set, text, &refused);
-  if (!bytes) ShowMessage(CharSetRefusalMessage(char_set, refused), MsgButtons::Ok, MsgIcon::Warning);
+  if (!bytes) ShowCharSetRefusal(char_set, refused);
   return bytes;
+}
+
+void ShowCharSetRefusal(int char_set, const QString& refused) {
+  ShowMessage(CharSetRefusalMessage(char_set, refused), MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -41,6 +41,8 @@ std::optional<std::string> UnicodeToCharSet(int char_set, const QString& text, Q
 const char* CharSetCodePage(int char_set);
 // The code page's number (852, 866, 1251, 1250, 1253).
 int CharSetCodePageNumber(int char_set);
+// A character's code point as text: "U+0159".
+std::string CodePointText(char32_t code);
 // A refused character as a message (UTF-8) names it: "\"\u0416\" (U+0416)", or "U+0009"
 // alone for one that draws nothing (controls, spaces, invisible marks and selectors).
 std::string RefusedCharacterName(const QString& refused);
@@ -49,3 +51,5 @@ std::string CharSetRefusalMessage(int char_set, const QString& refused);
 // The bytes of `text` in the code page of `char_set`; nothing, once the refusal has been
 // shown (a warning box), when the page cannot hold one of its characters.
 std::optional<std::string> EncodeOrRefuse(int char_set, const QString& text);
+// Shows that refusal: the warning box with CharSetRefusalMessage.
+void ShowCharSetRefusal(int char_set, const QString& refused);

@@ -154,8 +154,6 @@ EscapeStop::EscapeStop(QWidget* window, std::function<void()> stop)
   Register();
 }
 
-EscapeStop::~EscapeStop() { Unregister(); }
-
 bool CProgressWnd::IsOwnWindow(const QWidget* window) const {
   return window == this || (escape_window_ && window == escape_window_);
 }
@@ -202,8 +200,6 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
   Show();
   Register();
 }
-
-CProgressWnd::~CProgressWnd() { Unregister(); }
 
 bool CProgressWnd::Owns(QObject* target) const {
   if (target == this) return true;

@@ -29,6 +29,8 @@ class RunningCommand {
 
  protected:
   RunningCommand() = default;
+  // Leaves the running commands. A progress window names this base last, so it leaves
+  // them before its widget goes.
   ~RunningCommand() { Unregister(); }
   // Joins the running commands as the innermost; Unregister leaves them.
   void Register();
@@ -55,7 +57,6 @@ class RunningCommand {
 class EscapeStop : public RunningCommand {
  public:
   EscapeStop(QWidget* window, std::function<void()> stop);
-  ~EscapeStop();
 
  private:
   bool IsOwnWindow(const QWidget* window) const override { return window_ && window == window_; }
@@ -73,7 +74,6 @@ class CProgressWnd : public QWidget, public RunningCommand {
   // Builds and shows the window, centred on `parent` (or the main window), without
   // taking the focus. The bar stays hidden until a range with two different bounds.
   explicit CProgressWnd(QWidget* parent = nullptr, const QString& title = QString(), bool smooth = false);
-  ~CProgressWnd() override;
 
   bool Cancelled = false;  // set by Cancel or Esc, never cleared
 
