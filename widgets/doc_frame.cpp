@@ -377,7 +377,22 @@ void CDocFrame::OnClose() {
 
 void CDocFrame::closeEvent(QCloseEvent* event) {
   event->ignore();
-  OnClose();
+  if (!event->spontaneous()) {
+    OnClose();
+    return;
+  }
+  // The window system's close (the close box, Alt+F4) is answered once its delivery is
+  // over: a box shown while X11 still delivers it (the save question, a busy refusal) is
+  // mapped but never drawn. Closes that come before then count once.
+  if (close_queued_) return;
+  close_queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        close_queued_ = false;
+        OnClose();
+      },
+      Qt::QueuedConnection);
 }
 
 void CDocFrame::changeEvent(QEvent* event) {

@@ -122,4 +122,5 @@ class CDocFrame : public QMainWindow {
   std::map<int, QLabel*> panes_;
   QString title_override_;
   bool destroying_ = false;
+  bool close_queued_ = false;  // a close from the window system waits to be answered
 };

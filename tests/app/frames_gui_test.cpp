@@ -8,13 +8,16 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QListView>
 #include <QSplitter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -110,6 +113,32 @@ TEST_F(Frames, AFrameWhoseDocumentRefusesStaysAndTheOthersToo) {
   MainFrameOf(second)->close();
   EXPECT_EQ(app->GetOpenDocumentCount(), 2);
   EXPECT_TRUE(MainFrameOf(second)->isVisible());
+  EXPECT_EQ(exits, 0);
+}
+
+// The close box: the window system's close, delivered as such. A box shown while it is
+// still being delivered is mapped but never drawn on X11, so the frame answers it once the
+// delivery is over; two clicks before then ask once.
+TEST_F(Frames, TheCloseBoxIsAnsweredOnceItsDeliveryIsOver) {
+  ASSERT_TRUE(Start());
+  Document* first = app->m_pConfigTemplate->Documents().front();
+  Document* second = app->OnFileNew();
+  first->SetModifiedFlag();
+  messages.Answer(MsgResult::Cancel);
+  QPointer<CMainFrame> frame = MainFrameOf(first);
+  for (int click = 0; click < 2; ++click) {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::instance()->notify(frame, &close);
+    EXPECT_TRUE(messages.texts().empty());
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Save changes to Corrant.net Config1?"});
+  // Cancel: both documents stay.
+  EXPECT_FALSE(frame.isNull());
+  EXPECT_EQ(app->GetOpenDocumentCount(), 2);
+  EXPECT_FALSE(MainFrameOf(second) == nullptr);
   EXPECT_EQ(exits, 0);
 }
 
