@@ -9,6 +9,7 @@
 #include "widgets/dialog_buttons.h"
 #include "widgets/char_set_text.h"
 #include "widgets/context_help.h"
+#include "widgets/document_text.h"
 #include "foundation/message_service.h"
 
 CTextEditDlg::CTextEditDlg(QWidget* parent) : CExchangeDialog(parent) {
@@ -40,15 +41,16 @@ void CTextEditDlg::OnInitDialog() {
   original_->setFont(m_hFont);
   new_text_->setFont(m_hFont);
   original_->setPlainText(CharSetToUnicode(m_nCharSet, m_strOriginal));
-  shown_new_text_ = CharSetToUnicode(m_nCharSet, m_strNewText);
-  new_text_->setPlainText(shown_new_text_);
+  new_text_->setPlainText(CharSetToUnicode(m_nCharSet, m_strNewText));
+  // What the edit holds is what "unchanged" means (it reads a lone CR as a line break).
+  shown_new_text_ = DocumentText(*new_text_->document());
   new_text_->selectAll();
   new_text_->setFocus();
 }
 
 void CTextEditDlg::accept() {
   // A text left as it was shown keeps its bytes, even those its code page cannot show.
-  const QString typed = new_text_->toPlainText();
+  const QString typed = DocumentText(*new_text_->document());
   if (typed != shown_new_text_) {
     QString refused;
     std::optional<std::string> bytes = UnicodeToCharSet(m_nCharSet, typed, &refused);

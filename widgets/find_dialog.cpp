@@ -74,9 +74,11 @@ void CFindDialog::Post(int code) {
 }
 
 void CFindDialog::TakeValues() {
-  m_strText = search_box_->currentText().toLatin1().toStdString();
+  // Composed as the edit fields compose what is typed, so that a letter typed as a base and
+  // a combining mark finds the one letter a text holds.
+  m_strFindText = search_box_->currentText().normalized(QString::NormalizationForm_C);
+  m_strText = m_strFindText.toLatin1().toStdString();
   m_strUpperText = Upper(m_strText);
-  m_strFindText = search_box_->currentText();
   m_bFromCursor = from_cursor_->isChecked();
   m_bIgnoreCase = ignore_case_->isChecked();
   m_nDirection = backward_->isChecked() ? 1 : 0;

@@ -46,7 +46,7 @@ class CFindDialog : public QDialog {
   QObject* m_pOwner;
   std::string m_strText;
   std::string m_strUpperText;
-  QString m_strFindText;  // as typed
+  QString m_strFindText;  // as typed, composed (NFC)
   bool m_bIgnoreCase = false;
   bool m_bFromCursor = false;
   int m_nLastCode = kCreated;

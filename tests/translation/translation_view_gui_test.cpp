@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "support/temp_dir.h"
 #include "widgets/print_commands.h"
 #include "foundation/commands.h"
+#include "foundation/file_io.h"
 #include "foundation/local_time.h"
 #include "support/modal_dialogs.h"
 #include "support/scripted_messages.h"
@@ -195,6 +197,48 @@ TEST_F(TranslationView, BytesTheCodePageCannotShowSurviveAnUnchangedEdit) {
   EXPECT_FALSE(doc.IsModified());
 }
 
+// A no-break space is byte 0xFF of both DOS pages. Left as it was, typed beside one that
+// was stored, or typed anew, it is saved as 0xFF, never as a plain space (0x20).
+class TranslationNoBreakSpace : public TranslationView, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TranslationNoBreakSpace, IsSavedAsByteFF) {
+  doc.m_texts[0] = "a\xFF" "b";
+  doc.m_texts[1] = "a\xFF" "b";
+  Open(GetParam());
+  GoToRow(0);
+  OnNextDialog([](QDialog&) { Key(Qt::Key_Return); });  // confirmed as it stands
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_FALSE(doc.IsModified());
+  GoToRow(1);
+  OnNextDialog([](QDialog&) {
+    Key(Qt::Key_End);
+    Type("c");
+    Key(Qt::Key_Return);
+  });
+  QTest::keyClick(&view, Qt::Key_Return);
+  GoToRow(2);
+  OnNextDialog([](QDialog&) {
+    Type(QString::fromUtf8("x\u00A0y"));
+    Key(Qt::Key_Return);
+  });
+  QTest::keyClick(&view, Qt::Key_Return);
+  EXPECT_TRUE(messages.texts().empty());
+
+  TempDir dir;
+  const std::string path = dir.File("nbsp.LGT");
+  std::string error;
+  ASSERT_TRUE(doc.OnSaveDocument(path, &error)) << error;
+  std::vector<uint8_t> saved;
+  ASSERT_TRUE(ReadWholeFile(path, &saved, &error)) << error;
+  // The texts start at 141 after their 16-bit count (1804); each has its length byte.
+  ASSERT_GE(saved.size(), 157u);
+  const std::vector<uint8_t> texts(saved.begin() + 141, saved.begin() + 157);
+  EXPECT_EQ(texts, (std::vector<uint8_t>{0x0C, 0x07, 3, 0x61, 0xFF, 0x62, 4, 0x61, 0xFF, 0x62, 0x63, 3, 0x78, 0xFF,
+                                         0x79, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDosPages, TranslationNoBreakSpace, ::testing::Values(0, 1));
+
 TEST_F(TranslationView, OptionsSetNameAndCharacterSet) {
   Open();
   OnNextDialog([](QDialog& dialog) {
@@ -291,6 +335,30 @@ TEST_F(TranslationView, FindWalksBothColumnsInEitherDirection) {
   FindNext();
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Text Not Found"});
   EXPECT_EQ(CurrentRow(), 1802);
+}
+
+// "c" and a combining caron typed into the search box are the one letter "č" of a text
+// (byte 0x9F of code page 852), as the edit fields compose what they are given.
+TEST_F(TranslationView, FindComposesTheTypedLetters) {
+  doc.m_texts[10] = "ru\x9F" "n\xA1";  // "ruční"
+  Open();
+  view.OnCommand(cmd::kEditFind);
+  CFindDialog* find = view.FindDialog();
+  ASSERT_NE(find, nullptr);
+  find->activateWindow();
+  QApplication::setActiveWindow(find);
+  QLineEdit* edit = find->SearchBox()->lineEdit();
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused == edit || focused == find->SearchBox());
+  QTest::keyClicks(focused, QStringLiteral("ruc"));
+  // keyClicks carries Latin-1 alone: the combining mark comes as a keyboard gives it.
+  QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(QChar(0x030C)), Qt::NoModifier);
+  ASSERT_EQ(edit->text(), QString::fromUtf8("ruc\u030C"));
+  QTest::mouseClick(find->FindButton(), Qt::LeftButton);
+  QApplication::sendPostedEvents();
+  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(CurrentRow(), 10);
 }
 
 TEST_F(TranslationView, HiddenFindTextFillsCapitalsMarksModifiedAndRefills) {
