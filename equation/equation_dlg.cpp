@@ -1,5 +1,6 @@
 #include "equation/equation_dlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "dictionary/c_locale.h"
+#include "foundation/message_service.h"
 #include "equation/equation_check.h"
 #include "equation/equation_result_label.h"
 #include "equation/equation_text.h"
@@ -138,12 +140,32 @@ bool CEquationDlg::TakeExpression(bool tell) {
     if (tell) expression_chars_.Refuse(char_set_, refused);
     return false;
   }
-  if (bytes->size() > kMaxExpression) bytes->resize(kMaxExpression);
+  // A text left as it was shown keeps its bytes, however long its file had it; one that was
+  // edited must fit the line.
+  if (bytes->size() > kMaxExpression && !expression_chars_.AsShown()) {
+    const std::string message = ExpressionTooLongMessage(bytes->size());
+    result_->setText(QString::fromStdString(message));
+    if (tell) {
+      ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
+      expression_->setFocus();
+    }
+    return false;
+  }
   m_strExpression = std::move(*bytes);
   return true;
 }
 
-void CEquationDlg::ShowExpression() { expression_chars_.Show(char_set_, m_strExpression); }
+void CEquationDlg::ShowExpression() {
+  // The edit takes no more than a line holds, but shows a longer stored text whole.
+  constexpr std::size_t kLongestEdit = 32767;
+  expression_->setMaxLength(static_cast<int>(std::clamp<std::size_t>(m_strExpression.size(), kMaxExpression, kLongestEdit)));
+  expression_chars_.Show(char_set_, m_strExpression);
+}
+
+std::string ExpressionTooLongMessage(std::size_t length) {
+  return FormatC("The expression is %zu characters long; a line holds at most %d. Nothing was changed.", length,
+                 CEquationDlg::kMaxExpression);
+}
 
 void CEquationDlg::ShowResult() {
   result_->setText(CharSetToUnicode(char_set_, m_strResult));

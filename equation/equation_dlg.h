@@ -4,7 +4,8 @@
 // dialog with OK; the caller then takes the line's fields and the result text. The
 // expression (a comment's text) is single bytes in the code page the general options
 // choose: a letter the page lacks is refused by name, and text left as it was shown keeps
-// its bytes.
+// its bytes, all of them even when a file held more than a line may be given; an edited
+// text longer than that is refused.
 #pragma once
 
 #include <string>
@@ -82,3 +83,6 @@ class CEquationDlg : public CExchangeDialog {
   QPushButton* register_;
   bool given_line_ = false;
 };
+
+// The refusal of an edited expression longer than a line holds.
+std::string ExpressionTooLongMessage(std::size_t length);

@@ -18,10 +18,11 @@ std::optional<std::string> CharSetLineText::Take(int char_set) const {
   return bytes;
 }
 
+bool CharSetLineText::AsShown() const { return edit_->text() == shown_; }
+
 std::optional<std::string> CharSetLineText::Peek(int char_set, QString* refused) const {
-  const QString typed = edit_->text();
-  if (typed == shown_) return bytes_;
-  return UnicodeToCharSet(char_set, typed, refused);
+  if (AsShown()) return bytes_;
+  return UnicodeToCharSet(char_set, edit_->text(), refused);
 }
 
 void CharSetLineText::Refuse(int char_set, const QString& refused) const {

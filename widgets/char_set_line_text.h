@@ -25,6 +25,8 @@ class CharSetLineText {
   // The same without a message or a move of the focus: on a refusal, nothing, and the
   // character the page cannot hold in *refused (for a field checked as the user leaves it).
   std::optional<std::string> Peek(int char_set, QString* refused) const;
+  // Whether the edit holds the text as it was shown (its bytes are then those given).
+  bool AsShown() const;
   // Says that the page of `char_set` cannot hold `refused`, and puts the focus on the edit
   // with its text selected, to be mended (Take's refusal).
   void Refuse(int char_set, const QString& refused) const;

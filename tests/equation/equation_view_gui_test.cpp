@@ -677,6 +677,66 @@ TEST_F(EquationLetters, LongUnbrokenCommentKeepsTheDialogOnTheScreen) {
   EXPECT_EQ(Rows(), std::vector<std::string>{";  " + kept.toStdString()});
 }
 
+// A comment of 280 characters that a file holds (283 bytes with its mark) is shown whole;
+// confirmed unchanged it keeps every byte, and the set saved again is the same file. Edited
+// and still longer than a line may be, it is refused with a message.
+TEST_F(EquationLetters, LongStoredCommentKeepsItsBytesAndAnEditedOneIsRefused) {
+  UseCharSet(0);
+  TempDir dir;
+  std::vector<uint8_t> comment;
+  for (int i = 0; i < 280; ++i) comment.push_back(static_cast<uint8_t>(i % 8 == 7 ? 0x9F : 'a' + i % 26));  // 0x9F: "č"
+  std::vector<uint8_t> file = HexBytes("6877 0000 8fc2753e");
+  const auto pad = [&](const std::string& t) {
+    file.insert(file.end(), t.begin(), t.end());
+    file.insert(file.end(), 43 - t.size(), 0);
+  };
+  pad("TOLVANE EquationSet(.EQT)");
+  pad("Copyright Corrant Controls");
+  pad("");
+  // The flag, one line, the class record, type 19, then 283 = 0x011B bytes: 0xFF and a
+  // 16-bit length before ";  " and the comment.
+  const std::vector<uint8_t> line = HexBytes("00000000 0100 ffff 0000 0900 4345717561 74696f6e 13000000 ff 1b01 3b2020");
+  file.insert(file.end(), line.begin(), line.end());
+  file.insert(file.end(), comment.begin(), comment.end());
+  const std::string path = dir.File("LONG.EQT");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, file, &error)) << error;
+
+  w = windows.Open(path);
+  ASSERT_NE(w.view, nullptr);
+  const QString shown = CharSetToUnicode(0, std::string(comment.begin(), comment.end()));
+  w.view->setCurrentRow(0);
+  OnNextDialog([&](QDialog& d) {
+    EXPECT_EQ(static_cast<CEquationDlg&>(d).ExpressionBox()->text(), shown);
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+  });
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(messages.texts().empty());
+  const std::string again = dir.File("AGAIN.EQT");
+  ASSERT_TRUE(w.doc->OnSaveDocument(again, &error)) << error;
+  EXPECT_EQ(FileBytes(again), file);
+
+  // One letter fewer is still 279: refused, and the line stays as it was.
+  w.doc->SetModifiedFlag(false);
+  bool stayed_open = false;
+  OnNextDialog([&](QDialog& d) {
+    auto& dlg = static_cast<CEquationDlg&>(d);
+    QTest::keyClick(Focused(d), Qt::Key_End);
+    QTest::keyClick(Focused(d), Qt::Key_Backspace);
+    QTest::keyClick(Focused(d), Qt::Key_Return);
+    stayed_open = d.isVisible();
+    EXPECT_EQ(Focused(d), dlg.ExpressionBox());
+    EXPECT_EQ(dlg.ResultText()->text().toStdString(), ExpressionTooLongMessage(279));
+    QTest::keyClick(Focused(d), Qt::Key_Escape);
+  });
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(stayed_open);
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"The expression is 279 characters long; a line holds at most 255. Nothing was changed."});
+  EXPECT_FALSE(w.doc->IsModified());
+  EXPECT_EQ(w.doc->m_lines[0]->m_strText, ";  " + std::string(comment.begin(), comment.end()));
+}
+
 // The name takes as many characters as the file keeps: 42 of 50 typed.
 TEST_F(EquationLetters, NameTakesTheFortyTwoCharactersTheFileKeeps) {
   UseCharSet(0);
