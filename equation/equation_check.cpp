@@ -1,6 +1,5 @@
 #include "equation/equation_check.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "dictionary/c_locale.h"
@@ -28,17 +27,15 @@ std::string DescribeExpression(const std::string& expression) {
   return out.empty() ? std::string("0") : out;
 }
 
-// The alarm a user alarm line names: the integer its description begins with. A real is
-// read as "%G" renders it, however the list shows it: 6.5 names alarm 6, 1E3 alarm 1000 and
-// 1234567 ("1.23457E+06") alarm 1. A leading operator or register names none.
+// The alarm a user alarm line names: the number it begins with, read whole as it would be
+// written out in full, whatever form the list shows it in: 5.9 names alarm 5, 1E3 alarm
+// 1000 and 0.0000075 alarm 0. A leading operator or register names none.
 int64_t AlarmNumber(const CEquation& line) {
   if (IsUnaryToken(line.m_nOperator[0])) return 0;
   switch (line.m_nKind[0]) {
     case kOperandInteger:
-      return WholeValue(line.m_dValue[0]);
     case kOperandReal:
-      // "%G" writes at most six digits before the point or the exponent.
-      return std::strtol(FormatC("%G", line.m_dValue[0]).c_str(), nullptr, 10);
+      return WholeValue(line.m_dValue[0]);
     default:
       return 0;
   }

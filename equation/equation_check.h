@@ -14,8 +14,9 @@ struct EquationCheck {
 // Parses `expression` into `line` (callers pass a copy when the line must survive a failure)
 // and describes the result. A comment line gets its ";  " mark and its display text here.
 // A register or temporary target numbered outside 1 to its maximum fails, as does a user
-// alarm line whose leading number names an alarm above 5 (a real by its "%G" form). A line with IFF says in its result that
-// the controller runs it as IF, the code it is sent with.
+// alarm line whose leading number names an alarm above 5 (a real by its whole part, as
+// written out in full). A line with IFF says in its result that the controller runs it as
+// IF, the code it is sent with.
 EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, const EquationLineFinder& find);
 
 // The check of a line as it is stored (the list, a dump, a line opened for editing): its

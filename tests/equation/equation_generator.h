@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <set>
@@ -19,11 +20,9 @@
 #include "equation/equation_tables.h"
 #include "support/seeded_documents.h"
 
-// The alarm a number leading a user alarm line names, as the line check reads it: the
-// integer its "%G" form begins with (6.5 names 6, 1234567 as 1.23457E+06 names 1).
-inline int AlarmNamedBy(const std::string& number) {
-  return std::atoi(FormatC("%G", StrToDoubleC(number.c_str(), nullptr)).c_str());
-}
+// The alarm a number leading a user alarm line names, as the line check reads it: its
+// whole part (6.5 names 6, 1234567 names 1234567, -7 names -7).
+inline double AlarmNamedBy(const std::string& number) { return std::trunc(StrToDoubleC(number.c_str(), nullptr)); }
 
 struct GenTerm {
   int op = 0;              // a binary operator's token code

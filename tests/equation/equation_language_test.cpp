@@ -245,9 +245,9 @@ TEST(EquationCheck, ResultTexts) {
       {kTypeUserAlarm, 0, "7", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "5", true, "Set User Alarm 5"},
       {kTypeUserAlarm, 0, "7 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
-      // A real names the alarm its "%G" form begins with, however the list shows it.
-      {kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", true, "Set User Alarm 1234567 >= USERFLOAT1 < 25"},
-      {kTypeUserAlarm, 0, "2E+06 >= USERFLOAT1", true, "Set User Alarm 2E+06 >= USERFLOAT1"},
+      // A real names the alarm of its whole part, however the list shows it.
+      {kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
+      {kTypeUserAlarm, 0, "-2E+06 >= USERFLOAT1", true, "Set User Alarm -2E+06 >= USERFLOAT1"},
       {kTypeUserAlarm, 0, "7.5 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "NOT 7", true, "Set User Alarm NOT 7"},
       {kTypeDigOut1 + 2, 3, "TEMPBOOL3", true, "DIGOUT3 = TEMPBOOL3"},
@@ -275,27 +275,32 @@ TEST(EquationCheck, ResultTexts) {
   }
 }
 
-// A user alarm line names the alarm of the integer its description begins with, as the
-// C library's atoi reads it; a real is described in its "%G" form, whatever was typed.
+// A user alarm line names the alarm of the number it begins with, read whole as it would be
+// written out in full, whatever form the list shows it in ("%G" writes 1000000 as 1E+06).
 TEST(EquationCheck, AlarmLineNamesAlarmsOneToFiveOnly) {
   const struct {
     const char* expression;
-    bool valid;  // the verdict worked from the rule: atoi("%G" text) <= 5
+    bool valid;  // the verdict worked from the rule: whole part of the leading number <= 5
   } cases[] = {
-      {"1", true},                       // integer: "1"
-      {"5", true},                       // "5"
+      {"1", true},                       // integer: 1
+      {"5", true},
       {"0", true},                       // only an upper bound
-      {"6", false},                      // "6"
+      {"6", false},
       {"255", false},                    // the largest integer operand
-      {"6.0", false},                    // real: "6"
-      {"6.5", false},                    // "6.5" reads 6
-      {"5.9", true},                     // "5.9" reads 5
-      {"300", false},                    // above 255, so a real: "300"
-      {"1E3", false},                    // "1000"
-      {"0.0000075", false},              // "7.5E-06" reads 7
-      {"6E+06", false},                  // "6E+06" reads 6
-      {"1234567 >= USERFLOAT1", true},   // "1.23457E+06" reads 1
-      {"-7", true},                      // a real at the start: "-7"
+      {"6.0", false},                    // real: 6
+      {"6.5", false},                    // 6
+      {"5.9", true},                     // 5
+      {"300", false},                    // above 255, so a real: 300
+      {"1E3", false},                    // 1000
+      {"1E6", false},                    // 1000000, listed as 1E+06
+      {"1000000", false},                // the same number typed in full
+      {"9999999 IF USERBOOL1", false},   // listed as 1E+07
+      {"1234567 >= USERFLOAT1", false},  // listed as 1234567 (1.23457E+06 by "%G")
+      {"1000 >= USERFLOAT1", false},
+      {"6E+06", false},
+      {"0.0000075", true},               // 0.0000075: 0, though "%G" writes 7.5E-06
+      {"-7", true},                      // a real at the start: -7
+      {"-1E6 >= USERFLOAT1", true},      // -1000000
       {"7.5 IF USERBOOL1", false},       // the IF form's value leads
       {"5.5 IF USERBOOL1", true},
       {"NOT 7", true},                   // a leading operator names none
@@ -307,7 +312,9 @@ TEST(EquationCheck, AlarmLineNamesAlarmsOneToFiveOnly) {
     line.m_nType = kTypeUserAlarm;
     const EquationCheck check = CheckEquationLine(line, c.expression, {});
     EXPECT_EQ(check.valid, c.valid) << c.expression;
-    if (!c.valid) EXPECT_EQ(check.result, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)") << c.expression;
+    if (!c.valid) {
+      EXPECT_EQ(check.result, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)") << c.expression;
+    }
   }
 }
 
