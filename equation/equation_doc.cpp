@@ -1,5 +1,7 @@
 #include "equation/equation_doc.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "dictionary/c_locale.h"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr ArchiveClass kEquationClass = {"CEquation", 0};
+// "Unexpected file format." without its stop, to lead a refusal that names a line.
+constexpr std::string_view kUnexpectedFileFormatLead(kUnexpectedFileFormat, sizeof kUnexpectedFileFormat - 2);
 
 [[noreturn]] void BadFile(const char* what) { throw ArchiveException(ArchiveException::kGeneric, what); }
 
@@ -52,6 +56,10 @@ std::unique_ptr<CEquation> LoadLine(Archive& ar) {
 
 }  // namespace
 
+std::string BadEquationLineMessage(std::string_view refusal, int line) {
+  return std::string(refusal) + FormatC(" (the layout of line %d is wrong). Nothing was loaded.", line);
+}
+
 std::string ProvisionalLineText(const CEquation& line) {
   const int type = line.m_nType;
   if (type < 0 || type >= kLineTypeCount) return "?";
@@ -90,7 +98,14 @@ void CEquationDoc::Serialize(Archive& ar) {
   std::vector<std::unique_ptr<CEquation>> lines;
   for (std::size_t i = 0; i < count; ++i) {
     objects.ReadObjectTag({&kEquationClass, 1});
-    lines.push_back(LoadLine(ar));
+    try {
+      lines.push_back(LoadLine(ar));
+    } catch (const ArchiveException& e) {
+      if (e.cause() == ArchiveException::kEndOfFile) throw;  // a file cut short, not a line
+      // The lines are counted from 1, as the list shows them.
+      const int line = static_cast<int>(std::min<std::size_t>(i + 1, INT_MAX));
+      throw ArchiveException(e.cause(), e.what(), BadEquationLineMessage(kUnexpectedFileFormatLead, line));
+    }
   }
   m_strName = name;
   m_bDisableAll = disable_all;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "equation/equation.h"
@@ -23,7 +24,8 @@ class CEquationDoc : public Document {
   CEquationDoc() = default;
 
   // The ".EQT" file. A load reads every line before anything is taken over; a bad file
-  // throws ArchiveException and leaves the set as it was.
+  // throws ArchiveException and leaves the set as it was. A fault within a line's record
+  // names the line (BadEquationLineMessage of "Unexpected file format") as its refusal.
   void Serialize(Archive& ar);
   bool OnOpenDocument(const std::string& path, std::string* error) override;
   bool OnSaveDocument(const std::string& path, std::string* error) override;
@@ -41,3 +43,8 @@ class CEquationDoc : public Document {
 
 // The text a line shows until the list checks it.
 std::string ProvisionalLineText(const CEquation& line);
+
+// The refusal of a set, from a file or the controller, that names the line (from 1) whose
+// record no line compiles to: "<refusal> (the layout of line <n> is wrong). Nothing was
+// loaded."
+std::string BadEquationLineMessage(std::string_view refusal, int line);

@@ -424,9 +424,7 @@ std::vector<std::unique_ptr<CEquation>> DecodeImage(std::span<const uint8_t> dat
 
 std::string BadEquationImageMessage(int line) {
   if (line <= 0) return kBadEquationImageMessage;
-  return FormatC("The equation set read from Corrant.net is damaged (the layout of line %d is wrong). "
-                 "Nothing was loaded.",
-                 line);
+  return BadEquationLineMessage("The equation set read from Corrant.net is damaged", line);
 }
 
 bool SetTargetFromDeviceRegister(CEquation& line, DataItemId id) {

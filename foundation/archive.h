@@ -8,16 +8,22 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ArchiveException : public std::runtime_error {
  public:
   enum Cause { kEndOfFile, kBadIndex, kBadClass, kBadSchema, kGeneric };
-  ArchiveException(Cause cause, const char* what) : std::runtime_error(what), cause_(cause) {}
+  ArchiveException(Cause cause, const char* what, std::string shown = {})
+      : std::runtime_error(what), cause_(cause), shown_(std::move(shown)) {}
   Cause cause() const { return cause_; }
+  // The refusal the user is shown when it says more than kUnexpectedFileFormat (which
+  // line of a document is at fault); empty for that text alone.
+  const std::string& shown() const { return shown_; }
 
  private:
   Cause cause_;
+  std::string shown_;
 };
 
 // The text shown for any load that fails on the file's contents.

@@ -11,8 +11,8 @@ bool LoadArchiveBytes(std::span<const uint8_t> bytes, const SerializeStep& seria
     Archive ar(bytes);
     serialize(ar);
     return true;
-  } catch (const ArchiveException&) {
-    if (error) *error = kUnexpectedFileFormat;
+  } catch (const ArchiveException& e) {
+    if (error) *error = e.shown().empty() ? std::string(kUnexpectedFileFormat) : e.shown();
     return false;
   }
 }

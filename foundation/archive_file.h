@@ -19,7 +19,7 @@ using SerializeStep = std::function<void(Archive&)>;
 std::vector<uint8_t> StoreArchiveBytes(const SerializeStep& serialize);
 
 // Runs the step over `bytes`. Contents that do not fit give false with
-// "Unexpected file format." in *error.
+// "Unexpected file format." in *error, or the step's own refusal when it names more.
 bool LoadArchiveBytes(std::span<const uint8_t> bytes, const SerializeStep& serialize, std::string* error);
 
 // Reads a file of at most `limit` bytes and loads it through the step. False with the

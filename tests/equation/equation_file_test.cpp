@@ -131,6 +131,8 @@ TEST(EquationFile, NameKeepsItsFirst42Characters) {
 
 void PutDouble(std::vector<uint8_t>& bytes, std::size_t at, double v) { std::memcpy(&bytes[at], &v, 8); }
 
+// A fault of the file's frame is "Unexpected file format."; one within a line's record,
+// which no line compiles to, names the line as the controller's image does.
 TEST(EquationFile, BadFilesAreRefusedAndChangeNothing) {
   // Offsets in the golden file: flag 137, count 141, first class record 143, first type
   // 158, second object's tag 171, type 173, slot 0 at 179 (value, kind 187, operator 191),
@@ -138,44 +140,47 @@ TEST(EquationFile, BadFilesAreRefusedAndChangeNothing) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    const char* error;
   };
+  constexpr char kFrame[] = "Unexpected file format.";
+  constexpr char kLine2[] = "Unexpected file format (the layout of line 2 is wrong). Nothing was loaded.";
   std::vector<Case> cases;
-  auto patched = [&](const char* what, std::size_t at, std::initializer_list<int> b) {
+  auto patched = [&](const char* what, std::size_t at, std::initializer_list<int> b, const char* error) {
     std::vector<uint8_t> bytes = kGoldenFile;
     std::size_t i = at;
     for (int v : b) bytes[i++] = static_cast<uint8_t>(v);
-    cases.push_back({what, bytes});
+    cases.push_back({what, bytes, error});
   };
-  patched("report signature", 0, {0x58, 0x77});
-  patched("disable-all flag 2", 137, {2});
-  patched("51 lines counted, 2 stored", 141, {51});
-  patched("unknown class", 154, {'X'});
-  patched("schema 1", 145, {1});
-  patched("object stored twice", 171, {0x02, 0x00});
-  patched("null object", 171, {0x00, 0x00});
-  patched("class reference to an object", 171, {0x02, 0x80});
-  patched("type 21", 173, {21});
-  patched("operand kind 8", 187, {8});
-  patched("operator 0x203", 191, {0x03, 0x02});
-  patched("operator 27", 191, {27, 0});
-  patched("line disable flag 2", 259, {2});
+  patched("report signature", 0, {0x58, 0x77}, kFrame);
+  patched("disable-all flag 2", 137, {2}, kFrame);
+  patched("51 lines counted, 2 stored", 141, {51}, kFrame);
+  patched("unknown class", 154, {'X'}, kFrame);
+  patched("schema 1", 145, {1}, kFrame);
+  patched("object stored twice", 171, {0x02, 0x00}, kFrame);
+  patched("null object", 171, {0x00, 0x00}, kFrame);
+  patched("class reference to an object", 171, {0x02, 0x80}, kFrame);
+  patched("type 21", 173, {21}, kLine2);
+  patched("operand kind 8", 187, {8}, kLine2);
+  patched("operator 0x203", 191, {0x03, 0x02}, kLine2);
+  patched("operator 27", 191, {27, 0}, kLine2);
+  patched("line disable flag 2", 259, {2}, kLine2);
   {
     std::vector<uint8_t> bytes = kGoldenFile;
     PutDouble(bytes, 179, 20 * 256 + 1);  // a user register of type 20
-    cases.push_back({"user register type", bytes});
+    cases.push_back({"user register type", bytes, kLine2});
     bytes = kGoldenFile;
     bytes[195 + 8] = 1;  // named constant 258
-    cases.push_back({"named constant index", bytes});
+    cases.push_back({"named constant index", bytes, kLine2});
     bytes = kGoldenFile;
     bytes[195 + 8] = 2;  // integer 258
-    cases.push_back({"integer above 255", bytes});
+    cases.push_back({"integer above 255", bytes, kLine2});
     bytes = kGoldenFile;
     PutDouble(bytes, 179, 0.5);
     bytes[187] = 6;  // TEMPBOOL 0.5
-    cases.push_back({"temporary number", bytes});
+    cases.push_back({"temporary number", bytes, kLine2});
     bytes = kGoldenFile;
     bytes.pop_back();
-    cases.push_back({"cut short", bytes});
+    cases.push_back({"cut short", bytes, kFrame});
   }
 
   for (const Case& c : cases) {
@@ -184,7 +189,7 @@ TEST(EquationFile, BadFilesAreRefusedAndChangeNothing) {
     doc.m_strName = "unchanged";
     std::string error;
     EXPECT_FALSE(Open(doc, c.bytes, &error)) << c.what;
-    EXPECT_EQ(error, "Unexpected file format.") << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(doc.m_strName, "unchanged") << c.what;
     EXPECT_EQ(doc.m_lines.size(), 2u) << c.what;
   }
