@@ -42,7 +42,7 @@ void CTextEditDlg::OnInitDialog() {
   new_text_->setFont(m_hFont);
   original_->setPlainText(CharSetToUnicode(m_nCharSet, m_strOriginal));
   new_text_->setPlainText(CharSetToUnicode(m_nCharSet, m_strNewText));
-  // What the edit holds is what "unchanged" means (it reads a lone CR as a line break).
+  // What the edit holds is what "unchanged" means: its line breaks need not be the bytes' own.
   shown_new_text_ = DocumentText(*new_text_->document());
   new_text_->selectAll();
   new_text_->setFocus();
