@@ -4,8 +4,9 @@
 #   tools/fuzz.sh [--seconds N] [--jobs J] [name ...]
 # Names are the targets without "_fuzz" (all when none is given). Each target starts from
 # its seeds in fuzz/corpus/<name>/ and keeps what it finds in build-fuzz/corpus/<name>/.
-# No -max_len is given: libFuzzer takes the largest seed's length (at least 4096), so a
-# target whose limits lie further out has a seed that long.
+# Without a limit of its own libFuzzer takes the largest seed's length (at least 4096), so a
+# target whose limits lie further out has a seed that long, or sets its own -max_len in
+# fuzz/<name>_fuzz.options ("max_len = N" under "[libfuzzer]", as OSS-Fuzz reads it).
 # A crash, leak or sanitizer report fails the run and leaves the input in build-fuzz/crashes/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,7 +41,10 @@ run_one() {
   mkdir -p "$corpus"
   local seeds=()
   [ -d "$root/fuzz/corpus/$n" ] && seeds=("$root/fuzz/corpus/$n")
-  if "$build/fuzz/${n}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  local limit=() max_len
+  max_len=$(sed -n 's/^max_len *= *\([0-9][0-9]*\) *$/\1/p' "$root/fuzz/${n}_fuzz.options" 2>/dev/null || true)
+  if [ -n "$max_len" ]; then limit=(-max_len="$max_len"); fi
+  if "$build/fuzz/${n}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 ${limit[@]+"${limit[@]}"} \
        -print_final_stats=1 -artifact_prefix="$build/crashes/$n-" "$corpus" "${seeds[@]}" \
        >"$log" 2>&1; then
     local execs size
