@@ -43,13 +43,12 @@ std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info) {
 
 std::optional<float> ParseRevisionText(std::span<const uint8_t> bytes) {
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() < 7 ? bytes.size() : 7);
-  // Blanks, then the number, then nothing but blanks, line ends or zero bytes.
-  constexpr std::string_view kAfter(" \t\r\n\0", 5);
+  // Blanks, then the number up to the first character that cannot continue it: "0.25
+  // beta" is 0.25. A file that starts with no number says nothing about the revision.
   const std::size_t start = text.find_first_not_of(" \t");
   if (start == std::string_view::npos) return std::nullopt;
-  const std::size_t end = std::min(text.find_first_of(kAfter, start), text.size());
-  if (text.find_first_not_of(kAfter, end) != std::string_view::npos) return std::nullopt;
-  const std::string number(text.substr(start, end - start));
-  if (!IsPlainDecimal(number, false)) return std::nullopt;
+  const std::size_t length = LeadingPlainDecimal(text.substr(start), false);
+  if (length == 0) return std::nullopt;
+  const std::string number(text.substr(start, length));
   return static_cast<float>(StrToDoubleC(number.c_str(), nullptr));
 }

@@ -22,8 +22,9 @@ FirmwareImageInfo FirmwareImageInfoOf(std::span<const uint8_t> image);
 // "APPINFO.DAT": the image's size, then its CRC-32, each big-endian.
 std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info);
 
-// The revision in the first bytes of "REV.TXT": at most 7 bytes holding a plain decimal
-// number (leading blanks, digits with at most one point, then only blanks, line ends or
-// zero bytes). Nothing when they hold anything else ("abc", "1e3", "inf", "0x1p3", "-1")
-// or nothing at all: such a file says nothing about the revision on the server.
+// The revision in the first bytes of "REV.TXT": of at most 7 bytes, after leading
+// blanks, the plain decimal number they start with (digits with at most one point),
+// whatever follows it ("0.25 beta" is 0.25, "1e3" is 1). Nothing when they start with no
+// number ("abc", "inf", "-1", ".x") or hold nothing at all: such a file says nothing
+// about the revision on the server, and must not pass for the latest.
 std::optional<float> ParseRevisionText(std::span<const uint8_t> bytes);

@@ -52,6 +52,10 @@ double StrToDoubleC(const char* text, char** end) {
 }
 
 bool IsPlainDecimal(std::string_view text, bool sign) {
+  return !text.empty() && LeadingPlainDecimal(text, sign) == text.size();
+}
+
+std::size_t LeadingPlainDecimal(std::string_view text, bool sign) {
   std::size_t i = 0;
   if (sign && i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool digits = false;
@@ -62,8 +66,8 @@ bool IsPlainDecimal(std::string_view text, bool sign) {
     } else if (text[i] == '.' && !point) {
       point = true;
     } else {
-      return false;
+      break;
     }
   }
-  return digits;
+  return digits ? i : 0;
 }

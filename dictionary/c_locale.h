@@ -2,6 +2,7 @@
 // (Qt sets it), and a value, a command or a file must not change with it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,6 @@ double StrToDoubleC(const char* text, char** end);
 // allowed), then digits with at most one decimal point among or around them, at least
 // one digit in all. No blanks, exponent, hexadecimal, "inf" or "nan".
 bool IsPlainDecimal(std::string_view text, bool sign = true);
+// The length of the plain decimal number that `text` starts with: it ends at the first
+// character that cannot continue it. 0 when text starts with none.
+std::size_t LeadingPlainDecimal(std::string_view text, bool sign = true);

@@ -42,7 +42,9 @@ bool CProgressDlg::Create(QWidget* parent, ManualResetEvent* cancel_event) {
   bar_->setRange(lower_, upper_);
   bar_->setValue(lower_);
   cancel_ = new QPushButton(tr("Cancel"), this);
-  cancel_->setDefault(true);
+  // Enter must not stop a transfer: Cancel is never the default, not even while it has
+  // the focus. Escape and a click still cancel.
+  cancel_->setAutoDefault(false);
   connect(cancel_, &QPushButton::clicked, this, &CProgressDlg::reject);
 
   auto* buttons = new QHBoxLayout;

@@ -49,7 +49,7 @@ class CProgressDlg : public QDialog {
   int TitleChanges() const { return title_changes_; }
 
  public slots:
-  void accept() override;  // Enter does not close the dialog
+  void accept() override;  // Enter does nothing: it neither closes nor cancels
   void reject() override;  // Cancel, Esc and the close box only set the cancel event
 
  private:

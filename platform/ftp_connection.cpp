@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
+
+#include <sys/ioctl.h>
+#if defined(__linux__)
+#include <linux/sockios.h>
+#endif
 
 #include "platform/curl_library.h"
 
@@ -12,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 // The library, once loaded; every use below comes after a successful Open.
 const CurlLibrary& Curl() { return *LoadCurlLibrary(nullptr); }
+
+// How long libcurl waits for the reply that ends a transfer when it is not told.
+constexpr long kLibraryReplyTimeoutMs = 60000;
 
 long Seconds(long ms) { return ms <= 0 ? 0 : (ms + 999) / 1000; }
 
@@ -71,6 +80,7 @@ struct FtpConnection::Step {
   const Sink* sink = nullptr;
   const Source* source = nullptr;
   uint64_t upload_size = 0;
+  uint64_t given = 0;  // bytes the source has given so far
   bool local_failed = false;
   bool cancelled = false;
   bool login = false;          // the connect and login of Open
@@ -78,6 +88,11 @@ struct FtpConnection::Step {
   bool greeting_due = false;   // Open: the server must greet before greeting_deadline
   Clock::time_point greeting_deadline{};
   bool greeting_missed = false;
+  // An upload: the data connection, and whether its end was held past the time-out.
+  curl_socket_t data_socket = CURL_SOCKET_BAD;
+  bool data_stalled = false;
+  bool past_deadline = false;
+  Clock::time_point started{};
   ~Step() {
     if (quote) Curl().slist_free_all(quote);
   }
@@ -101,13 +116,75 @@ struct FtpCallbacks {
     return size * count;
   }
   static size_t Read(char* buffer, size_t size, size_t count, void* user) {
-    auto* step = static_cast<Context*>(user)->step;
+    auto* ctx = static_cast<Context*>(user);
+    auto* step = ctx->step;
     long n = step->source ? (*step->source)(reinterpret_cast<uint8_t*>(buffer), size * count) : 0;
     if (n < 0) {
       step->local_failed = true;
       return CURL_READFUNC_ABORT;
     }
+    step->given += static_cast<uint64_t>(n);
+    if (n == 0 && step->source) {
+      // libcurl is not told the size, so that it asks once more at the end; a file that
+      // ended early is caught here instead.
+      if (step->given != step->upload_size) {
+        step->local_failed = true;
+        return CURL_READFUNC_ABORT;
+      }
+      if (!AwaitDataTaken(*ctx)) return CURL_READFUNC_ABORT;
+    }
     return static_cast<size_t>(n);
+  }
+  // The last data has gone to the socket, but the kernel takes it long before a slow
+  // server does: the server's final reply comes only after it has read it all, and that
+  // reply's time-out must not start until then. So the end of the data is held back
+  // until the server has acknowledged every byte, for as long as acknowledgements keep
+  // coming. Silence here may last as long as the data's or the reply's time-out, as a
+  // server that is busy with what it has taken may be slow to take more.
+  static bool AwaitDataTaken(Context& ctx) {
+    FtpConnection::Step& step = *ctx.step;
+    const FtpSettings& s = ctx.self->settings_;
+    long silence_ms = std::max(s.send_timeout_ms, s.receive_timeout_ms);
+    if (silence_ms <= 0) silence_ms = kLibraryReplyTimeoutMs;
+    const auto silence = std::chrono::milliseconds(silence_ms);
+    const auto deadline = step.started + std::chrono::milliseconds(step.deadline_ms);
+    int last = -1;
+    Clock::time_point moved = Clock::now();
+    for (;;) {
+      const int unacknowledged = UnacknowledgedBytes(step.data_socket);
+      if (unacknowledged <= 0) return true;
+      const Clock::time_point now = Clock::now();
+      if (last < 0 || unacknowledged < last) moved = now;
+      last = unacknowledged;
+      if (s.cancelled && s.cancelled()) {
+        step.cancelled = true;
+        return false;
+      }
+      if (now - moved >= silence) {
+        step.data_stalled = true;
+        return false;
+      }
+      if (step.deadline_ms > 0 && now >= deadline) {
+        step.past_deadline = true;
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Bytes sent on `socket` that the peer has not acknowledged yet; 0 when that cannot
+  // be known.
+  static int UnacknowledgedBytes(curl_socket_t socket) {
+#if defined(SIOCOUTQ)
+    int n = 0;
+    if (socket != CURL_SOCKET_BAD && ioctl(socket, SIOCOUTQ, &n) == 0) return n;
+#endif
+    (void)socket;
+    return 0;
+  }
+  // Every socket a step opens after the control connection is its data connection.
+  static int SocketOptions(void* user, curl_socket_t socket, curlsocktype) {
+    static_cast<Context*>(user)->step->data_socket = socket;
+    return CURL_SOCKOPT_OK;
   }
   static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* ctx = static_cast<Context*>(user);
@@ -235,13 +312,18 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   Curl().easy_setopt(h, CURLOPT_WRITEDATA, &ctx);
   Curl().easy_setopt(h, CURLOPT_READFUNCTION, &FtpCallbacks::Read);
   Curl().easy_setopt(h, CURLOPT_READDATA, &ctx);
-  Curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(step.source ? step.upload_size : 0));
+  Curl().easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, &FtpCallbacks::SocketOptions);
+  Curl().easy_setopt(h, CURLOPT_SOCKOPTDATA, &ctx);
+  // Unknown to libcurl, so that the read callback hears the end of the data while the
+  // data connection is still open.
+  Curl().easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
   replies_ = FtpReplyReader();
   replies_in_step_ = 0;
   std::string before = last_response_;
   last_response_.clear();
 
   const Clock::time_point started = Clock::now();
+  step.started = started;
   CURLcode rc = Curl().easy_perform(h);
   // A step that ended on an error reply of its own keeps it; others show the last one.
   if (last_response_.empty()) last_response_ = before;
@@ -260,7 +342,7 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
       with_reply = true;
       break;
     case CURLE_ABORTED_BY_CALLBACK:
-      if (step.greeting_missed) {
+      if (step.greeting_missed || step.data_stalled || step.past_deadline) {
         error->code = ie::kTimeout;
         break;
       }

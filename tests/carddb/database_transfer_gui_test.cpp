@@ -3,7 +3,9 @@
 
 #include <filesystem>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 
@@ -44,8 +46,9 @@ class CardTransfer : public ::testing::Test {
     return nullptr;
   }
   bool ImagesLeft() { return !std::filesystem::is_empty(host.images.path()); }
-  // Presses Escape in the running transfer's progress dialog once bytes flow.
-  void CancelWhenFlowing() {
+  // Once bytes flow, the user brings the running transfer's progress dialog to the front
+  // and types each key into its focused widget.
+  void TypeWhenFlowing(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys) {
     auto* transfer = window.view->findChild<CDesignerTransfer*>();
     ASSERT_NE(transfer, nullptr);
     QPointer<CTransferThread> thread = transfer->Thread();
@@ -55,8 +58,18 @@ class CardTransfer : public ::testing::Test {
                  thread->ProgressDialog()->Status1()->text().contains("bytes transferred");
         },
         kTransferWaitMs));
-    QTest::keyClick(thread->ProgressDialog(), Qt::Key_Escape);
+    CProgressDlg* dialog = thread->ProgressDialog();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // Its only control has the focus: a key that works on a focused button reaches it.
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dialog->CancelButton()));
+    for (const auto& [key, modifiers] : keys) {
+      ASSERT_TRUE(thread && thread->ProgressDialog()) << "the transfer ended before every key was typed";
+      QWidget* focused = QApplication::focusWidget();
+      QTest::keyClick(focused ? focused : dialog, key, modifiers);
+    }
   }
+  void CancelWhenFlowing() { TypeWhenFlowing({{Qt::Key_Escape, Qt::NoModifier}}); }
 
   std::unique_ptr<FtpServer> ftp = std::make_unique<FtpServer>();
   ScriptedMessages messages;
@@ -64,9 +77,9 @@ class CardTransfer : public ::testing::Test {
   CardWindow window;
 };
 
-// A database of 1000 cards of 64 characters: an image of 65005 bytes.
-void FillLarge(CardDatabase& db) {
-  for (int i = 0; i < 1000; ++i) {
+// A database of `count` cards of 64 characters: 1000 make an image of 65005 bytes.
+void FillLarge(CardDatabase& db, int count = 1000) {
+  for (int i = 0; i < count; ++i) {
     std::string r = std::to_string(1000 + i) + ",";
     r.resize(59, 'F');
     db.InsertCardRecord(r + ",0000");
@@ -204,6 +217,25 @@ TEST_F(CardTransfer, CancelledReadEndsWithoutAMessage) {
   ASSERT_TRUE(WaitForDesignerTransfers());
   EXPECT_TRUE(messages.texts().empty());
   EXPECT_EQ(window.doc_template_.Documents().size(), 1u);
+}
+
+TEST_F(CardTransfer, EnterInTheProgressDialogLeavesTheReadRunning) {
+  ftp = nullptr;
+  ftp = std::make_unique<FtpServer>(FtpServerOptions{.throttle_bytes_per_second = 4000});
+  ASSERT_TRUE(ftp->Running()) << ftp->Error();
+  // 200 cards: an image of 13,005 bytes, three seconds on the line.
+  CardDatabase cards;
+  FillLarge(cards, 200);
+  const std::vector<uint8_t> image = BuildCardDataImage(cards);
+  ASSERT_EQ(image.size(), 13005u);
+  ftp->Put("CONFIG/CARDDATA.CFG", image);
+  Command(cmd::kReadAll);
+  TypeWhenFlowing({{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}});
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+  CDatabase* read = ReadDocument();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Records(), cards.Records());
 }
 
 TEST_F(CardTransfer, LargestImageTravelsBothWays) {

@@ -44,16 +44,20 @@ TEST(FirmwareImage, RevisionText) {
   };
   for (const Case& c : {Case{"0.24", 0.24f}, Case{"0.2409", 0.2409f}, Case{"0.25\r\n", 0.25f},
                         Case{"  0.3", 0.3f}, Case{"0.25000009", 0.25f}, Case{"1.", 1.0f}, Case{".5", 0.5f},
-                        Case{std::string("0.9\0\0", 5), 0.9f}}) {
+                        Case{std::string("0.9\0\0", 5), 0.9f},
+                        // The number ends at the first character that cannot continue it.
+                        Case{"0.25 beta", 0.25f}, Case{" 0.3x", 0.3f}, Case{"\t1.5abc", 1.5f}, Case{"1.2.3", 1.2f},
+                        Case{"1e3", 1.0f}, Case{"0x1p3", 0.0f}, Case{"0.3-rc1", 0.3f}}) {
     std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
     std::optional<float> r = ParseRevisionText(bytes);
     ASSERT_TRUE(r) << c.text;
     EXPECT_EQ(*r, c.revision) << c.text;
   }
-  // Anything but a plain decimal number says nothing about the revision.
-  for (const std::string& text : {std::string("1.5abc"), std::string("rev"), std::string("\0" "0.9", 4),
-                                  std::string("1e3"), std::string("inf"), std::string("nan"), std::string("0x1p3"),
-                                  std::string("-0.3"), std::string("+0.3"), std::string("."), std::string("1.2.3")}) {
+  // Bytes that start with no number say nothing about the revision.
+  for (const std::string& text : {std::string("rev 0.25"), std::string("\0" "0.9", 4), std::string("inf"),
+                                  std::string("nan"), std::string("-0.3"), std::string("+0.3"), std::string("."),
+                                  std::string(".x"), std::string("   "), std::string("\r\n0.25"),
+                                  std::string("       0.25")}) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     EXPECT_FALSE(ParseRevisionText(bytes)) << text;
   }

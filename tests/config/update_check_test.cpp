@@ -104,15 +104,29 @@ TEST_F(UpdateCheck, UnreachableServerLeavesNoStaleRevision) {
   EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
 }
 
-TEST_F(UpdateCheck, TextThatIsNoRevisionSaysSo) {
-  const char kUnreadable[] = "The revision on the server could not be read: REV.TXT does not hold a revision number.";
-  for (const char* text : {"abc", "nan", "inf", "0x1p3", "1e3", "<html><body>Proxy</body></html>", "-1"}) {
+TEST_F(UpdateCheck, RevisionFileContentsAndWhatTheCheckSays) {
+  const std::string kUnreadable =
+      "The revision on the server could not be read: REV.TXT does not hold a revision number.";
+  const auto offer = [](const char* revision) {
+    return "A newer revision of Tolvane (revision " + std::string(revision) + ") is now available. Upgrade now?";
+  };
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  for (const Case& c : {Case{"0.25 beta", offer("00.25")}, Case{" 0.3x", offer("00.30")},
+                        Case{"0.24 final\r\n", kLatest}, Case{"1e3", offer("01.00")}, Case{"0x1p3", kLatest},
+                        Case{"abc", kUnreadable}, Case{"nan", kUnreadable}, Case{"inf", kUnreadable},
+                        Case{"<html><body>Proxy</body></html>", kUnreadable}, Case{"-1", kUnreadable},
+                        Case{"beta 0.25", kUnreadable}}) {
     messages.Clear();
-    Publish(text);
+    messages.Answer(MsgResult::Cancel);
+    Publish(c.text);
     OnCheckForUpdates(doc);
-    EXPECT_EQ(messages.texts(), std::vector<std::string>{kUnreadable}) << text;
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message}) << c.text;
   }
   EXPECT_TRUE(ui.urls.empty());
+  EXPECT_EQ(ui.exitRequests, 0);
 }
 
 TEST_F(UpdateCheck, NoBrowserForTheDownloadKeepsTheProgramRunning) {

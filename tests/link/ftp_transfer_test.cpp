@@ -405,3 +405,32 @@ TEST(FtpTransfer, ProgressIsShownAtMostEvery50Milliseconds) {
     EXPECT_LE(static_cast<long>(rec.steps.size()), ms / 50 + 3) << ms << " ms";
   }
 }
+
+TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
+  // 12000 bytes at 4000 bytes a second: the server is still reading them two seconds
+  // after the kernel has taken them all, past the 2 s time-out.
+  const std::vector<uint8_t> bytes = PatternBytes(12000);
+  TempDir local;
+  WriteBytes(local.File("up"), bytes);
+  using Store = FtpServerOptions::Store;
+  for (Store store : {Store::kNormal, Store::kStall}) {
+    SCOPED_TRACE(static_cast<int>(store));
+    FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 4000, .store = store});
+    ASSERT_TRUE(server.Running()) << server.Error();
+    ManualResetEvent cancel;
+    Recorder rec;
+    TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up"));
+    r.timeout_ms = 2000;
+    auto start = std::chrono::steady_clock::now();
+    TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+    if (store == Store::kNormal) {
+      EXPECT_FALSE(got.failed) << got.text;
+      EXPECT_EQ(got.text, "\"CONFIG/UP.CFG\" successfully uploaded.");
+      EXPECT_EQ(server.Get("CONFIG/UP.CFG"), bytes);
+    } else {
+      // A server that stops taking bytes is silent: the time-out, not the deadline.
+      EXPECT_EQ(got.text, "Internet Exception Error 12002 The operation timed out");
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+  }
+}

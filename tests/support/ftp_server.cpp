@@ -39,6 +39,7 @@ const char* StoreMode(FtpServerOptions::Store s) {
   switch (s) {
     case FtpServerOptions::Store::kDiscard: return "discard";
     case FtpServerOptions::Store::kUnread: return "unread";
+    case FtpServerOptions::Store::kStall: return "stall";
     default: return "normal";
   }
 }

@@ -22,8 +22,9 @@ struct FtpServerOptions {
   Dele dele = Dele::kNormal;         // how DELE is answered
   int dele_delay_ms = 0;             // for kDelayed
   // kDiscard reads a STOR's bytes and drops them; kUnread closes its data connection
-  // unread. Both answer 226 and keep no file.
-  enum class Store { kNormal, kDiscard, kUnread };
+  // unread. Both answer 226 and keep no file. kStall stops reading its data connection
+  // and never answers.
+  enum class Store { kNormal, kDiscard, kUnread, kStall };
   Store store = Store::kNormal;
   std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."
   bool no_size = false;              // SIZE answered "502 Command not implemented."

@@ -5,17 +5,19 @@ Prints "PORT <n>" once it listens, then serves until its standard input closes, 
 never outlives the test that started it. Modes imitate the servers the program meets: a
 store that is refused, slow data, and the answers a controller gives to a delete while it
 erases its flash (late, refused, or a closed connection); and hostile ones: a store that
-answers 226 without keeping the bytes (read and discarded, or never read), a transfer that
-ends on an error reply of the server's own, no SIZE command, a download that never ends or
-trickles, and a refused login answered late.
+answers 226 without keeping the bytes (read and discarded, or never read) or stops reading
+them, a transfer that ends on an error reply of the server's own, no SIZE command, a
+download that never ends or trickles, and a refused login answered late.
 """
 import argparse
 import os
+import socket
 import sys
 import threading
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import ActiveDTP, FTPHandler, PassiveDTP, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -29,7 +31,7 @@ def main():
     p.add_argument("--throttle", type=int, default=0, help="bytes per second on data connections")
     p.add_argument("--dele", choices=["normal", "delayed", "refused", "close", "close-then-refuse"], default="normal")
     p.add_argument("--dele-delay-ms", type=int, default=0)
-    p.add_argument("--store", choices=["normal", "discard", "unread"], default="normal")
+    p.add_argument("--store", choices=["normal", "discard", "unread", "stall"], default="normal")
     p.add_argument("--transfer-end-reply", default="", help="sent in place of 226 after a transfer")
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--retr", choices=["normal", "endless", "trickle"], default="normal")
@@ -94,6 +96,11 @@ def main():
                 return
             if a.store == "discard":
                 return FTPHandler.ftp_STOR(self, os.devnull, mode)
+            if a.store == "stall" and self.data_channel is not None:
+                # The data connection stays open and is never read again.
+                self.data_channel.del_channel()
+                self.respond("125 Data connection already open. Transfer starting.")
+                return file
             if a.store == "unread" and self.data_channel is not None:
                 channel = self.data_channel
                 self.respond("125 Data connection already open. Transfer starting.")
@@ -123,9 +130,47 @@ def main():
     Handler.authorizer = authorizer
     if a.throttle > 0:
         class Throttled(ThrottledDTPHandler):
+            """Moves a tenth of a second's bytes at a time, on schedule, as a slow line
+            does: the library's own throttle moves a second's worth in a burst and then
+            sleeps for up to two seconds, which looks like silence."""
             read_limit = a.throttle
             write_limit = a.throttle
+
+            def __init__(self, sock, cmd_channel):
+                super().__init__(sock, cmd_channel)
+                piece = max(1, a.throttle // 10)
+                self.ac_in_buffer_size = min(self.ac_in_buffer_size, piece)
+                self.ac_out_buffer_size = min(self.ac_out_buffer_size, piece)
+                self._began = None
+                self._moved = 0
+
+            def _throttle_bandwidth(self, len_chunk, max_speed):
+                now = time.monotonic()
+                if self._began is None:
+                    self._began = now
+                self._moved += len_chunk
+                ahead = self._began + self._moved / max_speed - now
+                if ahead <= 0:
+                    return
+
+                def unsleep():
+                    self.add_channel(events=self.ioloop.READ if self.receive else self.ioloop.WRITE)
+                self.del_channel()
+                self._cancel_throttler()
+                self._throttler = self.ioloop.call_later(ahead, unsleep, _errback=self.handle_error)
         Handler.dtp_handler = Throttled
+
+        # A slow link holds what it has not delivered on the sender's side: the client
+        # sees its bytes acknowledged at the link's pace. The kernel here would otherwise
+        # take a whole image at once and leave the throttled reader far behind its acks.
+        def small_receive_buffer(base):
+            class SmallReceiveBuffer(base):
+                def create_socket(self, family, type):
+                    base.create_socket(self, family, type)
+                    self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
+            return SmallReceiveBuffer
+        Handler.active_dtp = small_receive_buffer(ActiveDTP)
+        Handler.passive_dtp = small_receive_buffer(PassiveDTP)
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
