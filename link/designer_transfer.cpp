@@ -23,9 +23,6 @@ DesignerTransferHost* g_host = nullptr;
 int g_running = 0;
 
 // The designers' transfers all use these.
-constexpr int kAttempts = 3;
-constexpr int kRetryDelaySeconds = 3;
-constexpr int kTimeoutMs = 3000;
 constexpr uint32_t kReadExpectedSize = 0xFFFF;
 constexpr char kUser[] = "Tolvane";
 
@@ -116,14 +113,16 @@ int CDesignerTransfer::Running() { return g_running; }
 bool CDesignerTransfer::StartThread(CTransferThread* thread, const ControllerLogin& login,
                                     const std::string& image_name, uint32_t expected_size) {
   thread_ = thread;
-  thread->m_nTimeout = kTimeoutMs;
+  const DesignerTransferHost* host = GetDesignerTransferHost();
+  const DesignerTransferTimeouts timeouts = host ? host->Timeouts() : DesignerTransferTimeouts{};
+  thread->m_nTimeout = timeouts.timeout_ms;
   thread->m_strServer = login.server;
   thread->m_strUser = kUser;
   thread->m_strPassword = login.access_code;
   thread->m_strRemotePath = "CONFIG/" + image_name;
   thread->m_strLocalPath = local_path_;
-  thread->m_nAttempts = kAttempts;
-  thread->m_nRetryDelay = kRetryDelaySeconds;
+  thread->m_nAttempts = timeouts.attempts;
+  thread->m_nRetryDelay = timeouts.retry_delay_s;
   thread->m_pOwner = view_;
   thread->m_nExpectedSize = expected_size;
   connect(thread, &CTransferThread::transferStatus, this, [this](CTransferThread*, const QString& w) { OnStatus(w); });

@@ -35,6 +35,15 @@ struct ControllerChoice {
   std::function<bool()> link_busy;         // whether a command has the chosen document's link, or empty
 };
 
+// How a designer's transfer waits on the controller's file server: three attempts to
+// connect, 3 s apart, and 3 s of silence in any step (a login's reply has 20 s of its own).
+// A time-out of 0 leaves the waits to the transfer library, which gives a reply minutes.
+struct DesignerTransferTimeouts {
+  int attempts = 3;
+  int retry_delay_s = 3;
+  int timeout_ms = 3000;
+};
+
 // The decisions a designer's transfer needs from the rest of the program: the program
 // installs its own at start-up, tests install a scripted one.
 class DesignerTransferHost {
@@ -46,6 +55,8 @@ class DesignerTransferHost {
   virtual bool AskAccessCode(QWidget* owner, std::string* access_code) = 0;
   // Where a dump leaves its local image file; empty: the current folder.
   virtual std::string LocalImageFolder() const { return {}; }
+  // How the transfers wait; the controller's own unless a test's server needs patience.
+  virtual DesignerTransferTimeouts Timeouts() const { return {}; }
 };
 
 void SetDesignerTransferHost(DesignerTransferHost* host);  // null: no controller can be chosen

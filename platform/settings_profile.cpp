@@ -1,12 +1,25 @@
 #include "platform/settings_profile.h"
 
+#include <QByteArray>
 #include <QSettings>
+#include <QStringList>
+#include <QVariant>
 
 #include "dictionary/literals.h"
 
 namespace {
 QString Key(const std::string& section, const std::string& key) {
   return QString::fromLatin1(section.c_str()) + QLatin1Char('/') + QString::fromLatin1(key.c_str());
+}
+
+// The texts kept here are ASCII or names as the file system spells them (recent files,
+// serial devices): UTF-8 bytes, which the settings file holds as UTF-8 text. Bytes that
+// are not UTF-8 are kept as bytes, so that no name changes on its way through the file.
+QVariant StoredText(const std::string& value) {
+  const QByteArray bytes(value.data(), static_cast<qsizetype>(value.size()));
+  const QString text = QString::fromUtf8(bytes);
+  if (text.toUtf8() != bytes) return bytes;
+  return text;
 }
 }  // namespace
 
@@ -27,9 +40,12 @@ int SettingsProfile::GetInt(const std::string& section, const std::string& key, 
 
 std::string SettingsProfile::GetString(const std::string& section, const std::string& key,
                                        const std::string& fallback) {
-  QVariant v = settings_->value(Key(section, key));
+  const QVariant v = settings_->value(Key(section, key));
   if (!v.isValid()) return fallback;
-  return v.toString().toLatin1().toStdString();
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().toStdString();
+  // A value typed by hand with commas and no quotes ("9600,E,7,1") comes back as a list.
+  const QString text = v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString();
+  return text.toUtf8().toStdString();
 }
 
 void SettingsProfile::WriteInt(const std::string& section, const std::string& key, int value) {
@@ -38,7 +54,7 @@ void SettingsProfile::WriteInt(const std::string& section, const std::string& ke
 }
 
 void SettingsProfile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  settings_->setValue(Key(section, key), QString::fromLatin1(value.c_str()));
+  settings_->setValue(Key(section, key), StoredText(value));
   Written();
 }
 

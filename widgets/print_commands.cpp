@@ -13,6 +13,7 @@
 #include "foundation/commands.h"
 #include "foundation/document.h"
 #include "foundation/message_service.h"
+#include "widgets/printer_measure.h"
 
 namespace {
 
@@ -24,12 +25,14 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
 unsigned g_failed_jobs = 0;
 
 // The pages of the job that runs, as PrintPages saw them: laid out (-1 while its body has
-// not used PrintPages) and drawn.
+// not used PrintPages) and drawn, or while the job is only measured, those it would draw.
 struct JobPages {
   int laid_out = -1;
   int drawn = 0;
 };
 JobPages g_job;
+// While a job is laid out to count its pages, PrintPages draws nothing.
+bool g_measuring = false;
 
 // The printer belongs to the printing system, which goes with the application object:
 // it must not outlive it.
@@ -104,12 +107,41 @@ bool PreparePrinting(QPrinter& printer, QWidget* parent) {
 
 namespace {
 
+bool HasPageRange(const QPrinter& printer) {
+  return printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty();
+}
+
+// The job's pages as PrintPages lays them out for `printer`, from a run of the body on a
+// device that measures as the printer does and draws nothing.
+JobPages MeasureJob(QPrinter& printer, const PrintBody& body) {
+  PrinterMeasure measure(printer);
+  QPainter painter;
+  if (!painter.begin(&measure)) return JobPages{};
+  g_job = JobPages{};
+  g_measuring = true;
+  body(painter, printer);
+  g_measuring = false;
+  painter.end();
+  return g_job;
+}
+
 // `to_device`: the job goes to the printer or a file (not into the preview, which draws
 // on the same printer object whatever device it names).
 bool RunBody(QPrinter& printer, const PrintBody& body, bool to_device) {
   // Asked first, so that a missing printer is told to the user, not to the terminal.
   const bool no_printer =
       to_device && printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty();
+  if (!no_printer && to_device && HasPageRange(printer)) {
+    // A range past the last page would leave the job empty, and an opened printer still
+    // gives a blank page (a file, a job): the pages are counted before it is opened.
+    const JobPages job = MeasureJob(printer, body);
+    if (job.laid_out > 0 && job.drawn == 0) {
+      ShowMessage("Nothing was printed on the pages chosen: this printout has " + std::to_string(job.laid_out) +
+                      (job.laid_out == 1 ? " page." : " pages."),
+                  MsgButtons::Ok, MsgIcon::Warning);
+      return true;
+    }
+  }
   QPainter painter;
   if (no_printer || !painter.begin(&printer)) {
     ++g_failed_jobs;
@@ -118,14 +150,7 @@ bool RunBody(QPrinter& printer, const PrintBody& body, bool to_device) {
   }
   g_job = JobPages{};
   body(painter, printer);
-  const JobPages job = g_job;
-  const bool ended = painter.end();
-  // A range past the last page leaves the job empty: the printer still gives a blank page.
-  if (to_device && job.laid_out > 0 && job.drawn == 0)
-    ShowMessage("Nothing was printed on the pages chosen: this printout has " + std::to_string(job.laid_out) +
-                    (job.laid_out == 1 ? " page." : " pages."),
-                MsgButtons::Ok, MsgIcon::Warning);
-  return ended;
+  return painter.end();
 }
 
 // The range and the selection chosen in a print dialog are that job's: the next print,
@@ -151,6 +176,10 @@ int PrintPages(QPrinter& printer, std::size_t page_count, const std::function<vo
   int drawn = 0;
   for (std::size_t p = 0; p < page_count; ++p) {
     if (!PageInRange(printer, static_cast<int>(p) + 1)) continue;
+    if (g_measuring) {
+      ++drawn;
+      continue;
+    }
     if (drawn++ > 0) printer.newPage();
     draw_page(p);
   }

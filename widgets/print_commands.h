@@ -44,7 +44,9 @@ class ApplicationPrinterScope {
 // and the selection choice. True when the user chose to print.
 bool PreparePrinting(QPrinter& printer, QWidget* parent);
 // Begins a painter on `printer` and draws the body; false when the printer did not start,
-// after showing why.
+// after showing why. With a page range chosen, the body is first run on a device that
+// measures as the printer and draws nothing, to count its pages: a range that holds none
+// of them is told and the printer is never opened (no file, no job).
 bool PrintWithBody(QPrinter& printer, const PrintBody& body);
 // Print jobs that could not start since the program began, for those who must tell a
 // caller that printing failed (printing from the command line ends with an error code).
@@ -58,8 +60,8 @@ bool PageInRange(const QPrinter& printer, int page);
 // Draws a job laid out in advance in `page_count` pages: `draw_page(p)` (p counted from 0)
 // for each page in the printer's range, with a new page started only between pages that
 // are drawn. Whatever belongs to a page (the heading of the first) is drawn by its
-// draw_page, so it comes out only with that page. Returns the pages drawn. A job whose
-// range holds none of its pages says so once it has ended.
+// draw_page, so it comes out only with that page. Returns the pages drawn (while the job
+// is only measured, the pages it would draw, and nothing is drawn).
 int PrintPages(QPrinter& printer, std::size_t page_count, const std::function<void(std::size_t page)>& draw_page);
 
 // Print (57607), Print Direct (57608) or Print Preview (57609).

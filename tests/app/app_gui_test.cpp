@@ -174,6 +174,35 @@ TEST_F(AppStart, RecentFilesInTheFileMenu) {
   EXPECT_EQ(app->AppProfile().GetString("Recent File List", "File1", "?"), "");
 }
 
+// Recent files with national letters: one written into the settings file by hand in UTF-8
+// shows in the File menu as itself, and one the program adds is written as its UTF-8 bytes.
+TEST_F(AppStart, RecentFilesWithNationalLettersAreUtf8InTheSettingsFile) {
+  // "Stanice Žluť.cr" and "Mělník.cr" as the file system spells them.
+  const std::string stanice = dir.File("Stanice \xC5\xBDlu\xC5\xA5.cr");
+  const std::string melnik_name = "M\xC4\x9Bln\xC3\xADk.cr";
+  const std::string ini = "[Comm]\nCOM1_Protocol=2\n[Recent%20File%20List]\nFile1=" + stanice + "\n";
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(options.settings_file.toStdString(), std::vector<uint8_t>(ini.begin(), ini.end()),
+                                  &error))
+      << error;
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app->RecentFiles().Entries(), std::vector<std::string>{stanice});
+  auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());
+  ASSERT_NE(frame, nullptr);
+  frame->UpdateCommands();
+  EXPECT_EQ(frame->Action(cmd::kFileMru1)->text().toStdString(), "&1 Stanice \xC5\xBDlu\xC5\xA5.cr");
+
+  const std::string melnik = WriteConfigFile(melnik_name);
+  ASSERT_NE(app->OpenDocumentFile(melnik), nullptr);
+  const std::string text = ReadTextFile(options.settings_file.toStdString());
+  EXPECT_NE(text.find("\nFile1=" + dir.path() + "/M\xC4\x9Bln\xC3\xADk.cr\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nFile2=" + dir.path() + "/Stanice \xC5\xBDlu\xC5\xA5.cr\n"), std::string::npos) << text;
+  frame = qobject_cast<CDocFrame*>(CDocFrame::AllFrames().front());
+  frame->UpdateCommands();
+  EXPECT_EQ(frame->Action(cmd::kFileMru1)->text().toStdString(), "&1 " + melnik_name);
+  EXPECT_EQ(frame->Action(cmd::kFileMru1 + 1)->text().toStdString(), "&2 Stanice \xC5\xBDlu\xC5\xA5.cr");
+}
+
 TEST_F(AppStart, SaveAsAddsTheExtensionAndRemembersTheFile) {
   ASSERT_TRUE(Start());
   auto* frame = qobject_cast<CDocFrame*>(MainWindowWidget());

@@ -1,9 +1,11 @@
 // The printout of every kind of document as the user prints it from its window: the
-// heading names the document as the window title does, and a chosen page range is kept.
+// heading names the document as the window title does, and a chosen page range is kept;
+// a range past the last page makes no file.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <QFileInfo>
 #include <QPrinter>
 #include <QString>
 
@@ -70,22 +72,28 @@ TEST_F(Printouts, EachHeadsItsFirstPageWithTheNameAsTheTitleShowsItAndKeepsToThe
     EXPECT_TRUE(page1.contains(QStringLiteral(" Printed ")) || page1.contains(QStringLiteral(", 20")))
         << page1.left(300).toStdString();
 
-    // Page 2 alone: the heading belongs to page 1 and is left out with it; a printout of
-    // one page has nothing to print there and says so.
+    // One page alone: the heading belongs to page 1 and is left out with it. A range past
+    // the last page has nothing to print and says so, before the printer is opened: no
+    // file is made.
     const int pages = PdfPageCount(whole);
     EXPECT_EQ(pages == 1, kind.one_page) << pages;
-    const std::string second = PrintToPdf(std::string(kind.name) + "-2.pdf");
-    ApplicationPrinter().setPrintRange(QPrinter::PageRange);
-    ApplicationPrinter().setFromTo(2, 2);
-    messages.Clear();
-    ASSERT_TRUE(frame->RouteCommand(cmd::kFilePrintDirect));
-    EXPECT_EQ(PdfPageCount(second), 1);
-    EXPECT_FALSE(PdfPageText(second, 1).contains(name));
-    if (pages == 1)
-      EXPECT_EQ(messages.texts(),
-                std::vector<std::string>{"Nothing was printed on the pages chosen: this printout has 1 page."});
-    else
-      EXPECT_TRUE(messages.shown().empty()) << pages;
+    for (int page : {2, pages, pages + 1}) {
+      SCOPED_TRACE(page);
+      const std::string alone = PrintToPdf(std::string(kind.name) + "-" + std::to_string(page) + ".pdf");
+      ApplicationPrinter().setPrintRange(QPrinter::PageRange);
+      ApplicationPrinter().setFromTo(page, page);
+      messages.Clear();
+      ASSERT_TRUE(frame->RouteCommand(cmd::kFilePrintDirect));
+      if (page > pages) {
+        EXPECT_EQ(messages.texts(), std::vector<std::string>{"Nothing was printed on the pages chosen: this printout has " +
+                                                             std::to_string(pages) + (pages == 1 ? " page." : " pages.")});
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(alone)));
+        continue;
+      }
+      EXPECT_TRUE(messages.shown().empty());
+      EXPECT_EQ(PdfPageCount(alone), 1);
+      EXPECT_EQ(PdfPageText(alone, 1).contains(name), page == 1);
+    }
     messages.Clear();
     ApplicationPrinter().setPrintRange(QPrinter::AllPages);
     frame->close();

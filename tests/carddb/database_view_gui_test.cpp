@@ -24,6 +24,7 @@
 #include "support/bytes.h"
 #include "support/pdf_pages.h"
 #include "support/pdf_text.h"
+#include "support/scoped_profile.h"
 #include "support/scripted_messages.h"
 #include "support/temp_dir.h"
 #include "tests/carddb/card_gui_support.h"
@@ -172,8 +173,7 @@ TEST_F(CardView, EditDialogRefusals) {
 // The fields are bytes in the code page of the general options, in the document, the
 // ".DDT" and the card image alike; the list, the dialog and the find show the letters.
 TEST_F(CardView, NationalLettersAreTheBytesOfTheOptionsCodePage) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   TempDir dir;
   struct Case {
     int char_set;
@@ -249,15 +249,13 @@ TEST_F(CardView, NationalLettersAreTheBytesOfTheOptionsCodePage) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window.view->FocusedRow(), 0);
   EXPECT_TRUE(messages.texts().empty());
-  SetProfile(nullptr);
 }
 
 // A field typed in decomposed form is composed into the page's letter; a character with no
 // byte, an invisible one included, is refused by name and the ".DDT" holds no byte that was
 // not typed.
 TEST_F(CardView, TypedFieldsAreComposedAndNothingIsLeftOut) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   TempDir dir;
   struct Case {
     int char_set;
@@ -299,14 +297,12 @@ TEST_F(CardView, TypedFieldsAreComposedAndNothingIsLeftOut) {
     window.doc->DeleteCardRecord(0);
     window.doc->UpdateAllViews(nullptr);
   }
-  SetProfile(nullptr);
 }
 
 // A card read from a ".DDT" with 852's not sign (0xAA) shows it, and an edit of another
 // field writes it back as it was.
 TEST_F(CardView, AStoredNotSignShowsAndSurvivesAnEdit) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   profile.WriteInt("ParamView", "TextCharSet", 0);
   TempDir dir;
   const std::string path = dir.File("stored.DDT");
@@ -335,7 +331,6 @@ TEST_F(CardView, AStoredNotSignShowsAndSurvivesAnEdit) {
   EXPECT_EQ(stored.doc->Records(), Records{"A1,a\xAA" "b,,,0008"});
   ASSERT_TRUE(stored.doc->OnSaveDocument(path, &error)) << error;
   EXPECT_EQ(ReadTextFile(path), "A1,a\xAA" "b,,,0008\r\n");
-  SetProfile(nullptr);
 }
 
 TEST_F(CardView, OneHundredTwentySevenCharactersAndNoMore) {

@@ -9,6 +9,7 @@
 #include "link/com_protocol.h"
 #include "link/ip_address.h"
 #include "session_test_support.h"
+#include "support/scoped_profile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -221,8 +222,7 @@ TEST(CommLink, PlansFromPortAndAddress) {
 }
 
 TEST(DeviceSession, NoProtocolGivesStateZero) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   profile.WriteInt("Comm", "COM4_Protocol", 5);
   TestSessionDoc doc;
   doc.m_nCommPort = 4;
@@ -230,7 +230,6 @@ TEST(DeviceSession, NoProtocolGivesStateZero) {
   EXPECT_EQ(doc.CheckConnection(false), 0);
   EXPECT_EQ(ui.status, (std::vector<std::string>{"Attempting to contact Corrant.net...", "Ready"}));
   for (int id : {150, 151, 152, 153, 145, 162, 167}) EXPECT_FALSE(doc.DeviceCommandAllowed(id)) << id;
-  SetProfile(nullptr);
 }
 
 TEST(DeviceSession, BrowseAndWebSiteOpenTheirAddresses) {

@@ -13,6 +13,7 @@
 #include "link/com_stream.h"
 #include "link/link_wait.h"
 #include "session_test_support.h"
+#include "support/scoped_profile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -306,8 +307,7 @@ INSTANTIATE_TEST_SUITE_P(Links, SessionFaults,
 
 TEST(SessionLoad, ASerialUnitAddressAbove99IsSaid) {
   TempDir dir;
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   ScriptedMessages messages;
   ScriptedSessionUi ui;
   CTolvaneDoc doc;
@@ -320,7 +320,6 @@ TEST(SessionLoad, ASerialUnitAddressAbove99IsSaid) {
   ASSERT_TRUE(loaded.OnOpenDocument(dir.File("a.cr"), &error)) << error;
   ASSERT_FALSE(messages.texts().empty());
   EXPECT_NE(messages.texts()[0].find("unit address 150"), std::string::npos) << messages.texts()[0];
-  SetProfile(nullptr);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/internet_session.h"
 #include "session_test_support.h"
 #include "support/ftp_server.h"
+#include "support/scoped_profile.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -165,8 +166,7 @@ TEST(UpdateCheckTrickle, ARevisionFileThatTricklesEndsAtTheDeadline) {
   ftp.Put("Tolvane/REV.TXT", {'0', '.', '2', '5', ' ', ' ', ' ', ' '});  // 4.5 s at 2 bytes a 1.5 s
   TempDir work;
   ScopedCurrentDir cd(work.path());
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   profile.WriteString(kUpdateServerSection, kUpdateServerKey, "127.0.0.1");
   InternetSessionSettings quick;
   quick.small_download_deadline_ms = 1000;
@@ -179,5 +179,4 @@ TEST(UpdateCheckTrickle, ARevisionFileThatTricklesEndsAtTheDeadline) {
   EXPECT_EQ(messages.texts(), std::vector<std::string>{"Error retrieving revision information... aborting"});
   EXPECT_FALSE(std::filesystem::exists("REV.TXT"));
   SetInternetSession(nullptr);
-  SetProfile(nullptr);
 }

@@ -15,22 +15,10 @@
 #include "link/serial_port.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"
+#include "support/scoped_profile.h"
 #include "support/short_timeouts.h"
 
 using namespace std::chrono_literals;
-
-// A fresh in-memory profile for one test, mapping COM numbers to devices.
-class ScopedProfile {
- public:
-  ScopedProfile() { SetProfile(&profile_); }
-  ~ScopedProfile() { SetProfile(nullptr); }
-  void MapCom(int com, const std::string& device) {
-    profile_.WriteString("Comm", "COM" + std::to_string(com) + "_Device", device);
-  }
-
- private:
-  MemoryProfile profile_;
-};
 
 // Waits until bytes sent to a serial port have reached its input queue, so that a purge
 // that follows sees them.

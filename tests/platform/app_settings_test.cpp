@@ -4,8 +4,10 @@
 
 
 #include "foundation/app_options.h"
+#include "foundation/file_io.h"
 #include "foundation/device_choice.h"
 #include "foundation/recent_file_list.h"
+#include "link/comm_settings.h"
 #include "platform/settings_profile.h"
 #include "support/temp_dir.h"
 
@@ -110,4 +112,68 @@ TEST(SettingsProfile, ABatchReachesTheFileAtItsOutermostEnd) {
 
   profile.WriteString("Comm", "COM2", "9600,N,8,1");
   EXPECT_NE(ReadTextFile(file).find("COM2=\"9600,N,8,1\""), std::string::npos) << ReadTextFile(file);
+}
+
+namespace {
+// A settings file as the user writes it by hand: these bytes and nothing else.
+void WriteByHand(const std::string& file, const std::string& text) {
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(file, std::vector<uint8_t>(text.begin(), text.end()), &error)) << error;
+}
+}  // namespace
+
+// A line setting typed the natural way, without quotes, is the settings library's list of
+// four; it is read as the text typed, and the port uses it.
+TEST(SettingsProfile, ALineSettingTypedWithoutQuotesIsReadWhole) {
+  TempDir dir;
+  const std::string file = dir.File("Tolvane.ini");
+  WriteByHand(file, "[Comm]\nCOM6=9600,E,7,1\nCOM7=\"4800,O,8,2\"\nCOM8=1200, n, 8, 1\n");
+  SettingsProfile profile(file);
+  struct Case {
+    int port;
+    const char* text;
+    LineSettings line;
+  };
+  const Case cases[] = {{6, "9600,E,7,1", {9600, 7, kParityEven, kOneStopBit}},
+                        {7, "4800,O,8,2", {4800, 8, kParityOdd, kTwoStopBits}},
+                        {8, "1200,n,8,1", {1200, 8, kParityNone, kOneStopBit}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(profile.GetString(kCommSection, CommPortKey(c.port), ""), c.text) << c.port;
+    const LineSettings line = ReadPortLineSettings(profile, c.port);
+    EXPECT_EQ(line.BaudRate, c.line.BaudRate) << c.port;
+    EXPECT_EQ(line.ByteSize, c.line.ByteSize) << c.port;
+    EXPECT_EQ(line.Parity, c.line.Parity) << c.port;
+    EXPECT_EQ(line.StopBits, c.line.StopBits) << c.port;
+  }
+}
+
+// Names with national letters are UTF-8 text in the file: one typed there by hand reads
+// as itself, and one the program writes is the name's own UTF-8 bytes. Bytes that are not
+// UTF-8 come back unchanged.
+TEST(SettingsProfile, NamesAreUtf8TextInTheFile) {
+  TempDir dir;
+  const std::string file = dir.File("Tolvane.ini");
+  // "Stanice Žluť.cr" and "Mělník.cr" in UTF-8.
+  const std::string stanice = "/data/Stanice \xC5\xBDlu\xC5\xA5.cr";
+  const std::string melnik = "/data/M\xC4\x9Bln\xC3\xADk.cr";
+  WriteByHand(file, "[Recent%20File%20List]\nFile1=" + stanice + "\n");
+  {
+    SettingsProfile profile(file);
+    EXPECT_EQ(profile.GetString("Recent File List", "File1", ""), stanice);
+    RecentFileList recent;
+    recent.Load(profile);
+    recent.Add(melnik);
+    recent.Save(profile);
+  }
+  const std::string text = ReadTextFile(file);
+  EXPECT_NE(text.find("\nFile1=/data/M\xC4\x9Bln\xC3\xADk.cr\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nFile2=/data/Stanice \xC5\xBDlu\xC5\xA5.cr\n"), std::string::npos) << text;
+  SettingsProfile again(file);
+  RecentFileList loaded;
+  loaded.Load(again);
+  EXPECT_EQ(loaded.Entries(), (std::vector<std::string>{melnik, stanice}));
+
+  const std::string latin1 = "/data/caf\xE9.cr";  // not UTF-8
+  again.WriteString("Recent File List", "File3", latin1);
+  EXPECT_EQ(SettingsProfile(file).GetString("Recent File List", "File3", ""), latin1);
 }

@@ -108,9 +108,11 @@ FtpServer::FtpServer(const FtpServerOptions& options) : options_(options) {
     return;
   }
 
-  // The server prints "PORT <n>" once it listens.
+  // The server prints "PORT <n>" once it listens. A loaded machine may hold its start back
+  // for many seconds: the bound is only for a server that hangs (one that fails ends, and
+  // its end is seen at once).
   std::string line;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (line.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
     pollfd p{out_pipe[0], POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;

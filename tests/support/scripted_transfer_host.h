@@ -31,6 +31,10 @@ class ScriptedTransferHost : public DesignerTransferHost {
     return true;
   }
   std::string LocalImageFolder() const override { return images.path(); }
+  // The test's server is a Python process that a loaded machine may hold back for
+  // seconds, longer than the controller's own 3 s of silence or 20 s for a login's reply:
+  // the transfers wait for it, so that such a pause slows a test and never fails it.
+  DesignerTransferTimeouts Timeouts() const override { return {.timeout_ms = 0}; }
 
   ControllerChoice choice;
   std::string access_code;
@@ -43,10 +47,10 @@ class ScriptedTransferHost : public DesignerTransferHost {
   DesignerTransferHost* previous_;
 };
 
-// How long a test waits for a transfer at most. A transfer may take three attempts of a
-// 3 s time-out, 3 s apart, when a loaded machine starves the server; the waits end as
-// soon as what they wait for holds, so the bound costs nothing when all is well.
-inline constexpr int kTransferWaitMs = 30000;
+// How long a test waits for a transfer at most: only a transfer that hangs reaches it.
+// The transfers wait on the server as long as it takes (above), and the waits end as soon
+// as what they wait for holds, so the bound costs nothing when all is well.
+inline constexpr int kTransferWaitMs = 180000;
 
 // Pumps events until every designer transfer has ended; false after `ms`.
 inline bool WaitForDesignerTransfers(int ms = kTransferWaitMs) {

@@ -23,6 +23,7 @@
 #include "support/bytes.h"
 #include "support/ftp_server.h"
 #include "support/one_device_host.h"
+#include "support/scoped_profile.h"
 #include "support/scripted_messages.h"
 #include "support/scripted_transfer_host.h"
 #include "support/simulated_controller.h"
@@ -258,8 +259,7 @@ TEST_F(TranslationTransfer, AFailedReadsFileIsGoneWhenItsMessageShows) {
 // event loop: the window closed meanwhile stays, says why, and the dump goes on. So it
 // does while the image is sent.
 TEST_F(TranslationTransfer, TheWindowStaysWhileTheDumpWaits) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   SimulatedController controller;
   controller.SetFirmwareChecksum(0xC2041A43);  // revision 0.24
   controller.AddFaultFor("GP", SimulatedController::LateReply(std::chrono::milliseconds(400)));
@@ -306,7 +306,6 @@ TEST_F(TranslationTransfer, TheWindowStaysWhileTheDumpWaits) {
   config.DeleteProtocol();
   controller.Stop();
   unsetenv("TOLVANE_CONTROLLER_PORT");
-  SetProfile(nullptr);
 }
 
 TEST_F(TranslationTransfer, ReadShowsTheTextsInANewModifiedDocument) {

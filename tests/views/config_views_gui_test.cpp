@@ -21,6 +21,7 @@
 #include "link/link_timeouts.h"
 #include "link/tcp_port.h"
 #include "link/terminal_protocol.h"
+#include "support/scoped_profile.h"
 #include "support/scripted_messages.h"
 #include "support/simulated_controller.h"
 #include "views/config_view_support.h"
@@ -205,8 +206,7 @@ class TestSessionDoc : public Document, public DeviceSession {
 
 TEST(ConfigViewsOnline, EditThroughTheDocumentsLink) {
   EnsureLiterals();
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   ScriptedMessages messages;
   ScopedLinkTimeouts timeouts(LinkTimeouts{300ms, 300ms, 150ms});
   SimulatedController controller;
@@ -257,7 +257,6 @@ TEST(ConfigViewsOnline, EditThroughTheDocumentsLink) {
   EXPECT_EQ(dialogs->runs, 1);
   EXPECT_EQ(controller.Commands().size(), 2u);
   doc.RemoveView(&list);
-  SetProfile(nullptr);
 }
 
 TEST_F(ConfigViews, TreeDragsFolderData) {

@@ -15,6 +15,7 @@
 #include "widgets/context_help.h"
 #include "foundation/profile.h"
 #include "support/modal_dialogs.h"
+#include "support/scoped_profile.h"
 #include "support/scripted_messages.h"
 #include "views/value_edit_checks.h"
 #include "widgets/ip_address_ctrl.h"
@@ -130,8 +131,7 @@ int SlotOf(ConfigDocument& doc, const char* long_name) {
 }
 
 TEST_F(ValueEditDialogs, TextCodesShowAndTakeTheLettersOfTheChosenCodePage) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   const char* const kCode = "112 Flow Rate Descriptor";
   const int slot = SlotOf(doc, kCode);
   ASSERT_GE(slot, 0);
@@ -177,7 +177,6 @@ TEST_F(ValueEditDialogs, TextCodesShowAndTakeTheLettersOfTheChosenCodePage) {
   Press(*d, Qt::Key_Return);
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(d->m_Fields.new_value, "\x7F\x84");
-  SetProfile(nullptr);
 }
 
 TEST_F(ValueEditDialogs, OptionList) {
@@ -277,12 +276,10 @@ TEST_F(ValueEditDialogs, IpAddressTakesAPastedAddress) {
 }
 
 TEST_F(ValueEditDialogs, DeviceFontOnlyForTextCodes) {
-  MemoryProfile profile;
-  SetProfile(&profile);
+  ScopedProfile profile;
   profile.WriteInt("ParamView", "TextCharSet", 2);
   EXPECT_TRUE(ParamEditDeviceFont(FillParamEditFields(doc, *FindRecord(doc, "121 Position ID", 5))).has_value());
   EXPECT_FALSE(ParamEditDeviceFont(FillParamEditFields(doc, *FindRecord(doc, "113 Volume Units", 5))).has_value());
-  SetProfile(nullptr);
 }
 
 TEST(DeviceFontFaces, ByCharacterSet) {

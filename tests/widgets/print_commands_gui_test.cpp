@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -91,7 +92,7 @@ TEST_F(ApplicationPrinting, PageRange) {
 }
 
 // The shared page loop: pages outside the range are skipped and no page is left blank
-// for them; a range past the last page prints nothing and says so.
+// for them; a range past the last page prints nothing, says so and makes no file.
 TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
   struct Case {
     int from, to;  // 0: no range
@@ -120,6 +121,7 @@ TEST_F(ApplicationPrinting, PrintPagesDrawsTheRangeAlone) {
     if (c.drawn.empty()) {
       EXPECT_EQ(messages.texts(),
                 std::vector<std::string>{"Nothing was printed on the pages chosen: this printout has 4 pages."});
+      EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));  // the printer was never opened
       continue;
     }
     EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.drawn.size())) << c.from;
