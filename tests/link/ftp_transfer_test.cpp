@@ -335,7 +335,9 @@ TEST(FtpTransfer, DownloadsStopPastTheLargestImage) {
     r.max_size = 65540;
     TransferOutcome got = RunFtpTransfer(r, rec, cancel);
     EXPECT_EQ(got.failed, size > 65540) << got.text;
-    if (size > 65540) EXPECT_NE(got.text.find("too large"), std::string::npos) << got.text;
+    if (size > 65540) {
+      EXPECT_NE(got.text.find("too large"), std::string::npos) << got.text;
+    }
   }
 }
 
