@@ -21,17 +21,19 @@ struct EventLoopWait::Watch {
   bool waiting = false;
   bool fired = false;
 
-  Watch(int descriptor, short wanted, const std::vector<Watch*>& active)
+  Watch(int descriptor, short wanted)
       : fd(descriptor),
         events(wanted),
         notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
-    // The wait in control reads the descriptor as soon as the loop returns, so its
-    // notifier stays on for the next reply. Otherwise nobody reads it until its wait has
-    // control again (a wait nested in it may run for long), or at all: the loop must not
-    // spin on it meanwhile.
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this, &active] {
-      if (waiting) fired = true;
-      if (!waiting || active.back() != this) notifier.setEnabled(false);
+    // A wait that has control reads the descriptor as soon as the loop returns, so the
+    // notifier fires once for it and stays on for the next reply. Fired a second time
+    // before its wait took the first, it is in a loop that is not its wait's (a dialog, a
+    // message box, a menu, a nested wait), where nobody reads the descriptor: that loop
+    // must not spin on it, so it goes off until its wait runs again. Outside a wait it goes
+    // off at once.
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
+      if (!waiting || fired) notifier.setEnabled(false);
+      fired = waiting;
     });
   }
 };
@@ -65,7 +67,7 @@ EventLoopWait::~EventLoopWait() = default;
 
 std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short events) {
   if (kept_ && kept_->fd == fd && kept_->events == events) return std::move(kept_);
-  return std::make_unique<Watch>(fd, events, active_);
+  return std::make_unique<Watch>(fd, events);
 }
 
 LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,

@@ -7,9 +7,13 @@
 // each. Off the GUI thread, or without an application object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
-// through the wait's own reply (it turns itself off only if it fires outside a wait, or
-// while a wait nested in its own has control), so that a run of replies on one link does
-// not register and unregister it, and wake the loop for that, once a reply.
+// through the wait's own reply, so that a run of replies on one link does not register and
+// unregister it, and wake the loop for that, once a reply. It turns itself off when it
+// fires outside a wait, or fires a second time before its wait has taken the first: then
+// another event loop has control (a dialog, a message box, a menu, a nested wait), nobody
+// reads the descriptor until the wait runs again, and that loop must not spin on it. The
+// wait finds the reply noted when it has control again, and turns the notifier back on
+// for its next wait.
 #pragma once
 
 #include <memory>
