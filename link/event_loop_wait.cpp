@@ -41,7 +41,8 @@ struct EventLoopWait::Watch {
 namespace {
 
 // Whether fd becomes ready for `events` before `until`, watched alone; false at once when
-// that leaves less than a glance.
+// that leaves less than kGlance. poll keeps its time-out to the millisecond (rounded down
+// here), so the glance is over by `until`.
 bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
   const auto left = std::chrono::floor<std::chrono::milliseconds>(until - LinkWait::Clock::now());
   if (left < kGlance) return false;
@@ -75,8 +76,9 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   if (!OnGuiThread()) return plain_.Wait(fd, events, deadline, cancelled);
 
   // Until a frame interval has passed since the loop last ran, the descriptor is watched
-  // alone: input and paint wait no longer than a frame, as under a pump, and a run of
-  // quick replies costs what a blocking client pays instead of a pass of the loop each.
+  // alone, with poll: input and paint wait no longer than a frame, as under a pump, and a
+  // run of quick replies costs what a blocking client pays instead of a pass of the loop
+  // each.
   if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, GlanceAllowedUntil())))
     return Result::kReady;
 

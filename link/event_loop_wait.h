@@ -1,10 +1,13 @@
 // The ports' wait in a program with windows: it runs the thread's event loop until the
 // descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
 // cancelled (asked each time the loop has handled what was pending), so everything
-// queued for the thread is handled within a frame interval while it waits: until one has
-// passed since the loop last ran, a wait watches its descriptor alone (and a receive may
-// block for a glance), so that a run of quick replies does not cost a pass of the loop
-// each. Off the GUI thread, or without an application object, it waits in poll().
+// queued for the thread is handled within a frame interval while it waits. Until one has
+// passed since the loop last ran, a wait first watches its descriptor alone, with poll,
+// whose time-out the kernel keeps (a glance, of kGlance at least), and a socket receive
+// may block for a glance of its own while its real length still fits (timeout_socket.h),
+// so that a run of quick replies does not cost a pass of the loop each, and no glance
+// keeps the loop dark past the frame. Off the GUI thread, or without an application
+// object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
 // through the wait's own reply, so that a run of replies on one link does not register and

@@ -1,10 +1,12 @@
 // A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
-// The socket blocks only in a receive, for a glance at most, while the link wait allows
-// the thread that (GlanceAllowedUntil, link_wait.h); otherwise a call that cannot go on at once waits for it
-// through the link wait, which keeps the user interface alive meanwhile, and tries again.
-// A reply that is already there, or comes within the glance, costs one receive and no
-// wait. A call made from inside the wait while another is waiting on the same socket
-// fails with EINPROGRESS.
+// The socket blocks only in a receive, for a glance at most (its receive time-out, the
+// shortest the kernel keeps), while the link wait allows the thread that long
+// (GlanceAllowedUntil, link_wait.h). The glance is counted at the length the kernel really
+// gives it, not at the time-out asked for: its time-out rounded up to whole ticks and one
+// tick more, or the longest that one has lasted on the socket. Otherwise a call that cannot go on at once waits for it through the link
+// wait, which keeps the user interface alive meanwhile, and tries again. A reply that is
+// already there, or comes within the glance, costs one receive and no wait. A call made
+// from inside the wait while another is waiting on the same socket fails with EINPROGRESS.
 #pragma once
 
 #include <chrono>
@@ -56,6 +58,8 @@ class TimeoutSocket {
   int Refuse();
 
   int fd_ = -1;
+  // How long a receive may block on the connected socket before it times out.
+  std::chrono::microseconds blockingGlance_{0};
   bool busy_ = false;
   int lastError_ = 0;
 };
