@@ -124,7 +124,10 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
 }
 
 LinkWait::Clock::time_point EventLoopWait::GlanceAllowedUntil() const {
-  return OnGuiThread() ? lastPass_ + FramePace::kFrameInterval : Clock::time_point::min();
+  // Glances end a little before the frame is up, so that the pass of the loop that
+  // follows, and what the last one did after it looked, still fit in the frame.
+  constexpr std::chrono::milliseconds kPassAllowance{1};
+  return OnGuiThread() ? lastPass_ + FramePace::kFrameInterval - kPassAllowance : Clock::time_point::min();
 }
 
 void EventLoopWait::Clear() {

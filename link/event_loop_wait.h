@@ -34,7 +34,8 @@ class EventLoopWait : public LinkWait {
 
   Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) override;
   void Release(int fd) override;
-  // On the GUI thread, until a frame interval has passed since a wait last ran the loop.
+  // On the GUI thread, until a frame interval has passed since a wait last ran the loop,
+  // less a millisecond for the pass of the loop that follows.
   Clock::time_point GlanceAllowedUntil() const override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();

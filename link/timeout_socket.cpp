@@ -124,6 +124,10 @@ bool TimeoutSocket::RetryAfter(short events, Clock::time_point deadline, const s
     lastError_ = errno;
     return false;
   }
+  return WaitFor(events, deadline, cancelled);
+}
+
+bool TimeoutSocket::WaitFor(short events, Clock::time_point deadline, const std::function<bool()>& cancelled) {
   const LinkWait::Result waited = GetLinkWait().Wait(fd_, events, deadline, cancelled);
   if (fd_ < 0) {  // closed by what ran during the wait
     lastError_ = EBADF;
@@ -176,7 +180,11 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
     // call, where a try, a wait and a second try cost three. Otherwise the link wait
     // glances with poll, whose time-out is kept exactly.
     const auto now = Clock::now();
-    const bool glance = now + blockingGlance_ <= std::min(deadline, GetLinkWait().GlanceAllowedUntil());
+    const auto allowed = std::min(deadline, GetLinkWait().GlanceAllowedUntil());
+    const bool glance = now + blockingGlance_ <= allowed;
+    // While only the link wait's glance fits, it comes first: a poll and a receive, where
+    // a try before them would make it three.
+    if (!glance && now + kGlance <= allowed && !WaitFor(POLLIN, deadline, cancelled)) return -1;
     ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), glance ? 0 : MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
     const int error = errno;

@@ -55,6 +55,9 @@ class TimeoutSocket {
   // set (ETIMEDOUT, ECANCELED, EBADF when the socket was closed meanwhile, or the error).
   bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline,
                   const std::function<bool()>& cancelled);
+  // Waits through the link wait until the socket is ready, or the deadline passes: false
+  // with lastError_ set when the wait was cancelled or the socket closed meanwhile.
+  bool WaitFor(short events, std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled);
   int Refuse();
 
   int fd_ = -1;
