@@ -50,6 +50,10 @@ bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
   return poll(&p, 1, static_cast<int>(left.count())) > 0;  // errors and hang-ups show on the next call
 }
 
+// How long after a pass of the loop glances may last: a frame, less a little so that the
+// pass that follows, and what the last one did after it looked, still fit in the frame.
+constexpr auto kGlanceBudget = FramePace::kFrameInterval - std::chrono::milliseconds(1);
+
 bool OnGuiThread() {
   QCoreApplication* app = QCoreApplication::instance();
   return app && QThread::currentThread() == app->thread();
@@ -124,10 +128,14 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
 }
 
 LinkWait::Clock::time_point EventLoopWait::GlanceAllowedUntil() const {
-  // Glances end a little before the frame is up, so that the pass of the loop that
-  // follows, and what the last one did after it looked, still fit in the frame.
-  constexpr std::chrono::milliseconds kPassAllowance{1};
-  return OnGuiThread() ? lastPass_ + FramePace::kFrameInterval - kPassAllowance : Clock::time_point::min();
+  return OnGuiThread() ? lastPass_ + kGlanceBudget : Clock::time_point::min();
+}
+
+bool EventLoopWait::PassForGlance(Clock::duration glance) {
+  if (!OnGuiThread() || glance > kGlanceBudget) return false;
+  QCoreApplication::processEvents();
+  lastPass_ = Clock::now();
+  return true;
 }
 
 void EventLoopWait::Clear() {

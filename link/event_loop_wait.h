@@ -37,6 +37,7 @@ class EventLoopWait : public LinkWait {
   // On the GUI thread, until a frame interval has passed since a wait last ran the loop,
   // less a millisecond for the pass of the loop that follows.
   Clock::time_point GlanceAllowedUntil() const override;
+  bool PassForGlance(Clock::duration glance) override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();
 

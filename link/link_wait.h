@@ -29,6 +29,12 @@ class LinkWait {
   // the kernel rounds a socket's up to whole ticks of its clock and ends it on a tick.
   // The plain wait allows none.
   virtual Clock::time_point GlanceAllowedUntil() const { return Clock::time_point::min(); }
+
+  // Runs a pass of the event loop now when a glance of this length would fit in the frame
+  // that the pass starts; true when it ran one. A caller whose glance no longer fits in
+  // what is left of the frame pays for a pass that is due soon anyway, and then glances
+  // in one call. The plain wait runs none.
+  virtual bool PassForGlance(Clock::duration /*glance*/) { return false; }
 };
 
 // The shortest glance with poll that a wait takes. A shorter poll arms a timer of its own

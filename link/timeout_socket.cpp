@@ -177,13 +177,22 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
   while (true) {
     // While the thread may block for as long as a receive that times out really blocks,
     // the receive itself waits that glance for the reply, as a blocking client's does: one
-    // call, where a try, a wait and a second try cost three. Otherwise the link wait
-    // glances with poll, whose time-out is kept exactly.
-    const auto now = Clock::now();
+    // call, where a try, a wait and a second try cost three. A glance that no longer fits
+    // in what is left of the frame, but fits in a new one, gets a new one: the loop's pass
+    // is due soon anyway, and costs less than the polls that would glance until then.
+    auto now = Clock::now();
+    if (now + blockingGlance_ > GetLinkWait().GlanceAllowedUntil() && now + blockingGlance_ <= deadline &&
+        GetLinkWait().PassForGlance(blockingGlance_)) {
+      if (fd_ < 0) {  // closed by what ran during the pass
+        lastError_ = EBADF;
+        return -1;
+      }
+      now = Clock::now();
+    }
     const auto allowed = std::min(deadline, GetLinkWait().GlanceAllowedUntil());
     const bool glance = now + blockingGlance_ <= allowed;
-    // While only the link wait's glance fits, it comes first: a poll and a receive, where
-    // a try before them would make it three.
+    // Otherwise, while the link wait's glance fits (a poll, whose time-out the kernel
+    // keeps), it comes first: a poll and a receive, where a try before them makes three.
     if (!glance && now + kGlance <= allowed && !WaitFor(POLLIN, deadline, cancelled)) return -1;
     ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), glance ? 0 : MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
