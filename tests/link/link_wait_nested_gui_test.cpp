@@ -4,7 +4,6 @@
 // loop, the thread stays nearly idle, and the port's wait reads the reply as soon as it has
 // control again.
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include "link_fixtures.h"
 #include "support/pseudo_terminal.h"
 #include "support/simulated_controller.h"
+#include "support/thread_cpu_time.h"
 #include "widgets/message_box_service.h"
 
 namespace {
@@ -39,12 +39,6 @@ enum class Line { kSerial, kNetwork };
 enum class Arrival { kBefore, kDuring };
 
 constexpr auto kNestedLength = 400ms;
-
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
 
 // Counts the socket notifiers' activations on the GUI thread while it lives.
 class ActivationCounter : public QObject {
