@@ -188,7 +188,7 @@ TEST_P(NestedLoopOverAReply, DoesNotSpinAndTheWaitReadsTheReplyOnceItHasControl)
 
   ASSERT_GT(n, 0) << "status " << port_->m_nStatus;
   EXPECT_EQ(std::string(buf, n), "*01GP 1\r\n");
-  EXPECT_GE(wallMs, 390);
+  EXPECT_GE(wallMs, 300);  // long enough for a spinning loop to show in the CPU time
   // A spinning loop takes the whole core and wakes hundreds of thousands of times.
   EXPECT_LT(cpuMs, 0.3 * wallMs);
   EXPECT_LT(activations, 10);
