@@ -5,9 +5,10 @@
 // passed since the loop last ran, a wait first watches its descriptor alone, with poll,
 // whose time-out the kernel keeps (a glance, of kGlance at least), and a socket receive
 // may block for a glance of its own while its real length still fits (timeout_socket.h),
-// so that a run of quick replies does not cost a pass of the loop each, and no glance
-// keeps the loop dark past the frame. Off the GUI thread, or without an application
-// object, it waits in poll().
+// after a pass of the loop that starts a new frame when that is what it takes
+// (PassForGlance), so that a run of quick replies does not cost a pass of the loop each,
+// and no glance keeps the loop dark past the frame. Off the GUI thread, or without an
+// application object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
 // through the wait's own reply, so that a run of replies on one link does not register and
