@@ -4,10 +4,11 @@
 #pragma once
 
 #include <sched.h>
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "support/thread_cpu_time.h"
 
 // Pins the calling thread, and every thread it starts later, to one CPU: TOLVANE_BENCH_CPU
 // when set, else the CPU it runs on now. Returns that CPU, or -1 when pinning failed.
@@ -23,11 +24,4 @@ inline int PinToOneCpu() {
     return -1;
   }
   return cpu;
-}
-
-// The calling thread's CPU time in milliseconds.
-inline double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }

@@ -2,7 +2,8 @@
 // loopback TCP, as the program runs it: its progress window, and the ports waiting in the
 // event loop; then the same command sequence as bytes through a minimal blocking socket
 // client. Client and server run pinned to one CPU; prints wall and client CPU times with
-// their spread (min / median / max) and their ratios run by run. Set TOLVANE_BENCH_CPU
+// their spread (min / median / max), their ratios run by run, and the client's system calls
+// per command. Set TOLVANE_BENCH_CPU
 // to choose the CPU. It runs on the platform QT_QPA_PLATFORM names (offscreen when
 // unset); bench/read_all_bench.py runs it offscreen and under an X server of its own.
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "bench/blocking_client.h"
 #include "bench/pinning.h"
 #include "bench/spread.h"
+#include "bench/syscall_counter.h"
 #include "config/progress_wnd_sink.h"
 #include "config/tolvane_doc.h"
 #include "config/qt_session_ui.h"
@@ -50,11 +52,28 @@ class BenchUi : public QtSessionUi {
   }
 };
 
-RunTime ReadAllRun(CTolvaneDoc& doc, SimulatedController& sim, std::vector<std::string>* commands) {
+// The calls of the GUI thread per command, min / median / max over the runs.
+void PrintCallsPerCommand(const char* name, const std::vector<double>& calls) {
+  if (calls.empty()) {
+    std::printf("  %-34s system calls per command: not counted (no tracepoint access)\n", name);
+    return;
+  }
+  const Spread s = SpreadOf(calls);
+  std::printf("  %-34s system calls per command %.2f / %.2f / %.2f\n", name, s.min, s.median, s.max);
+}
+
+RunTime ReadAllRun(CTolvaneDoc& doc, SimulatedController& sim, std::vector<std::string>* commands,
+                   std::vector<double>* callsPerCommand = nullptr) {
   sim.ClearCommands();
+  static const SyscallCounter syscalls;  // the GUI thread's
+  const long long callsBefore = syscalls.Count();
   Stopwatch watch;
   doc.OnReadAll();
   const RunTime time = watch.Stop();
+  const long long callsAfter = syscalls.Count();
+  const size_t sent = sim.Commands().size();
+  if (callsPerCommand && callsBefore >= 0 && callsAfter >= 0 && sent > 0)
+    callsPerCommand->push_back(static_cast<double>(callsAfter - callsBefore) / static_cast<double>(sent));
   if (commands) *commands = sim.Commands();
   return time;
 }
@@ -99,13 +118,14 @@ int main(int argc, char** argv) {
   for (const std::string& c : commands) frames.push_back("*01" + c + "\r\n");
 
   Series readAll, blocking, bare;
+  std::vector<double> readAllCalls, bareCalls;
   for (int run = 0; run < kRuns; ++run) {
     // Alternate so that all three see the same machine load.
     const RunTime b = BlockingRun(port, frames);
     ui.window = true;
-    const RunTime r = ReadAllRun(doc, sim, nullptr);
+    const RunTime r = ReadAllRun(doc, sim, nullptr, &readAllCalls);
     ui.window = false;
-    const RunTime n = ReadAllRun(doc, sim, nullptr);
+    const RunTime n = ReadAllRun(doc, sim, nullptr, &bareCalls);
     if (!b.ok()) {
       std::fprintf(stderr, "blocking client failed\n");
       return 1;
@@ -122,6 +142,8 @@ int main(int argc, char** argv) {
   PrintSpread("minimal blocking client:", blocking);
   PrintSpreadRatios("Read All with window", readAll, blocking, kWallTarget, kCpuTarget);
   PrintSpreadRatios("Read All without window", bare, blocking, kWallTarget, kCpuTarget);
+  PrintCallsPerCommand("Read All with progress window:", readAllCalls);
+  PrintCallsPerCommand("Read All without a window:", bareCalls);
   doc.DeleteProtocol();
   sim.Stop();
   SetSessionUi(nullptr);

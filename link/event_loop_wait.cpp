@@ -21,17 +21,19 @@ struct EventLoopWait::Watch {
   bool waiting = false;
   bool fired = false;
 
-  Watch(int descriptor, short wanted, const std::vector<Watch*>& active)
+  Watch(int descriptor, short wanted)
       : fd(descriptor),
         events(wanted),
         notifier(static_cast<qintptr>(descriptor), wanted & POLLOUT ? QSocketNotifier::Write : QSocketNotifier::Read) {
-    // The wait in control reads the descriptor as soon as the loop returns, so its
-    // notifier stays on for the next reply. Otherwise nobody reads it until its wait has
-    // control again (a wait nested in it may run for long), or at all: the loop must not
-    // spin on it meanwhile.
-    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this, &active] {
-      if (waiting) fired = true;
-      if (!waiting || active.back() != this) notifier.setEnabled(false);
+    // A wait that has control reads the descriptor as soon as the loop returns, so the
+    // notifier fires once for it and stays on for the next reply. Fired a second time
+    // before its wait took the first, it is in a loop that is not its wait's (a dialog, a
+    // message box, a menu, a nested wait), where nobody reads the descriptor: that loop
+    // must not spin on it, so it goes off until its wait runs again. Outside a wait it goes
+    // off at once.
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [this] {
+      if (!waiting || fired) notifier.setEnabled(false);
+      fired = waiting;
     });
   }
 };
@@ -39,13 +41,18 @@ struct EventLoopWait::Watch {
 namespace {
 
 // Whether fd becomes ready for `events` before `until`, watched alone; false at once when
-// that leaves less than a glance.
+// that leaves less than kGlance. poll keeps its time-out to the millisecond (rounded down
+// here), so the glance is over by `until`.
 bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
   const auto left = std::chrono::floor<std::chrono::milliseconds>(until - LinkWait::Clock::now());
   if (left < kGlance) return false;
   pollfd p{fd, events, 0};
   return poll(&p, 1, static_cast<int>(left.count())) > 0;  // errors and hang-ups show on the next call
 }
+
+// How long after a pass of the loop glances may last: a frame, less a little so that the
+// pass that follows, and what the last one did after it looked, still fit in the frame.
+constexpr auto kGlanceBudget = FramePace::kFrameInterval - std::chrono::milliseconds(1);
 
 bool OnGuiThread() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -65,7 +72,7 @@ EventLoopWait::~EventLoopWait() = default;
 
 std::unique_ptr<EventLoopWait::Watch> EventLoopWait::MakeWatch(int fd, short events) {
   if (kept_ && kept_->fd == fd && kept_->events == events) return std::move(kept_);
-  return std::make_unique<Watch>(fd, events, active_);
+  return std::make_unique<Watch>(fd, events);
 }
 
 LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point deadline,
@@ -73,8 +80,9 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   if (!OnGuiThread()) return plain_.Wait(fd, events, deadline, cancelled);
 
   // Until a frame interval has passed since the loop last ran, the descriptor is watched
-  // alone: input and paint wait no longer than a frame, as under a pump, and a run of
-  // quick replies costs what a blocking client pays instead of a pass of the loop each.
+  // alone, with poll: input and paint wait no longer than a frame, as under a pump, and a
+  // run of quick replies costs what a blocking client pays instead of a pass of the loop
+  // each.
   if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, GlanceAllowedUntil())))
     return Result::kReady;
 
@@ -120,7 +128,14 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
 }
 
 LinkWait::Clock::time_point EventLoopWait::GlanceAllowedUntil() const {
-  return OnGuiThread() ? lastPass_ + FramePace::kFrameInterval : Clock::time_point::min();
+  return OnGuiThread() ? lastPass_ + kGlanceBudget : Clock::time_point::min();
+}
+
+bool EventLoopWait::PassForGlance(Clock::duration glance) {
+  if (!OnGuiThread() || glance > kGlanceBudget) return false;
+  QCoreApplication::processEvents();
+  lastPass_ = Clock::now();
+  return true;
 }
 
 void EventLoopWait::Clear() {

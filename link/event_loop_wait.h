@@ -1,15 +1,23 @@
 // The ports' wait in a program with windows: it runs the thread's event loop until the
 // descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
 // cancelled (asked each time the loop has handled what was pending), so everything
-// queued for the thread is handled within a frame interval while it waits: until one has
-// passed since the loop last ran, a wait watches its descriptor alone (and a receive may
-// block for a glance), so that a run of quick replies does not cost a pass of the loop
-// each. Off the GUI thread, or without an application object, it waits in poll().
+// queued for the thread is handled within a frame interval while it waits. Until one has
+// passed since the loop last ran, a wait first watches its descriptor alone, with poll,
+// whose time-out the kernel keeps (a glance, of kGlance at least), and a socket receive
+// may block for a glance of its own while its real length still fits (timeout_socket.h),
+// after a pass of the loop that starts a new frame when that is what it takes
+// (PassForGlance), so that a run of quick replies does not cost a pass of the loop each,
+// and no glance keeps the loop dark past the frame. Off the GUI thread, or without an
+// application object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
-// through the wait's own reply (it turns itself off only if it fires outside a wait, or
-// while a wait nested in its own has control), so that a run of replies on one link does
-// not register and unregister it, and wake the loop for that, once a reply.
+// through the wait's own reply, so that a run of replies on one link does not register and
+// unregister it, and wake the loop for that, once a reply. It turns itself off when it
+// fires outside a wait, or fires a second time before its wait has taken the first: then
+// another event loop has control (a dialog, a message box, a menu, a nested wait), nobody
+// reads the descriptor until the wait runs again, and that loop must not spin on it. The
+// wait finds the reply noted when it has control again, and turns the notifier back on
+// for its next wait.
 #pragma once
 
 #include <memory>
@@ -27,8 +35,10 @@ class EventLoopWait : public LinkWait {
 
   Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) override;
   void Release(int fd) override;
-  // On the GUI thread, until a frame interval has passed since a wait last ran the loop.
+  // On the GUI thread, until a frame interval has passed since a wait last ran the loop,
+  // less a millisecond for the pass of the loop that follows.
   Clock::time_point GlanceAllowedUntil() const override;
+  bool PassForGlance(Clock::duration glance) override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();
 

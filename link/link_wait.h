@@ -22,14 +22,23 @@ class LinkWait {
   // The port is about to close fd: the wait lets go of anything it keeps for it.
   virtual void Release(int /*fd*/) {}
 
-  // Until when the thread may block on one descriptor alone, outside Wait, for a glance
-  // (kGlance): a call that waits for its own reply then costs one system call instead of
-  // a try, a wait and a second try. The plain wait allows none.
+  // Until when the thread may block on one descriptor alone, for a glance: Wait's own
+  // (with poll), or a call that waits for its own reply (a socket receive with its
+  // time-out), which then costs one system call instead of a try, a wait and a second
+  // try. A glance must be over by then at its real length: poll keeps its time-out, but
+  // the kernel rounds a socket's up to whole ticks of its clock and ends it on a tick.
+  // The plain wait allows none.
   virtual Clock::time_point GlanceAllowedUntil() const { return Clock::time_point::min(); }
+
+  // Runs a pass of the event loop now when a glance of this length would fit in the frame
+  // that the pass starts; true when it ran one. A caller whose glance no longer fits in
+  // what is left of the frame pays for a pass that is due soon anyway, and then glances
+  // in one call. The plain wait runs none.
+  virtual bool PassForGlance(Clock::duration /*glance*/) { return false; }
 };
 
-// How long a glance at one descriptor lasts. A shorter poll arms a timer of its own in
-// the system, which costs more than the pass of the event loop that it saves.
+// The shortest glance with poll that a wait takes. A shorter poll arms a timer of its own
+// in the system, which costs more than the pass of the event loop that it saves.
 inline constexpr std::chrono::milliseconds kGlance{5};
 
 // A wait in poll(), in slices: after each slice that ends with nothing ready it runs

@@ -19,6 +19,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Sets the shortest receive time-out the kernel keeps on a blocking socket, and returns
+// how long a receive that times out with it may really block, or a negative length when
+// the time-out cannot be set. The kernel keeps the time-out in whole ticks of its clock,
+// rounded up (asked for 1 us, it keeps one tick: 4 ms at 250 Hz, and reads that back),
+// and the timer that ends the wait fires on a tick boundary up to one tick later again.
+std::chrono::microseconds SetShortestGlance(int fd) {
+  const timeval asked{0, 1};
+  timeval kept{};
+  socklen_t size = sizeof kept;
+  if (setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &asked, sizeof asked) != 0 ||
+      getsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &kept, &size) != 0)
+    return std::chrono::microseconds(-1);
+  if (size != sizeof kept) {
+    errno = EINVAL;
+    return std::chrono::microseconds(-1);
+  }
+  const auto tick = std::chrono::seconds(kept.tv_sec) + std::chrono::microseconds(kept.tv_usec);
+  return std::max<std::chrono::microseconds>(tick, std::chrono::microseconds(1)) * 2;
+}
+
 }  // namespace
 
 TimeoutSocket::~TimeoutSocket() { Close(); }
@@ -89,9 +109,9 @@ int TimeoutSocket::Connect(const std::string& host, int port) {
   }
   // Connected, the descriptor blocks for a glance at most, and only in a receive that
   // asks for it: every other call says it must not wait.
-  const timeval glance{0, static_cast<suseconds_t>(std::chrono::microseconds(kGlance).count())};
-  if (fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0 ||
-      setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &glance, sizeof glance) != 0) {
+  blockingGlance_ = fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0 ? SetShortestGlance(fd_)
+                                                                                : std::chrono::microseconds(-1);
+  if (blockingGlance_.count() < 0) {
     lastError_ = errno;
     Close();
   }
@@ -104,6 +124,10 @@ bool TimeoutSocket::RetryAfter(short events, Clock::time_point deadline, const s
     lastError_ = errno;
     return false;
   }
+  return WaitFor(events, deadline, cancelled);
+}
+
+bool TimeoutSocket::WaitFor(short events, Clock::time_point deadline, const std::function<bool()>& cancelled) {
   const LinkWait::Result waited = GetLinkWait().Wait(fd_, events, deadline, cancelled);
   if (fd_ < 0) {  // closed by what ran during the wait
     lastError_ = EBADF;
@@ -151,12 +175,34 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
   auto deadline = Clock::now() + m_nReceiveTimeout;
   if (replyDeadline && *replyDeadline < deadline) deadline = *replyDeadline;
   while (true) {
-    // While the thread may block, the receive itself waits a glance for the reply, as a
-    // blocking client's does: one call, where a try, a wait and a second try cost three.
-    const auto now = Clock::now();
-    const bool glance = now + kGlance <= std::min(deadline, GetLinkWait().GlanceAllowedUntil());
+    // While the thread may block for as long as a receive that times out really blocks,
+    // the receive itself waits that glance for the reply, as a blocking client's does: one
+    // call, where a try, a wait and a second try cost three. A glance that no longer fits
+    // in what is left of the frame, but fits in a new one, gets a new one: the loop's pass
+    // is due soon anyway, and costs less than the polls that would glance until then.
+    auto now = Clock::now();
+    if (now + blockingGlance_ > GetLinkWait().GlanceAllowedUntil() && now + blockingGlance_ <= deadline &&
+        GetLinkWait().PassForGlance(blockingGlance_)) {
+      if (fd_ < 0) {  // closed by what ran during the pass
+        lastError_ = EBADF;
+        return -1;
+      }
+      now = Clock::now();
+    }
+    const auto allowed = std::min(deadline, GetLinkWait().GlanceAllowedUntil());
+    const bool glance = now + blockingGlance_ <= allowed;
+    // Otherwise, while the link wait's glance fits (a poll, whose time-out the kernel
+    // keeps), it comes first: a poll and a receive, where a try before them makes three.
+    if (!glance && now + kGlance <= allowed && !WaitFor(POLLIN, deadline, cancelled)) return -1;
     ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), glance ? 0 : MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
+    const int error = errno;
+    // A glance that ran out shows how long one really lasts (the timer that ends it may
+    // fire ticks late, and a busy machine adds its own delay): later glances are budgeted
+    // by the longest seen, and stop for good once that no longer fits in a frame.
+    if (glance && (error == EAGAIN || error == EWOULDBLOCK))
+      blockingGlance_ = std::max(blockingGlance_, std::chrono::ceil<std::chrono::microseconds>(Clock::now() - now));
+    errno = error;
     // Past the deadline only what has already arrived is taken.
     if (Clock::now() >= deadline && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       lastError_ = ETIMEDOUT;

@@ -1,10 +1,15 @@
 // A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
-// The socket blocks only in a receive, for a glance at most, while the link wait allows
-// the thread that (GlanceAllowedUntil, link_wait.h); otherwise a call that cannot go on at once waits for it
-// through the link wait, which keeps the user interface alive meanwhile, and tries again.
-// A reply that is already there, or comes within the glance, costs one receive and no
-// wait. A call made from inside the wait while another is waiting on the same socket
-// fails with EINPROGRESS.
+// The socket blocks only in a receive, for a glance at most: its receive time-out, the
+// shortest the kernel keeps, while the link wait allows the thread to block that long
+// (GlanceAllowedUntil, link_wait.h). The glance is counted at the length the kernel really
+// gives it, not at the time-out asked for: the time-out rounded up to whole ticks and one
+// tick more, or the longest one has lasted on the socket. A glance that no longer fits in
+// what is left of the frame gets a new frame from a pass of the loop while it fits in one
+// (PassForGlance), and is left to the link wait's poll otherwise. A call that cannot go on
+// at once waits through the link wait, which keeps the user interface alive meanwhile,
+// and tries again. A reply that is already there, or comes within the glance, costs one
+// receive and no wait. A call made from inside the wait while another is waiting on the
+// same socket fails with EINPROGRESS.
 #pragma once
 
 #include <chrono>
@@ -53,9 +58,14 @@ class TimeoutSocket {
   // set (ETIMEDOUT, ECANCELED, EBADF when the socket was closed meanwhile, or the error).
   bool RetryAfter(short events, std::chrono::steady_clock::time_point deadline,
                   const std::function<bool()>& cancelled);
+  // Waits through the link wait until the socket is ready, or the deadline passes: false
+  // with lastError_ set when the wait was cancelled or the socket closed meanwhile.
+  bool WaitFor(short events, std::chrono::steady_clock::time_point deadline, const std::function<bool()>& cancelled);
   int Refuse();
 
   int fd_ = -1;
+  // How long a receive may block on the connected socket before it times out.
+  std::chrono::microseconds blockingGlance_{0};
   bool busy_ = false;
   int lastError_ = 0;
 };
