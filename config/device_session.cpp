@@ -40,7 +40,7 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
 
 DeviceSession::DeviceSession() = default;
 
-DeviceSession::~DeviceSession() = default;
+DeviceSession::~DeviceSession() { finished_->alive = false; }
 
 void DeviceSession::OpenCommLink() {
   WaitCursor wait;

@@ -41,22 +41,6 @@ LineHold::~LineHold() {
   if (line->second.empty()) Holds().erase(line);
 }
 
-LineHoldsReleased::LineHoldsReleased(const void* owner) : owner_(owner) {
-  std::lock_guard<std::mutex> lock(g_holdsMutex);
-  for (auto line = Holds().begin(); line != Holds().end();) {
-    if (auto held = line->second.find(owner_); held != line->second.end()) {
-      released_.emplace_back(line->first, held->second);
-      line->second.erase(held);
-    }
-    line = line->second.empty() ? Holds().erase(line) : std::next(line);
-  }
-}
-
-LineHoldsReleased::~LineHoldsReleased() {
-  std::lock_guard<std::mutex> lock(g_holdsMutex);
-  for (const auto& [key, count] : released_) Holds()[key][owner_] += count;
-}
-
 bool LineHeldByOther(const std::string& key, const void* owner) {
   if (key.empty()) return false;
   std::lock_guard<std::mutex> lock(g_holdsMutex);

@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <string>
-#include <utility>
-#include <vector>
 
 inline constexpr char kLineBusyMessage[] = "Corrant.net is busy with another command";
 
@@ -34,22 +32,6 @@ class LineHold {
  private:
   std::string key_;
   const void* owner_;
-};
-
-// Lets go of every hold of `owner` for the life of the object and takes them back at its
-// end: a command whose exchanges are over frees its lines while its window stays open.
-// Whatever runs meanwhile from the event loop has ended by then, so no one else holds
-// them.
-class LineHoldsReleased {
- public:
-  explicit LineHoldsReleased(const void* owner);
-  ~LineHoldsReleased();
-  LineHoldsReleased(const LineHoldsReleased&) = delete;
-  LineHoldsReleased& operator=(const LineHoldsReleased&) = delete;
-
- private:
-  const void* owner_;
-  std::vector<std::pair<std::string, int>> released_;  // line and count
 };
 
 // Whether an owner other than `owner` holds the line.

@@ -195,7 +195,7 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
                           : c.into == Into::OuterFrame  ? static_cast<QWidget*>(outerFrame)
                                                         : static_cast<QWidget*>(innerFrame);
         QTest::keyClick(target, Qt::Key_Escape);
-        typedWindowHidden = c.into == Into::OuterWindow && c.outerFinished && !outerWnd->isVisible();
+        typedWindowHidden = c.into == Into::OuterWindow && c.outerFinished && (!outerWnd || !outerWnd->isVisible());
       }
       // The user closes a finished window once the test has no more use for it.
       if (Complete(innerWnd)) innerWnd->CancelButton()->click();
@@ -204,6 +204,8 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
     user.start(5);
     outerFrame->UpdateCommands();
     outerFrame->Action(device_cmd::kReadAll)->trigger();
+    // A finished command has returned, its window left open until the user closes it.
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !outerWnd && !innerWnd; }, 20s));
     user.stop();
 
     ASSERT_TRUE(typed);
@@ -334,6 +336,7 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
     user.start(5);
     if (c.terminalFirst) typeLine();
     else readAll();
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd && !terminal->InStep(); }, 20s));
     user.stop();
 
     ASSERT_TRUE(typed);

@@ -209,6 +209,8 @@ TEST_F(AppSharedLine, AFinishedReadAllFreesTheLineWhileItsWindowWaitsToBeClosed)
   user.start(5);
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kReadAll)->trigger();
+  // The Read All has returned; its window stays until the user closes it.
+  EXPECT_TRUE(ProcessUntil([&] { return retried && !OpenProgress(); }, 10s));
   user.stop();
 
   ASSERT_TRUE(asked);
