@@ -395,10 +395,13 @@ class FinishedWindow : public EscapePerCommand {
   // The frames a Dump All of the inner document sends when nothing else runs.
   Commands DumpAlone() {
     innerCtl.ClearCommands();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [] {
+      if (CProgressWnd* w = OpenProgress(); Complete(w)) w->CancelButton()->click();
+    });
+    user.start(5);
     innerFrame->UpdateCommands();
     innerFrame->Action(device_cmd::kDumpAll)->trigger();
-    EXPECT_TRUE(ProcessUntil([&] { return OpenProgress() != nullptr; }, 5s));
-    if (CProgressWnd* w = OpenProgress()) w->CancelButton()->click();
     EXPECT_TRUE(ProcessUntil([&] { return !OpenProgress() && !inner->IsBusy(); }, 5s));
     const Commands sent = innerCtl.Commands();
     innerCtl.ClearCommands();
