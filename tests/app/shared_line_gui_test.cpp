@@ -6,6 +6,10 @@
 // program mode keeps its window, and its program mode, until its "LO" has gone out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -59,6 +63,20 @@ class AppSharedLine : public AppFixture {
     SimulatedController::Fault late = SimulatedController::LateReply(500ms);
     late.match = "PV SY 111";
     controller.AddFault(late);
+  }
+
+  // Runs `act` once, from the event loop, as soon as the controller has recorded
+  // `command`: the exchange it begins is then under way. Stops with the returned timer.
+  std::unique_ptr<QTimer> OnceSent(const std::string& command, std::function<void()> act) {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [this, t = timer.get(), command, act = std::move(act)] {
+      const Commands sent = controller.Commands();
+      if (std::find(sent.begin(), sent.end(), command) == sent.end()) return;
+      t->stop();
+      act();
+    });
+    timer->start(5);
+    return timer;
   }
 
   // The configuration document other than `first`; null when there is none yet.
@@ -251,9 +269,15 @@ TEST_F(AppSharedLine, ASaveInProgramModeKeepsItsWindowUntilItsLogoutHasGoneOut) 
     QPointer<CDocFrame> secondFrame(FrameOf(second));
     ASSERT_FALSE(secondFrame.isNull());
     NextProbeAnswersLate();
-    QTimer::singleShot(100ms, [&] { TypeShortcut(secondFrame, Qt::Key_S); });  // File > Save
+    // File > Save, once the first's probe is out and its reply awaited.
+    bool saved = false;
+    const auto save = OnceSent("PV SY 111", [&] {
+      TypeShortcut(secondFrame, Qt::Key_S);
+      saved = true;
+    });
     firstFrame->UpdateCommands();
     firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+    ASSERT_TRUE(saved);
     // The first's command has just ended; the second's "LO" is still to go.
     const Commands checkAlone{"PV SY 111", "GP", "PC SY 111 1"};
     EXPECT_EQ(controller.Commands(), checkAlone);
@@ -299,9 +323,15 @@ TEST_F(AppSharedLine, GoOfflineWaitsForASavesLogout) {
   CDocFrame* secondFrame = FrameOf(second);
   ASSERT_NE(secondFrame, nullptr);
   NextProbeAnswersLate();
-  QTimer::singleShot(100ms, [&] { TypeShortcut(secondFrame, Qt::Key_S); });  // File > Save
+  // File > Save, once the first's probe is out and its reply awaited.
+  bool saved = false;
+  const auto save = OnceSent("PV SY 111", [&] {
+    TypeShortcut(secondFrame, Qt::Key_S);
+    saved = true;
+  });
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+  ASSERT_TRUE(saved);
   const Commands checkAlone{"PV SY 111", "GP", "PC SY 111 1"};
   ASSERT_EQ(controller.Commands(), checkAlone);  // the "LO" still waits
 
