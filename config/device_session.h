@@ -88,6 +88,9 @@ class DeviceSession : public ConfigDocument {
   std::string LineKey() const;
   // Whether another document's command holds this document's line.
   bool LineBusyElsewhere() const;
+  // The refusal of a command that would use the line while another document's command
+  // has it: it names that document.
+  std::string LineBusyText() const;
   // Whether a command of this document, or of another on its line, is under way.
   bool LinkBusy() const { return IsDeviceBusy() || LineBusyElsewhere(); }
   // The port's line for the status bar; empty without a link.

@@ -41,12 +41,18 @@ LineHold::~LineHold() {
   if (line->second.empty()) Holds().erase(line);
 }
 
-bool LineHeldByOther(const std::string& key, const void* owner) {
-  if (key.empty()) return false;
+bool LineHeldByOther(const std::string& key, const void* owner) { return OtherLineHolder(key, owner) != nullptr; }
+
+const void* OtherLineHolder(const std::string& key, const void* owner) {
+  if (key.empty()) return nullptr;
   std::lock_guard<std::mutex> lock(g_holdsMutex);
   auto line = Holds().find(key);
-  if (line == Holds().end()) return false;
+  if (line == Holds().end()) return nullptr;
   for (const auto& [holder, count] : line->second)
-    if (holder != owner && count > 0) return true;
-  return false;
+    if (holder != owner && count > 0) return holder;
+  return nullptr;
+}
+
+std::string LineBusyText(const std::string& holder) {
+  return holder.empty() ? std::string(kLineBusyMessage) : std::string(kLineBusyMessage) + " of " + holder;
 }

@@ -36,3 +36,9 @@ class LineHold {
 
 // Whether an owner other than `owner` holds the line.
 bool LineHeldByOther(const std::string& key, const void* owner);
+// An owner other than `owner` that holds the line; null when none does.
+const void* OtherLineHolder(const std::string& key, const void* owner);
+
+// The refusal of a command while the document titled `holder` has the line; the bare
+// kLineBusyMessage when that document is not known.
+std::string LineBusyText(const std::string& holder);

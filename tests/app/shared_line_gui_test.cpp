@@ -39,6 +39,9 @@ namespace {
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
 
+// The refusal of a command while the first document's command has the line.
+constexpr char kBusyWithFirst[] = "Corrant.net is busy with another command of Corrant.net Config1";
+
 class AppSharedLine : public AppFixture {
  protected:
   AppSharedLine() {
@@ -135,13 +138,13 @@ TEST_F(AppSharedLine, ANewDocumentOnTheLineChecksItOnceTheCommandHasEnded) {
   EXPECT_EQ(secondStatus, QString::fromLatin1(kLineBusyMessage));
   EXPECT_EQ(secondState, -1);
   EXPECT_EQ(sentMeanwhile, 1u);  // the first document's probe, still unanswered
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(messages.texts(), Commands{kBusyWithFirst});
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));
 
   ASSERT_TRUE(ProcessUntil([&] { return second->ConnectionState >= 0; }, 5s));
   EXPECT_EQ(second->ConnectionState, 4);
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1", "PV SY 111", "GP", "PC SY 111 1"}));
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(messages.texts(), Commands{kBusyWithFirst});
 }
 
 // A line typed into the terminal of a second document on the line while the first's
@@ -173,7 +176,7 @@ TEST_F(AppSharedLine, ATerminalLineOfAnotherDocumentSaysTheLineIsBusy) {
   });
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(messages.texts(), Commands{kBusyWithFirst});
   EXPECT_EQ(left, QStringLiteral("ES"));
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));  // the first's check alone
 }
