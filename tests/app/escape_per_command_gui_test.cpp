@@ -568,6 +568,40 @@ TEST_F(FinishedWindow, ClosingAnEndedCommandsWindowFreesItsDocumentAtOnce) {
   EXPECT_FALSE(inner->IsBusy());
 }
 
+// A Read All that has ended returns with its window open: until it is closed, Exit and
+// File > Close are refused with a word on that window, the document stays, and its
+// commands are grey; once it is closed they are enabled again.
+TEST_F(FinishedWindow, ExitAndCloseWaitForAnEndedCommandsWindow) {
+  // A Read All that waited for its window to be closed is closed by the user, late.
+  QTimer late;
+  late.setSingleShot(true);
+  QObject::connect(&late, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the Read All waited for its window to be closed";
+    if (CProgressWnd* w = OpenProgress()) w->CancelButton()->click();
+  });
+  late.start(5s);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  late.stop();
+  CProgressWnd* wnd = OpenProgress();
+  ASSERT_TRUE(Complete(wnd));
+  EXPECT_TRUE(outer->IsBusy());
+  EXPECT_FALSE(outerFrame->Action(device_cmd::kReadAll)->isEnabled());
+  TryFileClose(outerFrame);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(cmd::kAppExit)->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(app->m_pConfigTemplate->Documents().size(), 2u);
+  EXPECT_EQ(messages.texts(), Commands(2, FinishedWindowCloseText(outer->GetTitle())));
+  ASSERT_TRUE(Complete(OpenProgress()));
+
+  QTest::keyClick(wnd, Qt::Key_Escape);  // typed into the window: it closes
+  EXPECT_TRUE(ProcessUntil([&] { return !OpenProgress() && !outer->IsBusy(); }, 5s));
+  EXPECT_TRUE(outerFrame->Action(device_cmd::kReadAll)->isEnabled());
+  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+}
+
 // The progress window of a walk belongs to its frame: the window system keeps it above
 // that frame, also while it does not pump modally.
 TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
