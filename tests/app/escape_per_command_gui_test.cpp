@@ -2,7 +2,9 @@
 // started from the first's wait, or while the first's "Transfer Complete!" window waits
 // to be closed. Each Escape stops one command: the one whose progress window it was
 // typed into (a finished window only closes), else the innermost running one; the
-// command paused under it goes on when the inner one ends, and completes.
+// command paused under it goes on when the inner one ends, and completes. A command that
+// has ended returns at once and leaves its window open: it holds up no command beneath
+// it, and its document stays busy until that window is closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
