@@ -34,11 +34,16 @@ constexpr int kRuns = 41;
 constexpr double kWallTarget = 1.15;
 constexpr double kCpuTarget = 1.3;
 
-// The program's progress window, without the wait for the user's Close at the end.
+// The program's progress window, closed at the end without waiting for the user's Close.
 class BenchProgress : public ProgressWndSink {
  public:
   BenchProgress(const std::string& title, const std::string& text) : ProgressWndSink(nullptr, title, text) {}
-  void WaitForClose() override { Flush(); }
+
+ protected:
+  void ShowFinished(std::function<void()> closed) override {
+    Flush();
+    closed();
+  }
 };
 
 

@@ -1,7 +1,9 @@
 #include "config/device_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "foundation/message_service.h"
 #include "foundation/profile.h"
@@ -28,6 +30,12 @@ constexpr std::size_t kRevisionReplyBuffer = 60;
 constexpr std::size_t kLogoutReplyBuffer = 32;
 constexpr char kReady[] = "Ready";
 
+// The sessions that exist, so that the holder of a line can be named.
+std::vector<const DeviceSession*>& LiveSessions() {
+  static std::vector<const DeviceSession*> sessions;
+  return sessions;
+}
+
 }  // namespace
 
 int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t bufferSize) {
@@ -38,9 +46,13 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
   return status;
 }
 
-DeviceSession::DeviceSession() = default;
+DeviceSession::DeviceSession() { LiveSessions().push_back(this); }
 
-DeviceSession::~DeviceSession() = default;
+DeviceSession::~DeviceSession() {
+  finished_->alive = false;
+  auto& live = LiveSessions();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
 
 void DeviceSession::OpenCommLink() {
   WaitCursor wait;
@@ -223,7 +235,7 @@ bool DeviceSession::RunDeviceCommand(int id) {
   // A command started from inside another one's event pump is refused.
   if (!DeviceCommandAllowed(id)) return true;
   if (DeviceCommandUsesLine(id) && LineBusyElsewhere()) {
-    ShowMessage(kLineBusyMessage);
+    ShowMessage(LineBusyText());
     return true;
   }
   {
@@ -261,6 +273,14 @@ std::string DeviceSession::LineKey() const {
 }
 
 bool DeviceSession::LineBusyElsewhere() const { return LineHeldByOther(LineKey(), this); }
+
+std::string DeviceSession::LineBusyText() const {
+  // Every hold of a line is a session's (DeviceBusyScope); one not alive is not named.
+  const void* holder = OtherLineHolder(LineKey(), this);
+  const auto& live = LiveSessions();
+  auto it = std::find(live.begin(), live.end(), holder);
+  return ::LineBusyText(it == live.end() ? std::string() : (*it)->SessionTitle());
+}
 
 std::string DeviceSession::LinkDescription() const {
   if (!m_pProtocol || !m_pProtocol->Stream()) return {};

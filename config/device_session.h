@@ -4,7 +4,8 @@
 // program codes (program_code_transfer.cpp) and copying the controller's logs into text
 // files (log_transfer.cpp). Everything runs on the user interface thread; while a device
 // command runs, its progress window pumps events, so the document refuses a second device
-// command and refuses to close until it ends.
+// command and refuses to close until it ends, and until the window of a finished
+// transfer is closed.
 #pragma once
 
 #include <cstdint>
@@ -77,11 +78,19 @@ class DeviceSession : public ConfigDocument {
   bool RunDeviceCommand(int id);
   bool DeviceCommandAllowed(int id) const;
 
-  bool IsDeviceBusy() const { return busy_ > 0; }
+  // A device command runs, or the window of one that has ended is still open.
+  bool IsDeviceBusy() const { return DeviceCommandRunning() || FinishedWindowOpen(); }
+  bool DeviceCommandRunning() const { return busy_ > 0; }
+  // Whether the window of a finished command is still open: the command has returned and
+  // its line is free, but the document stays busy until the window is closed.
+  bool FinishedWindowOpen() const { return finished_->windows > 0; }
   // The line the link runs on (line_hold.h): the open port's, else the settings'.
   std::string LineKey() const;
   // Whether another document's command holds this document's line.
   bool LineBusyElsewhere() const;
+  // The refusal of a command that would use the line while another document's command
+  // has it: it names that document.
+  std::string LineBusyText() const;
   // Whether a command of this document, or of another on its line, is under way.
   bool LinkBusy() const { return IsDeviceBusy() || LineBusyElsewhere(); }
   // The port's line for the status bar; empty without a link.
@@ -113,7 +122,16 @@ class DeviceSession : public ConfigDocument {
   EntryEnd RequestEntry(const std::string& command, std::string& reply);
   EntryEnd ReadTransaction(std::uint32_t sequence, std::string& lines, ProgressSink& progress);
 
+  // Outlives the session, so that a window left open can tell it has gone.
+  struct Finished {
+    int windows = 0;
+    bool alive = true;
+  };
+  // Holds the session busy, without its line, for the life of a finished command's window.
+  class FinishedWindowHold;
+
   int busy_ = 0;
+  std::shared_ptr<Finished> finished_ = std::make_shared<Finished>();
   friend class DeviceBusyScope;
 };
 

@@ -1,6 +1,7 @@
 // Read Selected Folder, Read All, Dump Selected Folder and Dump All: one loop over the
 // document's value records in chain order, one command (and a security level) a record,
 // with a progress window that offers Cancel and a message box at each failed step.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,22 @@ struct DeviceSession::Span {
   DBParam* first = nullptr;
   DBParam* end = nullptr;  // not covered; null for the end of the chain
   int count = 0;           // the progress range
+};
+
+class DeviceSession::FinishedWindowHold {
+ public:
+  explicit FinishedWindowHold(DeviceSession& s) : session_(&s), finished_(s.finished_) { ++finished_->windows; }
+  ~FinishedWindowHold() {
+    --finished_->windows;
+    // The document's commands show enabled again.
+    if (finished_->alive && !session_->IsDeviceBusy()) GetSessionUi().RefreshCommands(*session_);
+  }
+  FinishedWindowHold(const FinishedWindowHold&) = delete;
+  FinishedWindowHold& operator=(const FinishedWindowHold&) = delete;
+
+ private:
+  DeviceSession* session_;
+  std::shared_ptr<Finished> finished_;
 };
 
 namespace {
@@ -109,10 +126,10 @@ void DeviceSession::RunTransfer(Transfer kind) {
     else SendLoCommand();
     progress->SetText("Transfer Complete!");
   }
-  // The exchanges are over: other documents may use the line while the window waits to
-  // be closed, though this document stays busy until then.
-  LineHoldsReleased lineFree(this);
-  progress->WaitForClose();
+  // The exchanges are over: the command returns, so that it holds up no command beneath
+  // it, and its line is free. Its window stays until the user closes it, and the document
+  // stays busy until then.
+  ProgressSink::LeaveOpen(std::move(progress), [hold = std::make_shared<FinishedWindowHold>(*this)] {});
 }
 
 DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& span, ProgressSink& progress) {

@@ -41,12 +41,12 @@ void ProgressWndSink::Pump(bool modal) {
   wnd_.PeekAndPump(true, modal);
 }
 
-void ProgressWndSink::WaitForClose() {
+void ProgressWndSink::ShowFinished(std::function<void()> closed) {
   Flush();
   QPushButton* close = wnd_.CancelButton();
   close->setText(QStringLiteral("&Close"));
   close->setAutoDefault(true);
   close->setDefault(true);
   QApplication::beep();
-  wnd_.WaitUntilCancelled();  // Close or Esc ends the wait
+  wnd_.LeaveOpen(std::move(closed));  // Close or Esc closes it
 }

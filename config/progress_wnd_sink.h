@@ -20,11 +20,11 @@ class ProgressWndSink : public ProgressSink {
   void SetText(const std::string& text) override;
   void Pump(bool modal) override;
   bool Cancelled() const override { return wnd_.Cancelled; }
-  void WaitForClose() override;
 
   CProgressWnd& Window() { return wnd_; }
 
  protected:
+  void ShowFinished(std::function<void()> closed) override;
   // Draws the position the steps have reached.
   void Flush();
 

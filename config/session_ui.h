@@ -26,9 +26,17 @@ class ProgressSink {
   // swallowed.
   virtual void Pump(bool modal) = 0;
   virtual bool Cancelled() const = 0;
-  // The end of a complete transfer: Cancel becomes the default "&Close" button, a beep,
-  // and events are dispatched until the user closes the window.
-  virtual void WaitForClose() = 0;
+
+  // The end of a complete transfer: Cancel becomes the default "&Close" button and a beep
+  // sounds. The command returns, and its window outlives it: it stays shown until the
+  // user closes it (Close, an Escape typed into it, its close box), then it goes and
+  // `closed` runs. A window that shows nothing goes at once.
+  static void LeaveOpen(std::unique_ptr<ProgressSink> progress, std::function<void()> closed);
+
+ protected:
+  // Shows the end as above and calls `closed` once the user has closed the window, from
+  // the event loop (at once when nothing shows). `closed` destroys the sink.
+  virtual void ShowFinished(std::function<void()> closed) = 0;
 };
 
 // A progress window that shows nothing and never cancels.

@@ -23,6 +23,12 @@ std::string LogoutPendingOfflineText(const std::string& title) {
   return LogoutPendingText(title, "go offline", "Choose Go Offline again");
 }
 
+std::string FinishedWindowCloseText(const std::string& title) {
+  const std::string name = title.empty() ? std::string("This document") : title;
+  return name + " cannot be closed while the window of its finished command is open.\n"
+                "Close that window first; then close again.";
+}
+
 CTolvaneDoc::CTolvaneDoc() {
   m_nCommPort = 1;
   m_dwAddress = 1;
@@ -112,11 +118,11 @@ bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
 }
 
 void CTolvaneDoc::RefuseCloseWhileBusy() const {
-  // Only the wait for the line is left: stopping a command of this document is no help.
-  if (logoutPosted_ && !Document::IsBusy() && !IsDeviceBusy())
-    ShowMessage(LogoutPendingCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
-  else
-    Document::RefuseCloseWhileBusy();
+  if (Document::IsBusy() || DeviceCommandRunning()) Document::RefuseCloseWhileBusy();
+  // No command runs: stopping one is no help.
+  else if (FinishedWindowOpen()) ShowMessage(FinishedWindowCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
+  else if (logoutPosted_) ShowMessage(LogoutPendingCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
+  else Document::RefuseCloseWhileBusy();
 }
 
 bool CTolvaneDoc::SaveModified() {

@@ -17,6 +17,8 @@ inline constexpr char kBusySaveRefused[] =
 // The refusals of a close, and of Go Offline, while a save's "LO" waits for the line.
 std::string LogoutPendingCloseText(const std::string& title);
 std::string LogoutPendingOfflineText(const std::string& title);
+// The refusal of a close while the window of the document's finished command is open.
+std::string FinishedWindowCloseText(const std::string& title);
 
 class CTolvaneDoc : public Document, public DeviceSession {
  public:
@@ -38,9 +40,10 @@ class CTolvaneDoc : public Document, public DeviceSession {
   bool SendLoCommand() override;
   // A document refuses to close while a device command runs: every close asks here.
   bool SaveModified() override;
-  // A device command (a check, a transfer, a terminal line) holds it busy too, and so
-  // does a save's "LO" that waits for the line: closed meanwhile, the document would take
-  // it along and leave the controller in program mode.
+  // A device command (a check, a transfer, a terminal line) holds it busy too, and so do
+  // the window of a finished transfer, until it is closed, and a save's "LO" that waits
+  // for the line: closed meanwhile, the document would take it along and leave the
+  // controller in program mode.
   bool IsBusy() const override { return Document::IsBusy() || IsDeviceBusy() || logoutPosted_; }
   void RefuseCloseWhileBusy() const override;
 

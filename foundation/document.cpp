@@ -7,6 +7,9 @@
 
 namespace {
 SavePathChooser g_save_path_chooser;
+// The commands the user started that are running, outermost first.
+std::vector<const DocumentCommand*> g_running;
+std::string NameOf(const std::string& title) { return title.empty() ? std::string("This document") : title; }
 std::function<void(Document&)> g_changed_hook;
 std::function<void(Document&)> g_saved_hook;
 }  // namespace
@@ -25,12 +28,33 @@ Document::~Document() {
 }
 
 std::string BusyCloseText(const std::string& title) {
-  const std::string name = title.empty() ? std::string("This document") : title;
-  return name + " cannot be closed while a command is running.\n"
-                "Press Escape or Cancel to stop the command, or wait until it ends; then close again.";
+  return NameOf(title) + " cannot be closed while a command is running.\n"
+                         "Press Escape or Cancel to stop the command, or wait until it ends; then close again.";
 }
 
-void Document::RefuseCloseWhileBusy() const { ShowMessage(BusyCloseText(title_), MsgButtons::Ok, MsgIcon::Warning); }
+std::string PausedCloseText(const std::string& title, const std::string& other) {
+  return NameOf(title) + " cannot be closed while its command waits for a command of " +
+         (other.empty() ? std::string("another document") : other) +
+         " to end.\nClose it again once both commands have ended.";
+}
+
+const Document* Document::PausedUnder() const {
+  const Document* innermost = nullptr;
+  bool mine = false;
+  for (const DocumentCommand* c : g_running) {
+    const Document* d = c->Get();
+    if (!d) continue;
+    innermost = d;
+    mine = mine || d == this;
+  }
+  return mine && innermost != this ? innermost : nullptr;
+}
+
+void Document::RefuseCloseWhileBusy() const {
+  const Document* inner = PausedUnder();
+  ShowMessage(inner ? PausedCloseText(title_, inner->GetTitle()) : BusyCloseText(title_), MsgButtons::Ok,
+              MsgIcon::Warning);
+}
 
 bool Document::CanCloseFrame() {
   if (IsBusy()) {
@@ -40,12 +64,16 @@ bool Document::CanCloseFrame() {
   return SaveModified();
 }
 
-DocumentCommand::DocumentCommand(Document* doc) : doc_(doc), watch_(doc) {
-  if (watch_.life_) ++watch_.life_->commands;
+DocumentCommand::DocumentCommand(Document* doc, bool starts) : doc_(doc), watch_(doc) {
+  if (!watch_.life_) return;
+  ++watch_.life_->commands;
+  if (starts) g_running.push_back(this);
 }
 
 DocumentCommand::~DocumentCommand() {
-  if (watch_.life_) --watch_.life_->commands;
+  if (!watch_.life_) return;
+  --watch_.life_->commands;
+  g_running.erase(std::remove(g_running.begin(), g_running.end(), this), g_running.end());
 }
 
 void Document::SetPathName(const std::string& path) {

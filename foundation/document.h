@@ -82,8 +82,12 @@ class Document {
   // A command of the document is running (it holds a DocumentCommand): the document
   // must not close under it.
   virtual bool IsBusy() const { return life_->commands > 0; }
-  // Says that the document cannot close while its command runs, and how to stop it.
+  // Says that the document cannot close while its command runs, and how to stop it; or,
+  // when its command is paused under another document's, whose command it waits for.
   virtual void RefuseCloseWhileBusy() const;
+  // The document of the innermost running command when that is another document's and
+  // this document's command is paused under it; null otherwise.
+  const Document* PausedUnder() const;
   // Saves under the current path, asking for one when there is none.
   bool DoFileSave();
   bool DoSave(const std::string& path);
@@ -110,6 +114,9 @@ class Document {
 
 // The refusal of a close while a command runs.
 std::string BusyCloseText(const std::string& title);
+// The refusal of a close while the document's command is paused under a command of the
+// document titled `other`: no key of this document stops that one.
+std::string PausedCloseText(const std::string& title, const std::string& other);
 
 // Tells a later call (a retry posted to the event loop, the end of a wait) whether the
 // document it was made for still exists.
@@ -127,10 +134,12 @@ class DocumentWatch {
 // Holds a document busy for a command's whole run: every wait (on the link, a transfer,
 // a dialog) runs the event loop, where the user may try to close the window or the
 // program. After each wait the command asks Alive() and stops quietly when the document
-// is gone. A null document holds nothing and is never alive.
+// is gone. A null document holds nothing and is never alive. A command the user starts
+// (`starts`, one per menu command) from another's wait ends before it: the last one alive
+// is the innermost, and those under it are paused.
 class DocumentCommand {
  public:
-  explicit DocumentCommand(Document* doc);
+  explicit DocumentCommand(Document* doc, bool starts = false);
   ~DocumentCommand();
   DocumentCommand(const DocumentCommand&) = delete;
   DocumentCommand& operator=(const DocumentCommand&) = delete;

@@ -41,28 +41,18 @@ LineHold::~LineHold() {
   if (line->second.empty()) Holds().erase(line);
 }
 
-LineHoldsReleased::LineHoldsReleased(const void* owner) : owner_(owner) {
-  std::lock_guard<std::mutex> lock(g_holdsMutex);
-  for (auto line = Holds().begin(); line != Holds().end();) {
-    if (auto held = line->second.find(owner_); held != line->second.end()) {
-      released_.emplace_back(line->first, held->second);
-      line->second.erase(held);
-    }
-    line = line->second.empty() ? Holds().erase(line) : std::next(line);
-  }
-}
+bool LineHeldByOther(const std::string& key, const void* owner) { return OtherLineHolder(key, owner) != nullptr; }
 
-LineHoldsReleased::~LineHoldsReleased() {
-  std::lock_guard<std::mutex> lock(g_holdsMutex);
-  for (const auto& [key, count] : released_) Holds()[key][owner_] += count;
-}
-
-bool LineHeldByOther(const std::string& key, const void* owner) {
-  if (key.empty()) return false;
+const void* OtherLineHolder(const std::string& key, const void* owner) {
+  if (key.empty()) return nullptr;
   std::lock_guard<std::mutex> lock(g_holdsMutex);
   auto line = Holds().find(key);
-  if (line == Holds().end()) return false;
+  if (line == Holds().end()) return nullptr;
   for (const auto& [holder, count] : line->second)
-    if (holder != owner && count > 0) return true;
-  return false;
+    if (holder != owner && count > 0) return holder;
+  return nullptr;
+}
+
+std::string LineBusyText(const std::string& holder) {
+  return holder.empty() ? std::string(kLineBusyMessage) : std::string(kLineBusyMessage) + " of " + holder;
 }

@@ -8,8 +8,6 @@
 
 #include <chrono>
 #include <string>
-#include <utility>
-#include <vector>
 
 inline constexpr char kLineBusyMessage[] = "Corrant.net is busy with another command";
 
@@ -36,21 +34,11 @@ class LineHold {
   const void* owner_;
 };
 
-// Lets go of every hold of `owner` for the life of the object and takes them back at its
-// end: a command whose exchanges are over frees its lines while its window stays open.
-// Whatever runs meanwhile from the event loop has ended by then, so no one else holds
-// them.
-class LineHoldsReleased {
- public:
-  explicit LineHoldsReleased(const void* owner);
-  ~LineHoldsReleased();
-  LineHoldsReleased(const LineHoldsReleased&) = delete;
-  LineHoldsReleased& operator=(const LineHoldsReleased&) = delete;
-
- private:
-  const void* owner_;
-  std::vector<std::pair<std::string, int>> released_;  // line and count
-};
-
 // Whether an owner other than `owner` holds the line.
 bool LineHeldByOther(const std::string& key, const void* owner);
+// An owner other than `owner` that holds the line; null when none does.
+const void* OtherLineHolder(const std::string& key, const void* owner);
+
+// The refusal of a command while the document titled `holder` has the line; the bare
+// kLineBusyMessage when that document is not known.
+std::string LineBusyText(const std::string& holder);

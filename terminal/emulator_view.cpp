@@ -186,7 +186,8 @@ void CEmulatorView::OnCommandEditChange(const QString& text) {
       // another device command runs; the user is told of the other command, which
       // nothing in this window shows.
       SetCommandText(line, line.size());
-      if (line.size() >= 2 && terminal_.LinkHeldElsewhere()) ShowMessage(kLineBusyMessage);
+      if (line.size() >= 2 && terminal_.LinkHeldElsewhere())
+        ShowMessage(Session() ? Session()->LineBusyText() : std::string(kLineBusyMessage));
     }
   } else if (text.size() < kUpperCaseBelow) {
     const QString upper = UpperAscii(text);

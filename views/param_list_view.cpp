@@ -215,7 +215,7 @@ bool CParamListView::EditRow(int row) {
   DeviceSession* session = DeviceSessionOf(GetDocument());
   if (session && session->IsDeviceBusy()) return false;  // another device command is running
   if (session && session->ConnectionState > 1 && session->LineBusyElsewhere()) {
-    ShowMessage(kLineBusyMessage);  // an online edit would talk into another document's exchange
+    ShowMessage(session->LineBusyText());  // an online edit would talk into another document's exchange
     return false;
   }
   if (!dialogs_) dialogs_ = std::make_unique<ParamEditDialogRunner>(this);

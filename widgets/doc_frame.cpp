@@ -221,7 +221,7 @@ bool CDocFrame::RouteCommand(int id) {
   // A command that waits runs the event loop, where the user may close this window:
   // the document stays busy, and refuses, until the command returns. Close and Exit
   // are the two commands that mean to close it.
-  DocumentCommand busy(id == cmd::kFileClose || id == cmd::kAppExit ? nullptr : document_);
+  DocumentCommand busy(id == cmd::kFileClose || id == cmd::kAppExit ? nullptr : document_, true);
   bool done = false;
   if (View* v = GetActiveView(); v && v->OnCommand(id)) done = true;
   else if (document_ && document_->OnCommand(id)) done = true;

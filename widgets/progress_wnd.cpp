@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -142,11 +141,12 @@ RunningCommand* RunningCommand::EscapeTaker(QWidget* target) {
   for (QWidget* owner = window->parentWidget(); owner; owner = owner->window()->parentWidget())
     if (qobject_cast<CProgressWnd*>(owner->window())) return nullptr;
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return nullptr;
-  // Typed into any other window: the innermost command, unless it pumps modally (only
-  // its own window's Escape counts then) or has finished; never one paused under it.
-  if (live.empty()) return nullptr;
-  RunningCommand* innermost = live.back();
-  return innermost->TakesOtherEscape() ? innermost : nullptr;
+  // Typed into any other window: the innermost running command, unless it pumps modally
+  // (only its own window's Escape counts then); never one paused under it. A command that
+  // has ended, though its window is still open, runs no more.
+  for (auto it = live.rbegin(); it != live.rend(); ++it)
+    if (!(*it)->HasEnded()) return (*it)->TakesOtherEscape() ? *it : nullptr;
+  return nullptr;
 }
 
 EscapeStop::EscapeStop(QWidget* window, std::function<void()> stop)
@@ -158,21 +158,38 @@ bool CProgressWnd::IsOwnWindow(const QWidget* window) const {
   return window == this || (escape_window_ && window == escape_window_);
 }
 
-void CProgressWnd::OnEscape() {
+void CProgressWnd::OnCancel() {
+  if (Cancelled) return;
   Cancelled = true;
-  // A finished window closes at once, though the loop that waits for its close can only
-  // return once an operation started meanwhile has ended.
-  if (finished_) hide();
+  if (finished_) Go();
+}
+
+void CProgressWnd::Go() {
+  // Once whatever the click or key is part of has been handled: `closed` may destroy it.
+  hide();
+  QMetaObject::invokeMethod(
+      qApp, [closed = std::move(closed_)] { if (closed) closed(); }, Qt::QueuedConnection);
 }
 
 void CProgressWnd::SetEscapeWindow(QWidget* window) { escape_window_ = window ? window->window() : nullptr; }
 
+namespace {
+
+// The window a progress window belongs to: its parent's, else the main window.
+QWidget* OwnerWindow(QWidget* parent) { return parent ? parent->window() : MainWindowWidget(); }
+
+}  // namespace
+
 CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(OwnerWindow(parent),
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       title_(title) {
-  // The owner only places the window and keeps it above itself: the object lives on the
-  // caller's stack, so no window may own it.
-  QWidget* owner = parent ? parent->window() : MainWindowWidget();
+  // Owned by its frame, so that the window system keeps it above that frame (transient
+  // for it), also while it does not pump modally. The object lives on its caller's stack
+  // or in a finished command's keeping: a frame that goes first lets go of it, so that
+  // the frame never deletes it.
+  QWidget* owner = parentWidget();
+  if (owner) connect(owner, &QObject::destroyed, this, [this] { setParent(nullptr, windowFlags()); });
   setAttribute(Qt::WA_ShowWithoutActivating);
   setCursor(Qt::BusyCursor);
   setWindowTitle(title_);
@@ -193,10 +210,6 @@ CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
   QRect area = owner && owner->isVisible() ? owner->frameGeometry()
                                            : (screen() ? screen()->availableGeometry() : QRect());
   if (area.isValid()) move(area.center() - rect().center());
-  if (owner && owner->windowHandle()) {
-    create();
-    windowHandle()->setTransientParent(owner->windowHandle());
-  }
   Show();
   Register();
 }
@@ -288,19 +301,12 @@ bool CProgressWnd::StepAndPump() {
   return !Cancelled;
 }
 
-void CProgressWnd::WaitUntilCancelled() {
-  if (Cancelled) return;
+void CProgressWnd::LeaveOpen(std::function<void()> closed) {
   escape_cancels_ = true;
   modal_ = false;
   finished_ = true;
-  QEventLoop loop;
-  // Asked each time the loop has handled what was pending.
-  connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [this, &loop] {
-    if (!Cancelled) return;
-    hide();  // closed: an operation started meanwhile may keep the loop from returning yet
-    loop.quit();
-  });
-  loop.exec();
+  closed_ = std::move(closed);
+  if (Cancelled) Go();  // closed while it finished: it goes at once
 }
 
 void CProgressWnd::Show() {
@@ -311,7 +317,8 @@ void CProgressWnd::Show() {
 
 void CProgressWnd::closeEvent(QCloseEvent* event) {
   // The window lives as long as the object. It asks for no close box, but a window
-  // manager may draw one all the same: that stops the operation, as Cancel does.
+  // manager may draw one all the same: that stops the operation, or closes a window left
+  // open, as Cancel and Close do.
   event->ignore();
   OnCancel();
 }

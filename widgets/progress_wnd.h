@@ -18,10 +18,10 @@ class QPushButton;
 
 // A running command that Escape can stop. One Escape goes to one command at most: the one
 // whose own window it was typed into, else the innermost running one (the one started
-// last: one started from another's wait ends before it), never one paused under it.
-// Progress windows are such commands, and so is a command that waits in a window of its
-// own without one (EscapeStop). While any exists, one filter on the application watches
-// for Escape.
+// last: one started from another's wait ends before it), never one paused under it nor
+// one that has ended. Progress windows are such commands, and so is a command that waits
+// in a window of its own without one (EscapeStop). While any exists, one filter on the
+// application watches for Escape.
 class RunningCommand {
  public:
   RunningCommand(const RunningCommand&) = delete;
@@ -46,6 +46,9 @@ class RunningCommand {
   virtual bool TakesOwnEscape() const = 0;
   // Whether an Escape typed into any other window reaches it while it is the innermost.
   virtual bool TakesOtherEscape() const = 0;
+  // Whether its command has returned, though its window stays: it holds up no command
+  // beneath it, and the innermost running one is sought under it.
+  virtual bool HasEnded() const { return false; }
   virtual void OnEscape() = 0;
 
   bool registered_ = false;
@@ -96,10 +99,10 @@ class CProgressWnd : public QWidget, public RunningCommand {
   // interval of the last pump only counts, and the step that reaches the end of the
   // range is always shown.
   bool StepAndPump();
-  // The operation has finished: runs the event loop until Close (the Cancel button) or
-  // an Esc typed into this window; input to other windows, and operations started from
-  // them, go on as usual.
-  void WaitUntilCancelled();
+  // The operation has finished and returns: the window stays shown, without a loop of
+  // its own, until Close (the Cancel button), an Esc typed into it or its close box; then
+  // it hides and `closed` runs from the event loop (it may destroy the window).
+  void LeaveOpen(std::function<void()> closed);
   // An Esc typed into `window` (a frame of the operation's own) counts as typed into this
   // one.
   void SetEscapeWindow(QWidget* window);
@@ -117,21 +120,25 @@ class CProgressWnd : public QWidget, public RunningCommand {
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
-  void OnCancel() { Cancelled = true; }
+  void OnCancel();
 
  private:
   friend class ProgressInputFilter;
   bool Owns(QObject* target) const;
+  // A window left open hides and its `closed` is posted.
+  void Go();
   // Its own window is this one and the frame whose Escape it takes. A finished window
   // only closes on Escape, and only on one typed into it.
   bool IsOwnWindow(const QWidget* window) const override;
   bool TakesOwnEscape() const override { return finished_ || escape_cancels_; }
   bool TakesOtherEscape() const override { return !finished_ && !modal_ && escape_cancels_; }
-  void OnEscape() override;
+  bool HasEnded() const override { return finished_; }
+  void OnEscape() override { OnCancel(); }
 
   bool escape_cancels_ = true;
   bool modal_ = false;
-  bool finished_ = false;  // waiting for Close
+  bool finished_ = false;  // left open, waiting for Close
+  std::function<void()> closed_;  // runs once a window left open is closed
   QPointer<QWidget> escape_window_;
 
   int position_ = 0;

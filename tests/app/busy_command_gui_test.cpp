@@ -112,17 +112,20 @@ class BusyCommand : public AppFixture {
     return it == sent.end() ? std::vector<std::string>{} : std::vector<std::string>(it + 1, sent.end());
   }
 
-  // Runs a command as its menu entry does; a transfer that reaches its end is closed
-  // with its Close button.
+  // Runs a command as its menu entry does; a transfer that reaches its end returns with
+  // its window open, and the user closes it with its Close button.
   void Trigger(CDocFrame* f, int id) {
     f->UpdateCommands();
     ASSERT_TRUE(f->Action(id)->isEnabled()) << id;
-    WhileWaiting close_at_end([] {
+    auto finished = [] {
       CProgressWnd* progress = OpenProgress();
-      if (progress && progress->TextLine()->text() == QStringLiteral("Transfer Complete!"))
-        progress->CancelButton()->click();
+      return progress && progress->TextLine()->text() == QStringLiteral("Transfer Complete!") ? progress : nullptr;
+    };
+    WhileWaiting close_at_end([&] {
+      if (CProgressWnd* progress = finished()) progress->CancelButton()->click();
     });
     f->Action(id)->trigger();
+    EXPECT_TRUE(ProcessUntil([&] { return !finished(); }, 5s));
   }
 
   // The three ways to close while a command runs; each is refused with the same words.

@@ -2,7 +2,9 @@
 // started from the first's wait, or while the first's "Transfer Complete!" window waits
 // to be closed. Each Escape stops one command: the one whose progress window it was
 // typed into (a finished window only closes), else the innermost running one; the
-// command paused under it goes on when the inner one ends, and completes.
+// command paused under it goes on when the inner one ends, and completes. A command that
+// has ended returns at once and leaves its window open: it holds up no command beneath
+// it, and its document stays busy until that window is closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app_fixture.h"
 #include "config/device_commands.h"
@@ -27,6 +30,7 @@
 #include "foundation/commands.h"
 #include "link/com_protocol.h"
 #include "support/doc_frames.h"
+#include "support/open_progress.h"
 #include "support/simulated_controller.h"
 #include "terminal/emulator_view.h"
 #include "widgets/doc_frame.h"
@@ -195,7 +199,7 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
                           : c.into == Into::OuterFrame  ? static_cast<QWidget*>(outerFrame)
                                                         : static_cast<QWidget*>(innerFrame);
         QTest::keyClick(target, Qt::Key_Escape);
-        typedWindowHidden = c.into == Into::OuterWindow && c.outerFinished && !outerWnd->isVisible();
+        typedWindowHidden = c.into == Into::OuterWindow && c.outerFinished && (!outerWnd || !outerWnd->isVisible());
       }
       // The user closes a finished window once the test has no more use for it.
       if (Complete(innerWnd)) innerWnd->CancelButton()->click();
@@ -204,6 +208,8 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
     user.start(5);
     outerFrame->UpdateCommands();
     outerFrame->Action(device_cmd::kReadAll)->trigger();
+    // A finished command has returned, its window left open until the user closes it.
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !outerWnd && !innerWnd; }, 20s));
     user.stop();
 
     ASSERT_TRUE(typed);
@@ -334,6 +340,7 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
     user.start(5);
     if (c.terminalFirst) typeLine();
     else readAll();
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd && !terminal->InStep(); }, 20s));
     user.stop();
 
     ASSERT_TRUE(typed);
@@ -358,6 +365,271 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
       EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The window of an ended command that the test leaves open: none, or one that does not
+// show "Transfer Complete!", is no such window.
+CProgressWnd* Finished(const QPointer<CProgressWnd>& w) { return Complete(w) ? w.data() : nullptr; }
+
+bool Refused(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool AdvisesEscape(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts)
+    if (t.find("Escape") != std::string::npos) return true;
+  return false;
+}
+
+class FinishedWindow : public EscapePerCommand {
+ protected:
+  // The user tries File > Close in `frame`; the refusal, when one shows, is recorded.
+  void TryFileClose(CDocFrame* frame) {
+    frame->UpdateCommands();
+    ASSERT_TRUE(frame->Action(cmd::kFileClose)->isEnabled());
+    frame->Action(cmd::kFileClose)->trigger();
+  }
+
+  // The frames a Dump All of the inner document sends when nothing else runs.
+  Commands DumpAlone() {
+    innerCtl.ClearCommands();
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [] {
+      if (CProgressWnd* w = OpenProgress(); Complete(w)) w->CancelButton()->click();
+    });
+    user.start(5);
+    innerFrame->UpdateCommands();
+    innerFrame->Action(device_cmd::kDumpAll)->trigger();
+    EXPECT_TRUE(ProcessUntil([&] { return !OpenProgress() && !inner->IsBusy(); }, 5s));
+    const Commands sent = innerCtl.Commands();
+    innerCtl.ClearCommands();
+    return sent;
+  }
+};
+
+// The inner document's Dump All runs inside the wait of the outer one's Read All and ends
+// ("LO" sent, "Transfer Complete!" shown). Its window stays open, but its command has
+// returned: the Read All goes on at once and completes while that window is still open.
+// Meanwhile a close of the outer document names the command it waits for, and a close of
+// the inner one says that its window is open; neither advises Escape.
+TEST_F(FinishedWindow, AnEndedCommandsOpenWindowHoldsUpNoCommandBeneathIt) {
+  const Commands dump = DumpAlone();
+  ASSERT_FALSE(dump.empty());
+  ASSERT_EQ(dump.back(), "LO");
+  const std::string outerSlow = ReadCommandOf(3);
+  const std::string innerSlow = dump[dump.size() / 2];
+  outerCtl.AddFaultFor(outerSlow, SimulatedController::LateReply(300ms));
+  innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(300ms));
+  messages.Clear();
+
+  QPointer<CProgressWnd> outerWnd, innerWnd;
+  bool innerStarted = false, innerReturned = false, triedPaused = false, triedFinished = false;
+  bool innerOpenWhenOuterDone = false, innerBusyWhenOuterDone = false, gaveUp = false;
+  std::size_t outerSentAtInnerEnd = 0;
+  std::chrono::steady_clock::time_point innerEnd{};
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* p = qobject_cast<CProgressWnd*>(w);
+      if (!p || !p->isVisible() || p == outerWnd || p == innerWnd) continue;
+      (innerStarted ? innerWnd : outerWnd) = p;
+    }
+    if (!innerStarted && Sent(outerCtl, outerSlow)) {
+      innerStarted = true;
+      QTimer::singleShot(0, [&] {
+        innerFrame->UpdateCommands();
+        innerFrame->Action(device_cmd::kDumpAll)->trigger();
+        innerReturned = true;
+      });
+    }
+    // The outer command is paused under the running dump.
+    if (!triedPaused && innerWnd && Sent(innerCtl, innerSlow) && !Complete(innerWnd)) {
+      triedPaused = true;
+      TryFileClose(outerFrame);
+    }
+    if (Complete(innerWnd) && innerEnd == std::chrono::steady_clock::time_point{}) {
+      innerEnd = std::chrono::steady_clock::now();
+      outerSentAtInnerEnd = outerCtl.Commands().size();
+    }
+    if (Complete(innerWnd) && !triedFinished) {
+      triedFinished = true;
+      TryFileClose(innerFrame);
+    }
+    if (Complete(outerWnd)) {
+      CProgressWnd* w = Finished(innerWnd);
+      if (!innerOpenWhenOuterDone && w) {
+        innerOpenWhenOuterDone = w->isVisible();
+        innerBusyWhenOuterDone = inner->IsBusy();
+      }
+      outerWnd->CancelButton()->click();
+      if (CProgressWnd* w = Finished(innerWnd)) w->CancelButton()->click();
+    }
+    // A dump whose window holds up the Read All: the outer controller hears nothing more
+    // while it stays open. The test gives up on it and closes it.
+    if (!gaveUp && Finished(innerWnd) && std::chrono::steady_clock::now() - innerEnd > 3s &&
+        outerCtl.Commands().size() == outerSentAtInnerEnd) {
+      gaveUp = true;
+      innerWnd->CancelButton()->click();
+    }
+  });
+  user.start(5);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return innerReturned && !outerWnd && !innerWnd; }, 20s));
+  user.stop();
+
+  ASSERT_TRUE(triedPaused);
+  ASSERT_TRUE(triedFinished);
+  EXPECT_FALSE(gaveUp) << "the Read All sent nothing while the dump's finished window was open";
+  EXPECT_TRUE(innerOpenWhenOuterDone);
+  EXPECT_TRUE(innerBusyWhenOuterDone);
+  // The Read All: its check's probe, a value for each record and a level for each that
+  // has one; the dump exactly as alone, "LO" last.
+  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(innerCtl.Commands(), dump);
+  const std::vector<std::string> texts = messages.texts();
+  EXPECT_TRUE(Refused(texts, PausedCloseText(outer->GetTitle(), inner->GetTitle())))
+      << testing::PrintToString(texts);
+  EXPECT_TRUE(Refused(texts, FinishedWindowCloseText(inner->GetTitle()))) << testing::PrintToString(texts);
+  EXPECT_EQ(texts.size(), 2u) << testing::PrintToString(texts);
+  EXPECT_FALSE(AdvisesEscape(texts));
+  EXPECT_FALSE(outer->IsBusy());
+  EXPECT_FALSE(inner->IsBusy());
+}
+
+// The reverse: the outer Read All has ended and its window is open when the inner Dump
+// All starts. Closed while the dump walks, that window frees its document at once: its
+// commands show enabled again, though the dump still runs. A close of the outer document
+// while its window is open says so, and advises no key that would stop the dump.
+TEST_F(FinishedWindow, ClosingAnEndedCommandsWindowFreesItsDocumentAtOnce) {
+  const Commands dump = DumpAlone();
+  ASSERT_FALSE(dump.empty());
+  const std::string innerSlow = dump[dump.size() / 2];
+  innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(1000ms));
+  messages.Clear();
+
+  QPointer<CProgressWnd> outerWnd, innerWnd;
+  bool innerStarted = false, innerReturned = false, triedClose = false, closedOuter = false, looked = false;
+  bool outerBusyAfter = true, outerReadAllEnabled = false, dumpRanMeanwhile = false;
+  std::vector<std::string> refusals;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* p = qobject_cast<CProgressWnd*>(w);
+      if (!p || !p->isVisible() || p == outerWnd || p == innerWnd) continue;
+      (innerStarted ? innerWnd : outerWnd) = p;
+    }
+    if (!innerStarted && Complete(outerWnd)) {
+      innerStarted = true;
+      QTimer::singleShot(0, [&] {
+        innerFrame->UpdateCommands();
+        innerFrame->Action(device_cmd::kDumpAll)->trigger();
+        innerReturned = true;
+      });
+    }
+    const bool dumpWaits = innerWnd && Sent(innerCtl, innerSlow) && !Complete(innerWnd);
+    if (!triedClose && dumpWaits) {
+      triedClose = true;
+      TryFileClose(outerFrame);
+      refusals = messages.texts();
+      outerWnd->CancelButton()->click();  // Close
+      closedOuter = true;
+      return;
+    }
+    // A turn of the event loop later, while the dump still waits for its reply.
+    if (closedOuter && !looked) {
+      looked = true;
+      outerBusyAfter = outer->IsBusy();
+      outerReadAllEnabled = outerFrame->Action(device_cmd::kReadAll)->isEnabled();
+      dumpRanMeanwhile = innerWnd && !Complete(innerWnd) && After(innerCtl, innerSlow).empty();
+    }
+    if (looked && Complete(innerWnd)) innerWnd->CancelButton()->click();
+    // Old ways of holding the outer window open would stall here; the user closes it.
+    if (looked && Complete(outerWnd)) outerWnd->CancelButton()->click();
+  });
+  user.start(5);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return innerReturned && looked && !outerWnd && !innerWnd; }, 20s));
+  user.stop();
+
+  ASSERT_TRUE(closedOuter);
+  ASSERT_TRUE(looked);
+  EXPECT_TRUE(dumpRanMeanwhile);
+  EXPECT_FALSE(outerBusyAfter);
+  EXPECT_TRUE(outerReadAllEnabled);
+  EXPECT_EQ(refusals, Commands{FinishedWindowCloseText(outer->GetTitle())});
+  EXPECT_FALSE(AdvisesEscape(refusals));
+  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(innerCtl.Commands(), dump);  // the dump went on to its end and "LO"
+  EXPECT_FALSE(outer->IsBusy());
+  EXPECT_FALSE(inner->IsBusy());
+}
+
+// A Read All that has ended returns with its window open: until it is closed, Exit and
+// File > Close are refused with a word on that window, the document stays, and its
+// commands are grey; once it is closed they are enabled again.
+TEST_F(FinishedWindow, ExitAndCloseWaitForAnEndedCommandsWindow) {
+  // A Read All that waited for its window to be closed is closed by the user, late.
+  QTimer late;
+  late.setSingleShot(true);
+  QObject::connect(&late, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the Read All waited for its window to be closed";
+    if (CProgressWnd* w = OpenProgress()) w->CancelButton()->click();
+  });
+  late.start(5s);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  late.stop();
+  CProgressWnd* wnd = OpenProgress();
+  ASSERT_TRUE(Complete(wnd));
+  EXPECT_TRUE(outer->IsBusy());
+  EXPECT_FALSE(outerFrame->Action(device_cmd::kReadAll)->isEnabled());
+  TryFileClose(outerFrame);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(cmd::kAppExit)->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(exits, 0);
+  EXPECT_EQ(app->m_pConfigTemplate->Documents().size(), 2u);
+  EXPECT_EQ(messages.texts(), Commands(2, FinishedWindowCloseText(outer->GetTitle())));
+  ASSERT_TRUE(Complete(OpenProgress()));
+
+  QTest::keyClick(wnd, Qt::Key_Escape);  // typed into the window: it closes
+  EXPECT_TRUE(ProcessUntil([&] { return !OpenProgress() && !outer->IsBusy(); }, 5s));
+  EXPECT_TRUE(outerFrame->Action(device_cmd::kReadAll)->isEnabled());
+  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+}
+
+// The progress window of a walk belongs to its frame: the window system keeps it above
+// that frame, also while it does not pump modally.
+TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
+  bool seen = false;
+  QWidget* parent = nullptr;
+  QWindow* transientParent = nullptr;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    CProgressWnd* p = OpenProgress();
+    if (!p) return;
+    if (!seen) {
+      seen = true;
+      parent = p->parentWidget();
+      transientParent = p->windowHandle() ? p->windowHandle()->transientParent() : nullptr;
+    }
+    if (Complete(p)) p->CancelButton()->click();
+  });
+  user.start(5);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return seen && !OpenProgress(); }, 20s));
+  user.stop();
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(parent, outerFrame);
+  ASSERT_NE(outerFrame->windowHandle(), nullptr);
+  EXPECT_EQ(transientParent, outerFrame->windowHandle());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include "app_fixture.h"
 #include "config/device_commands.h"
@@ -18,6 +19,7 @@
 #include "foundation/profile.h"
 #include "support/doc_frames.h"
 #include "support/ftp_server.h"
+#include "support/open_progress.h"
 #include "widgets/doc_frame.h"
 #include "widgets/doc_template.h"
 
@@ -93,11 +95,21 @@ TEST_F(FirmwareCommands, TakingANewerReleaseEndsTheProgramWithItsSavePrompts) {
   CDocFrame* frame = FrameOf(doc);
   frame->UpdateCommands();
 
-  // OK to the offer, Cancel to saving: the program goes on.
+  // OK to the offer, Cancel to saving: the program goes on. While the wizard asks, its
+  // progress window is shown, owned by the frame (the window system keeps it above it).
   messages.Answer(MsgResult::Ok);
   messages.Answer(MsgResult::Cancel);
+  std::vector<std::pair<QWidget*, QWindow*>> owners;
+  messages.on_show = [&](const ShownMessage&) {
+    if (CProgressWnd* p = OpenProgress())
+      owners.emplace_back(p->parentWidget(), p->windowHandle() ? p->windowHandle()->transientParent() : nullptr);
+  };
   frame->Action(device_cmd::kCheckForUpdates)->trigger();
   ASSERT_TRUE(ProcessUntil([&] { return messages.shown().size() >= 2; }));
+  messages.on_show = nullptr;
+  ASSERT_FALSE(owners.empty());
+  EXPECT_EQ(owners.front().first, frame);
+  EXPECT_EQ(owners.front().second, frame->windowHandle());
   QTest::qWait(20);
   EXPECT_EQ(messages.texts(),
             (std::vector<std::string>{"A newer revision of Tolvane (revision 00.25) is now available. Upgrade now?",

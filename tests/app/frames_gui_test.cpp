@@ -32,6 +32,7 @@
 #include "views/param_list_view.h"
 #include "app_fixture.h"
 #include "support/doc_frames.h"
+#include "support/modal_dialogs.h"
 
 namespace {
 
@@ -120,6 +121,8 @@ TEST_F(Frames, AFrameWhoseDocumentRefusesStaysAndTheOthersToo) {
 // still being delivered is mapped but never drawn on X11, so the frame answers it once the
 // delivery is over; two clicks before then ask once.
 TEST_F(Frames, TheCloseBoxIsAnsweredOnceItsDeliveryIsOver) {
+  // A second question, answered by its first button (Yes), would open Save As.
+  UnexpectedDialogGuard guard;
   ASSERT_TRUE(Start());
   Document* first = app->m_pConfigTemplate->Documents().front();
   Document* second = app->OnFileNew();

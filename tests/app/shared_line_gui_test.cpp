@@ -6,6 +6,10 @@
 // program mode keeps its window, and its program mode, until its "LO" has gone out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -35,6 +39,9 @@ namespace {
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
 
+// The refusal of a command while the first document's command has the line.
+constexpr char kBusyWithFirst[] = "Corrant.net is busy with another command of Corrant.net Config1";
+
 class AppSharedLine : public AppFixture {
  protected:
   AppSharedLine() {
@@ -59,6 +66,20 @@ class AppSharedLine : public AppFixture {
     SimulatedController::Fault late = SimulatedController::LateReply(500ms);
     late.match = "PV SY 111";
     controller.AddFault(late);
+  }
+
+  // Runs `act` once, from the event loop, as soon as the controller has recorded
+  // `command`: the exchange it begins is then under way. Stops with the returned timer.
+  std::unique_ptr<QTimer> OnceSent(const std::string& command, std::function<void()> act) {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [this, t = timer.get(), command, act = std::move(act)] {
+      const Commands sent = controller.Commands();
+      if (std::find(sent.begin(), sent.end(), command) == sent.end()) return;
+      t->stop();
+      act();
+    });
+    timer->start(5);
+    return timer;
   }
 
   // The configuration document other than `first`; null when there is none yet.
@@ -117,13 +138,13 @@ TEST_F(AppSharedLine, ANewDocumentOnTheLineChecksItOnceTheCommandHasEnded) {
   EXPECT_EQ(secondStatus, QString::fromLatin1(kLineBusyMessage));
   EXPECT_EQ(secondState, -1);
   EXPECT_EQ(sentMeanwhile, 1u);  // the first document's probe, still unanswered
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(messages.texts(), Commands{kBusyWithFirst});
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));
 
   ASSERT_TRUE(ProcessUntil([&] { return second->ConnectionState >= 0; }, 5s));
   EXPECT_EQ(second->ConnectionState, 4);
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1", "PV SY 111", "GP", "PC SY 111 1"}));
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(messages.texts(), Commands{kBusyWithFirst});
 }
 
 // A line typed into the terminal of a second document on the line while the first's
@@ -155,7 +176,7 @@ TEST_F(AppSharedLine, ATerminalLineOfAnotherDocumentSaysTheLineIsBusy) {
   });
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});
+  EXPECT_EQ(messages.texts(), Commands{kBusyWithFirst});
   EXPECT_EQ(left, QStringLiteral("ES"));
   EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "GP", "PC SY 111 1"}));  // the first's check alone
 }
@@ -209,6 +230,8 @@ TEST_F(AppSharedLine, AFinishedReadAllFreesTheLineWhileItsWindowWaitsToBeClosed)
   user.start(5);
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kReadAll)->trigger();
+  // The Read All has returned; its window stays until the user closes it.
+  EXPECT_TRUE(ProcessUntil([&] { return retried && !OpenProgress(); }, 10s));
   user.stop();
 
   ASSERT_TRUE(asked);
@@ -249,9 +272,15 @@ TEST_F(AppSharedLine, ASaveInProgramModeKeepsItsWindowUntilItsLogoutHasGoneOut) 
     QPointer<CDocFrame> secondFrame(FrameOf(second));
     ASSERT_FALSE(secondFrame.isNull());
     NextProbeAnswersLate();
-    QTimer::singleShot(100ms, [&] { TypeShortcut(secondFrame, Qt::Key_S); });  // File > Save
+    // File > Save, once the first's probe is out and its reply awaited.
+    bool saved = false;
+    const auto save = OnceSent("PV SY 111", [&] {
+      TypeShortcut(secondFrame, Qt::Key_S);
+      saved = true;
+    });
     firstFrame->UpdateCommands();
     firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+    ASSERT_TRUE(saved);
     // The first's command has just ended; the second's "LO" is still to go.
     const Commands checkAlone{"PV SY 111", "GP", "PC SY 111 1"};
     EXPECT_EQ(controller.Commands(), checkAlone);
@@ -297,9 +326,15 @@ TEST_F(AppSharedLine, GoOfflineWaitsForASavesLogout) {
   CDocFrame* secondFrame = FrameOf(second);
   ASSERT_NE(secondFrame, nullptr);
   NextProbeAnswersLate();
-  QTimer::singleShot(100ms, [&] { TypeShortcut(secondFrame, Qt::Key_S); });  // File > Save
+  // File > Save, once the first's probe is out and its reply awaited.
+  bool saved = false;
+  const auto save = OnceSent("PV SY 111", [&] {
+    TypeShortcut(secondFrame, Qt::Key_S);
+    saved = true;
+  });
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kRetryCommunications)->trigger();
+  ASSERT_TRUE(saved);
   const Commands checkAlone{"PV SY 111", "GP", "PC SY 111 1"};
   ASSERT_EQ(controller.Commands(), checkAlone);  // the "LO" still waits
 

@@ -1,5 +1,5 @@
 // The session's windows: a transfer under a real progress window, closed by its Close
-// button once the transfer is complete.
+// button once the transfer is complete and has returned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,9 @@ class SessionWindows : public ::testing::Test {
   CTolvaneDoc doc;
 };
 
-TEST_F(SessionWindows, CompleteTransferWaitsForClose) {
+// A complete transfer returns with its window open: the document stays busy until the
+// user closes it.
+TEST_F(SessionWindows, CompleteTransferLeavesItsWindowOpenUntilClosed) {
   for (DBParam* r = doc.FirstRecord(); r; r = r->m_pNext)
     controller.SetCode(GetCommandPrefix(*r), r->m_nCode, doc.FormatValue(*r));
   ASSERT_EQ(doc.CheckConnection(false), 4);
@@ -71,15 +73,22 @@ TEST_F(SessionWindows, CompleteTransferWaitsForClose) {
     position = p->Position();
     p->CancelButton()->click();
   });
-  timer.start();
   EXPECT_TRUE(doc.OnCommand(150));
+  ASSERT_NE(OpenProgress(), nullptr);
+  EXPECT_TRUE(doc.IsDeviceBusy());
+  EXPECT_TRUE(doc.IsBusy());
+  timer.start();
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while ((OpenProgress() || doc.IsBusy()) && std::chrono::steady_clock::now() < deadline)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   timer.stop();
+  EXPECT_FALSE(doc.IsBusy());
   EXPECT_EQ(title, QStringLiteral("Reading Corrant.net..."));
   EXPECT_EQ(button, QStringLiteral("&Close"));
   EXPECT_TRUE(wasDefault);
   EXPECT_EQ(maximum, 10);
   EXPECT_EQ(position, 10);
-  EXPECT_EQ(OpenProgress(), nullptr);  // closed with the command
+  EXPECT_EQ(OpenProgress(), nullptr);
   EXPECT_TRUE(doc.IsModified());
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_FALSE(QApplication::overrideCursor());

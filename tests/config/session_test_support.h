@@ -64,10 +64,16 @@ class ScriptedProgress : public ProgressSink {
     if (onPump_) onPump_(*this);
   }
   bool Cancelled() const override { return cancelled; }
-  void WaitForClose() override { log_.waitedForClose = true; }
 
   bool cancelled = false;
   const Log& log() const { return log_; }
+
+ protected:
+  // Left open, and closed by the user at once.
+  void ShowFinished(std::function<void()> closed) override {
+    log_.waitedForClose = true;
+    closed();
+  }
 
  private:
   Log& log_;

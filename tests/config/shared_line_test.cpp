@@ -111,7 +111,8 @@ TEST_P(SharedLine, NothingOfASecondDocumentFallsInsideACommand) {
     otherState = other.ConnectionState;
   }));
   EXPECT_EQ(controller.Commands(), alone);  // the read went on undisturbed
-  EXPECT_EQ(messages.texts(), Commands{kLineBusyMessage});  // the retry, and nothing of the read
+  // The retry, which names the document whose command has the line, and nothing of the read.
+  EXPECT_EQ(messages.texts(), Commands{"Corrant.net is busy with another command of site.cr"});
   EXPECT_EQ(otherState, -1);
   EXPECT_FALSE(otherLoggedOut);
   EXPECT_EQ(otherRevision, -1.0f);

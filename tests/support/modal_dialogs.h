@@ -2,6 +2,8 @@
 // into its focused box as a user would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 #include <QApplication>
@@ -47,3 +49,24 @@ inline void Tab(QDialog& dialog, int times = 1) {
 inline void BackTab(QDialog& dialog, int times = 1) {
   for (int i = 0; i < times; ++i) QTest::keyClick(Focused(dialog), Qt::Key_Backtab, Qt::ShiftModifier);
 }
+
+// For its life, any modal window that opens (a box the scripted message service did not
+// take, a Save As dialog) fails the test and is closed, so that the test goes on to fail
+// rather than wait for a user.
+class UnexpectedDialogGuard {
+ public:
+  UnexpectedDialogGuard() {
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      ADD_FAILURE() << "an unexpected " << modal->metaObject()->className() << " opened: \""
+                    << modal->windowTitle().toStdString() << "\"";
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    });
+    timer_.start(20);
+  }
+
+ private:
+  QTimer timer_;
+};

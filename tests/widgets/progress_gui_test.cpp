@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -191,7 +192,7 @@ TEST(ProgressWnd, EachEscapeCountsForOneOperation) {
   enum Target { kOuter, kInner, kOther, kDialog };
   struct Case {
     const char* name;
-    bool innerFinished;  // the inner one waits for Close
+    bool innerFinished;  // the inner one has ended, and its window is left open
     Target into;
     bool outerCancelled;
     bool innerCancelled;
@@ -201,7 +202,7 @@ TEST(ProgressWnd, EachEscapeCountsForOneOperation) {
       {"into the inner window", false, kInner, false, true},
       {"into another window", false, kOther, false, true},
       {"into a transfer's progress dialog", false, kDialog, false, false},
-      {"into another window, the inner one finished", true, kOther, false, false},
+      {"into another window, the inner one finished", true, kOther, true, false},
       {"into the finished inner window", true, kInner, false, true},
   };
   for (const Case& c : cases) {
@@ -218,23 +219,17 @@ TEST(ProgressWnd, EachEscapeCountsForOneOperation) {
                       : c.into == kInner ? static_cast<QWidget*>(inner.CancelButton())
                       : c.into == kOther ? static_cast<QWidget*>(&other.button)
                                          : static_cast<QWidget*>(&transfer);
+    bool innerClosed = false;
+    if (c.innerFinished) inner.LeaveOpen([&] { innerClosed = true; });
     QTimer::singleShot(0, target, [target] { QTest::keyClick(target, Qt::Key_Escape); });
-    bool innerCancelled = false;
-    if (c.innerFinished) {
-      bool clicked = false;
-      QTimer::singleShot(20, &inner, [&] {
-        clicked = true;
-        innerCancelled = inner.Cancelled;
-        inner.CancelButton()->click();  // Close, if the Escape did not
-      });
-      inner.WaitUntilCancelled();
-      if (!clicked) innerCancelled = inner.Cancelled;
-    } else {
-      QCoreApplication::processEvents();
-      innerCancelled = inner.Cancelled;
-    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();  // the close of a finished window is posted
     EXPECT_EQ(outer.Cancelled, c.outerCancelled);
-    EXPECT_EQ(innerCancelled, c.innerCancelled);
+    EXPECT_EQ(inner.Cancelled, c.innerCancelled);
+    if (c.innerFinished) {
+      EXPECT_EQ(innerClosed, c.innerCancelled);
+      EXPECT_EQ(inner.isVisible(), !c.innerCancelled);
+    }
     EXPECT_EQ(transferCancel.IsSet(), c.into == kDialog);
   }
 }
@@ -446,22 +441,26 @@ TEST(ProgressPace, FastLoopsPumpOncePerFrameAndShowTheirEnd) {
   }
 }
 
-// The sink's wait for Close ends on the button or on Esc, and only then.
-TEST(ProgressPace, TheWaitForCloseEndsOnCloseOrEscape) {
+// The sink's finished window stays after its command has returned, until Close or an
+// Esc typed into it; then it goes, and what was to run at its close runs.
+TEST(ProgressPace, AFinishedWindowStaysUntilCloseOrEscape) {
   for (const bool escape : {false, true}) {
-    ProgressWndSink transfer(nullptr, "Retrieving Log...", "Done");
-    int ticks = 0;
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      if (++ticks != 5) return;
-      QPushButton* close = transfer.Window().CancelButton();
-      if (escape) PostEscape(close);
-      else PostClick(close);
-    });
-    tick.start(2);
-    transfer.WaitForClose();
-    EXPECT_EQ(transfer.Window().CancelButton()->text(), QStringLiteral("&Close"));
-    EXPECT_TRUE(transfer.Cancelled());
-    EXPECT_GE(ticks, 5);
+    SCOPED_TRACE(escape ? "Escape" : "Close");
+    auto sink = std::make_unique<ProgressWndSink>(nullptr, "Retrieving Log...", "Done");
+    QPointer<CProgressWnd> wnd(&sink->Window());
+    bool closed = false;
+    ProgressSink::LeaveOpen(std::move(sink), [&] { closed = true; });
+    ASSERT_FALSE(wnd.isNull());
+    EXPECT_EQ(wnd->CancelButton()->text(), QStringLiteral("&Close"));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(wnd && wnd->isVisible());
+    QPushButton* close = wnd->CancelButton();
+    if (escape) PostEscape(close);
+    else PostClick(close);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!closed && std::chrono::steady_clock::now() < deadline) QCoreApplication::processEvents();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(wnd.isNull());
   }
 }
