@@ -126,6 +126,11 @@ TEST_P(TerminalFraming, AnAddressOutOfRangeSendsNothingUntilOneInRange) {
 
 TEST_P(TerminalFraming, AWaitWhosePollCannotBeSentEndsTheRun) {
   WriteFile("RUN.MAC", "ADDRESS 256\nWAITFOR AU\nGP\n");
+  // A wait that went on polling would be stopped here, and fail below.
+  int pumps = 0;
+  window.onPump = [&](ScriptedProgress& p) {
+    if (++pumps == 100) p.cancelled = true;
+  };
   Type("PLAY RUN");
   EXPECT_FALSE(terminal.MacroRunning());
   EXPECT_TRUE(controller.Commands().empty());

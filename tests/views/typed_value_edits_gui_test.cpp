@@ -211,12 +211,13 @@ TEST_P(TypedValueEdits, APastedFramingByteIsRefusedByName) {
     QString pasted;
     const char* named;
   };
+  // Three characters: as many as the code holds, so that only the byte stops them.
   const Case cases[] = {
-      {QStringLiteral("L\r/m"), "a carriage return (CR)"},
-      {QStringLiteral("L\n/m"), "a line feed (LF)"},
-      {QStringLiteral("L") + QChar(0x02) + QStringLiteral("/m"), "a start-of-text character (STX)"},
-      {QStringLiteral("L") + QChar(0x03) + QStringLiteral("/m"), "an end-of-text character (ETX)"},
-      {QStringLiteral("L") + QChar(0x00) + QStringLiteral("/m"), "a null character (NUL)"},
+      {QStringLiteral("L\rm"), "a carriage return (CR)"},
+      {QStringLiteral("L\nm"), "a line feed (LF)"},
+      {QStringLiteral("L") + QChar(0x02) + QStringLiteral("m"), "a start-of-text character (STX)"},
+      {QStringLiteral("L") + QChar(0x03) + QStringLiteral("m"), "an end-of-text character (ETX)"},
+      {QStringLiteral("L") + QChar(0x00) + QStringLiteral("m"), "a null character (NUL)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
