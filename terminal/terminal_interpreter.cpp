@@ -269,7 +269,7 @@ void TerminalInterpreter::WaitFor(const std::string& argument) {
 }
 
 void TerminalInterpreter::Log(const std::string& argument) {
-  // The status pane is the typed line's; while a macro runs it says so.
+  // The status pane tells of a typed LOG; while a macro runs, it goes on saying so.
   if (IsTerminalLogOpen()) {
     CloseLogFile();
     if (!MacroRunning()) window_.SetStatusText("Ready");
