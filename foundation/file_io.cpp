@@ -15,11 +15,11 @@
 
 #include "foundation/archive.h"
 
-namespace {
-
-std::string FileError(const char* verb, const std::string& path, int err) {
+std::string FileErrorMessage(const char* verb, const std::string& path, int err) {
   return std::string("Unable to ") + verb + " \"" + path + "\": " + std::strerror(err) + ".";
 }
+
+namespace {
 
 // Where a save really goes: the file a symbolic link names, followed to its end.
 std::string SaveTarget(const std::string& path) {
@@ -93,7 +93,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
   // Not blocking, so that opening a pipe with no writer cannot hang the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (error) *error = FileError("open", path, errno);
+    if (error) *error = FileErrorMessage("open", path, errno);
     return false;
   }
   auto fail = [&](std::string text) {
@@ -102,7 +102,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
     return false;
   };
   struct stat st;
-  if (::fstat(fd, &st) != 0) return fail(FileError("open", path, errno));
+  if (::fstat(fd, &st) != 0) return fail(FileErrorMessage("open", path, errno));
   if (!S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > limit)
     return fail(kUnexpectedFileFormat);
 
@@ -117,7 +117,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
     const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(FileError("read", path, errno));
+      return fail(FileErrorMessage("read", path, errno));
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
@@ -150,7 +150,7 @@ bool ReplacingFile::Open(const std::string& path, std::string* error, LinkPolicy
   const bool existed = (follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0 &&
                        !S_ISLNK(old.st_mode);
   if (existed && !S_ISREG(old.st_mode)) {
-    if (error) *error = FileError("save", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
+    if (error) *error = FileErrorMessage("save", path, S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     return false;
   }
   // No write permission for anyone marks a file read-only even for the superuser.
@@ -163,7 +163,7 @@ bool ReplacingFile::Open(const std::string& path, std::string* error, LinkPolicy
   std::string name = TemporarySavePrefix(target, static_cast<long>(::getpid())) + "XXXXXX";
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    if (error) *error = FileError("save", path, errno);
+    if (error) *error = FileErrorMessage("save", path, errno);
     return false;
   }
   path_ = path;
@@ -200,7 +200,7 @@ bool ReplacingFile::Commit(std::string* error) {
   const std::string path = path_;
   auto fail = [&](int err) {
     Discard();
-    if (error) *error = FileError("save", path, err);
+    if (error) *error = FileErrorMessage("save", path, err);
     return false;
   };
   if (fd_ < 0) return fail(EBADF);

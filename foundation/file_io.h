@@ -12,6 +12,10 @@
 // The largest document file any of the program's formats holds.
 inline constexpr std::size_t kMaxDocumentFileSize = 16u << 20;
 
+// A file that could not be used, as the program's messages name it:
+// Unable to <verb> "<path>": <the system's reason>.
+std::string FileErrorMessage(const char* verb, const std::string& path, int err);
+
 // Reads a regular file of at most `limit` bytes. A device, a pipe, a folder or a larger
 // file is refused with "Unexpected file format."; a system failure gives its reason with
 // the file's name. On failure returns false with the text in *error.

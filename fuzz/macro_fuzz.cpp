@@ -1,11 +1,15 @@
 // The macro language: a macro file's bytes become lines, the macro hands out the lines the
-// terminal runs (GOTO, LOG, SHELL, IF, LET and ENDIF handled inside it), and each line is
+// terminal runs (GOTO, SHELL, IF, LET and ENDIF handled inside it), and each line is
 // read as the terminal reads it: its keyword, WAITFOR's flag, the numbers of ADDRESS and
 // DELAY, and its output line. Nothing reaches the disk or a shell.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "link/com_protocol.h"
+#include "link/frame_check.h"
 #include "terminal/macro.h"
 #include "terminal/macro_keyword.h"
 #include "terminal/output_line.h"
@@ -15,16 +19,12 @@ namespace {
 
 class QuietEnvironment : public MacroEnvironment {
  public:
-  bool LogOpen() override { return open; }
-  int OpenLog(std::string_view name) override {
-    open = !name.empty() && name.size() % 2 == 0;
-    return open ? 1 : -1;
-  }
-  void CloseLog() override { open = false; }
+  // LOG lines go to the terminal; the log's state still steers what SHELL writes.
+  bool LogOpen() override { return ++asked % 2 == 0; }
   void WriteLog(std::string_view bytes) override { logged += bytes.size(); }
   void RunShell(const std::string& command) override { ++shells; }
 
-  bool open = false;
+  int asked = 0;
   std::size_t logged = 0;
   int shells = 0;
 };
@@ -34,7 +34,21 @@ void ReadAsTheTerminalDoes(const std::string& line, int depth, std::string& outp
   FUZZ_CHECK(parsed.argument.size() <= line.size());
   std::string reply;
   switch (parsed.keyword) {
-    case MacroKeyword::Address: reply = std::to_string(ParseAddressArgument(parsed.argument)); break;
+    case MacroKeyword::Address: {
+      const int address = ParseAddressArgument(parsed.argument);
+      FUZZ_CHECK(UnitAddressRefusal(address).has_value() == (address < 0 || address > kMaxUnitAddress));
+      reply = std::to_string(address);
+      break;
+    }
+    case MacroKeyword::None: {
+      // A line goes out only when it fits a frame; the reason names what stops it.
+      const bool fits = line.size() <= static_cast<std::size_t>(kMaxCommandLength) &&
+                        line.find_first_of(std::string_view("\0\2\3\n\r", 5)) == std::string::npos;
+      const std::optional<std::string> refusal = FrameRefusal(line, 1);
+      FUZZ_CHECK(refusal.has_value() != fits);
+      if (refusal) reply = *refusal;
+      break;
+    }
     case MacroKeyword::Delay: reply = std::to_string(ParseDelaySeconds(parsed.argument)); break;
     case MacroKeyword::WaitFor:
       if (auto request = ParseWaitFor(parsed.argument)) {

@@ -58,7 +58,9 @@ class ComProtocol {
   ComStream* Stream() const { return m_pStream.get(); }
 
   const char* m_pszLabel;
-  int m_nAddress;  // the low 8 bits go into every frame; takes effect at the next command
+  // The unit address of every frame, 0-99; takes effect at the next command, and one out
+  // of that range refuses every command.
+  int m_nAddress;
   int m_nType;
   std::unique_ptr<ComStream> m_pStream;
   int m_nDeviceError = 0;

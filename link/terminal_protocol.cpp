@@ -4,6 +4,7 @@
 #include <cctype>
 #include <climits>
 
+#include "link/frame_check.h"
 #include "link/port_status.h"
 
 namespace {
@@ -48,17 +49,9 @@ int TerminalProtocol::ReadFailure() const {
 }
 
 bool TerminalProtocol::BuildFrame(std::string_view command, std::string& frame) {
-  const int address = m_nAddress & 0xFF;
-  // CR, LF, STX, ETX and NUL all lie below the first printable character.
-  bool framingByte = false;
-  for (const char c : command) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u <= '\r' && (u == '\r' || u == '\n' || u == 0x02 || u == 0x03 || u == 0x00)) {
-      framingByte = true;
-      break;
-    }
-  }
-  if (address > kMaxUnitAddress || command.size() > static_cast<size_t>(kMaxCommandLength) || framingByte) {
+  // The whole address, never its low byte: 256 must not reach unit 00.
+  const int address = m_nAddress;
+  if (FrameRefusal(command, address)) {
     SetStatus(port_status::kTransmission);
     return false;
   }

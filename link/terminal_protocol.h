@@ -30,9 +30,8 @@ class TerminalProtocol : public BrenmoorProtocol {
   char m_chTerminator;
 
  protected:
-  // Builds start, address digits, command and end into frame; false (status 2) when the
-  // address or the command does not fit, or the command holds a framing byte (CR, LF,
-  // STX, ETX or NUL) that would end the frame early or start another.
+  // Builds start, address digits, command and end into frame; false (status 2) when
+  // FrameRefusal (frame_check.h) refuses the command or the unit address.
   bool BuildFrame(std::string_view command, std::string& frame);
   // Notes what the reply must repeat and when it is due; SendCommand calls it once the
   // frame is out.

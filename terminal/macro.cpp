@@ -19,8 +19,6 @@ namespace {
 class SystemMacroEnvironment : public MacroEnvironment {
  public:
   bool LogOpen() override { return IsTerminalLogOpen(); }
-  int OpenLog(std::string_view name) override { return OpenLogFile(name); }
-  void CloseLog() override { CloseLogFile(); }
   void WriteLog(std::string_view bytes) override { WriteTerminalLog(bytes); }
   void RunShell(const std::string& command) override {
     // The user's command line, as written in the macro, is the interpreter's to read.
@@ -151,11 +149,6 @@ int CMacro::ExecuteInternalCommand(const std::string& line) {
       m_nState = kMacroEnded;
       return -1;
     }
-    return 1;
-  }
-  if (StartsWithNoCase(line, "LOG")) {
-    if (!env_.LogOpen()) return env_.OpenLog(After(line, 3));
-    env_.CloseLog();
     return 1;
   }
   if (StartsWithNoCase(line, "SHELL")) {

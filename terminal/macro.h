@@ -1,7 +1,9 @@
 // Macro files: a text file (default extension ".MAC") whose lines the terminal runs one by
-// one as if typed. The macro itself carries out the lines that only steer it (GOTO, LOG,
-// SHELL) and skips IF, LET and ENDIF; every other line goes back to the terminal. A macro
-// played from inside a macro is a new CMacro linked to the one that played it.
+// one as if typed. The macro itself carries out the lines that only steer it (GOTO,
+// SHELL) and skips IF, LET and ENDIF; every other line goes back to the terminal, LOG
+// included: the terminal's LOG serves typed and macro lines alike, and says why a log
+// cannot open instead of sending the controller an empty command. A macro played from
+// inside a macro is a new CMacro linked to the one that played it.
 #pragma once
 
 #include <cstddef>
@@ -31,14 +33,13 @@ extern const char* const MacroErrorText[10];
 // A macro file larger than this is refused as "Out of memory".
 inline constexpr std::size_t kMaxMacroFileSize = 16u << 20;
 
-// What a macro's own lines reach outside it: the terminal log and the system's command
-// interpreter. The program uses the real ones; a test or a fuzzer puts in its own.
+// What a macro's own lines reach outside it: the terminal log (SHELL writes its line
+// there) and the system's command interpreter. The program uses the real ones; a test or
+// a fuzzer puts in its own.
 class MacroEnvironment {
  public:
   virtual ~MacroEnvironment() = default;
   virtual bool LogOpen() = 0;
-  virtual int OpenLog(std::string_view name) = 0;  // 1 opened, -1 not
-  virtual void CloseLog() = 0;
   virtual void WriteLog(std::string_view bytes) = 0;
   // Runs the command line as given through /bin/sh and waits for it to end.
   virtual void RunShell(const std::string& command) = 0;
@@ -68,7 +69,7 @@ class CMacro {
   bool Start();
 
   // The next line the terminal must run: a line that is not one of the macro's own, or
-  // the empty text after a LOG line that failed or when the macro ended (state 4).
+  // the empty text when the macro ended (state 4).
   // Nothing after a GOTO was taken: the terminal comes back for the next line in its
   // next step, so that a loop made only of the macro's own lines still lets the program
   // breathe and can be cancelled.

@@ -17,6 +17,7 @@
 #include "config/session_ui.h"
 #include "dictionary/c_locale.h"
 #include "link/com_protocol.h"
+#include "link/frame_check.h"
 #include "link/port_status.h"
 #include "terminal/macro_keyword.h"
 #include "terminal/output_line.h"
@@ -39,6 +40,7 @@ constexpr char kCaptureTitle[] = "Capturing report....";
 // The room for a reply in the terminal.
 constexpr std::size_t kReplyRoom = 512;
 constexpr char kLinkLostStatus[] = "Macro aborted: the link failed";
+constexpr char kNotSentStatus[] = "Macro aborted: a command could not be sent";
 // The reply of a command whose wait the user stopped: it is no time-out.
 constexpr char kStoppedReply[] = "Command stopped by user";
 
@@ -129,7 +131,7 @@ void TerminalInterpreter::RunStep(std::optional<std::string> line) {
   }
   inStep_ = false;
   cancelRequested_ = false;
-  linkLost_ = false;
+  runEnd_ = nullptr;
   if (MacroRunning()) window_.PostRunNextCommand(std::chrono::milliseconds(0));
 }
 
@@ -158,9 +160,7 @@ void TerminalInterpreter::RunCurrentLine() {
       AppendOutputLine(false);
       return;
     case MacroKeyword::Address:
-      m_nAddress = ParseAddressArgument(parsed.argument);
-      m_strReply = FormatC("Switched to address %d ", m_nAddress);
-      AppendOutputLine(false);
+      SwitchAddress(parsed.argument);
       return;
     case MacroKeyword::Delay:
       Delay(parsed.argument);
@@ -208,6 +208,16 @@ void TerminalInterpreter::Play(const std::string& argument) {
   window_.SetStatusText("Running macro...");
 }
 
+void TerminalInterpreter::SwitchAddress(const std::string& argument) {
+  // An address out of range is kept, so that the commands after it are refused too: the
+  // unit named before must not get them, nor one that a part of the number names.
+  m_nAddress = ParseAddressArgument(argument);
+  const std::optional<std::string> refusal = UnitAddressRefusal(m_nAddress);
+  m_strReply = refusal ? *refusal : FormatC("Switched to address %d ", m_nAddress);
+  AppendOutputLine(false);
+  if (refusal) ShowMessage(*refusal, MsgButtons::Ok, MsgIcon::Warning);
+}
+
 void TerminalInterpreter::Delay(const std::string& argument) {
   const std::uint32_t seconds = ParseDelaySeconds(argument);
   m_strReply = FormatC("Delaying %lu secs", static_cast<unsigned long>(seconds));
@@ -243,11 +253,13 @@ void TerminalInterpreter::WaitFor(const std::string& argument) {
     const SendOutcome outcome = SendCommand(false);
     if (outcome == SendOutcome::Answered && WaitForSatisfied(*request, m_strReply)) break;
     // A missed, garbled or rejected poll is polled again; a link that is gone does not
-    // come back by itself, and the flag was never seen: the run ends as a cancel ends
-    // it, with one message.
-    if (outcome == SendOutcome::NotConfigured || outcome == SendOutcome::LinkLost) {
-      if (outcome == SendOutcome::LinkLost) ShowMessage(m_strReply);
-      linkLost_ = true;
+    // come back by itself, nor does a poll that cannot be sent (the unit address is out
+    // of range), and the flag was never seen: the run ends as a cancel ends it, with one
+    // message.
+    if (outcome == SendOutcome::NotConfigured || outcome == SendOutcome::LinkLost ||
+        outcome == SendOutcome::Refused) {
+      if (outcome != SendOutcome::NotConfigured) ShowMessage(m_strReply);
+      runEnd_ = outcome == SendOutcome::Refused ? kNotSentStatus : kLinkLostStatus;
       break;
     }
     if (PumpCancelled()) break;
@@ -257,15 +269,22 @@ void TerminalInterpreter::WaitFor(const std::string& argument) {
 }
 
 void TerminalInterpreter::Log(const std::string& argument) {
+  // The status pane tells of a typed LOG; while a macro runs, it goes on saying so.
   if (IsTerminalLogOpen()) {
     CloseLogFile();
-    window_.SetStatusText("Ready");
+    if (!MacroRunning()) window_.SetStatusText("Ready");
     return;
   }
-  if (OpenLogFile(argument) == 1)
-    window_.SetStatusText("Logging... type LOG with no arguments to close log file");
-  else
-    ShowMessage("Error: Must specify log file name");
+  std::string error;
+  if (OpenLogFile(argument, &error) == 1) {
+    if (!MacroRunning()) window_.SetStatusText("Logging... type LOG with no arguments to close log file");
+    return;
+  }
+  // Nothing goes to the controller for it; a macro goes on without the log, as it goes
+  // on after its other failed lines.
+  m_strReply = error;
+  AppendOutputLine(false);
+  ShowMessage(error, MsgButtons::Ok, MsgIcon::Error);
 }
 
 bool TerminalInterpreter::SendCurrentCommand() { return SendCommand(true) == SendOutcome::Answered; }
@@ -279,12 +298,19 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
     ShowMessage(kNotConfigured);
     return SendOutcome::NotConfigured;
   }
+  // A command that cannot travel in a frame is not sent, and the reason is named: it is
+  // no fault of the link. In a macro it shows on the output line alone, not in a box a line.
+  if (std::optional<std::string> refusal = FrameRefusal(m_strCurrent, m_nAddress)) {
+    m_strReply = std::move(*refusal);
+    if (showLinkFailure && !MacroRunning()) ShowMessage(m_strReply, MsgButtons::Ok, MsgIcon::Warning);
+    return SendOutcome::Refused;
+  }
   WaitCursor wait;
   ComStream& stream = *protocol->Stream();
   // The terminal's address goes with this command only; the document's own commands
   // keep the address of its link.
   const int linkAddress = protocol->m_nAddress;
-  protocol->m_nAddress = m_nAddress & 0xFF;
+  protocol->m_nAddress = m_nAddress;
   const bool sent = protocol->SendCommand(m_strCurrent).has_value();
   protocol->m_nAddress = linkAddress;
   if (!sent) {
@@ -391,13 +417,13 @@ void TerminalInterpreter::AdvanceMacro() {
 void TerminalInterpreter::EndStep() {
   if (!progress_) return;
   const bool cancelled = PumpCancelled();
-  if (cancelled || linkLost_) {
+  if (cancelled || runEnd_) {
     while (!macros_.empty()) macros_.pop_back();  // innermost first
     m_strPending.reset();
     m_strCurrent.clear();
   }
   if (!macros_.empty()) return;
-  window_.SetStatusText(cancelled ? "Macro aborted by user" : linkLost_ ? kLinkLostStatus : "Macro complete");
+  window_.SetStatusText(cancelled ? "Macro aborted by user" : runEnd_ ? runEnd_ : "Macro complete");
   progress_.reset();
 }
 

@@ -78,19 +78,21 @@ class TerminalInterpreter {
   std::string m_strReply;                   // reply of the last device command, or a keyword's text
   std::string m_strOutput;                  // the output box
   std::optional<std::string> m_strPending;  // the next macro line, when one is due
-  int m_nAddress = 1;                       // unit address of device commands (low byte used)
+  int m_nAddress = 1;                       // unit address of device commands; one out of 0-99 sends nothing
 
  private:
   // NotAnswered: the reply timed out or was garbled, and the link is still there.
   // LinkLost: the command could not be sent, or the link closed.
   // Stopped: the user stopped the wait for the reply (Escape, Cancel, closing the window).
-  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost, Stopped };
+  // Refused: the command cannot travel in a frame (frame_check.h); nothing was sent.
+  enum class SendOutcome { Answered, Rejected, NotConfigured, NotAnswered, LinkLost, Stopped, Refused };
 
   void RunStep(std::optional<std::string> line);
   void RunCurrentLine();
   SendOutcome SendCommand(bool showLinkFailure);
   void CaptureReportAfterPt(class ComStream& stream);
   void Play(const std::string& argument);
+  void SwitchAddress(const std::string& argument);
   void Delay(const std::string& argument);
   void WaitFor(const std::string& argument);
   void Log(const std::string& argument);
@@ -107,6 +109,7 @@ class TerminalInterpreter {
   std::optional<std::string> typedFileName_;  // the file name of the typed line under way
   bool inStep_ = false;
   bool cancelRequested_ = false;
-  bool linkLost_ = false;  // a wait ended because the link failed: the run ends
+  // Why a wait ended the run (the link failed, its poll cannot be sent): the status text.
+  const char* runEnd_ = nullptr;
   std::chrono::milliseconds reportDeadline_ = kReportCaptureDeadline;
 };

@@ -3,8 +3,10 @@
 #include <locale.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "foundation/file_io.h"
 #include "terminal/macro_keyword.h"
 #include "terminal/path_case.h"
 
@@ -25,13 +27,19 @@ std::string FormatLogTime(long long secondsSinceEpoch) {
   return std::string(text, n);
 }
 
-int OpenLogFile(std::string_view text) {
+int OpenLogFile(std::string_view text, std::string* error) {
   CloseLogFile();
   const std::string name(TrimLeadingBlanks(text));
-  if (name.empty()) return -1;
+  if (name.empty()) {
+    if (error) *error = kNoLogNameMessage;
+    return -1;
+  }
   // The folders of a name typed into the terminal may have lost their case.
   g_log = std::fopen(MatchFolderCase(name).c_str(), "wb");
-  if (!g_log) return -1;
+  if (!g_log) {
+    if (error) *error = FileErrorMessage("create the log file", name, errno);
+    return -1;
+  }
   WriteTerminalLog("Log started " + FormatLogTime(static_cast<long long>(time(nullptr))) + "\r\n");
   return 1;
 }

@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+inline constexpr char kNoLogNameMessage[] = "Error: Must specify log file name";
+
 // Creates the file named by `text` (leading blanks removed; an existing file is emptied)
 // and writes "Log started <local time>" and CR LF. 1 when the log is open, -1 when the
-// name is empty or the file cannot be created. An open log is closed first.
-int OpenLogFile(std::string_view text);
+// name is empty or the file cannot be created; *error then says which and why (the file
+// and the system's reason). An open log is closed first.
+int OpenLogFile(std::string_view text, std::string* error = nullptr);
 void CloseLogFile();
 bool IsTerminalLogOpen();
 // Writes the bytes as they are; nothing when the log is closed.

@@ -9,6 +9,7 @@
 #include "config/value_text.h"
 #include "dictionary/c_locale.h"
 #include "dictionary/db_param.h"
+#include "link/frame_check.h"
 
 bool IsValidTimeString(std::string& text) {
   if (text.size() < 6) return false;
@@ -58,6 +59,8 @@ std::optional<std::string> CheckNewValue(const DataItemDef& def, std::string& te
     if (!refusal) text = std::string(TrimBlanks(text));
     return refusal;
   }
+  // A byte that would end the frame cannot reach the controller, online now or written later.
+  if (auto refusal = FrameTextRefusal(text, "The new value")) return refusal;
   if (auto refusal = CheckTextLength(text, static_cast<int>(def.maximum))) return refusal;
   if (NeedsTimeStringCheck(def) && !IsValidTimeString(text)) return std::string(kTimeStringMessage);
   return std::nullopt;

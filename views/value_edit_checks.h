@@ -36,7 +36,8 @@ std::optional<std::string> CheckNumberRange(std::string_view text, float minimum
 std::string_view TrimBlanks(std::string_view text);
 // A text code holds at most `maximum` characters; returns the refusal text otherwise.
 std::optional<std::string> CheckTextLength(std::string_view text, int maximum);
-// Every check of the general dialog's new value for `def`, in order; the first refusal.
+// Every check of the general dialog's new value for `def`, in order; the first refusal. A
+// text must fit a frame (no CR, LF, STX, ETX or NUL: FrameTextRefusal names the one found).
 // May turn the time letter to upper case in `text`; a number loses the blanks around it.
 std::optional<std::string> CheckNewValue(const DataItemDef& def, std::string& text);
 

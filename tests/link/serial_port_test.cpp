@@ -60,6 +60,12 @@ TEST_F(SerialPortTest, FramesThatDoNotFitAreRefusedNotCut) {
     auto p = MakeSerialProtocol(mini, 3, 100);
     EXPECT_FALSE(p->SendCommand("PV SY 111"));
     EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTransmission);
+    // The whole address counts, never its low byte: 256 is no unit 00, 300 no unit 44.
+    for (int address : {256, 300, -1}) {
+      p->m_nAddress = address;
+      EXPECT_FALSE(p->SendCommand("EQ"));
+      EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTransmission);
+    }
     p->m_nAddress = 99;
     EXPECT_FALSE(p->SendCommand(std::string(kMaxCommandLength + 1, 'A')));
     EXPECT_EQ(p->Stream()->m_nStatus, port_status::kTransmission);

@@ -20,22 +20,10 @@ namespace {
 class RecordingEnvironment : public MacroEnvironment {
  public:
   bool LogOpen() override { return logOpen; }
-  int OpenLog(std::string_view name) override {
-    opened.emplace_back(name);
-    logOpen = openSucceeds;
-    return openSucceeds ? 1 : -1;
-  }
-  void CloseLog() override {
-    logOpen = false;
-    ++closes;
-  }
   void WriteLog(std::string_view bytes) override { log += bytes; }
   void RunShell(const std::string& command) override { shell.push_back(command); }
 
   bool logOpen = false;
-  bool openSucceeds = true;
-  std::vector<std::string> opened;
-  int closes = 0;
   std::string log;
   std::vector<std::string> shell;
 };
@@ -133,21 +121,20 @@ TEST(Macro, OwnLinesNeverReachTheController) {
   EXPECT_EQ(macro.GetErrorText(), "End of file");
 }
 
-TEST(Macro, LogLines) {
+// LOG lines go to the terminal, whose LOG opens and closes the log and says why one
+// cannot open; the macro never turns a failed one into an empty line for the controller.
+TEST(Macro, LogLinesGoToTheTerminal) {
   RecordingEnvironment env;
-  CMacro macro(Lines{"LOG  run.log", "SHELL DIR", "EQ", "LOG", "LOG", "GP"}, nullptr, env);
-  EXPECT_EQ(macro.GetNextCommand(), std::optional<std::string>("EQ"));
-  EXPECT_EQ(env.opened, Lines{"  run.log"});
+  CMacro macro(Lines{"LOG  run.log", "SHELL DIR", "log", "SHELL DIR", "EQ"}, nullptr, env);
+  EXPECT_EQ(macro.GetNextCommand(), std::optional<std::string>("LOG  run.log"));
+  env.logOpen = true;  // the terminal opened it
   // With the log open, SHELL writes its whole line and a line end to it.
+  EXPECT_EQ(macro.GetNextCommand(), std::optional<std::string>("log"));
   EXPECT_EQ(env.log, "SHELL DIR\r\n");
-  EXPECT_EQ(env.shell, Lines{"DIR"});
-  // LOG closes an open log; LOG with no name and the log closed fails: the macro hands
-  // out an empty line and keeps running.
-  env.openSucceeds = false;
-  EXPECT_EQ(macro.GetNextCommand(), std::optional<std::string>(""));
-  EXPECT_EQ(env.closes, 1);
-  EXPECT_EQ(macro.m_nState, kMacroRunning);
-  EXPECT_EQ(macro.GetNextCommand(), std::optional<std::string>("GP"));
+  env.logOpen = false;  // the terminal closed it
+  EXPECT_EQ(macro.GetNextCommand(), std::optional<std::string>("EQ"));
+  EXPECT_EQ(env.log, "SHELL DIR\r\n");
+  EXPECT_EQ(env.shell, (Lines{"DIR", "DIR"}));
 }
 
 TEST(Macro, StartByState) {
@@ -283,6 +270,19 @@ TEST_F(MacroFiles, TheLogFile) {
   ASSERT_EQ(mkdir("Logs", 0700), 0);
   ASSERT_EQ(OpenLogFile("LOGS/Today.log"), 1);
   CloseLogFile();
+  // A log that cannot open says which file and why.
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  for (const Case& c : {Case{"   ", "Error: Must specify log file name"},
+                        Case{"  no/such/x.log", "Unable to create the log file \"no/such/x.log\": No such file or directory."},
+                        Case{"Logs", "Unable to create the log file \"Logs\": Is a directory."}}) {
+    std::string error;
+    EXPECT_EQ(OpenLogFile(c.name, &error), -1);
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(IsTerminalLogOpen());
+  }
   EXPECT_TRUE(std::filesystem::is_regular_file("Logs/Today.log"));
   WriteFile("t.log", "old text that goes");
   ASSERT_EQ(OpenLogFile("t.log"), 1);

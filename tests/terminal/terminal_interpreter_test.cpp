@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -74,6 +76,140 @@ TEST_P(TerminalLink, ReportCaptureWithoutCarriageReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, TerminalLink, ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal), LinkCaseName);
+
+// What the terminal refuses to send: a unit address out of range, a log that cannot open,
+// a command that cannot travel in a frame. Each framing, since each builds its own frame.
+class TerminalFraming : public TerminalFixture {
+ protected:
+  TerminalFraming() {
+    // A unit at every address: a command that reaches any unit is recorded.
+    controller.SetAddress(-1);
+  }
+  // A line as the output shows a terminal line: padded to 42, a blank, the reply.
+  static std::string TerminalLineOf(const std::string& line, const std::string& reply) {
+    return line + std::string(42 - line.size(), ' ') + " " + reply + "\r\n";
+  }
+  bool OutputEndsWith(const std::string& text) const {
+    return window.output.size() >= text.size() && window.output.compare(window.output.size() - text.size(), text.size(), text) == 0;
+  }
+  // The unit address the document's link uses: 1 over TCP/IP, 7 on the serial line.
+  std::string Unit() const { return GetParam() == LinkCase::Tcp ? "01" : "07"; }
+};
+INSTANTIATE_TEST_SUITE_P(Links, TerminalFraming,
+                         ::testing::Values(LinkCase::Tcp, LinkCase::PtyTerminal, LinkCase::PtyMini), LinkCaseName);
+
+TEST_P(TerminalFraming, AnAddressOutOfRangeSendsNothingUntilOneInRange) {
+  // 256 and 300 once reached units 00 and 44 through their low byte.
+  WriteFile("UNITS.MAC", "ADDRESS 255\nEQ\nADDRESS 256\nEQ\nADDRESS 300\nGP\nADDRESS -1\nEQ\nADDRESS 100\nEQ\n"
+                         "ADDRESS 4\nGP\n");
+  Type("PLAY UNITS");
+  EXPECT_EQ(controller.Commands(), Commands{"GP"});
+  // One box a refused ADDRESS line; the commands after it say why on their own lines.
+  Commands refusals;
+  for (const char* unit : {"255", "256", "300", "-1", "100"})
+    refusals.push_back(std::string("The unit address ") + unit + " is out of range (0 - 99).");
+  EXPECT_EQ(messages.texts(), refusals);
+  EXPECT_NE(window.output.find(TerminalLineOf("ADDRESS 256", refusals[1])), std::string::npos);
+  EXPECT_NE(window.output.find("256EQ" + kBlanks38 + " " + refusals[1] + "\r\n"), std::string::npos);
+  EXPECT_NE(window.output.find("300GP" + kBlanks38 + " " + refusals[2] + "\r\n"), std::string::npos);
+  EXPECT_EQ(window.output.find("Switched to address 256"), std::string::npos);
+  EXPECT_NE(window.output.find("04GP" + kBlanks38 + " GP C2041A43\r\n"), std::string::npos);
+  EXPECT_EQ(window.status.back(), "Macro complete");
+
+  // A typed ADDRESS is refused the same way.
+  messages.Clear();
+  Type("ADDRESS 300");
+  EXPECT_EQ(messages.texts(), Commands{refusals[2]});
+  EXPECT_TRUE(OutputEndsWith(TerminalLineOf("ADDRESS 300", refusals[2])));
+  EXPECT_EQ(controller.Commands(), Commands{"GP"});
+}
+
+TEST_P(TerminalFraming, AWaitWhosePollCannotBeSentEndsTheRun) {
+  WriteFile("RUN.MAC", "ADDRESS 256\nWAITFOR AU\nGP\n");
+  // A wait that went on polling would be stopped here, and fail below.
+  int pumps = 0;
+  window.onPump = [&](ScriptedProgress& p) {
+    if (++pumps == 100) p.cancelled = true;
+  };
+  Type("PLAY RUN");
+  EXPECT_FALSE(terminal.MacroRunning());
+  EXPECT_TRUE(controller.Commands().empty());
+  const std::string refusal = "The unit address 256 is out of range (0 - 99).";
+  EXPECT_EQ(messages.texts(), (Commands{refusal, refusal}));
+  EXPECT_EQ(window.status.back(), "Macro aborted: a command could not be sent");
+  EXPECT_EQ(window.openProgress, 0);
+}
+
+TEST_P(TerminalFraming, ALogThatCannotOpenSaysWhyAndSendsNothing) {
+  ASSERT_EQ(mkdir("logs", 0700), 0);
+  WriteFile("LOGS.MAC", "LOG nosuchdir/x.log\nEQ\nLOG logs\nLOG\nGP\nLOG good.log\nEQ\nLOG\nLOG kept.log\n");
+  Type("PLAY LOGS");
+  // No empty command for a failed LOG; the macro goes on without the log, as it goes on
+  // after its other failed lines.
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "GP", "EQ"}));
+  const Commands errors = {"Unable to create the log file \"nosuchdir/x.log\": No such file or directory.",
+                           "Unable to create the log file \"logs\": Is a directory.",
+                           "Error: Must specify log file name"};
+  EXPECT_EQ(messages.texts(), errors);
+  for (const ShownMessage& m : messages.shown()) EXPECT_EQ(m.icon, MsgIcon::Error);
+  EXPECT_NE(window.output.find(TerminalLineOf("LOG nosuchdir/x.log", errors[0])), std::string::npos);
+  EXPECT_NE(window.output.find(TerminalLineOf("LOG logs", errors[1])), std::string::npos);
+  EXPECT_NE(window.output.find(TerminalLineOf("LOG", errors[2])), std::string::npos);
+  // A macro's LOG that opens logs the lines after it, and its log stays open after the run.
+  const std::string good = ReadTextFile("good.log");
+  EXPECT_EQ(good.substr(good.find("\r\n") + 2), Unit() + "EQ" + kBlanks38 + " 000000\r\n");
+  EXPECT_TRUE(IsTerminalLogOpen());
+  EXPECT_EQ(window.status, (Commands{"Running macro...", "Macro complete"}));
+
+  // Typed, the same: the line says why, a box too, nothing is sent.
+  CloseLogFile();
+  messages.Clear();
+  Type("LOG nosuchdir/y.log");
+  EXPECT_EQ(messages.texts(), Commands{"Unable to create the log file \"nosuchdir/y.log\": No such file or directory."});
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "GP", "EQ"}));
+}
+
+TEST_P(TerminalFraming, CommandsThatCannotTravelNameTheReason) {
+  struct Case {
+    std::string command;
+    std::string reason;
+  };
+  const std::string tail = ", which cannot be sent in a frame.";
+  const Case cases[] = {
+      {std::string("PC SY 103 A\0B", 13), "The command holds a null character (NUL)" + tail},
+      {"PC SY 103 A\x02" "01LO", "The command holds a start-of-text character (STX)" + tail},
+      {"PC SY 103 A\x03", "The command holds an end-of-text character (ETX)" + tail},
+      {"PC SY 103 A\nB", "The command holds a line feed (LF)" + tail},
+      {"PC SY 103 A\r*01LO", "The command holds a carriage return (CR)" + tail},
+      {std::string(1018, 'A'), "The command is 1018 characters long; a frame holds at most 1017."},
+  };
+  // Typed: a box and the output line name the reason.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    messages.Clear();
+    Type(c.command);
+    EXPECT_EQ(messages.texts(), Commands{c.reason});
+    EXPECT_TRUE(OutputEndsWith(" " + c.reason + "\r\n"));
+    EXPECT_EQ(messages.shown().at(0).text.find("Transmission"), std::string::npos);
+  }
+  EXPECT_TRUE(controller.Commands().empty());
+
+  // In a macro each such line says why on its output line, without a box a line, and the
+  // macro goes on. (A macro line cannot hold a line feed.)
+  std::string macro;
+  for (const Case& c : cases)
+    if (c.command.find('\n') == std::string::npos) macro += c.command + "\n";
+  WriteFile("BAD.MAC", macro + "GP\n");
+  messages.Clear();
+  window.output.clear();
+  terminal.m_strOutput.clear();
+  Type("PLAY BAD");
+  EXPECT_TRUE(messages.shown().empty());
+  EXPECT_EQ(controller.Commands(), Commands{"GP"});
+  for (const Case& c : cases)
+    if (c.command.find('\n') == std::string::npos)
+      EXPECT_NE(window.output.find(" " + c.reason + "\r\n"), std::string::npos) << c.reason;
+}
 
 class SerialTerminal : public TerminalFixture {};
 INSTANTIATE_TEST_SUITE_P(Pty, SerialTerminal, ::testing::Values(LinkCase::PtyTerminal), LinkCaseName);

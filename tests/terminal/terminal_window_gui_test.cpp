@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QStatusBar>
@@ -148,6 +149,38 @@ TEST_F(TerminalWindow, TypedLettersAreUpperCasedAndEnterSends) {
   EXPECT_EQ(Command(), QStringLiteral("XV SY 111 ab"));
   QTest::keyClick(Focused(), Qt::Key_Return);
   EXPECT_EQ(controller.Commands().back(), "XV SY 111 ab");
+}
+
+// What the user types or pastes that no frame can carry goes nowhere, and a box says why.
+TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
+  struct Case {
+    QString typed;  // then Enter
+    bool pasted;
+    const char* message;
+  };
+  const Case cases[] = {
+      {QStringLiteral("address 300"), false, "The unit address 300 is out of range (0 - 99)."},
+      {QStringLiteral("EQ") + QChar(0x02) + QStringLiteral("01LO"), true,
+       "The command holds a start-of-text character (STX), which cannot be sent in a frame."},
+      // The first eight letters are upper-cased as they are typed.
+      {QStringLiteral("log nosuchdir/x.log"), false,
+       "Unable to create the log file \"NOSuchdir/x.log\": No such file or directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages.Clear();
+    if (c.pasted) {
+      QApplication::clipboard()->setText(c.typed);
+      QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+      QTest::keyClicks(Focused(), c.typed);
+    }
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(messages.texts(), Commands{c.message});
+    EXPECT_TRUE(Output().endsWith(QLatin1Char(' ') + QString::fromUtf8(c.message))) << Output().toStdString();
+  }
+  EXPECT_TRUE(controller.Commands().empty());
+  EXPECT_FALSE(IsTerminalLogOpen());
 }
 
 TEST_F(TerminalWindow, F4AndTheCommandsMenu) {

@@ -10,7 +10,11 @@
 #include <optional>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -191,6 +195,55 @@ TEST_P(TypedValueEdits, TextCodeLettersInTheChosenCodePage) {
     if (c.bytes) {
       EXPECT_EQ(list.currentItem()->text(1).trimmed(), keys.normalized(QString::NormalizationForm_C));
     }
+  }
+}
+
+// A control character pasted into a text code: the dialog names it and stays open, and
+// nothing reaches the controller, as no frame could carry it.
+TEST_P(TypedValueEdits, APastedFramingByteIsRefusedByName) {
+  DBParam* found = nullptr;  // a folder's chain runs on into the next: the last folder that reaches it
+  for (int slot = kFolderCount - 1; slot >= 0 && found == nullptr; --slot)
+    found = FindRecord(doc, "112 Flow Rate Descriptor", slot);
+  ASSERT_NE(found, nullptr);
+  DBParam& code = *found;
+  controller.SetCode("SY", 112, "GAL");
+  struct Case {
+    QString pasted;
+    const char* named;
+  };
+  // Three characters: as many as the code holds, so that only the byte stops them.
+  const Case cases[] = {
+      {QStringLiteral("L\rm"), "a carriage return (CR)"},
+      {QStringLiteral("L\nm"), "a line feed (LF)"},
+      {QStringLiteral("L") + QChar(0x02) + QStringLiteral("m"), "a start-of-text character (STX)"},
+      {QStringLiteral("L") + QChar(0x03) + QStringLiteral("m"), "an end-of-text character (ETX)"},
+      {QStringLiteral("L") + QChar(0x00) + QStringLiteral("m"), "a null character (NUL)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    doc.SetValueFromText(code, "GAL");
+    doc.SetModifiedFlag(false);
+    controller.ClearCommands();
+    messages.Clear();
+    QString field;
+    bool stayed = false;
+    EditWithKeys(code, [&](QDialog& dialog) {
+      QApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(Focused(dialog), Qt::Key_V, Qt::ControlModifier);
+      if (auto* edit = qobject_cast<QLineEdit*>(Focused(dialog))) field = edit->text();
+      auto* buttons = dialog.findChild<QDialogButtonBox*>();
+      ASSERT_NE(buttons, nullptr);
+      QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      stayed = dialog.isVisible();
+    });
+    EXPECT_EQ(field, c.pasted);  // the paste reached the field whole
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{std::string("The new value holds ") + c.named + ", which cannot be sent in a frame."});
+    EXPECT_TRUE(controller.Commands().empty());
+    EXPECT_FALSE(doc.IsModified());
+    const std::string stored = doc.FormatValue(code);
+    EXPECT_EQ(stored.substr(0, stored.find_last_not_of(' ') + 1), "GAL");
   }
 }
 
