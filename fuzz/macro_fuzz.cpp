@@ -22,7 +22,10 @@ class QuietEnvironment : public MacroEnvironment {
   }
   void CloseLog() override { open = false; }
   void WriteLog(std::string_view bytes) override { logged += bytes.size(); }
-  void RunShell(const std::string& command) override { ++shells; }
+  bool RunShell(const std::string& command) override {
+    ++shells;
+    return true;
+  }
 
   bool open = false;
   std::size_t logged = 0;

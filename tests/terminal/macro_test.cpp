@@ -30,7 +30,10 @@ class RecordingEnvironment : public MacroEnvironment {
     ++closes;
   }
   void WriteLog(std::string_view bytes) override { log += bytes; }
-  void RunShell(const std::string& command) override { shell.push_back(command); }
+  bool RunShell(const std::string& command) override {
+    shell.push_back(command);
+    return !stopShell;
+  }
 
   bool logOpen = false;
   bool openSucceeds = true;
@@ -38,6 +41,7 @@ class RecordingEnvironment : public MacroEnvironment {
   int closes = 0;
   std::string log;
   std::vector<std::string> shell;
+  bool stopShell = false;  // the user stops every SHELL command
 };
 
 using Lines = std::vector<std::string>;
@@ -131,6 +135,17 @@ TEST(Macro, OwnLinesNeverReachTheController) {
   EXPECT_EQ(env.shell, Lines{"echo hi"});
   EXPECT_EQ(macro.m_nError, kMacroEndOfFile);
   EXPECT_EQ(macro.GetErrorText(), "End of file");
+}
+
+// A SHELL command the user stopped stops the run: the macro hands out nothing more in
+// that step, not even its own lines that follow.
+TEST(Macro, AStoppedShellHandsOutNothingMore) {
+  RecordingEnvironment env;
+  env.stopShell = true;
+  CMacro macro(Lines{"SHELL first", "SHELL second", "EQ"}, nullptr, env);
+  EXPECT_EQ(macro.GetNextCommand(), std::nullopt);
+  EXPECT_EQ(env.shell, Lines{"first"});
+  EXPECT_EQ(macro.m_nState, kMacroRunning);
 }
 
 TEST(Macro, LogLines) {
