@@ -249,7 +249,11 @@ TEST_P(BoxDuringTheTerminalsDelay, TheBoxTakesItsAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     CausesAndAnswers, BoxDuringTheTerminalsDelay,
     ::testing::Combine(::testing::Values(BoxCause::CloseFromWindowSystem, BoxCause::HandOff),
-                       ::testing::Values(BoxAnswer::Enter, BoxAnswer::Escape, BoxAnswer::Click)));
+                       ::testing::Values(BoxAnswer::Enter, BoxAnswer::Escape, BoxAnswer::Click)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == BoxCause::HandOff ? "HandOff" : "CloseFromWindowSystem") +
+             BoxAnswerName(std::get<1>(info.param));
+    });
 
 // The terminal's File > Close is the document's close: with another document open, the
 // configuration document closes with all its windows (after its save question) and the

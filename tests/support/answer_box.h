@@ -10,6 +10,16 @@
 // How the user answers a box.
 enum class BoxAnswer { Enter, Escape, Click };
 
+// A name for the answer in a test's name.
+inline const char* BoxAnswerName(BoxAnswer answer) {
+  switch (answer) {
+    case BoxAnswer::Enter: return "Enter";
+    case BoxAnswer::Escape: return "Escape";
+    case BoxAnswer::Click: return "Click";
+  }
+  return "";
+}
+
 // Answers `box` with Enter or Escape typed into its focused widget, or a click on its OK
 // button, and tells whether that closed it. A box that ignored the answer is closed here,
 // so that a box that takes no input fails its test instead of hanging it.

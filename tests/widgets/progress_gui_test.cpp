@@ -2,6 +2,7 @@
 // alive. Input is posted as events, so that it is pending when a pump runs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include <QApplication>
@@ -307,7 +308,9 @@ TEST_P(BoxDuringModalPump, TheBoxAndItsWindowsTakeTheirInput) {
   EXPECT_FALSE(wnd.Cancelled);  // the box's Escape is its own
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, BoxDuringModalPump, ::testing::Values(BoxAnswer::Enter, BoxAnswer::Escape, BoxAnswer::Click));
+INSTANTIATE_TEST_SUITE_P(Answers, BoxDuringModalPump,
+                         ::testing::Values(BoxAnswer::Enter, BoxAnswer::Escape, BoxAnswer::Click),
+                         [](const auto& info) { return std::string(BoxAnswerName(info.param)); });
 
 // A modal window that was open before the pass began is no box of the operation's: its
 // input is swallowed as any other window's.
