@@ -22,7 +22,10 @@ class QuietEnvironment : public MacroEnvironment {
   // LOG lines go to the terminal; the log's state still steers what SHELL writes.
   bool LogOpen() override { return ++asked % 2 == 0; }
   void WriteLog(std::string_view bytes) override { logged += bytes.size(); }
-  void RunShell(const std::string& command) override { ++shells; }
+  bool RunShell(const std::string& command) override {
+    ++shells;
+    return true;
+  }
 
   int asked = 0;
   std::size_t logged = 0;

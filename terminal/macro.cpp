@@ -1,10 +1,12 @@
 #include "terminal/macro.h"
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 #include "terminal/macro_keyword.h"
 #include "terminal/path_case.h"
+#include "terminal/shell_command.h"
 #include "terminal/terminal_log.h"
 
 const char* const MacroErrorText[10] = {
@@ -20,10 +22,8 @@ class SystemMacroEnvironment : public MacroEnvironment {
  public:
   bool LogOpen() override { return IsTerminalLogOpen(); }
   void WriteLog(std::string_view bytes) override { WriteTerminalLog(bytes); }
-  void RunShell(const std::string& command) override {
-    // The user's command line, as written in the macro, is the interpreter's to read.
-    std::fflush(nullptr);
-    [[maybe_unused]] int status = std::system(command.c_str());
+  bool RunShell(const std::string& command) override {
+    return RunShellCommand(command, {}, std::chrono::milliseconds(50)) != ShellEnd::Stopped;
   }
 };
 
@@ -131,7 +131,7 @@ std::optional<std::string> CMacro::GetNextCommand() {
       case 0: return line;
       case -1: return std::string();
       default:
-        if (jump) return std::nullopt;
+        if (jump || std::exchange(shellStopped_, false)) return std::nullopt;
         break;
     }
   }
@@ -156,7 +156,7 @@ int CMacro::ExecuteInternalCommand(const std::string& line) {
       env_.WriteLog(line);
       env_.WriteLog("\r\n");
     }
-    env_.RunShell(After(line, 6));
+    if (!env_.RunShell(After(line, 6))) shellStopped_ = true;
     return 1;
   }
   if (StartsWithNoCase(line, "IF") || StartsWithNoCase(line, "LET") || StartsWithNoCase(line, "ENDIF")) return 1;

@@ -41,8 +41,10 @@ class MacroEnvironment {
   virtual ~MacroEnvironment() = default;
   virtual bool LogOpen() = 0;
   virtual void WriteLog(std::string_view bytes) = 0;
-  // Runs the command line as given through /bin/sh and waits for it to end.
-  virtual void RunShell(const std::string& command) = 0;
+  // Runs the command line as given through /bin/sh and waits for it to end; false when
+  // the user stopped it meanwhile, and with it the run: the macro then hands out no
+  // further line until the terminal asks again.
+  virtual bool RunShell(const std::string& command) = 0;
 };
 
 // The terminal log and /bin/sh.
@@ -72,7 +74,8 @@ class CMacro {
   // the empty text when the macro ended (state 4).
   // Nothing after a GOTO was taken: the terminal comes back for the next line in its
   // next step, so that a loop made only of the macro's own lines still lets the program
-  // breathe and can be cancelled.
+  // breathe and can be cancelled. Nothing either after a SHELL line that the user
+  // stopped: the terminal then ends the run.
   virtual std::optional<std::string> GetNextCommand();
   // 1 handled here, -1 failed, 0 not one of the macro's own lines.
   virtual int ExecuteInternalCommand(const std::string& line);
@@ -94,4 +97,5 @@ class CMacro {
   std::vector<std::string> m_arrLines;
   std::string m_strFileName;
   MacroEnvironment& env_;
+  bool shellStopped_ = false;  // a SHELL line was stopped: hand out nothing more now
 };

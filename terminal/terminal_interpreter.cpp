@@ -22,6 +22,7 @@
 #include "terminal/macro_keyword.h"
 #include "terminal/output_line.h"
 #include "terminal/report_capture.h"
+#include "terminal/shell_command.h"
 #include "terminal/terminal_log.h"
 #include "terminal/terminal_window.h"
 #include "terminal/wait_for_flags.h"
@@ -196,7 +197,7 @@ void TerminalInterpreter::Play(const std::string& argument) {
   if (macros_.size() >= kMaxMacroNesting) {
     error = MacroErrorText[kMacroArgumentOutOfRange];
   } else {
-    macro = std::make_unique<CMacro>(name, CurrentMacro());
+    macro = std::make_unique<CMacro>(name, CurrentMacro(), environment_);
     if (macro->m_nError != kMacroNoError) error = macro->GetErrorText();
   }
   if (!error.empty()) {
@@ -439,6 +440,12 @@ bool TerminalInterpreter::StopRequested() const {
 bool TerminalInterpreter::PumpCancelled() {
   if (progress_) progress_->Pump(true);
   return StopRequested();
+}
+
+bool TerminalInterpreter::Environment::RunShell(const std::string& command) {
+  // A stop that came while an earlier line ran starts no command.
+  if (owner_.StopRequested()) return false;
+  return RunShellCommand(command, [this] { return owner_.PumpCancelled(); }, kWaitPass) != ShellEnd::Stopped;
 }
 
 void TerminalInterpreter::Rest() { std::this_thread::sleep_for(kWaitPass); }

@@ -103,7 +103,23 @@ class TerminalInterpreter {
   bool PumpCancelled();
   void Rest();
 
+  // The terminal log, and SHELL lines that wait as the terminal's other waits do: with
+  // the progress window pumped, until the command ends or the run is stopped.
+  class Environment : public MacroEnvironment {
+   public:
+    explicit Environment(TerminalInterpreter& owner) : owner_(owner) {}
+    bool LogOpen() override { return DefaultMacroEnvironment().LogOpen(); }
+    int OpenLog(std::string_view name) override { return DefaultMacroEnvironment().OpenLog(name); }
+    void CloseLog() override { DefaultMacroEnvironment().CloseLog(); }
+    void WriteLog(std::string_view bytes) override { DefaultMacroEnvironment().WriteLog(bytes); }
+    bool RunShell(const std::string& command) override;
+
+   private:
+    TerminalInterpreter& owner_;
+  };
+
   TerminalWindow& window_;
+  Environment environment_{*this};
   std::vector<std::unique_ptr<CMacro>> macros_;  // outermost first
   std::unique_ptr<ProgressSink> progress_;
   std::optional<std::string> typedFileName_;  // the file name of the typed line under way

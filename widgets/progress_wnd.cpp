@@ -58,17 +58,47 @@ bool IsUserInput(QEvent::Type t) {
 // Installed on the application while a modal PeekAndPump runs: input aimed at other
 // windows is swallowed. A close from the window system is let through: each window
 // answers it by its own rule (a busy document's frame refuses with a word, the terminal
-// stops its run and then closes), so that no close is dropped without one.
+// stops its run and then closes), so that no close is dropped without one. An event of
+// the pass may open a modal box (that refusal, a message of a document handed over by a
+// second start): the box and the windows it owns take their input, or nothing could ever
+// answer the box and the operation would stay paused under it. A modal window that was
+// already open when the pass began gets no input from it, as any other window.
 class ProgressInputFilter : public QObject {
  public:
-  explicit ProgressInputFilter(CProgressWnd* wnd) : wnd_(wnd) {}
+  explicit ProgressInputFilter(CProgressWnd* wnd) : wnd_(wnd) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isModal() && w->isVisible()) open_before_.push_back(w);
+  }
 
   bool eventFilter(QObject* target, QEvent* event) override {
-    return IsUserInput(event->type()) && !wnd_->Owns(target);
+    return IsUserInput(event->type()) && !wnd_->Owns(target) && !InBoxOpenedMeanwhile(target);
   }
 
  private:
+  // Whether `target` is in a modal window shown since the pass began, or in a window
+  // whose chain of parents leads to one.
+  bool InBoxOpenedMeanwhile(QObject* target) const {
+    for (QWidget* window = WindowOf(target); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+      if (window->isModal() && window->isVisible() &&
+          std::find(open_before_.begin(), open_before_.end(), window) == open_before_.end())
+        return true;
+    }
+    return false;
+  }
+
+  // The top-level widget of a widget, or of the window system's window that shows it.
+  static QWidget* WindowOf(QObject* target) {
+    if (target->isWidgetType()) return static_cast<QWidget*>(target)->window();
+    if (auto* handle = qobject_cast<QWindow*>(target)) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == handle) return w;
+    }
+    return nullptr;
+  }
+
   CProgressWnd* wnd_;
+  std::vector<QPointer<QWidget>> open_before_;
 };
 
 namespace {

@@ -7,14 +7,19 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <tuple>
 
 #include "app/main_frame.h"
 #include "config/tolvane_doc.h"
@@ -25,6 +30,10 @@
 #include "support/open_progress.h"
 #include "widgets/doc_template.h"
 #include "app_fixture.h"
+#include "second_start.h"
+#include "support/answer_box.h"
+#include "support/simulated_controller.h"
+#include "widgets/message_box_service.h"
 
 namespace {
 
@@ -137,6 +146,114 @@ TEST_F(TerminalCommand, TheMainWindowRefusesACloseDuringTheTerminalsDelay) {
   EXPECT_FALSE(terminal.isNull());
   EXPECT_EQ(terminal->statusBar()->currentMessage(), QStringLiteral("Macro aborted by user"));
 }
+
+// What opens a box while the terminal's DELAY pumps: the window system closes the
+// busy document's main window, or a second start hands over a file whose controller
+// reports a revision the program does not know.
+enum class BoxCause { CloseFromWindowSystem, HandOff };
+
+class BoxDuringTheTerminalsDelay : public AppFixture,
+                                   public ::testing::WithParamInterface<std::tuple<BoxCause, BoxAnswer>> {
+ protected:
+  void TearDown() override {
+    for (Document* d : app ? app->m_pConfigTemplate->Documents() : std::vector<Document*>{})
+      static_cast<CTolvaneDoc*>(d)->DeleteProtocol();
+    controller.Stop();
+    unsetenv("TOLVANE_CONTROLLER_PORT");
+    SetMessageService(&messages);
+  }
+
+  SimulatedController controller;
+};
+
+// The real box shows, and Enter, Escape or a click on OK answers it; the DELAY, paused
+// under the box, goes on until Escape stops it.
+TEST_P(BoxDuringTheTerminalsDelay, TheBoxTakesItsAnswer) {
+  const auto [cause, answer] = GetParam();
+  std::string handed;
+  std::string expected = BusyCloseText("Corrant.net Config1");
+  if (cause == BoxCause::HandOff) {
+    controller.SetFirmwareChecksum(0x12345678);  // no revision the program knows
+    controller.SetCode("SY", 111, "1");
+    setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
+    ConfigDocument onTcp;
+    onTcp.m_nCommPort = 0;
+    onTcp.m_dwAddress = 0x7F000001;
+    handed = dir.File("handed.cr");
+    std::string error;
+    ASSERT_TRUE(onTcp.SaveDataFile(handed, &error)) << error;
+    expected = "Tolvane does not recognize the Corrant.net revision. \n"
+               "Verify Tolvane is the correct version (Check Help|About)";
+  }
+  ASSERT_TRUE(Start());
+  auto* doc = static_cast<CTolvaneDoc*>(app->m_pConfigTemplate->Documents().front());
+  QPointer<CDocFrame> main = CDocFrame::AllFrames().front();
+  PressAltF10(main);
+  QPointer<CEmulatorFrame> terminal = FindEmulatorFrame(*doc);
+  ASSERT_FALSE(terminal.isNull());
+  const std::string macro = dir.File("RUN.MAC");
+  {
+    std::FILE* f = std::fopen(macro.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("DELAY 30\r\n", f);
+    std::fclose(f);
+  }
+  MessageBoxService real;
+  SetMessageService(&real);
+  SecondStart second(*this, dir.path());
+  bool caused = false;
+  bool shown = false;
+  bool answered = false;
+  QString text;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    CProgressWnd* p = OpenProgress();
+    if (!p || main.isNull()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (shown) return;
+      shown = true;
+      text = box->text();
+      answered = AnswerBox(*box, answer);
+      return;
+    }
+    if (!caused) {
+      caused = true;
+      if (cause == BoxCause::CloseFromWindowSystem) {
+        // As the close box gives it: delivered by the window system.
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QApplication::instance()->notify(main, &close);
+      } else {
+        second.Start({QString::fromStdString(handed)});
+      }
+      return;
+    }
+    if (shown) QTest::keyClick(p->CancelButton(), Qt::Key_Escape);
+  });
+  timer.start(20);
+  terminal->activateWindow();
+  QApplication::setActiveWindow(terminal);
+  terminal->EmulatorView()->CommandBox()->setFocus();
+  QTest::keyClicks(terminal->EmulatorView()->CommandBox(), QStringLiteral("PLAY ") + QString::fromStdString(macro));
+  QTest::keyClick(terminal->EmulatorView()->CommandBox(), Qt::Key_Return);
+  ASSERT_TRUE(ProcessUntil([&] { return !terminal->EmulatorView()->Terminal().MacroRunning(); }, 20s));
+  timer.stop();
+  if (cause == BoxCause::HandOff) EXPECT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(text, QString::fromStdString(expected));
+  EXPECT_TRUE(answered) << "the box took no input";
+  EXPECT_FALSE(main.isNull());
+  EXPECT_EQ(terminal->statusBar()->currentMessage(), QStringLiteral("Macro aborted by user"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CausesAndAnswers, BoxDuringTheTerminalsDelay,
+    ::testing::Combine(::testing::Values(BoxCause::CloseFromWindowSystem, BoxCause::HandOff),
+                       ::testing::Values(BoxAnswer::Enter, BoxAnswer::Escape, BoxAnswer::Click)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == BoxCause::HandOff ? "HandOff" : "CloseFromWindowSystem") +
+             BoxAnswerName(std::get<1>(info.param));
+    });
 
 // The terminal's File > Close is the document's close: with another document open, the
 // configuration document closes with all its windows (after its save question) and the

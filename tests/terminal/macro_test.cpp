@@ -21,11 +21,15 @@ class RecordingEnvironment : public MacroEnvironment {
  public:
   bool LogOpen() override { return logOpen; }
   void WriteLog(std::string_view bytes) override { log += bytes; }
-  void RunShell(const std::string& command) override { shell.push_back(command); }
+  bool RunShell(const std::string& command) override {
+    shell.push_back(command);
+    return !stopShell;
+  }
 
   bool logOpen = false;
   std::string log;
   std::vector<std::string> shell;
+  bool stopShell = false;  // the user stops every SHELL command
 };
 
 using Lines = std::vector<std::string>;
@@ -119,6 +123,17 @@ TEST(Macro, OwnLinesNeverReachTheController) {
   EXPECT_EQ(env.shell, Lines{"echo hi"});
   EXPECT_EQ(macro.m_nError, kMacroEndOfFile);
   EXPECT_EQ(macro.GetErrorText(), "End of file");
+}
+
+// A SHELL command the user stopped stops the run: the macro hands out nothing more in
+// that step, not even its own lines that follow.
+TEST(Macro, AStoppedShellHandsOutNothingMore) {
+  RecordingEnvironment env;
+  env.stopShell = true;
+  CMacro macro(Lines{"SHELL first", "SHELL second", "EQ"}, nullptr, env);
+  EXPECT_EQ(macro.GetNextCommand(), std::nullopt);
+  EXPECT_EQ(env.shell, Lines{"first"});
+  EXPECT_EQ(macro.m_nState, kMacroRunning);
 }
 
 // LOG lines go to the terminal, whose LOG opens and closes the log and says why one

@@ -206,9 +206,11 @@ TEST_P(TerminalFraming, CommandsThatCannotTravelNameTheReason) {
   Type("PLAY BAD");
   EXPECT_TRUE(messages.shown().empty());
   EXPECT_EQ(controller.Commands(), Commands{"GP"});
-  for (const Case& c : cases)
-    if (c.command.find('\n') == std::string::npos)
+  for (const Case& c : cases) {
+    if (c.command.find('\n') == std::string::npos) {
       EXPECT_NE(window.output.find(" " + c.reason + "\r\n"), std::string::npos) << c.reason;
+    }
+  }
 }
 
 class SerialTerminal : public TerminalFixture {};
@@ -545,6 +547,40 @@ TEST_P(Terminal, AMacroWaitsForABusyDocument) {
   }
   window.RunPosted(terminal);
   EXPECT_EQ(controller.Commands(), Commands{"EQ"});
+}
+
+// A run stopped while its next line waits for a line another command holds ends at
+// once, without waiting for that line: stopped by the window's close (Cancel) or by the
+// progress window's Cancel or Escape, whether another frame of the document or another
+// document on the same controller holds the line.
+TEST_P(Terminal, AStoppedMacroEndsAtOnceThoughItsLineIsHeld) {
+  enum class Stop { WindowCloses, ProgressCancelled };
+  TestSessionDoc neighbour;
+  neighbour.m_nCommPort = doc.m_nCommPort;
+  neighbour.m_dwAddress = doc.m_dwAddress;
+  WriteFile("RUN.MAC", "EQ\n");
+  for (DeviceSession* holder : {static_cast<DeviceSession*>(&doc), static_cast<DeviceSession*>(&neighbour)}) {
+    for (Stop stop : {Stop::WindowCloses, Stop::ProgressCancelled}) {
+      SCOPED_TRACE(std::string(holder == &doc ? "document" : "neighbour") +
+                   (stop == Stop::WindowCloses ? ", window closes" : ", progress cancelled"));
+      ScriptedProgress* progress = nullptr;
+      window.onPump = [&](ScriptedProgress& p) { progress = &p; };
+      ASSERT_TRUE(terminal.RunTypedLine("PLAY RUN"));
+      ASSERT_NE(progress, nullptr);
+      DeviceBusyScope busy(holder);
+      window.posted.clear();
+      terminal.OnRunNextCommand();  // the line is held: it comes back later
+      ASSERT_EQ(window.posted, std::deque<std::chrono::milliseconds>{TerminalInterpreter::kBusyRetry});
+      if (stop == Stop::WindowCloses) terminal.Cancel();
+      else progress->cancelled = true;
+      window.posted.clear();
+      terminal.OnRunNextCommand();
+      EXPECT_FALSE(terminal.MacroRunning());
+      EXPECT_TRUE(window.posted.empty());
+      EXPECT_EQ(window.status.back(), "Macro aborted by user");
+      EXPECT_TRUE(controller.Commands().empty());
+    }
+  }
 }
 
 TEST_P(Terminal, EachViewHasItsOwnMacros) {

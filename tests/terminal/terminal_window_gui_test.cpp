@@ -3,6 +3,14 @@
 // a macro run beside the user's typing, and closing the window in the middle of a run.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -343,6 +351,106 @@ TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
     const std::string log = ReadTextFile("close.log");
     EXPECT_EQ(log.find("Timeout"), std::string::npos) << log;
     EXPECT_EQ(log.find("Command stopped by user") != std::string::npos, c.sent == 1) << log;
+  }
+}
+
+// Kills the processes named in `pidFile` and all they started, should the test's own
+// stop not come within `after`: a SHELL that held the program would otherwise hang the
+// test for the command's whole run.
+class ShellWatchdog {
+ public:
+  ShellWatchdog(std::string pidFile, std::chrono::seconds after)
+      : thread_([this, pidFile, after] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (done_cv_.wait_for(lock, after, [this] { return done_; })) return;
+          for (int pid : ReadNumbers(pidFile)) KillTree(pid);
+          fired = true;
+        }) {}
+  ~ShellWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_all();
+    thread_.join();
+  }
+  std::atomic<bool> fired{false};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// A macro's SHELL waits for its command with the program alive: Escape typed into the
+// "Executing macro...." window, or the window's close, ends the command with everything
+// it started (the shell and a command it runs in the background) and stops the run
+// before its next line; a command that ends by itself lets the run go on.
+TEST_F(TerminalWindow, ShellWaitsForItsCommandWithTheProgramAlive) {
+  enum class Stop { Escape, Close, None };
+  const struct {
+    const char* name;
+    const char* macro;
+    Stop stop;
+  } cases[] = {
+      {"Escape", "ECHO start\r\nSHELL echo $$ > pids; sleep 100 & echo $! >> pids; wait\r\nGP\r\n", Stop::Escape},
+      {"close", "ECHO start\r\nSHELL echo $$ > pids; sh -c 'sleep 100 & wait' & echo $! >> pids; wait\r\nGP\r\n", Stop::Close},
+      {"ends", "ECHO start\r\nSHELL sleep 0.2; echo $$ > pids; echo $$ >> pids\r\nGP\r\n", Stop::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!frame) {
+      frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
+      frame->InitialUpdateFrame(true);
+      QApplication::setActiveWindow(frame);
+      view = frame->EmulatorView();
+    }
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    view->CommandBox()->setFocus();
+    ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 2s));
+    WriteFile("RUN.MAC", c.macro);
+    std::remove("pids");
+    controller.ClearCommands();
+    ShellWatchdog watchdog("pids", 10s);
+    bool stopped = false;
+    int passes = 0;  // timer events while the command runs: the program is alive
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      CProgressWnd* p = OpenProgress();
+      if (!p || frame.isNull() || ReadNumbers("pids").size() < 2) return;
+      ++passes;
+      if (stopped || c.stop == Stop::None) return;
+      stopped = true;
+      EXPECT_EQ(p->windowTitle(), QStringLiteral("Executing macro...."));
+      if (c.stop == Stop::Escape) QTest::keyClick(p->CancelButton(), Qt::Key_Escape);
+      else frame->windowHandle()->close();  // as the window manager's close box asks
+    });
+    timer.start(5);
+    QTest::keyClicks(Focused(), QStringLiteral("PLAY RUN.MAC"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    ASSERT_TRUE(ProcessUntil([&] { return frame.isNull() || !view->Terminal().MacroRunning(); }));
+    EXPECT_FALSE(watchdog.fired) << "the command held the program";
+    const std::vector<int> pids = ReadNumbers("pids");
+    ASSERT_EQ(pids.size(), 2u);
+    const std::vector<std::string> sent = controller.Commands();
+    if (c.stop == Stop::None) {
+      EXPECT_EQ(sent, std::vector<std::string>{"GP"});
+      EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Macro complete"));
+      continue;
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_GT(passes, 0);
+    EXPECT_TRUE(AllEnded(pids));
+    EXPECT_TRUE(sent.empty()) << sent.front();
+    EXPECT_EQ(OpenProgress(), nullptr);
+    if (c.stop == Stop::Escape) {
+      EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("Macro aborted by user"));
+    } else {
+      EXPECT_TRUE(ProcessUntil([&] { return frame.isNull(); }));
+      EXPECT_FALSE(doc.IsDeviceBusy());
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // alive. Input is posted as events, so that it is pending when a pump runs.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -23,6 +25,7 @@
 #include "link/manual_reset_event.h"
 #include "link/message_pump.h"
 #include "link/progress_dlg.h"
+#include "support/answer_box.h"
 
 namespace {
 
@@ -260,6 +263,64 @@ TEST(ProgressWnd, ModalPumpSwallowsInputButDeliversQueuedSignals) {
   PostClick(&other.button);
   wnd.PeekAndPump(true, false);
   EXPECT_EQ(other.clicks, 1);
+}
+
+class BoxDuringModalPump : public ::testing::TestWithParam<BoxAnswer> {};
+
+// A modal box opened by an event that the pump dispatches (a close refused while the
+// operation runs, a message of a file handed over meanwhile) takes Enter, Escape and a
+// click, and the windows it owns take theirs; the operation goes on once it is answered.
+// Another window's input is still swallowed meanwhile.
+TEST_P(BoxDuringModalPump, TheBoxAndItsWindowsTakeTheirInput) {
+  OtherWindow other;
+  QObject receiver;
+  CProgressWnd wnd(nullptr, QStringLiteral("Executing delay...."));
+  bool closed = false;
+  int ownedClicks = 0;
+  int result = -1;
+  QMetaObject::invokeMethod(
+      &receiver,
+      [&] {
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tolvane"), QStringLiteral("Busy"), QMessageBox::Ok);
+        QTimer::singleShot(0, &box, [&] {
+          // A window the box owns (as a dialog opened from it would be).
+          QWidget owned(&box, Qt::Window);
+          QPushButton button(QStringLiteral("Owned"), &owned);
+          QObject::connect(&button, &QPushButton::clicked, [&] { ++ownedClicks; });
+          owned.show();
+          QTest::mouseClick(&button, Qt::LeftButton);
+          closed = AnswerBox(box, GetParam());
+        });
+        result = box.exec();
+      },
+      Qt::QueuedConnection);
+  PostClick(&other.button);
+  wnd.PeekAndPump(true, true);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(result, QMessageBox::Ok);
+  EXPECT_EQ(ownedClicks, 1);
+  EXPECT_EQ(other.clicks, 0);
+  EXPECT_FALSE(wnd.Cancelled);  // the box's Escape is its own
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BoxDuringModalPump,
+                         ::testing::Values(BoxAnswer::Enter, BoxAnswer::Escape, BoxAnswer::Click),
+                         [](const auto& info) { return std::string(BoxAnswerName(info.param)); });
+
+// A modal window that was open before the pass began is no box of the operation's: its
+// input is swallowed as any other window's.
+TEST(ProgressWnd, AModalWindowOpenBeforeThePumpGetsNoInput) {
+  QDialog dialog;
+  dialog.setModal(true);
+  QPushButton button(QStringLiteral("Before"), &dialog);
+  int clicks = 0;
+  QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+  dialog.show();
+  CProgressWnd wnd(&dialog, QStringLiteral("Reading Report..."));
+  PostClick(&button);
+  wnd.PeekAndPump(true, true);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(ProgressWnd, NothingIsDispatchedOnceCancelled) {
