@@ -109,8 +109,6 @@ class TerminalInterpreter {
    public:
     explicit Environment(TerminalInterpreter& owner) : owner_(owner) {}
     bool LogOpen() override { return DefaultMacroEnvironment().LogOpen(); }
-    int OpenLog(std::string_view name) override { return DefaultMacroEnvironment().OpenLog(name); }
-    void CloseLog() override { DefaultMacroEnvironment().CloseLog(); }
     void WriteLog(std::string_view bytes) override { DefaultMacroEnvironment().WriteLog(bytes); }
     bool RunShell(const std::string& command) override;
 

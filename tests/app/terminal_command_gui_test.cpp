@@ -238,7 +238,9 @@ TEST_P(BoxDuringTheTerminalsDelay, TheBoxTakesItsAnswer) {
   QTest::keyClick(terminal->EmulatorView()->CommandBox(), Qt::Key_Return);
   ASSERT_TRUE(ProcessUntil([&] { return !terminal->EmulatorView()->Terminal().MacroRunning(); }, 20s));
   timer.stop();
-  if (cause == BoxCause::HandOff) EXPECT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  if (cause == BoxCause::HandOff) {
+    EXPECT_TRUE(ProcessUntil([&] { return second.Finished(); }));
+  }
   EXPECT_TRUE(shown);
   EXPECT_EQ(text, QString::fromStdString(expected));
   EXPECT_TRUE(answered) << "the box took no input";
