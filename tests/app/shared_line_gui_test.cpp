@@ -230,8 +230,9 @@ TEST_F(AppSharedLine, AFinishedReadAllFreesTheLineWhileItsWindowWaitsToBeClosed)
   user.start(5);
   firstFrame->UpdateCommands();
   firstFrame->Action(device_cmd::kReadAll)->trigger();
-  // The Read All has returned; its window stays until the user closes it.
-  EXPECT_TRUE(ProcessUntil([&] { return retried && !OpenProgress(); }, 10s));
+  // The Read All has returned; its window stays until the user closes it, and the
+  // document is free once the loop has handled that close.
+  EXPECT_TRUE(ProcessUntil([&] { return retried && !OpenProgress() && !first->IsBusy(); }, 10s));
   user.stop();
 
   ASSERT_TRUE(asked);
