@@ -11,8 +11,9 @@
 
 class ShellChild {
  public:
-  // How long the command's group has to end after SIGTERM before SIGKILL.
-  static constexpr std::chrono::milliseconds kStopGrace{1000};
+  // How long the command's group has to end after SIGTERM before SIGKILL. The program
+  // does not redraw meanwhile, so it is short: a stop the user asked for must show at once.
+  static constexpr std::chrono::milliseconds kStopGrace{250};
 
   // Starts the command. It inherits the standard descriptors and nothing else of the
   // program, and every signal in its default state.
