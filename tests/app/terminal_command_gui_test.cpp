@@ -53,6 +53,14 @@ void PressAltF10(CDocFrame* frame) {
   QTest::keyClick(frame, Qt::Key_F10, Qt::AltModifier);
 }
 
+// A macro file with these lines.
+bool WriteMacro(const std::string& path, const char* lines) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fputs(lines, f) >= 0;
+  return std::fclose(f) == 0 && written;
+}
+
 // A close from the window system, as the user's close box gives it.
 void Close(QWidget* frame) {
   QCloseEvent close;
@@ -115,12 +123,7 @@ TEST_F(TerminalCommand, TheMainWindowRefusesACloseDuringTheTerminalsDelay) {
   QPointer<CEmulatorFrame> terminal = FindEmulatorFrame(*doc);
   ASSERT_FALSE(terminal.isNull());
   const std::string macro = dir.File("RUN.MAC");
-  {
-    std::FILE* f = std::fopen(macro.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("DELAY 30\r\n", f);
-    std::fclose(f);
-  }
+  ASSERT_TRUE(WriteMacro(macro, "DELAY 30\r\n"));
   bool closed = false;
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -192,12 +195,7 @@ TEST_P(BoxDuringTheTerminalsDelay, TheBoxTakesItsAnswer) {
   QPointer<CEmulatorFrame> terminal = FindEmulatorFrame(*doc);
   ASSERT_FALSE(terminal.isNull());
   const std::string macro = dir.File("RUN.MAC");
-  {
-    std::FILE* f = std::fopen(macro.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("DELAY 30\r\n", f);
-    std::fclose(f);
-  }
+  ASSERT_TRUE(WriteMacro(macro, "DELAY 30\r\n"));
   MessageBoxService real;
   SetMessageService(&real);
   SecondStart second(*this, dir.path());
