@@ -20,7 +20,6 @@ bool CProgressDlg::Create(QWidget* parent, ManualResetEvent* cancel_event) {
   setParent(parent, Qt::Dialog);
   setModal(false);
   setWindowTitle(QString());
-  setAttribute(Qt::WA_ShowWithoutActivating);
 
   // The animation runs from creation to destruction: a busy bar stands for the
   // program's transfer animations.
@@ -58,6 +57,12 @@ bool CProgressDlg::Create(QWidget* parent, ManualResetEvent* cancel_event) {
   layout->addLayout(buttons);
   resize(375, 137);  // 250 by 84 dialog units
   show();
+  // Brought to the foreground with Cancel focused, so that the keys typed during a
+  // transfer reach the dialog (where Enter does nothing and Escape cancels), not the
+  // window underneath, where Enter would start an edit.
+  raise();
+  activateWindow();
+  cancel_->setFocus(Qt::ActiveWindowFocusReason);
   return true;
 }
 

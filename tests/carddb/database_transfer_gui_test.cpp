@@ -46,8 +46,8 @@ class CardTransfer : public ::testing::Test {
     return nullptr;
   }
   bool ImagesLeft() { return !std::filesystem::is_empty(host.images.path()); }
-  // Once bytes flow, the user brings the running transfer's progress dialog to the front
-  // and types each key into its focused widget.
+  // Once bytes flow, the user types each key into the focused widget: the running
+  // transfer's progress dialog, which came to the front by itself.
   void TypeWhenFlowing(const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>& keys) {
     auto* transfer = window.view->findChild<CDesignerTransfer*>();
     ASSERT_NE(transfer, nullptr);
@@ -59,7 +59,6 @@ class CardTransfer : public ::testing::Test {
         },
         kTransferWaitMs));
     CProgressDlg* dialog = thread->ProgressDialog();
-    dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     // Its only control has the focus: a key that works on a focused button reaches it.
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(dialog->CancelButton()));
