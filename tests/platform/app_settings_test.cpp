@@ -57,6 +57,11 @@ TEST(DeviceChoice, Rows) {
       {"Site", 0, 0x0A000105, "Site         \t\t(TCP/IP,  Address 5)"},
       {"Corrant.net Config1", 99, 0x1FF, "Corrant.net  \t\t(Com99,  Address 255)"},
       {"", 12, 0, "             \t\t(Com12,  Address 0)"},
+      // National letters count as one each, and a cut never splits one.
+      {"Stanice \xC5\xBDlu\xC5\xA5", 0, 1, "Stanice \xC5\xBDlu\xC5\xA5 \t\t(TCP/IP,  Address 1)"},
+      {"Stanice a\xC5\xBD\xC5\xBD\xC5\xBD", 1, 2, "Stanice a\xC5\xBD\xC5\xBD\xC5\xBD \t\t(Com1,  Address 2)"},
+      {"\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C.cr", 2, 3,
+       "\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C\xC4\x8C \t\t(Com2,  Address 3)"},
   };
   for (const Case& c : cases) {
     char port_text[kPortTextSize];
