@@ -212,10 +212,11 @@ QWidget* OwnerWindow(QWidget* parent) { return parent ? parent->window() : MainW
 
 CProgressWnd::CProgressWnd(QWidget* parent, const QString& title, bool smooth)
     : QWidget(OwnerWindow(parent),
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       title_(title) {
   // Owned by its frame, so that the window system keeps it above that frame (transient
-  // for it), also while it does not pump modally. The object lives on its caller's stack
+  // for it), also while it does not pump modally. X11 hears of the owner only for a
+  // dialog's kind of window: a plain top-level window with a parent stays unowned there. The object lives on its caller's stack
   // or in a finished command's keeping: a frame that goes first lets go of it, so that
   // the frame never deletes it.
   QWidget* owner = parentWidget();

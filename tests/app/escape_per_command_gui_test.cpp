@@ -610,6 +610,7 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
   bool seen = false;
   QWidget* parent = nullptr;
   QWindow* transientParent = nullptr;
+  Qt::WindowType type = Qt::Widget;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
     CProgressWnd* p = OpenProgress();
@@ -618,6 +619,7 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
       seen = true;
       parent = p->parentWidget();
       transientParent = p->windowHandle() ? p->windowHandle()->transientParent() : nullptr;
+      type = p->windowType();
     }
     if (Complete(p)) p->CancelButton()->click();
   });
@@ -630,6 +632,9 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
   EXPECT_EQ(parent, outerFrame);
   ASSERT_NE(outerFrame->windowHandle(), nullptr);
   EXPECT_EQ(transientParent, outerFrame->windowHandle());
+  // The kind of window whose owner X11 is told of (WM_TRANSIENT_FOR): a plain top-level
+  // window is shown there as unowned, and falls behind its frame at a click.
+  EXPECT_EQ(type, Qt::Dialog);
 }
 
 }  // namespace
