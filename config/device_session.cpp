@@ -240,6 +240,8 @@ bool DeviceSession::RunDeviceCommand(int id) {
   }
   {
     DeviceBusyScope busy(this);
+    // The toolbar shows the document busy at once, not at the next menu that opens.
+    GetSessionUi().RefreshCommands(*this);
     switch (id) {
       case kDeviceOptions: OnDeviceOptions(); break;
       case kRetryCommunications: OnRetryCommunications(); break;

@@ -611,6 +611,7 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
   QWidget* parent = nullptr;
   QWindow* transientParent = nullptr;
   Qt::WindowType type = Qt::Widget;
+  bool readAllEnabled = true;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
     CProgressWnd* p = OpenProgress();
@@ -620,6 +621,7 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
       parent = p->parentWidget();
       transientParent = p->windowHandle() ? p->windowHandle()->transientParent() : nullptr;
       type = p->windowType();
+      readAllEnabled = outerFrame->Action(device_cmd::kReadAll)->isEnabled();
     }
     if (Complete(p)) p->CancelButton()->click();
   });
@@ -635,6 +637,8 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
   // The kind of window whose owner X11 is told of (WM_TRANSIENT_FOR): a plain top-level
   // window is shown there as unowned, and falls behind its frame at a click.
   EXPECT_EQ(type, Qt::Dialog);
+  // Its toolbar shows the document busy while the walk runs.
+  EXPECT_FALSE(readAllEnabled);
 }
 
 }  // namespace
