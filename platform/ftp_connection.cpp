@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <thread>
 
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #if defined(__linux__)
 #include <linux/sockios.h>
+#include <linux/tcp.h>
 #endif
 
 #include "platform/curl_library.h"
@@ -21,6 +25,20 @@ const CurlLibrary& Curl() { return *LoadCurlLibrary(nullptr); }
 
 // How long libcurl waits for the reply that ends a transfer when it is not told.
 constexpr long kLibraryReplyTimeoutMs = 60000;
+
+// The slowest reading server an upload waits for. Once its kernel has acknowledged our
+// data, the server may still be reading it, and only then replies; we cannot see those
+// reads. The slowest server met reads 3000 bytes a second: a third of that leaves room
+// for a busier one, and gives the largest image (64 KB) about the minute libcurl itself
+// allows the reply that ends a transfer.
+constexpr uint64_t kSlowestServerBytesPerSecond = 1000;
+
+// How long a server at that rate takes to read `unread` bytes (at most a day).
+long ReadingAllowanceMs(uint64_t unread) {
+  constexpr uint64_t kDayMs = 24ull * 3600 * 1000;
+  return static_cast<long>(std::min(unread, kDayMs / 1000 * kSlowestServerBytesPerSecond) * 1000 /
+                           kSlowestServerBytesPerSecond);
+}
 
 long Seconds(long ms) { return ms <= 0 ? 0 : (ms + 999) / 1000; }
 
@@ -93,6 +111,17 @@ struct FtpConnection::Step {
   bool data_stalled = false;
   bool past_deadline = false;
   Clock::time_point started{};
+  // An upload's replies, timed by the progress callback (reply_ms > 0): before the data
+  // each within reply_ms of the last; while the data moves, none; once the server has
+  // acknowledged it all, the final one within reply_ms plus the time the server may
+  // still need to read what its kernel holds.
+  long reply_ms = 0;
+  Clock::time_point last_reply{};  // or the step's start
+  bool data_begun = false;     // the source has been asked for data
+  bool data_taken = false;     // the server has acknowledged every byte
+  Clock::time_point taken_at{};
+  uint64_t largest_window = 0;  // the largest receive window the server advertised (0: unknown)
+  bool reply_missed = false;
   ~Step() {
     if (quote) Curl().slist_free_all(quote);
   }
@@ -104,7 +133,10 @@ struct FtpCallbacks {
     FtpConnection::Step* step;
   };
   static size_t Reply(char* data, size_t size, size_t count, void* user) {
-    static_cast<Context*>(user)->self->OnReplyLine(data, size * count);
+    auto* ctx = static_cast<Context*>(user);
+    const int heard = ctx->self->replies_in_step_;
+    ctx->self->OnReplyLine(data, size * count);
+    if (ctx->self->replies_in_step_ != heard) ctx->step->last_reply = Clock::now();
     return size * count;
   }
   static size_t Write(char* data, size_t size, size_t count, void* user) {
@@ -118,6 +150,8 @@ struct FtpCallbacks {
   static size_t Read(char* buffer, size_t size, size_t count, void* user) {
     auto* ctx = static_cast<Context*>(user);
     auto* step = ctx->step;
+    step->data_begun = true;
+    NoteWindow(*step);
     long n = step->source ? (*step->source)(reinterpret_cast<uint8_t*>(buffer), size * count) : 0;
     if (n < 0) {
       step->local_failed = true;
@@ -132,6 +166,8 @@ struct FtpCallbacks {
         return CURL_READFUNC_ABORT;
       }
       if (!AwaitDataTaken(*ctx)) return CURL_READFUNC_ABORT;
+      step->data_taken = true;
+      step->taken_at = Clock::now();
     }
     return static_cast<size_t>(n);
   }
@@ -140,7 +176,9 @@ struct FtpCallbacks {
   // reply's time-out must not start until then. So the end of the data is held back
   // until the server has acknowledged every byte, for as long as acknowledgements keep
   // coming. Silence here may last as long as the data's or the reply's time-out, as a
-  // server that is busy with what it has taken may be slow to take more.
+  // server that is busy with what it has taken may be slow to take more. What its kernel
+  // has acknowledged it may still have to read: the final reply is given time for that
+  // (ReplyDue).
   static bool AwaitDataTaken(Context& ctx) {
     FtpConnection::Step& step = *ctx.step;
     const FtpSettings& s = ctx.self->settings_;
@@ -151,6 +189,7 @@ struct FtpCallbacks {
     int last = -1;
     Clock::time_point moved = Clock::now();
     for (;;) {
+      NoteWindow(step);
       const int unacknowledged = UnacknowledgedBytes(step.data_socket);
       if (unacknowledged <= 0) return true;
       const Clock::time_point now = Clock::now();
@@ -181,6 +220,35 @@ struct FtpCallbacks {
     (void)socket;
     return 0;
   }
+  // The server's kernel holds at most what it has room for: the largest receive window it
+  // advertised on the data connection is kept as a bound on what it may hold unread.
+  static void NoteWindow(FtpConnection::Step& step) {
+#if defined(__linux__) && defined(TCP_INFO)
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    if (step.data_socket != CURL_SOCKET_BAD &&
+        getsockopt(step.data_socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+        length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+      step.largest_window = std::max<uint64_t>(step.largest_window, info.tcpi_snd_wnd);
+#else
+    (void)step;
+#endif
+  }
+  // When the reply the upload waits for is due; false while none is timed here.
+  static bool ReplyDue(const FtpConnection::Step& step, Clock::time_point* due) {
+    if (step.reply_ms <= 0) return false;
+    const auto reply = std::chrono::milliseconds(step.reply_ms);
+    if (!step.data_begun) {
+      *due = step.last_reply + reply;
+      return true;
+    }
+    if (!step.data_taken) return false;  // the data's silence rule holds meanwhile
+    // A kernel that reports no window may hold everything sent.
+    uint64_t unread = step.given;
+    if (step.largest_window > 0) unread = std::min(unread, step.largest_window);
+    *due = step.taken_at + reply + std::chrono::milliseconds(ReadingAllowanceMs(unread));
+    return true;
+  }
   // Every socket a step opens after the control connection is its data connection.
   static int SocketOptions(void* user, curl_socket_t socket, curlsocktype) {
     static_cast<Context*>(user)->step->data_socket = socket;
@@ -192,6 +260,11 @@ struct FtpCallbacks {
     // then has time of its own.
     if (ctx->step->greeting_due && ctx->self->replies_in_step_ == 0 && Clock::now() >= ctx->step->greeting_deadline) {
       ctx->step->greeting_missed = true;
+      return 1;
+    }
+    Clock::time_point due;
+    if (ReplyDue(*ctx->step, &due) && Clock::now() >= due) {
+      ctx->step->reply_missed = true;
       return 1;
     }
     const auto& cancelled = ctx->self->settings_.cancelled;
@@ -291,6 +364,12 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
     }
     if (reply_ms > 0) reply_ms = login_ms;
   }
+  if (step.source && reply_ms > 0) {
+    // An upload's replies are timed by the progress callback; libcurl's own limit only
+    // has to cover the longest of them, the final reply after a server that reads slowly.
+    step.reply_ms = reply_ms;
+    reply_ms += ReadingAllowanceMs(step.upload_size);
+  }
   Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connect_ms);
   Curl().easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, Seconds(reply_ms));
   Curl().easy_setopt(h, CURLOPT_TIMEOUT_MS, step.deadline_ms);
@@ -323,7 +402,7 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   last_response_.clear();
 
   const Clock::time_point started = Clock::now();
-  step.started = started;
+  step.started = step.last_reply = started;
   CURLcode rc = Curl().easy_perform(h);
   // A step that ended on an error reply of its own keeps it; others show the last one.
   if (last_response_.empty()) last_response_ = before;
@@ -342,7 +421,7 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
       with_reply = true;
       break;
     case CURLE_ABORTED_BY_CALLBACK:
-      if (step.greeting_missed || step.data_stalled || step.past_deadline) {
+      if (step.greeting_missed || step.data_stalled || step.past_deadline || step.reply_missed) {
         error->code = ie::kTimeout;
         break;
       }

@@ -40,6 +40,7 @@ const char* StoreMode(FtpServerOptions::Store s) {
     case FtpServerOptions::Store::kDiscard: return "discard";
     case FtpServerOptions::Store::kUnread: return "unread";
     case FtpServerOptions::Store::kStall: return "stall";
+    case FtpServerOptions::Store::kUnanswered: return "unanswered";
     default: return "normal";
   }
 }
@@ -63,6 +64,8 @@ FtpServer::FtpServer(const FtpServerOptions& options) : options_(options) {
                                    "--root", root_.path() + "/files",
                                    "--password", options_.password,
                                    "--throttle", std::to_string(options_.throttle_bytes_per_second),
+                                   "--throttle-where",
+                                   options_.throttle_where == FtpServerOptions::Throttle::kReader ? "reader" : "link",
                                    "--dele", DeleMode(options_.dele),
                                    "--dele-delay-ms", std::to_string(options_.dele_delay_ms),
                                    "--store", StoreMode(options_.store),

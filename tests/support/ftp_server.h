@@ -17,14 +17,19 @@ struct FtpServerOptions {
   bool make_config_folder = true;    // "CONFIG/" exists in the served folder
   bool refuse_store = false;         // every STOR is answered "553 Could not create file."
   int throttle_bytes_per_second = 0; // slow data connections (0: full speed)
+  // Where the throttle sits. kLink: a small receive buffer on the server's data socket, so
+  // the client's bytes are acknowledged at the throttle's pace. kReader: the server's
+  // kernel takes and acknowledges them at once, and the server reads them at that pace.
+  enum class Throttle { kLink, kReader };
+  Throttle throttle_where = Throttle::kLink;
   // kCloseThenRefuse: the connection closes and every later one is closed at once.
   enum class Dele { kNormal, kDelayed, kRefused, kCloseConnection, kCloseThenRefuse };
   Dele dele = Dele::kNormal;         // how DELE is answered
   int dele_delay_ms = 0;             // for kDelayed
   // kDiscard reads a STOR's bytes and drops them; kUnread closes its data connection
   // unread. Both answer 226 and keep no file. kStall stops reading its data connection
-  // and never answers.
-  enum class Store { kNormal, kDiscard, kUnread, kStall };
+  // and never answers. kUnanswered gets no reply at all.
+  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered };
   Store store = Store::kNormal;
   std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."
   bool no_size = false;              // SIZE answered "502 Command not implemented."

@@ -5,9 +5,9 @@ Prints "PORT <n>" once it listens, then serves until its standard input closes, 
 never outlives the test that started it. Modes imitate the servers the program meets: a
 store that is refused, slow data, and the answers a controller gives to a delete while it
 erases its flash (late, refused, or a closed connection); and hostile ones: a store that
-answers 226 without keeping the bytes (read and discarded, or never read) or stops reading
-them, a transfer that ends on an error reply of the server's own, no SIZE command, a
-download that never ends or trickles, and a refused login answered late.
+answers 226 without keeping the bytes (read and discarded, or never read), stops reading
+them or is never answered, a transfer that ends on an error reply of the server's own, no
+SIZE command, a download that never ends or trickles, and a refused login answered late.
 """
 import argparse
 import os
@@ -29,9 +29,12 @@ def main():
     p.add_argument("--anonymous", action="store_true")
     p.add_argument("--refuse-store", action="store_true")
     p.add_argument("--throttle", type=int, default=0, help="bytes per second on data connections")
+    p.add_argument("--throttle-where", choices=["link", "reader"], default="link",
+                   help="link: the data socket's small receive buffer holds the sender back; "
+                        "reader: the kernel takes the data at once and the server reads it slowly")
     p.add_argument("--dele", choices=["normal", "delayed", "refused", "close", "close-then-refuse"], default="normal")
     p.add_argument("--dele-delay-ms", type=int, default=0)
-    p.add_argument("--store", choices=["normal", "discard", "unread", "stall"], default="normal")
+    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered"], default="normal")
     p.add_argument("--transfer-end-reply", default="", help="sent in place of 226 after a transfer")
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--retr", choices=["normal", "endless", "trickle"], default="normal")
@@ -96,6 +99,8 @@ def main():
                 return
             if a.store == "discard":
                 return FTPHandler.ftp_STOR(self, os.devnull, mode)
+            if a.store == "unanswered":
+                return file
             if a.store == "stall" and self.data_channel is not None:
                 # The data connection stays open and is never read again.
                 self.data_channel.del_channel()
@@ -162,15 +167,17 @@ def main():
 
         # A slow link holds what it has not delivered on the sender's side: the client
         # sees its bytes acknowledged at the link's pace. The kernel here would otherwise
-        # take a whole image at once and leave the throttled reader far behind its acks.
+        # take a whole image at once and leave the throttled reader far behind its acks,
+        # as it does for a server that is slow itself ("reader").
         def small_receive_buffer(base):
             class SmallReceiveBuffer(base):
                 def create_socket(self, family, type):
                     base.create_socket(self, family, type)
                     self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
             return SmallReceiveBuffer
-        Handler.active_dtp = small_receive_buffer(ActiveDTP)
-        Handler.passive_dtp = small_receive_buffer(PassiveDTP)
+        if a.throttle_where == "link":
+            Handler.active_dtp = small_receive_buffer(ActiveDTP)
+            Handler.passive_dtp = small_receive_buffer(PassiveDTP)
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
