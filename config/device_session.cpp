@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "foundation/message_service.h"
@@ -43,6 +44,44 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
   const int status = protocol.ReadResponse(reply);
   if (status != port_status::kOk) reply.clear();
   else if (bufferSize > 0 && reply.size() >= bufferSize) reply.resize(bufferSize - 1);
+  return status;
+}
+
+// A check or an "LO" that no progress window covers (Retry Communications, the options,
+// the check of a document just shown or loaded, the "LO" after a save) is a running
+// command all the same: the user's Escape stops it. The wait under way ends at once and
+// nothing more is sent; the check ends as one that got no answer (offline), without a
+// word, since the user stopped it. Only the outermost of nested ones (the check inside an
+// "LO") takes the Escape; a command with a progress window of its own keeps its Escape.
+class DeviceSession::UserStop {
+ public:
+  explicit UserStop(DeviceSession& s) : s_(s) {
+    if (s.userStop_ || s.progressCommands_ > 0) return;
+    s.userStop_ = this;
+    hold_ = GetSessionUi().StopOnEscape(s, [this] { requested_ = true; });
+  }
+  ~UserStop() {
+    if (s_.userStop_ == this) s_.userStop_ = nullptr;
+  }
+  UserStop(const UserStop&) = delete;
+  UserStop& operator=(const UserStop&) = delete;
+
+  bool Requested() const { return requested_; }
+
+ private:
+  DeviceSession& s_;
+  bool requested_ = false;
+  std::unique_ptr<EscapeHold> hold_;
+};
+
+bool DeviceSession::StopRequested() const { return userStop_ && userStop_->Requested(); }
+
+int DeviceSession::ReadSessionReply(std::string& reply, std::size_t bufferSize) {
+  ComStream* stream = m_pProtocol->Stream();
+  if (!userStop_ || !stream) return ReadBoundedReply(*m_pProtocol, reply, bufferSize);
+  std::function<bool()> saved = std::exchange(stream->m_cancelled, [this] { return StopRequested(); });
+  const int status = ReadBoundedReply(*m_pProtocol, reply, bufferSize);
+  stream->m_cancelled = std::move(saved);
   return status;
 }
 
@@ -89,6 +128,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
     return ConnectionState;
   }
   DeviceBusyScope busy(this);
+  UserStop stop(*this);
   WaitCursor wait;
   ui.SetStatusText(*this, "Attempting to contact Corrant.net...");
   if (m_pProtocol && m_pProtocol->Stream()) m_pProtocol->Stream()->CloseIfHungUp();
@@ -102,7 +142,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   if (!m_pProtocol->SendCommand(kProbeCommand)) return settle(1);
   ui.SetStatusText(*this, "Attempting to contact Corrant.net - waiting for reply...");
   std::string reply;
-  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk) return settle(1);
+  if (ReadSessionReply(reply, kProbeReplyBuffer) != port_status::kOk || StopRequested()) return settle(1);
   // Only a reply that repeats the probe answers it.
   if (reply.compare(0, sizeof kProbeCommand - 1, kProbeCommand) != 0) return settle(1);
   ui.SetStatusText(*this, kReady);
@@ -110,6 +150,8 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   if (ConnectionState < 2) {
     ConnectionState = 2;
     const float r = GetDeviceRevision();
+    // Stopped while the revision was asked: no word on a revision that never came.
+    if (StopRequested()) return settle(1);
     if (r < 0) {
       ShowMessage("Tolvane does not recognize the Corrant.net revision. \n"
                   "Verify Tolvane is the correct version (Check Help|About)");
@@ -127,9 +169,10 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
     ui.SetStatusText(*this, "Testing for Program mode access...");
     std::string test = WriteValueCommand("SY", 111, std::string(value));
     std::string answer;
-    if (m_pProtocol->SendCommand(test) &&
-        ReadBoundedReply(*m_pProtocol, answer, kProbeReplyBuffer) == port_status::kOk)
-      ConnectionState = 4;
+    const bool accepted =
+        m_pProtocol->SendCommand(test) && ReadSessionReply(answer, kProbeReplyBuffer) == port_status::kOk;
+    if (StopRequested()) return settle(1);
+    if (accepted) ConnectionState = 4;
     ui.SetStatusText(*this, kReady);
   }
   return ConnectionState;
@@ -140,7 +183,7 @@ float DeviceSession::GetDeviceRevision() {
   DeviceBusyScope busy(this);
   if (!m_pProtocol || !m_pProtocol->SendCommand("GP")) return -1.0f;
   std::string reply;
-  if (ReadBoundedReply(*m_pProtocol, reply, kRevisionReplyBuffer) != port_status::kOk) return -1.0f;
+  if (ReadSessionReply(reply, kRevisionReplyBuffer) != port_status::kOk) return -1.0f;
   const std::optional<uint32_t> crc = ParseRevisionReply(reply);
   const std::optional<float> revision = crc ? LookupRevision(*crc) : std::nullopt;
   if (!revision) return -1.0f;
@@ -152,12 +195,13 @@ float DeviceSession::GetDeviceRevision() {
 bool DeviceSession::SendLoCommand() {
   if (LineBusyElsewhere()) return false;
   DeviceBusyScope busy(this);
+  UserStop stop(*this);
   CheckConnection(false);
-  if (!m_pProtocol) return false;
+  if (!m_pProtocol || StopRequested()) return false;
   // A read after a failed send would only wait for its time-out.
   if (!m_pProtocol->SendCommand("LO")) return false;
   std::string reply;
-  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk;
+  return ReadSessionReply(reply, kLogoutReplyBuffer) == port_status::kOk && !StopRequested();
 }
 
 void DeviceSession::OnGoOffline() { ConnectionState = 1; }

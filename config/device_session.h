@@ -98,6 +98,20 @@ class DeviceSession : public ConfigDocument {
 
   std::unique_ptr<BrenmoorProtocol> m_pProtocol;
 
+  // Held by a command that shows a progress window of its own (a transfer, the firmware
+  // upgrade) for its whole run: that window's Cancel and Escape stop it, so a check or an
+  // "LO" it runs meanwhile takes no Escape of its own.
+  class ProgressCommand {
+   public:
+    explicit ProgressCommand(DeviceSession& s) : s_(s) { ++s_.progressCommands_; }
+    ~ProgressCommand() { --s_.progressCommands_; }
+    ProgressCommand(const ProgressCommand&) = delete;
+    ProgressCommand& operator=(const ProgressCommand&) = delete;
+
+   private:
+    DeviceSession& s_;
+  };
+
  protected:
   // The program's document marks itself modified and names itself here.
   virtual void MarkModified() {}
@@ -130,7 +144,16 @@ class DeviceSession : public ConfigDocument {
   // Holds the session busy, without its line, for the life of a finished command's window.
   class FinishedWindowHold;
 
+  // A check or an "LO" that waits with no progress window: the user's Escape stops it.
+  class UserStop;
+  // Whether the user has stopped the check or "LO" under way.
+  bool StopRequested() const;
+  // ReadBoundedReply on the link, whose wait a stop by the user ends at once.
+  int ReadSessionReply(std::string& reply, std::size_t bufferSize);
+
   int busy_ = 0;
+  int progressCommands_ = 0;
+  UserStop* userStop_ = nullptr;  // the outermost one under way
   std::shared_ptr<Finished> finished_ = std::make_shared<Finished>();
   friend class DeviceBusyScope;
 };

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -363,6 +364,129 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
       EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
     } else {
       EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+    }
+  }
+}
+
+// A connection check waits for its probe with no progress window of its own; it is a
+// running command all the same. The inner document's check (Retry Communications, or
+// the one that follows OK in Options for this Corrant) runs inside the wait of the outer
+// document's Read All and waits for a late probe reply. Escape typed into the inner
+// document's frame, or into another while the check is the innermost command, stops the
+// check at once and quietly: the document goes offline, nothing more is sent, no box
+// shows; the Read All paused under it goes on and completes. Typed into the Read All's
+// own window, it stops the Read All alone, and the check goes on to its end. A close of
+// the checking document meanwhile advises Escape, which does stop its check; a close of
+// the outer one names the check its command waits for.
+TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
+  enum class Where { CheckingFrame, OtherFrame, ReadAllWindow };
+  const struct {
+    const char* name;
+    int command;  // of the inner document, whose check waits
+    Where into;
+    bool checkStops;
+  } cases[] = {
+      {"Retry Communications, typed into its frame", device_cmd::kRetryCommunications, Where::CheckingFrame, true},
+      {"Retry Communications, typed into the Read All's frame", device_cmd::kRetryCommunications, Where::OtherFrame,
+       true},
+      {"Retry Communications, typed into the Read All's window", device_cmd::kRetryCommunications,
+       Where::ReadAllWindow, false},
+      {"Options for this Corrant, typed into its frame", device_cmd::kDeviceOptions, Where::CheckingFrame, true},
+  };
+  // Long enough that only an Escape ends the check's wait.
+  inner->m_pProtocol->Stream()->SetReadTimeout(30s);
+  const std::string outerSlow = ReadCommandOf(3);
+  auto escapeInto = [&](QWidget* frame) {
+    QApplication::setActiveWindow(frame);  // the user clicks the frame first
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == frame);
+    QTest::keyClick(focused, Qt::Key_Escape);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    outerCtl.ClearCommands();
+    innerCtl.ClearCommands();
+    messages.Clear();
+    const int innerReplies = innerCtl.RepliesSent();
+    outerCtl.AddFaultFor(outerSlow, SimulatedController::LateReply(300ms));
+    innerCtl.AddFaultFor("PV SY 111", SimulatedController::LateReply(1500ms));
+
+    QPointer<CProgressWnd> readAllWnd;
+    bool innerStarted = false, innerEnded = false, typed = false, readAllStopped = false;
+    std::vector<std::string> innerRefusal, outerRefusal;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+      // The options dialog: the user keeps the port and address and clicks OK.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !qobject_cast<QDialog*>(w) || w->windowTitle() != "Corrant.net Communications Setup")
+          continue;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+          if (b->text().remove('&') == QStringLiteral("OK")) b->click();
+      }
+      if (!innerStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
+        innerStarted = true;
+        // Its own timer: the inner command runs inside it until it ends.
+        QTimer::singleShot(0, [&] {
+          innerFrame->UpdateCommands();
+          ASSERT_TRUE(innerFrame->Action(c.command)->isEnabled());
+          innerFrame->Action(c.command)->trigger();
+          innerEnded = true;
+        });
+      }
+      if (innerStarted && !typed && Sent(innerCtl, "PV SY 111")) {
+        typed = true;
+        // The user tries to close each document first.
+        for (auto [frame, refusal] : {std::pair{innerFrame, &innerRefusal}, std::pair{outerFrame, &outerRefusal}}) {
+          messages.Clear();
+          frame->UpdateCommands();
+          frame->Action(cmd::kFileClose)->trigger();
+          *refusal = messages.texts();
+        }
+        messages.Clear();
+        if (c.into == Where::CheckingFrame) escapeInto(innerFrame);
+        else if (c.into == Where::OtherFrame) escapeInto(outerFrame);
+        else QTest::keyClick(readAllWnd, Qt::Key_Escape);
+        readAllStopped = readAllWnd->Cancelled;
+      }
+      if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+    });
+    user.start(5);
+    outerFrame->UpdateCommands();
+    outerFrame->Action(device_cmd::kReadAll)->trigger();
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd; }, 20s));
+    user.stop();
+    // The probe's late reply has come, whatever the check made of it.
+    EXPECT_TRUE(ProcessUntil([&] { return innerCtl.RepliesSent() - innerReplies >= int(innerCtl.Commands().size()); },
+                             5s));
+
+    ASSERT_TRUE(typed);
+    ASSERT_TRUE(innerEnded);
+    EXPECT_EQ(readAllStopped, !c.checkStops);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(innerRefusal, Commands{BusyCloseText(inner->GetTitle())});
+    EXPECT_EQ(outerRefusal, Commands{PausedCloseText(outer->GetTitle(), inner->GetTitle())});
+    EXPECT_FALSE(outer->IsBusy());
+    EXPECT_FALSE(inner->IsBusy());
+    EXPECT_EQ(app->m_pConfigTemplate->Documents().size(), 2u);
+    if (c.checkStops) {
+      // Stopped while it waited for the probe: offline, and nothing sent after it.
+      EXPECT_EQ(innerCtl.Commands(), Commands{"PV SY 111"});
+      EXPECT_EQ(inner->ConnectionState, 1);
+      // The Read All: its check's probe, then a value for each record and a level for each
+      // that has one.
+      EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+    } else {
+      // The whole check: the probe, the revision and the program-mode test.
+      const Commands sent = innerCtl.Commands();
+      ASSERT_EQ(sent.size(), 3u) << testing::PrintToString(sent);
+      EXPECT_EQ(sent[0], "PV SY 111");
+      EXPECT_EQ(sent[1], "GP");
+      EXPECT_EQ(sent[2].rfind("PC SY 111 ", 0), 0u) << sent[2];
+      EXPECT_EQ(inner->ConnectionState, 4);
+      const Commands after = After(outerCtl, outerSlow);
+      EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
     }
   }
 }
