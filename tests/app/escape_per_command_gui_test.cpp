@@ -370,9 +370,10 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
 
 // A connection check waits for its probe with no progress window of its own; it is a
 // running command all the same. The inner document's check (Retry Communications, or
-// the one that follows OK in Options for this Corrant) runs inside the wait of the outer
-// document's Read All and waits for a late probe reply. Escape typed into the inner
-// document's frame, or into another while the check is the innermost command, stops the
+// the one that follows OK in Options for this Corrant), or the first check of a document
+// that File > New makes, as one handed over by a second start is, runs inside the wait
+// of the outer document's Read All and waits for a late probe reply. Escape typed into
+// the checking document's frame, or into another while the check is the innermost command, stops the
 // check at once and quietly: the document goes offline, nothing more is sent, no box
 // shows; the Read All paused under it goes on and completes. Typed into the Read All's
 // own window, it stops the Read All alone, and the check goes on to its end. A close of
@@ -382,7 +383,7 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
   enum class Where { CheckingFrame, OtherFrame, ReadAllWindow };
   const struct {
     const char* name;
-    int command;  // of the inner document, whose check waits
+    int command;  // of the inner document's frame; its check, or the new document's, waits
     Where into;
     bool checkStops;
   } cases[] = {
@@ -392,6 +393,8 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
       {"Retry Communications, typed into the Read All's window", device_cmd::kRetryCommunications,
        Where::ReadAllWindow, false},
       {"Options for this Corrant, typed into its frame", device_cmd::kDeviceOptions, Where::CheckingFrame, true},
+      {"a new document's first check, typed into its frame", cmd::kFileNew, Where::CheckingFrame, true},
+      {"a new document's first check, typed into the Read All's frame", cmd::kFileNew, Where::OtherFrame, true},
   };
   // Long enough that only an Escape ends the check's wait.
   inner->m_pProtocol->Stream()->SetReadTimeout(30s);
@@ -412,6 +415,7 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
     innerCtl.AddFaultFor("PV SY 111", SimulatedController::LateReply(1500ms));
 
     QPointer<CProgressWnd> readAllWnd;
+    CTolvaneDoc* checking = c.command == cmd::kFileNew ? nullptr : inner;
     bool innerStarted = false, innerEnded = false, typed = false, readAllStopped = false;
     std::vector<std::string> innerRefusal, outerRefusal;
     QTimer user;
@@ -435,17 +439,20 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
           innerEnded = true;
         });
       }
-      if (innerStarted && !typed && Sent(innerCtl, "PV SY 111")) {
+      for (Document* d : app->m_pConfigTemplate->Documents())
+        if (!checking && d != inner && d != outer) checking = static_cast<CTolvaneDoc*>(d);
+      if (innerStarted && !typed && checking && Sent(innerCtl, "PV SY 111")) {
         typed = true;
         // The user tries to close each document first.
-        for (auto [frame, refusal] : {std::pair{innerFrame, &innerRefusal}, std::pair{outerFrame, &outerRefusal}}) {
+        for (auto [frame, refusal] :
+             {std::pair{FrameOf(checking), &innerRefusal}, std::pair{outerFrame, &outerRefusal}}) {
           messages.Clear();
           frame->UpdateCommands();
           frame->Action(cmd::kFileClose)->trigger();
           *refusal = messages.texts();
         }
         messages.Clear();
-        if (c.into == Where::CheckingFrame) escapeInto(innerFrame);
+        if (c.into == Where::CheckingFrame) escapeInto(FrameOf(checking));
         else if (c.into == Where::OtherFrame) escapeInto(outerFrame);
         else QTest::keyClick(readAllWnd, Qt::Key_Escape);
         readAllStopped = readAllWnd->Cancelled;
@@ -455,7 +462,7 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
     user.start(5);
     outerFrame->UpdateCommands();
     outerFrame->Action(device_cmd::kReadAll)->trigger();
-    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd; }, 20s));
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd && checking && !checking->IsBusy(); }, 20s));
     user.stop();
     // The probe's late reply has come, whatever the check made of it.
     EXPECT_TRUE(ProcessUntil([&] { return innerCtl.RepliesSent() - innerReplies >= int(innerCtl.Commands().size()); },
@@ -463,17 +470,25 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
 
     ASSERT_TRUE(typed);
     ASSERT_TRUE(innerEnded);
+    ASSERT_NE(checking, nullptr);
     EXPECT_EQ(readAllStopped, !c.checkStops);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
-    EXPECT_EQ(innerRefusal, Commands{BusyCloseText(inner->GetTitle())});
-    EXPECT_EQ(outerRefusal, Commands{PausedCloseText(outer->GetTitle(), inner->GetTitle())});
+    EXPECT_EQ(innerRefusal, Commands{BusyCloseText(checking->GetTitle())});
+    EXPECT_EQ(outerRefusal, Commands{PausedCloseText(outer->GetTitle(), checking->GetTitle())});
     EXPECT_FALSE(outer->IsBusy());
     EXPECT_FALSE(inner->IsBusy());
-    EXPECT_EQ(app->m_pConfigTemplate->Documents().size(), 2u);
+    EXPECT_FALSE(checking->IsBusy());
+    EXPECT_EQ(app->m_pConfigTemplate->Documents().size(), checking == inner ? 2u : 3u);
+    const int checkedState = checking->ConnectionState;
+    // The new document goes: the next case makes its own.
+    if (checking != inner) {
+      FrameOf(checking)->close();
+      EXPECT_TRUE(ProcessUntil([&] { return app->m_pConfigTemplate->Documents().size() == 2u; }, 5s));
+    }
     if (c.checkStops) {
       // Stopped while it waited for the probe: offline, and nothing sent after it.
       EXPECT_EQ(innerCtl.Commands(), Commands{"PV SY 111"});
-      EXPECT_EQ(inner->ConnectionState, 1);
+      EXPECT_EQ(checkedState, 1);
       // The Read All: its check's probe, then a value for each record and a level for each
       // that has one.
       EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
@@ -484,7 +499,7 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
       EXPECT_EQ(sent[0], "PV SY 111");
       EXPECT_EQ(sent[1], "GP");
       EXPECT_EQ(sent[2].rfind("PC SY 111 ", 0), 0u) << sent[2];
-      EXPECT_EQ(inner->ConnectionState, 4);
+      EXPECT_EQ(checkedState, 4);
       const Commands after = After(outerCtl, outerSlow);
       EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
     }
