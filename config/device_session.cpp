@@ -47,43 +47,31 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
   return status;
 }
 
-// A check or an "LO" that no progress window covers (Retry Communications, the options,
-// the check of a document just shown or loaded, the "LO" after a save) is a running
-// command all the same: the user's Escape stops it. The wait under way ends at once and
-// nothing more is sent; the check ends as one that got no answer (offline), without a
-// word, since the user stopped it. Only the outermost of nested ones (the check inside an
-// "LO") takes the Escape; a command with a progress window of its own keeps its Escape.
-class DeviceSession::UserStop {
- public:
-  explicit UserStop(DeviceSession& s) : s_(s) {
-    if (s.userStop_ || s.progressCommands_ > 0) return;
-    s.userStop_ = this;
-    hold_ = GetSessionUi().StopOnEscape(s, [this] { requested_ = true; });
-  }
-  ~UserStop() {
-    if (s_.userStop_ == this) s_.userStop_ = nullptr;
-  }
-  UserStop(const UserStop&) = delete;
-  UserStop& operator=(const UserStop&) = delete;
-
-  bool Requested() const { return requested_; }
-
- private:
-  DeviceSession& s_;
-  bool requested_ = false;
-  std::unique_ptr<EscapeHold> hold_;
-};
-
-bool DeviceSession::StopRequested() const { return userStop_ && userStop_->Requested(); }
-
-int DeviceSession::ReadSessionReply(std::string& reply, std::size_t bufferSize) {
-  ComStream* stream = m_pProtocol->Stream();
-  if (!userStop_ || !stream) return ReadBoundedReply(*m_pProtocol, reply, bufferSize);
-  std::function<bool()> saved = std::exchange(stream->m_cancelled, [this] { return StopRequested(); });
-  const int status = ReadBoundedReply(*m_pProtocol, reply, bufferSize);
-  stream->m_cancelled = std::move(saved);
-  return status;
+DeviceSession::UserStop::UserStop(DeviceSession& s) : s_(s) {
+  if (s.userStop_ || s.progressCommands_ > 0) return;
+  s.userStop_ = this;
+  hold_ = GetSessionUi().StopOnEscape(s, [this] { requested_ = true; });
+  Arm();
 }
+
+DeviceSession::UserStop::~UserStop() {
+  if (s_.userStop_ != this) return;
+  Disarm();
+  s_.userStop_ = nullptr;
+}
+
+void DeviceSession::UserStop::Arm() {
+  armed_ = s_.m_pProtocol ? s_.m_pProtocol->Stream() : nullptr;
+  if (armed_) saved_ = std::exchange(armed_->m_cancelled, [this] { return requested_; });
+}
+
+void DeviceSession::UserStop::Disarm() {
+  if (armed_) armed_->m_cancelled = std::move(saved_);
+  armed_ = nullptr;
+  saved_ = nullptr;
+}
+
+bool DeviceSession::StopRequested() const { return userStop_ && userStop_->requested_; }
 
 DeviceSession::DeviceSession() { LiveSessions().push_back(this); }
 
@@ -96,11 +84,15 @@ DeviceSession::~DeviceSession() {
 void DeviceSession::OpenCommLink() {
   WaitCursor wait;
   // The old link goes first: a serial port is shared by COM number.
-  m_pProtocol.reset();
+  DeviceSession::DeleteProtocol();
   m_pProtocol = BuildCommLink(PlanCommLink(m_nCommPort, m_dwAddress, GetProfile()));
+  if (userStop_) userStop_->Arm();  // the user's stop ends the new port's waits too
 }
 
-void DeviceSession::DeleteProtocol() { m_pProtocol.reset(); }
+void DeviceSession::DeleteProtocol() {
+  if (userStop_) userStop_->Disarm();
+  m_pProtocol.reset();
+}
 
 void DeviceSession::ForgetController() {
   // What was known of the old controller must not carry over to a new link: the check
@@ -142,7 +134,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   if (!m_pProtocol->SendCommand(kProbeCommand)) return settle(1);
   ui.SetStatusText(*this, "Attempting to contact Corrant.net - waiting for reply...");
   std::string reply;
-  if (ReadSessionReply(reply, kProbeReplyBuffer) != port_status::kOk || StopRequested()) return settle(1);
+  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk || StopRequested()) return settle(1);
   // Only a reply that repeats the probe answers it.
   if (reply.compare(0, sizeof kProbeCommand - 1, kProbeCommand) != 0) return settle(1);
   ui.SetStatusText(*this, kReady);
@@ -170,7 +162,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
     std::string test = WriteValueCommand("SY", 111, std::string(value));
     std::string answer;
     const bool accepted =
-        m_pProtocol->SendCommand(test) && ReadSessionReply(answer, kProbeReplyBuffer) == port_status::kOk;
+        m_pProtocol->SendCommand(test) && ReadBoundedReply(*m_pProtocol, answer, kProbeReplyBuffer) == port_status::kOk;
     if (StopRequested()) return settle(1);
     if (accepted) ConnectionState = 4;
     ui.SetStatusText(*this, kReady);
@@ -183,7 +175,7 @@ float DeviceSession::GetDeviceRevision() {
   DeviceBusyScope busy(this);
   if (!m_pProtocol || !m_pProtocol->SendCommand("GP")) return -1.0f;
   std::string reply;
-  if (ReadSessionReply(reply, kRevisionReplyBuffer) != port_status::kOk) return -1.0f;
+  if (ReadBoundedReply(*m_pProtocol, reply, kRevisionReplyBuffer) != port_status::kOk) return -1.0f;
   const std::optional<uint32_t> crc = ParseRevisionReply(reply);
   const std::optional<float> revision = crc ? LookupRevision(*crc) : std::nullopt;
   if (!revision) return -1.0f;
@@ -201,7 +193,7 @@ bool DeviceSession::SendLoCommand() {
   // A read after a failed send would only wait for its time-out.
   if (!m_pProtocol->SendCommand("LO")) return false;
   std::string reply;
-  return ReadSessionReply(reply, kLogoutReplyBuffer) == port_status::kOk && !StopRequested();
+  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk && !StopRequested();
 }
 
 void DeviceSession::OnGoOffline() { ConnectionState = 1; }

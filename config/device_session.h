@@ -18,6 +18,8 @@
 
 class BrenmoorProtocol;
 class ComProtocol;
+class ComStream;
+class EscapeHold;
 class ProgressSink;
 
 // Status bar texts of the connection states 0 to 4.
@@ -101,6 +103,36 @@ class DeviceSession : public ConfigDocument {
   // Held by a command that shows a progress window of its own (a transfer, the firmware
   // upgrade) for its whole run: that window's Cancel and Escape stop it, so a check or an
   // "LO" it runs meanwhile takes no Escape of its own.
+  // Held by a command that waits on the link with no progress window of its own (a
+  // check or an "LO" holds one itself; so does the online edit of a value): it is a
+  // running command all the same, and the user's Escape (SessionUi::StopOnEscape) ends
+  // the wait under way at once; the command then sends nothing more and ends without a
+  // word, since the user stopped it (a check as one that got no answer: offline). Only
+  // the outermost of nested ones takes the Escape, and none while a ProgressCommand runs.
+  class UserStop {
+   public:
+    explicit UserStop(DeviceSession& s);
+    ~UserStop();
+    UserStop(const UserStop&) = delete;
+    UserStop& operator=(const UserStop&) = delete;
+
+    // Whether the user has stopped the command.
+    bool Requested() const { return s_.StopRequested(); }
+
+   private:
+    friend class DeviceSession;
+    // Puts the stop on the link's port, so that its waits end once it is requested; and
+    // takes it off again, before the port goes or when the command ends.
+    void Arm();
+    void Disarm();
+
+    DeviceSession& s_;
+    bool requested_ = false;
+    ComStream* armed_ = nullptr;
+    std::function<bool()> saved_;
+    std::unique_ptr<EscapeHold> hold_;
+  };
+
   class ProgressCommand {
    public:
     explicit ProgressCommand(DeviceSession& s) : s_(s) { ++s_.progressCommands_; }
@@ -144,12 +176,8 @@ class DeviceSession : public ConfigDocument {
   // Holds the session busy, without its line, for the life of a finished command's window.
   class FinishedWindowHold;
 
-  // A check or an "LO" that waits with no progress window: the user's Escape stops it.
-  class UserStop;
-  // Whether the user has stopped the check or "LO" under way.
+  // Whether the user has stopped the command under way (UserStop).
   bool StopRequested() const;
-  // ReadBoundedReply on the link, whose wait a stop by the user ends at once.
-  int ReadSessionReply(std::string& reply, std::size_t bufferSize);
 
   int busy_ = 0;
   int progressCommands_ = 0;

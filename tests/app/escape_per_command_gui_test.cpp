@@ -34,6 +34,8 @@
 #include "support/open_progress.h"
 #include "support/simulated_controller.h"
 #include "terminal/emulator_view.h"
+#include "views/param_list_view.h"
+#include "views/program_code_edit.h"
 #include "widgets/doc_frame.h"
 #include "widgets/progress_wnd.h"
 
@@ -504,6 +506,74 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
       EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
     }
   }
+}
+
+// The online edit of a value waits for the controller's answer with no progress window
+// either: Escape typed into its document's frame while it waits stops it quietly (no box,
+// the value not stored), and the outer Read All paused under it completes.
+TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
+  struct Dialogs : ParamEditDialogs {
+    bool Run(const DBParam&, ParamEditFields& fields) override {
+      fields.new_value = "7.5";  // the user types the new value and clicks OK
+      return true;
+    }
+  };
+  auto* list = FirstViewOf<CParamListView>(*inner);
+  ASSERT_NE(list, nullptr);
+  list->SetEditDialogs(std::make_unique<Dialogs>());
+  inner->m_pProtocol->Stream()->SetReadTimeout(30s);
+  DBParam* edited = list->RecordOfRow(1);
+  ASSERT_NE(edited, nullptr);
+  const std::string before = inner->FormatValue(*edited);
+  const std::string write = WriteValueCommand(GetCommandPrefix(*edited), edited->m_nCode, "7.5");
+  const std::string outerSlow = ReadCommandOf(3);
+  outerCtl.AddFaultFor(outerSlow, SimulatedController::LateReply(300ms));
+  innerCtl.AddFaultFor(write, SimulatedController::LateReply(1500ms));
+
+  QPointer<CProgressWnd> readAllWnd;
+  bool editStarted = false, editEnded = false, typed = false;
+  std::vector<std::string> refusal;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+    if (!editStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
+      editStarted = true;
+      QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(innerFrame);
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);  // returns once the edit has ended
+        editEnded = true;
+      });
+    }
+    if (editStarted && !typed && Sent(innerCtl, write)) {
+      typed = true;
+      innerFrame->UpdateCommands();
+      innerFrame->Action(cmd::kFileClose)->trigger();
+      refusal = messages.texts();
+      messages.Clear();
+      QApplication::setActiveWindow(innerFrame);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused && focused->window() == innerFrame);
+      QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+  });
+  user.start(5);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return editEnded && !readAllWnd; }, 20s));
+  user.stop();
+
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(refusal, Commands{BusyCloseText(inner->GetTitle())});
+  EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+  EXPECT_EQ(innerCtl.Commands(), Commands{write});
+  EXPECT_EQ(inner->FormatValue(*edited), before);
+  EXPECT_EQ(inner->ConnectionState, 4);
+  EXPECT_FALSE(inner->IsBusy());
+  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
 }
 
 }  // namespace
