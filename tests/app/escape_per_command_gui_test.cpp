@@ -371,8 +371,9 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
 }
 
 // A connection check waits for its probe with no progress window of its own; it is a
-// running command all the same. The inner document's check (Retry Communications, or
-// the one that follows OK in Options for this Corrant), or the first check of a document
+// running command all the same. The inner document's check (Retry Communications, the
+// one that follows OK in Options for this Corrant, the one before the "LO" of a save in
+// program mode), or the first check of a document
 // that File > New makes, as one handed over by a second start is, runs inside the wait
 // of the outer document's Read All and waits for a late probe reply. Escape typed into
 // the checking document's frame, or into another while the check is the innermost command, stops the
@@ -394,6 +395,7 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
        true},
       {"Retry Communications, typed into the Read All's window", device_cmd::kRetryCommunications,
        Where::ReadAllWindow, false},
+      {"File > Save in program mode, typed into its frame", cmd::kFileSave, Where::CheckingFrame, true},
       {"Options for this Corrant, typed into its frame", device_cmd::kDeviceOptions, Where::CheckingFrame, true},
       {"a new document's first check, typed into its frame", cmd::kFileNew, Where::CheckingFrame, true},
       {"a new document's first check, typed into the Read All's frame", cmd::kFileNew, Where::OtherFrame, true},
@@ -435,6 +437,10 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
         innerStarted = true;
         // Its own timer: the inner command runs inside it until it ends.
         QTimer::singleShot(0, [&] {
+          if (c.command == cmd::kFileSave) {
+            ASSERT_EQ(inner->ConnectionState, 4);
+            inner->SetPathName(dir.File("B.cr"));  // saved once before: no file dialog
+          }
           innerFrame->UpdateCommands();
           ASSERT_TRUE(innerFrame->Action(c.command)->isEnabled());
           innerFrame->Action(c.command)->trigger();
@@ -488,7 +494,8 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
       EXPECT_TRUE(ProcessUntil([&] { return app->m_pConfigTemplate->Documents().size() == 2u; }, 5s));
     }
     if (c.checkStops) {
-      // Stopped while it waited for the probe: offline, and nothing sent after it.
+      // Stopped while it waited for the probe: offline, and nothing sent after it (a
+      // save's "LO" neither).
       EXPECT_EQ(innerCtl.Commands(), Commands{"PV SY 111"});
       EXPECT_EQ(checkedState, 1);
       // The Read All: its check's probe, then a value for each record and a level for each
