@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "link/com_protocol.h"
+#include "link/designer_transfer.h"
 #include "support/doc_frames.h"
 #include "support/open_progress.h"
 #include "support/simulated_controller.h"
@@ -581,6 +583,66 @@ TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
   EXPECT_EQ(inner->ConnectionState, 4);
   EXPECT_FALSE(inner->IsBusy());
   EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+}
+
+// A designer's query of the firmware revision (the translation editor asks it before a
+// dump) waits for the chosen controller with no progress window either: Escape typed into
+// that document's frame stops it quietly (the designer goes no further, no box), and the
+// other document's Read All paused under it completes.
+TEST_F(EscapePerCommand, ARevisionQueryTakesEscapeByTheSameRule) {
+  DesignerTransferHost* host = GetDesignerTransferHost();
+  ASSERT_NE(host, nullptr);
+  // The user picks the outer document, the one on a network link, from the list.
+  app->row_chooser = [this](const std::vector<std::string>&) {
+    const std::vector<Document*>& docs = app->m_pConfigTemplate->Documents();
+    return static_cast<int>(std::find(docs.begin(), docs.end(), static_cast<Document*>(outer)) - docs.begin());
+  };
+  outer->m_pProtocol->Stream()->SetReadTimeout(30s);
+  const std::string innerSlow = ReadCommandOf(5);
+  innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(300ms));
+  outerCtl.AddFaultFor("GP", SimulatedController::LateReply(1500ms));
+
+  QPointer<CProgressWnd> readAllWnd;
+  bool started = false, queried = false, typed = false;
+  ControllerChoice::Result chosen = ControllerChoice::Result::kNone;
+  std::optional<float> revision = 0.0f;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+    if (!started && readAllWnd && Sent(innerCtl, innerSlow)) {
+      started = true;
+      QTimer::singleShot(0, [&] {
+        const ControllerChoice choice = host->ChooseController(nullptr);
+        chosen = choice.result;
+        if (choice.device_revision) revision = choice.device_revision();
+        queried = true;
+      });
+    }
+    if (started && !typed && Sent(outerCtl, "GP")) {
+      typed = true;
+      QApplication::setActiveWindow(outerFrame);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused && focused->window() == outerFrame);
+      QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+  });
+  user.start(5);
+  innerFrame->UpdateCommands();
+  innerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return queried && !readAllWnd; }, 20s));
+  user.stop();
+
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(chosen, ControllerChoice::Result::kChosen);
+  EXPECT_FALSE(revision.has_value()) << *revision;
+  EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+  EXPECT_EQ(outerCtl.Commands(), Commands{"GP"});
+  EXPECT_FALSE(outer->IsBusy());
+  // The Read All: its check's probe, then a value for each record and a level for each
+  // that has one.
+  EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
 }
 
 }  // namespace
