@@ -134,7 +134,8 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   if (!m_pProtocol->SendCommand(kProbeCommand)) return settle(1);
   ui.SetStatusText(*this, "Attempting to contact Corrant.net - waiting for reply...");
   std::string reply;
-  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk || StopRequested()) return settle(1);
+  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk || StopRequested())
+    return settle(1);
   // Only a reply that repeats the probe answers it.
   if (reply.compare(0, sizeof kProbeCommand - 1, kProbeCommand) != 0) return settle(1);
   ui.SetStatusText(*this, kReady);

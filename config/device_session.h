@@ -100,15 +100,13 @@ class DeviceSession : public ConfigDocument {
 
   std::unique_ptr<BrenmoorProtocol> m_pProtocol;
 
-  // Held by a command that shows a progress window of its own (a transfer, the firmware
-  // upgrade) for its whole run: that window's Cancel and Escape stop it, so a check or an
-  // "LO" it runs meanwhile takes no Escape of its own.
   // Held by a command that waits on the link with no progress window of its own (a
-  // check or an "LO" holds one itself; so does the online edit of a value): it is a
-  // running command all the same, and the user's Escape (SessionUi::StopOnEscape) ends
-  // the wait under way at once; the command then sends nothing more and ends without a
-  // word, since the user stopped it (a check as one that got no answer: offline). Only
-  // the outermost of nested ones takes the Escape, and none while a ProgressCommand runs.
+  // check or an "LO" holds one itself; so do the online edit of a value and a designer's
+  // revision query): it is a running command all the same, and the user's Escape
+  // (SessionUi::StopOnEscape) ends the wait under way at once; the command then sends
+  // nothing more and ends without a word, since the user stopped it (a check as one that
+  // got no answer: offline). Only the outermost of nested ones takes the Escape, and none
+  // while a ProgressCommand runs.
   class UserStop {
    public:
     explicit UserStop(DeviceSession& s);
@@ -133,6 +131,9 @@ class DeviceSession : public ConfigDocument {
     std::unique_ptr<EscapeHold> hold_;
   };
 
+  // Held by a command that shows a progress window of its own (a transfer, the firmware
+  // upgrade) for its whole run: that window's Cancel and Escape stop it, so a check or an
+  // "LO" it runs meanwhile takes no Escape of its own.
   class ProgressCommand {
    public:
     explicit ProgressCommand(DeviceSession& s) : s_(s) { ++s_.progressCommands_; }
