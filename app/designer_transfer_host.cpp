@@ -25,7 +25,14 @@ ControllerChoice AppDesignerTransferHost::ChooseController(QWidget*) {
   }
   choice.result = ControllerChoice::Result::kChosen;
   choice.address = doc->m_dwAddress;
-  choice.device_revision = [doc] { return doc->GetDeviceRevision(); };
+  choice.device_revision = [doc]() -> std::optional<float> {
+    // The query waits for the controller with no progress window: the user's Escape
+    // stops it, and the designer then goes no further.
+    DeviceSession::UserStop stop(*doc);
+    const float revision = doc->GetDeviceRevision();
+    if (stop.Requested()) return std::nullopt;
+    return revision;
+  };
   choice.link_busy = [doc] { return doc->LinkBusy(); };
   return choice;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "foundation/message_service.h"
@@ -46,6 +47,32 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
   return status;
 }
 
+DeviceSession::UserStop::UserStop(DeviceSession& s) : s_(s) {
+  if (s.userStop_ || s.progressCommands_ > 0) return;
+  s.userStop_ = this;
+  hold_ = GetSessionUi().StopOnEscape(s, [this] { requested_ = true; });
+  Arm();
+}
+
+DeviceSession::UserStop::~UserStop() {
+  if (s_.userStop_ != this) return;
+  Disarm();
+  s_.userStop_ = nullptr;
+}
+
+void DeviceSession::UserStop::Arm() {
+  armed_ = s_.m_pProtocol ? s_.m_pProtocol->Stream() : nullptr;
+  if (armed_) saved_ = std::exchange(armed_->m_cancelled, [this] { return requested_; });
+}
+
+void DeviceSession::UserStop::Disarm() {
+  if (armed_) armed_->m_cancelled = std::move(saved_);
+  armed_ = nullptr;
+  saved_ = nullptr;
+}
+
+bool DeviceSession::StopRequested() const { return userStop_ && userStop_->requested_; }
+
 DeviceSession::DeviceSession() { LiveSessions().push_back(this); }
 
 DeviceSession::~DeviceSession() {
@@ -57,11 +84,15 @@ DeviceSession::~DeviceSession() {
 void DeviceSession::OpenCommLink() {
   WaitCursor wait;
   // The old link goes first: a serial port is shared by COM number.
-  m_pProtocol.reset();
+  DeviceSession::DeleteProtocol();
   m_pProtocol = BuildCommLink(PlanCommLink(m_nCommPort, m_dwAddress, GetProfile()));
+  if (userStop_) userStop_->Arm();  // the user's stop ends the new port's waits too
 }
 
-void DeviceSession::DeleteProtocol() { m_pProtocol.reset(); }
+void DeviceSession::DeleteProtocol() {
+  if (userStop_) userStop_->Disarm();
+  m_pProtocol.reset();
+}
 
 void DeviceSession::ForgetController() {
   // What was known of the old controller must not carry over to a new link: the check
@@ -89,6 +120,7 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
     return ConnectionState;
   }
   DeviceBusyScope busy(this);
+  UserStop stop(*this);
   WaitCursor wait;
   ui.SetStatusText(*this, "Attempting to contact Corrant.net...");
   if (m_pProtocol && m_pProtocol->Stream()) m_pProtocol->Stream()->CloseIfHungUp();
@@ -102,7 +134,8 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   if (!m_pProtocol->SendCommand(kProbeCommand)) return settle(1);
   ui.SetStatusText(*this, "Attempting to contact Corrant.net - waiting for reply...");
   std::string reply;
-  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk) return settle(1);
+  if (ReadBoundedReply(*m_pProtocol, reply, kProbeReplyBuffer) != port_status::kOk || StopRequested())
+    return settle(1);
   // Only a reply that repeats the probe answers it.
   if (reply.compare(0, sizeof kProbeCommand - 1, kProbeCommand) != 0) return settle(1);
   ui.SetStatusText(*this, kReady);
@@ -110,6 +143,8 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
   if (ConnectionState < 2) {
     ConnectionState = 2;
     const float r = GetDeviceRevision();
+    // Stopped while the revision was asked: no word on a revision that never came.
+    if (StopRequested()) return settle(1);
     if (r < 0) {
       ShowMessage("Tolvane does not recognize the Corrant.net revision. \n"
                   "Verify Tolvane is the correct version (Check Help|About)");
@@ -127,9 +162,10 @@ int DeviceSession::CheckConnection(bool skipProgramModeTest) {
     ui.SetStatusText(*this, "Testing for Program mode access...");
     std::string test = WriteValueCommand("SY", 111, std::string(value));
     std::string answer;
-    if (m_pProtocol->SendCommand(test) &&
-        ReadBoundedReply(*m_pProtocol, answer, kProbeReplyBuffer) == port_status::kOk)
-      ConnectionState = 4;
+    const bool accepted =
+        m_pProtocol->SendCommand(test) && ReadBoundedReply(*m_pProtocol, answer, kProbeReplyBuffer) == port_status::kOk;
+    if (StopRequested()) return settle(1);
+    if (accepted) ConnectionState = 4;
     ui.SetStatusText(*this, kReady);
   }
   return ConnectionState;
@@ -152,12 +188,13 @@ float DeviceSession::GetDeviceRevision() {
 bool DeviceSession::SendLoCommand() {
   if (LineBusyElsewhere()) return false;
   DeviceBusyScope busy(this);
+  UserStop stop(*this);
   CheckConnection(false);
-  if (!m_pProtocol) return false;
+  if (!m_pProtocol || StopRequested()) return false;
   // A read after a failed send would only wait for its time-out.
   if (!m_pProtocol->SendCommand("LO")) return false;
   std::string reply;
-  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk;
+  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk && !StopRequested();
 }
 
 void DeviceSession::OnGoOffline() { ConnectionState = 1; }

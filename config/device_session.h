@@ -18,6 +18,8 @@
 
 class BrenmoorProtocol;
 class ComProtocol;
+class ComStream;
+class EscapeHold;
 class ProgressSink;
 
 // Status bar texts of the connection states 0 to 4.
@@ -98,6 +100,51 @@ class DeviceSession : public ConfigDocument {
 
   std::unique_ptr<BrenmoorProtocol> m_pProtocol;
 
+  // Held by a command that waits on the link with no progress window of its own (a
+  // check or an "LO" holds one itself; so do the online edit of a value and a designer's
+  // revision query): it is a running command all the same, and the user's Escape
+  // (SessionUi::StopOnEscape) ends the wait under way at once; the command then sends
+  // nothing more and ends without a word, since the user stopped it (a check as one that
+  // got no answer: offline). Only the outermost of nested ones takes the Escape, and none
+  // while a ProgressCommand runs.
+  class UserStop {
+   public:
+    explicit UserStop(DeviceSession& s);
+    ~UserStop();
+    UserStop(const UserStop&) = delete;
+    UserStop& operator=(const UserStop&) = delete;
+
+    // Whether the user has stopped the command.
+    bool Requested() const { return s_.StopRequested(); }
+
+   private:
+    friend class DeviceSession;
+    // Puts the stop on the link's port, so that its waits end once it is requested; and
+    // takes it off again, before the port goes or when the command ends.
+    void Arm();
+    void Disarm();
+
+    DeviceSession& s_;
+    bool requested_ = false;
+    ComStream* armed_ = nullptr;
+    std::function<bool()> saved_;
+    std::unique_ptr<EscapeHold> hold_;
+  };
+
+  // Held by a command that shows a progress window of its own (a transfer, the firmware
+  // upgrade) for its whole run: that window's Cancel and Escape stop it, so a check or an
+  // "LO" it runs meanwhile takes no Escape of its own.
+  class ProgressCommand {
+   public:
+    explicit ProgressCommand(DeviceSession& s) : s_(s) { ++s_.progressCommands_; }
+    ~ProgressCommand() { --s_.progressCommands_; }
+    ProgressCommand(const ProgressCommand&) = delete;
+    ProgressCommand& operator=(const ProgressCommand&) = delete;
+
+   private:
+    DeviceSession& s_;
+  };
+
  protected:
   // The program's document marks itself modified and names itself here.
   virtual void MarkModified() {}
@@ -130,7 +177,12 @@ class DeviceSession : public ConfigDocument {
   // Holds the session busy, without its line, for the life of a finished command's window.
   class FinishedWindowHold;
 
+  // Whether the user has stopped the command under way (UserStop).
+  bool StopRequested() const;
+
   int busy_ = 0;
+  int progressCommands_ = 0;
+  UserStop* userStop_ = nullptr;  // the outermost one under way
   std::shared_ptr<Finished> finished_ = std::make_shared<Finished>();
   friend class DeviceBusyScope;
 };

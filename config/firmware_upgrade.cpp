@@ -113,6 +113,8 @@ void OnUpgradeFirmware(DeviceSession& doc) {
                       "Firmware Upgrade Wizard", MsgButtons::OkCancel, MsgIcon::Warning) != MsgResult::Ok)
     return;
   SessionUi& ui = GetSessionUi();
+  // Its window's Cancel and Escape stop it, its connection check included.
+  const DeviceSession::ProgressCommand ownStop(doc);
   std::unique_ptr<ProgressSink> progress = ui.CreateProgress(doc, "Firmware Upgrade Wizard", "");
   WaitCursor wait;
   InternetSession* session = GetInternetSession();

@@ -92,6 +92,8 @@ void DeviceSession::RunTransfer(Transfer kind) {
     if (!span.first || span.first == span.end) return;  // no folder selected, or nothing in it
   }
 
+  // Its window's Cancel and Escape stop it, its check and its "LO" included.
+  const ProgressCommand ownStop(*this);
   std::unique_ptr<ProgressSink> progress =
       GetSessionUi().CreateProgress(*this, read ? "Reading Corrant.net..." : "Writing to Corrant.net...",
                                     (read ? "Reading data to " : "Writing data from ") + SessionTitle());

@@ -116,6 +116,24 @@ void QtSessionUi::CallLater(std::chrono::milliseconds delay, std::function<void(
   QTimer::singleShot(delay, qApp, std::move(call));
 }
 
+std::unique_ptr<EscapeHold> QtSessionUi::StopOnEscape(ConfigDocument& doc, std::function<void()> stop) {
+  // Every frame of the document is the command's own window. The command is also one
+  // that a refusal of a close knows: the innermost, with the commands paused under it.
+  struct Hold : EscapeHold {
+    Hold(Document* document, std::function<void()> stop)
+        : command(document, true),
+          escape(
+              [document](const QWidget* window) {
+                const auto* frame = qobject_cast<const CDocFrame*>(window);
+                return document && frame && frame->GetActiveDocument() == document;
+              },
+              std::move(stop)) {}
+    DocumentCommand command;
+    EscapeStop escape;
+  };
+  return std::make_unique<Hold>(dynamic_cast<Document*>(&doc), std::move(stop));
+}
+
 void ShowConnectionPanes(CDocFrame& frame) {
   QString state = QStringLiteral("   ");
   QString port = state;

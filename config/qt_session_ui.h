@@ -22,6 +22,7 @@ class QtSessionUi : public SessionUi {
   bool AskAccessCode(ConfigDocument& doc, std::string* code) override;
   void RequestProgramExit() override;
   void CallLater(std::chrono::milliseconds delay, std::function<void()> call) override;
+  std::unique_ptr<EscapeHold> StopOnEscape(ConfigDocument& doc, std::function<void()> stop) override;
 
   // The frame that holds the document's first view, or none.
   static CDocFrame* FrameOf(ConfigDocument& doc);

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/escape_hold.h"
+
 class ConfigDocument;
 
 // A progress window: a text, a bar and Cancel. Destroying it closes the window.
@@ -74,6 +76,16 @@ class SessionUi {
   // Runs `call` from the event loop after `delay`, once whatever runs now has returned.
   // Without an event loop nothing runs it.
   virtual void CallLater(std::chrono::milliseconds delay, std::function<void()> call) {}
+  // While the returned object lives, a command of `doc` waits on the link with no
+  // progress window of its own: it is a running command as a transfer is, and an Escape
+  // that the program's rule gives to it (typed into a window of the document, or into
+  // another while it is the innermost running command) calls `stop`. None where Escape
+  // has no way in.
+  virtual std::unique_ptr<EscapeHold> StopOnEscape(ConfigDocument& doc, std::function<void()> stop) {
+    (void)doc;
+    (void)stop;
+    return nullptr;
+  }
 };
 
 // Shows nothing and asks nothing: what runs until the program or a test sets its own.

@@ -31,7 +31,9 @@ struct ControllerChoice {
   };
   Result result = Result::kNone;
   uint32_t address = 0;                    // the controller's IP address, first octet most significant
-  std::function<float()> device_revision;  // the chosen document's firmware revision query, or empty
+  // The chosen document's firmware revision query (-1 when it cannot be had), or empty;
+  // none when the user stopped it while it waited.
+  std::function<std::optional<float>()> device_revision;
   std::function<bool()> link_busy;         // whether a command has the chosen document's link, or empty
 };
 

@@ -351,9 +351,5 @@ void CEmulatorView::Beep() { QApplication::beep(); }
 
 std::unique_ptr<EscapeHold> CEmulatorView::StopOnEscape(std::function<void()> stop) {
   // The terminal's frame (its boxes and the frame itself) is the command's own window.
-  struct Hold : EscapeHold {
-    Hold(QWidget* window, std::function<void()> stop) : escape(window, std::move(stop)) {}
-    EscapeStop escape;
-  };
-  return std::make_unique<Hold>(this, std::move(stop));
+  return std::make_unique<EscapeStop>(this, std::move(stop));
 }

@@ -10,14 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/escape_hold.h"
+
 class DeviceSession;
 class ProgressSink;
-
-// Held while a command waits; see TerminalWindow::StopOnEscape.
-class EscapeHold {
- public:
-  virtual ~EscapeHold() = default;
-};
 
 class TerminalWindow {
  public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -285,8 +286,10 @@ void CTransView::OnDumpTranslation() {
       ShowMessage(kLineBusyMessage);
       return false;
     }
-    const float revision = login.controller.device_revision ? login.controller.device_revision() : -1.0f;
-    if (std::fabs(kControllerRevision - revision) > 0.001f) {
+    const std::optional<float> revision =
+        login.controller.device_revision ? login.controller.device_revision() : std::optional<float>(-1.0f);
+    if (!revision) return false;  // the user stopped the query: nothing to say
+    if (std::fabs(kControllerRevision - *revision) > 0.001f) {
       ShowMessage(kRevisionMismatch);
       return false;
     }

@@ -1,5 +1,7 @@
 #include "views/param_list_view.h"
 
+#include <optional>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
@@ -222,9 +224,13 @@ bool CParamListView::EditRow(int row) {
   ConfigDocument& model = *Model();
   CodeEditResult result;
   {
-    // An online edit pumps events while it waits for the controller.
+    // An online edit pumps events while it waits for the controller, with no progress
+    // window: the user's Escape stops that wait.
     DeviceBusyScope busy(session);
-    result = EditProgramCode(model, *param, *dialogs_, session ? session->m_pProtocol.get() : nullptr);
+    std::optional<DeviceSession::UserStop> stop;
+    if (session) stop.emplace(*session);
+    result = EditProgramCode(model, *param, *dialogs_, session ? session->m_pProtocol.get() : nullptr,
+                             [&stop] { return stop && stop->Requested(); });
   }
   if (result == CodeEditResult::None) return false;
   QTreeWidgetItem* item = topLevelItem(row);

@@ -77,7 +77,7 @@ std::string NewValueText(const ParamEditFields& fields) {
 }
 
 CodeEditResult EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs,
-                               BrenmoorProtocol* protocol) {
+                               BrenmoorProtocol* protocol, const std::function<bool()>& stopped) {
   const DataItemDef& def = *item.m_pDef;
   if (std::strstr(def.long_name, "{O}") != nullptr) {
     ShowMessage(kReadOnlyCodeMessage);
@@ -98,13 +98,18 @@ CodeEditResult EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDial
   if (protocol == nullptr) return CodeEditResult::Redraw;  // online always has a link; nothing to send on
   const std::string prefix = GetCommandPrefix(item);
   const int code = ShortNameCode(def);
-  if (!Exchange(*protocol, WriteValueCommand(prefix, code, value))) {
+  auto userStopped = [&] { return stopped && stopped(); };
+  const bool written = Exchange(*protocol, WriteValueCommand(prefix, code, value));
+  if (userStopped()) return CodeEditResult::Redraw;
+  if (!written) {
     protocol->ReportError(std::nullopt, MsgButtons::OkCancel);
     return CodeEditResult::Redraw;
   }
   StoreValue(doc, item, value);
   if (has_level && level != doc.GetSecurityLevel(item)) {
-    if (Exchange(*protocol, WriteLevelCommand(prefix, code, level))) {
+    const bool levelWritten = Exchange(*protocol, WriteLevelCommand(prefix, code, level));
+    if (userStopped()) return CodeEditResult::Changed;  // the value went in; the level is left
+    if (levelWritten) {
       doc.SetSecurityLevel(item, static_cast<uint8_t>(level));
     } else {
       const char* short_name = LiteralText(def.short_name);

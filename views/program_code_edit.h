@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 class BrenmoorProtocol;
@@ -57,6 +58,7 @@ enum class CodeEditResult { None, Redraw, Changed };
 
 // The whole edit. `protocol` is the document's link (used from connection state 2 on).
 // A value that was stored (offline, or online after the controller accepted it) also
-// marks the record as holding a value.
+// marks the record as holding a value. An exchange after which `stopped` holds (the user
+// stopped its wait) ends the edit without a word and stores nothing more.
 CodeEditResult EditProgramCode(ConfigDocument& doc, DBParam& item, ParamEditDialogs& dialogs,
-                               BrenmoorProtocol* protocol);
+                               BrenmoorProtocol* protocol, const std::function<bool()>& stopped = {});

@@ -180,7 +180,12 @@ RunningCommand* RunningCommand::EscapeTaker(QWidget* target) {
 }
 
 EscapeStop::EscapeStop(QWidget* window, std::function<void()> stop)
-    : window_(window ? window->window() : nullptr), stop_(std::move(stop)) {
+    : EscapeStop([own = QPointer<QWidget>(window ? window->window() : nullptr)](
+                     const QWidget* w) { return own && w == own; },
+                 std::move(stop)) {}
+
+EscapeStop::EscapeStop(std::function<bool(const QWidget*)> isOwnWindow, std::function<void()> stop)
+    : is_own_window_(std::move(isOwnWindow)), stop_(std::move(stop)) {
   Register();
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "foundation/escape_hold.h"
 #include "foundation/pace.h"
 
 class CProgressCtrl;
@@ -54,20 +55,23 @@ class RunningCommand {
   bool registered_ = false;
 };
 
-// A command that waits in `window` (any widget of it) and shows no progress window: for
-// the life of the object it is the innermost running command, and an Escape that
-// reaches it calls `stop`.
-class EscapeStop : public RunningCommand {
+// A command that waits and shows no progress window: for the life of the object it is
+// the innermost running command, and an Escape that reaches it calls `stop`.
+class EscapeStop : public RunningCommand, public EscapeHold {
  public:
+  // Its own window is `window`'s.
   EscapeStop(QWidget* window, std::function<void()> stop);
+  // Its own windows are the top-level windows for which `isOwnWindow` holds (every frame
+  // of its document, say).
+  EscapeStop(std::function<bool(const QWidget*)> isOwnWindow, std::function<void()> stop);
 
  private:
-  bool IsOwnWindow(const QWidget* window) const override { return window_ && window == window_; }
+  bool IsOwnWindow(const QWidget* window) const override { return is_own_window_(window); }
   bool TakesOwnEscape() const override { return true; }
   bool TakesOtherEscape() const override { return true; }
   void OnEscape() override { stop_(); }
 
-  QPointer<QWidget> window_;
+  std::function<bool(const QWidget*)> is_own_window_;
   std::function<void()> stop_;
 };
 

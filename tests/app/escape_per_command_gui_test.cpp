@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,10 +31,13 @@
 #include "config/tolvane_doc.h"
 #include "foundation/commands.h"
 #include "link/com_protocol.h"
+#include "link/designer_transfer.h"
 #include "support/doc_frames.h"
 #include "support/open_progress.h"
 #include "support/simulated_controller.h"
 #include "terminal/emulator_view.h"
+#include "views/param_list_view.h"
+#include "views/program_code_edit.h"
 #include "widgets/doc_frame.h"
 #include "widgets/progress_wnd.h"
 
@@ -365,6 +370,279 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
       EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
     }
   }
+}
+
+// A connection check waits for its probe with no progress window of its own; it is a
+// running command all the same. The inner document's check (Retry Communications, the
+// one that follows OK in Options for this Corrant, the one before the "LO" of a save in
+// program mode), or the first check of a document
+// that File > New makes, as one handed over by a second start is, runs inside the wait
+// of the outer document's Read All and waits for a late probe reply. Escape typed into
+// the checking document's frame, or into another while the check is the innermost command, stops the
+// check at once and quietly: the document goes offline, nothing more is sent, no box
+// shows; the Read All paused under it goes on and completes. Typed into the Read All's
+// own window, it stops the Read All alone, and the check goes on to its end. A close of
+// the checking document meanwhile advises Escape, which does stop its check; a close of
+// the outer one names the check its command waits for.
+TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
+  enum class Where { CheckingFrame, OtherFrame, ReadAllWindow };
+  const struct {
+    const char* name;
+    int command;  // of the inner document's frame; its check, or the new document's, waits
+    Where into;
+    bool checkStops;
+  } cases[] = {
+      {"Retry Communications, typed into its frame", device_cmd::kRetryCommunications, Where::CheckingFrame, true},
+      {"Retry Communications, typed into the Read All's frame", device_cmd::kRetryCommunications, Where::OtherFrame,
+       true},
+      {"Retry Communications, typed into the Read All's window", device_cmd::kRetryCommunications,
+       Where::ReadAllWindow, false},
+      {"File > Save in program mode, typed into its frame", cmd::kFileSave, Where::CheckingFrame, true},
+      {"Options for this Corrant, typed into its frame", device_cmd::kDeviceOptions, Where::CheckingFrame, true},
+      {"a new document's first check, typed into its frame", cmd::kFileNew, Where::CheckingFrame, true},
+      {"a new document's first check, typed into the Read All's frame", cmd::kFileNew, Where::OtherFrame, true},
+  };
+  // Long enough that only an Escape ends the check's wait.
+  inner->m_pProtocol->Stream()->SetReadTimeout(30s);
+  const std::string outerSlow = ReadCommandOf(3);
+  auto escapeInto = [&](QWidget* frame) {
+    QApplication::setActiveWindow(frame);  // the user clicks the frame first
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused && focused->window() == frame);
+    QTest::keyClick(focused, Qt::Key_Escape);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    outerCtl.ClearCommands();
+    innerCtl.ClearCommands();
+    messages.Clear();
+    const int innerReplies = innerCtl.RepliesSent();
+    outerCtl.AddFaultFor(outerSlow, SimulatedController::LateReply(300ms));
+    innerCtl.AddFaultFor("PV SY 111", SimulatedController::LateReply(1500ms));
+
+    QPointer<CProgressWnd> readAllWnd;
+    CTolvaneDoc* checking = c.command == cmd::kFileNew ? nullptr : inner;
+    bool innerStarted = false, innerEnded = false, typed = false, readAllStopped = false;
+    std::vector<std::string> innerRefusal, outerRefusal;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+      // The options dialog: the user keeps the port and address and clicks OK.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !qobject_cast<QDialog*>(w) || w->windowTitle() != "Corrant.net Communications Setup")
+          continue;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+          if (b->text().remove('&') == QStringLiteral("OK")) b->click();
+      }
+      if (!innerStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
+        innerStarted = true;
+        // Its own timer: the inner command runs inside it until it ends.
+        QTimer::singleShot(0, [&] {
+          if (c.command == cmd::kFileSave) {
+            ASSERT_EQ(inner->ConnectionState, 4);
+            inner->SetPathName(dir.File("B.cr"));  // saved once before: no file dialog
+          }
+          innerFrame->UpdateCommands();
+          ASSERT_TRUE(innerFrame->Action(c.command)->isEnabled());
+          innerFrame->Action(c.command)->trigger();
+          innerEnded = true;
+        });
+      }
+      for (Document* d : app->m_pConfigTemplate->Documents())
+        if (!checking && d != inner && d != outer) checking = static_cast<CTolvaneDoc*>(d);
+      if (innerStarted && !typed && checking && Sent(innerCtl, "PV SY 111")) {
+        typed = true;
+        // The user tries to close each document first.
+        for (auto [frame, refusal] :
+             {std::pair{FrameOf(checking), &innerRefusal}, std::pair{outerFrame, &outerRefusal}}) {
+          messages.Clear();
+          frame->UpdateCommands();
+          frame->Action(cmd::kFileClose)->trigger();
+          *refusal = messages.texts();
+        }
+        messages.Clear();
+        if (c.into == Where::CheckingFrame) escapeInto(FrameOf(checking));
+        else if (c.into == Where::OtherFrame) escapeInto(outerFrame);
+        else QTest::keyClick(readAllWnd, Qt::Key_Escape);
+        readAllStopped = readAllWnd->Cancelled;
+      }
+      if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+    });
+    user.start(5);
+    outerFrame->UpdateCommands();
+    outerFrame->Action(device_cmd::kReadAll)->trigger();
+    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd && checking && !checking->IsBusy(); }, 20s));
+    user.stop();
+    // The probe's late reply has come, whatever the check made of it.
+    EXPECT_TRUE(ProcessUntil([&] { return innerCtl.RepliesSent() - innerReplies >= int(innerCtl.Commands().size()); },
+                             5s));
+
+    ASSERT_TRUE(typed);
+    ASSERT_TRUE(innerEnded);
+    ASSERT_NE(checking, nullptr);
+    EXPECT_EQ(readAllStopped, !c.checkStops);
+    EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+    EXPECT_EQ(innerRefusal, Commands{BusyCloseText(checking->GetTitle())});
+    EXPECT_EQ(outerRefusal, Commands{PausedCloseText(outer->GetTitle(), checking->GetTitle())});
+    EXPECT_FALSE(outer->IsBusy());
+    EXPECT_FALSE(inner->IsBusy());
+    EXPECT_FALSE(checking->IsBusy());
+    EXPECT_EQ(app->m_pConfigTemplate->Documents().size(), checking == inner ? 2u : 3u);
+    const int checkedState = checking->ConnectionState;
+    // The new document goes: the next case makes its own.
+    if (checking != inner) {
+      FrameOf(checking)->close();
+      EXPECT_TRUE(ProcessUntil([&] { return app->m_pConfigTemplate->Documents().size() == 2u; }, 5s));
+    }
+    if (c.checkStops) {
+      // Stopped while it waited for the probe: offline, and nothing sent after it (a
+      // save's "LO" neither).
+      EXPECT_EQ(innerCtl.Commands(), Commands{"PV SY 111"});
+      EXPECT_EQ(checkedState, 1);
+      // The Read All: its check's probe, then a value for each record and a level for each
+      // that has one.
+      EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+    } else {
+      // The whole check: the probe, the revision and the program-mode test.
+      const Commands sent = innerCtl.Commands();
+      ASSERT_EQ(sent.size(), 3u) << testing::PrintToString(sent);
+      EXPECT_EQ(sent[0], "PV SY 111");
+      EXPECT_EQ(sent[1], "GP");
+      EXPECT_EQ(sent[2].rfind("PC SY 111 ", 0), 0u) << sent[2];
+      EXPECT_EQ(checkedState, 4);
+      const Commands after = After(outerCtl, outerSlow);
+      EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
+    }
+  }
+}
+
+// The online edit of a value waits for the controller's answer with no progress window
+// either: Escape typed into its document's frame while it waits stops it quietly (no box,
+// the value not stored), and the outer Read All paused under it completes.
+TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
+  struct Dialogs : ParamEditDialogs {
+    bool Run(const DBParam&, ParamEditFields& fields) override {
+      fields.new_value = "7.5";  // the user types the new value and clicks OK
+      return true;
+    }
+  };
+  auto* list = FirstViewOf<CParamListView>(*inner);
+  ASSERT_NE(list, nullptr);
+  list->SetEditDialogs(std::make_unique<Dialogs>());
+  inner->m_pProtocol->Stream()->SetReadTimeout(30s);
+  DBParam* edited = list->RecordOfRow(1);
+  ASSERT_NE(edited, nullptr);
+  const std::string before = inner->FormatValue(*edited);
+  const std::string write = WriteValueCommand(GetCommandPrefix(*edited), edited->m_nCode, "7.5");
+  const std::string outerSlow = ReadCommandOf(3);
+  outerCtl.AddFaultFor(outerSlow, SimulatedController::LateReply(300ms));
+  innerCtl.AddFaultFor(write, SimulatedController::LateReply(1500ms));
+
+  QPointer<CProgressWnd> readAllWnd;
+  bool editStarted = false, editEnded = false, typed = false;
+  std::vector<std::string> refusal;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+    if (!editStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
+      editStarted = true;
+      QTimer::singleShot(0, [&] {
+        QApplication::setActiveWindow(innerFrame);
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);  // returns once the edit has ended
+        editEnded = true;
+      });
+    }
+    if (editStarted && !typed && Sent(innerCtl, write)) {
+      typed = true;
+      innerFrame->UpdateCommands();
+      innerFrame->Action(cmd::kFileClose)->trigger();
+      refusal = messages.texts();
+      messages.Clear();
+      QApplication::setActiveWindow(innerFrame);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused && focused->window() == innerFrame);
+      QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+  });
+  user.start(5);
+  outerFrame->UpdateCommands();
+  outerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return editEnded && !readAllWnd; }, 20s));
+  user.stop();
+
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(refusal, Commands{BusyCloseText(inner->GetTitle())});
+  EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+  EXPECT_EQ(innerCtl.Commands(), Commands{write});
+  EXPECT_EQ(inner->FormatValue(*edited), before);
+  EXPECT_EQ(inner->ConnectionState, 4);
+  EXPECT_FALSE(inner->IsBusy());
+  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+}
+
+// A designer's query of the firmware revision (the translation editor asks it before a
+// dump) waits for the chosen controller with no progress window either: Escape typed into
+// that document's frame stops it quietly (the designer goes no further, no box), and the
+// other document's Read All paused under it completes.
+TEST_F(EscapePerCommand, ARevisionQueryTakesEscapeByTheSameRule) {
+  DesignerTransferHost* host = GetDesignerTransferHost();
+  ASSERT_NE(host, nullptr);
+  // The user picks the outer document, the one on a network link, from the list.
+  app->row_chooser = [this](const std::vector<std::string>&) {
+    const std::vector<Document*>& docs = app->m_pConfigTemplate->Documents();
+    return static_cast<int>(std::find(docs.begin(), docs.end(), static_cast<Document*>(outer)) - docs.begin());
+  };
+  outer->m_pProtocol->Stream()->SetReadTimeout(30s);
+  const std::string innerSlow = ReadCommandOf(5);
+  innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(300ms));
+  outerCtl.AddFaultFor("GP", SimulatedController::LateReply(1500ms));
+
+  QPointer<CProgressWnd> readAllWnd;
+  bool started = false, queried = false, typed = false;
+  ControllerChoice::Result chosen = ControllerChoice::Result::kNone;
+  std::optional<float> revision = 0.0f;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+    if (!started && readAllWnd && Sent(innerCtl, innerSlow)) {
+      started = true;
+      QTimer::singleShot(0, [&] {
+        const ControllerChoice choice = host->ChooseController(nullptr);
+        chosen = choice.result;
+        if (choice.device_revision) revision = choice.device_revision();
+        queried = true;
+      });
+    }
+    if (started && !typed && Sent(outerCtl, "GP")) {
+      typed = true;
+      QApplication::setActiveWindow(outerFrame);
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_TRUE(focused && focused->window() == outerFrame);
+      QTest::keyClick(focused, Qt::Key_Escape);
+    }
+    if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+  });
+  user.start(5);
+  innerFrame->UpdateCommands();
+  innerFrame->Action(device_cmd::kReadAll)->trigger();
+  EXPECT_TRUE(ProcessUntil([&] { return queried && !readAllWnd; }, 20s));
+  user.stop();
+
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(chosen, ControllerChoice::Result::kChosen);
+  EXPECT_FALSE(revision.has_value()) << *revision;
+  EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
+  EXPECT_EQ(outerCtl.Commands(), Commands{"GP"});
+  EXPECT_FALSE(outer->IsBusy());
+  // The Read All: its check's probe, then a value for each record and a level for each
+  // that has one.
+  EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
 }
 
 }  // namespace
