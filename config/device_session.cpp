@@ -47,11 +47,11 @@ int ReadBoundedReply(ComProtocol& protocol, std::string& reply, std::size_t buff
   return status;
 }
 
-DeviceSession::UserStop::UserStop(DeviceSession& s) : s_(s) {
+DeviceSession::UserStop::UserStop(DeviceSession& s, bool stops) : s_(s), stops_(stops) {
   if (s.userStop_ || s.progressCommands_ > 0) return;
   s.userStop_ = this;
-  hold_ = GetSessionUi().StopOnEscape(s, [this] { requested_ = true; });
-  Arm();
+  hold_ = GetSessionUi().StopOnEscape(s, [this] { requested_ = stops_; });
+  if (stops_) Arm();
 }
 
 DeviceSession::UserStop::~UserStop() {
@@ -188,13 +188,15 @@ float DeviceSession::GetDeviceRevision() {
 bool DeviceSession::SendLoCommand() {
   if (LineBusyElsewhere()) return false;
   DeviceBusyScope busy(this);
-  UserStop stop(*this);
+  // An Escape must not leave the controller in program mode unnoticed: it stops nothing
+  // here, neither this nor a command paused under it.
+  UserStop stop(*this, false);
   CheckConnection(false);
-  if (!m_pProtocol || StopRequested()) return false;
+  if (!m_pProtocol) return false;
   // A read after a failed send would only wait for its time-out.
   if (!m_pProtocol->SendCommand("LO")) return false;
   std::string reply;
-  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk && !StopRequested();
+  return ReadBoundedReply(*m_pProtocol, reply, kLogoutReplyBuffer) == port_status::kOk;
 }
 
 void DeviceSession::OnGoOffline() { ConnectionState = 1; }

@@ -86,6 +86,9 @@ class DeviceSession : public ConfigDocument {
   // Whether the window of a finished command is still open: the command has returned and
   // its line is free, but the document stays busy until the window is closed.
   bool FinishedWindowOpen() const { return finished_->windows > 0; }
+  // Whether the document is taking the controller out of program mode ("LO" and the
+  // check before it), which no key stops.
+  bool LeavingProgramMode() const { return userStop_ && !userStop_->stops_; }
   // The line the link runs on (line_hold.h): the open port's, else the settings'.
   std::string LineKey() const;
   // Whether another document's command holds this document's line.
@@ -109,7 +112,11 @@ class DeviceSession : public ConfigDocument {
   // while a ProgressCommand runs.
   class UserStop {
    public:
-    explicit UserStop(DeviceSession& s);
+    // `stops` false: the command is one that must not be left half done (the "LO" that
+    // takes the controller out of program mode). It still counts as the running command,
+    // so that an Escape meant for it never reaches the command paused under it, but the
+    // Escape stops nothing.
+    explicit UserStop(DeviceSession& s, bool stops = true);
     ~UserStop();
     UserStop(const UserStop&) = delete;
     UserStop& operator=(const UserStop&) = delete;
@@ -125,6 +132,7 @@ class DeviceSession : public ConfigDocument {
     void Disarm();
 
     DeviceSession& s_;
+    bool stops_ = true;
     bool requested_ = false;
     ComStream* armed_ = nullptr;
     std::function<bool()> saved_;

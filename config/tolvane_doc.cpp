@@ -23,6 +23,12 @@ std::string LogoutPendingOfflineText(const std::string& title) {
   return LogoutPendingText(title, "go offline", "Choose Go Offline again");
 }
 
+std::string LeavingProgramModeCloseText(const std::string& title) {
+  const std::string name = title.empty() ? std::string("This document") : title;
+  return name + " cannot be closed yet: it is taking the controller out of program mode.\n"
+                "Close it again once it has.";
+}
+
 std::string FinishedWindowCloseText(const std::string& title) {
   const std::string name = title.empty() ? std::string("This document") : title;
   return name + " cannot be closed while the window of its finished command is open.\n"
@@ -118,7 +124,10 @@ bool CTolvaneDoc::OnSaveDocument(const std::string& path, std::string* error) {
 }
 
 void CTolvaneDoc::RefuseCloseWhileBusy() const {
-  if (Document::IsBusy() || DeviceCommandRunning()) Document::RefuseCloseWhileBusy();
+  // Its logout is the innermost command: no key stops it, so none is advised.
+  if (LeavingProgramMode() && !PausedUnder())
+    ShowMessage(LeavingProgramModeCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
+  else if (Document::IsBusy() || DeviceCommandRunning()) Document::RefuseCloseWhileBusy();
   // No command runs: stopping one is no help.
   else if (FinishedWindowOpen()) ShowMessage(FinishedWindowCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);
   else if (logoutPosted_) ShowMessage(LogoutPendingCloseText(GetTitle()), MsgButtons::Ok, MsgIcon::Warning);

@@ -17,6 +17,8 @@ inline constexpr char kBusySaveRefused[] =
 // The refusals of a close, and of Go Offline, while a save's "LO" waits for the line.
 std::string LogoutPendingCloseText(const std::string& title);
 std::string LogoutPendingOfflineText(const std::string& title);
+// The refusal of a close while the document's "LO" (or the check before it) runs.
+std::string LeavingProgramModeCloseText(const std::string& title);
 // The refusal of a close while the window of the document's finished command is open.
 std::string FinishedWindowCloseText(const std::string& title);
 

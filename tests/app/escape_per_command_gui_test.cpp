@@ -383,24 +383,31 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
 // shows; the Read All paused under it goes on and completes. Typed into the Read All's
 // own window, it stops the Read All alone, and the check goes on to its end. A close of
 // the checking document meanwhile advises Escape, which does stop its check; a close of
-// the outer one names the check its command waits for.
+// the outer one names the check its command waits for. The check before a save's "LO"
+// takes the Escape too, but stops for none: the "LO" goes out, so that the controller is
+// not left in program mode, the Read All goes on, and the refusal advises no key.
 TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
   enum class Where { CheckingFrame, OtherFrame, ReadAllWindow };
+  // What the Escape stops: the check, the Read All, or nothing (a save's logout).
+  enum class Stops { Check, ReadAll, Nothing };
   const struct {
     const char* name;
     int command;  // of the inner document's frame; its check, or the new document's, waits
     Where into;
-    bool checkStops;
+    Stops stops;
   } cases[] = {
-      {"Retry Communications, typed into its frame", device_cmd::kRetryCommunications, Where::CheckingFrame, true},
+      {"Retry Communications, typed into its frame", device_cmd::kRetryCommunications, Where::CheckingFrame,
+       Stops::Check},
       {"Retry Communications, typed into the Read All's frame", device_cmd::kRetryCommunications, Where::OtherFrame,
-       true},
+       Stops::Check},
       {"Retry Communications, typed into the Read All's window", device_cmd::kRetryCommunications,
-       Where::ReadAllWindow, false},
-      {"File > Save in program mode, typed into its frame", cmd::kFileSave, Where::CheckingFrame, true},
-      {"Options for this Corrant, typed into its frame", device_cmd::kDeviceOptions, Where::CheckingFrame, true},
-      {"a new document's first check, typed into its frame", cmd::kFileNew, Where::CheckingFrame, true},
-      {"a new document's first check, typed into the Read All's frame", cmd::kFileNew, Where::OtherFrame, true},
+       Where::ReadAllWindow, Stops::ReadAll},
+      {"File > Save in program mode, typed into its frame", cmd::kFileSave, Where::CheckingFrame, Stops::Nothing},
+      {"Options for this Corrant, typed into its frame", device_cmd::kDeviceOptions, Where::CheckingFrame,
+       Stops::Check},
+      {"a new document's first check, typed into its frame", cmd::kFileNew, Where::CheckingFrame, Stops::Check},
+      {"a new document's first check, typed into the Read All's frame", cmd::kFileNew, Where::OtherFrame,
+       Stops::Check},
   };
   // Long enough that only an Escape ends the check's wait.
   inner->m_pProtocol->Stream()->SetReadTimeout(30s);
@@ -481,9 +488,10 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
     ASSERT_TRUE(typed);
     ASSERT_TRUE(innerEnded);
     ASSERT_NE(checking, nullptr);
-    EXPECT_EQ(readAllStopped, !c.checkStops);
+    EXPECT_EQ(readAllStopped, c.stops == Stops::ReadAll);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
-    EXPECT_EQ(innerRefusal, Commands{BusyCloseText(checking->GetTitle())});
+    EXPECT_EQ(innerRefusal, Commands{c.stops == Stops::Nothing ? LeavingProgramModeCloseText(checking->GetTitle())
+                                                               : BusyCloseText(checking->GetTitle())});
     EXPECT_EQ(outerRefusal, Commands{PausedCloseText(outer->GetTitle(), checking->GetTitle())});
     EXPECT_FALSE(outer->IsBusy());
     EXPECT_FALSE(inner->IsBusy());
@@ -495,9 +503,15 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
       FrameOf(checking)->close();
       EXPECT_TRUE(ProcessUntil([&] { return app->m_pConfigTemplate->Documents().size() == 2u; }, 5s));
     }
-    if (c.checkStops) {
-      // Stopped while it waited for the probe: offline, and nothing sent after it (a
-      // save's "LO" neither).
+    if (c.stops == Stops::Nothing) {
+      // The check went on, and the "LO" after it; so did the Read All.
+      const Commands sent = innerCtl.Commands();
+      ASSERT_FALSE(sent.empty());
+      EXPECT_EQ(sent.front(), "PV SY 111");
+      EXPECT_EQ(sent.back(), "LO");
+      EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+    } else if (c.stops == Stops::Check) {
+      // Stopped while it waited for the probe: offline, and nothing sent after it.
       EXPECT_EQ(innerCtl.Commands(), Commands{"PV SY 111"});
       EXPECT_EQ(checkedState, 1);
       // The Read All: its check's probe, then a value for each record and a level for each
