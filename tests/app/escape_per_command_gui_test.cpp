@@ -43,6 +43,14 @@
 
 namespace {
 
+// The user clicks the frame, then types Escape into its focused widget.
+void TypeEscapeInto(QWidget* frame) {
+  QApplication::setActiveWindow(frame);
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_TRUE(focused && focused->window() == frame);
+  QTest::keyClick(focused, Qt::Key_Escape);
+}
+
 using namespace std::chrono_literals;
 using Commands = std::vector<std::string>;
 
@@ -412,12 +420,6 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
   // Long enough that only an Escape ends the check's wait.
   inner->m_pProtocol->Stream()->SetReadTimeout(30s);
   const std::string outerSlow = ReadCommandOf(3);
-  auto escapeInto = [&](QWidget* frame) {
-    QApplication::setActiveWindow(frame);  // the user clicks the frame first
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_TRUE(focused && focused->window() == frame);
-    QTest::keyClick(focused, Qt::Key_Escape);
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     outerCtl.ClearCommands();
@@ -469,8 +471,8 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
           *refusal = messages.texts();
         }
         messages.Clear();
-        if (c.into == Where::CheckingFrame) escapeInto(FrameOf(checking));
-        else if (c.into == Where::OtherFrame) escapeInto(outerFrame);
+        if (c.into == Where::CheckingFrame) TypeEscapeInto(FrameOf(checking));
+        else if (c.into == Where::OtherFrame) TypeEscapeInto(outerFrame);
         else QTest::keyClick(readAllWnd, Qt::Key_Escape);
         readAllStopped = readAllWnd->Cancelled;
       }
@@ -576,10 +578,7 @@ TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
       innerFrame->Action(cmd::kFileClose)->trigger();
       refusal = messages.texts();
       messages.Clear();
-      QApplication::setActiveWindow(innerFrame);
-      QWidget* focused = QApplication::focusWidget();
-      ASSERT_TRUE(focused && focused->window() == innerFrame);
-      QTest::keyClick(focused, Qt::Key_Escape);
+      TypeEscapeInto(innerFrame);
     }
     if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
   });
@@ -635,10 +634,7 @@ TEST_F(EscapePerCommand, ARevisionQueryTakesEscapeByTheSameRule) {
     }
     if (started && !typed && Sent(outerCtl, "GP")) {
       typed = true;
-      QApplication::setActiveWindow(outerFrame);
-      QWidget* focused = QApplication::focusWidget();
-      ASSERT_TRUE(focused && focused->window() == outerFrame);
-      QTest::keyClick(focused, Qt::Key_Escape);
+      TypeEscapeInto(outerFrame);
     }
     if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
   });
