@@ -3,6 +3,7 @@
 
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CStringArrayDialog::CStringArrayDialog(const std::vector<std::string>* rows, QWidget* parent)
@@ -17,6 +18,12 @@ CStringArrayDialog::CStringArrayDialog(const std::vector<std::string>* rows, QWi
   list_->clearSelection();
   connect(list_, &QListWidget::itemDoubleClicked, this, &CStringArrayDialog::accept);
   QDialogButtonBox* buttons = OkCancelButtons(this);
+  // It starts with no row chosen, and OK then would choose none without a word: OK waits
+  // for a row, so that Enter or a click on it never silently does nothing.
+  QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+  ok->setEnabled(false);
+  connect(list_, &QListWidget::itemSelectionChanged, ok,
+          [this, ok] { ok->setEnabled(!list_->selectedItems().isEmpty()); });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addWidget(buttons);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QStyle>
 #include <QTimer>
 
@@ -171,6 +172,39 @@ TEST(StringArrayDialog, ReportsTheRowOrMinusOne) {
       dlg.List()->setCurrentRow(2);
       dlg.accept();
     });
+    EXPECT_EQ(dlg.m_nSelected, 2);
+  }
+}
+
+// The list starts with no row chosen: Enter then chooses nothing and the dialog stays;
+// once a row is chosen (by the arrow key, or a click), Enter or OK takes it.
+TEST(StringArrayDialog, EnterWaitsForARowToBeChosen) {
+  std::vector<std::string> rows = {"first \t\t(Com1,  Address 1)", "second", "third"};
+  {
+    CStringArrayDialog dlg(&rows);
+    bool stayed = false;
+    int result = RunModal(dlg, [&] {
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_NE(focused, nullptr);
+      QTest::keyClick(focused, Qt::Key_Return);
+      stayed = dlg.isVisible();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nSelected, 1);  // the arrow leaves the first row, which has the focus frame
+  }
+  {
+    CStringArrayDialog dlg(&rows);
+    int result = RunModal(dlg, [&] {
+      QListWidget* list = dlg.List();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+      for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->text().remove('&') == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(dlg.m_nSelected, 2);
   }
 }
