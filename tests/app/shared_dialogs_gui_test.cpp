@@ -189,6 +189,7 @@ TEST(StringArrayDialog, EnterWaitsForARowToBeChosen) {
       ASSERT_NE(focused, nullptr);
       QTest::keyClick(focused, Qt::Key_Return);
       stayed = dlg.isVisible();
+      ASSERT_TRUE(stayed) << "Enter closed the list with no row chosen";
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
