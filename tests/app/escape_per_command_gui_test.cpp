@@ -313,8 +313,7 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
     bool terminalStopped = false, readAllStopped = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+      if (!readAllWnd) readAllWnd = OpenProgress();
       const bool lineWaits = terminal->InStep() && Sent(outerCtl, "RS");
       const bool readAllWaits = readAllWnd && Sent(innerCtl, innerSlow);
       if (!innerStarted && (c.terminalFirst ? lineWaits : readAllWaits)) {
@@ -435,8 +434,7 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
     std::vector<std::string> innerRefusal, outerRefusal;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+      if (!readAllWnd) readAllWnd = OpenProgress();
       // The options dialog: the user keeps the port and address and clicks OK.
       for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || !qobject_cast<QDialog*>(w) || w->windowTitle() != "Corrant.net Communications Setup")
@@ -560,8 +558,7 @@ TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
   std::vector<std::string> refusal;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+    if (!readAllWnd) readAllWnd = OpenProgress();
     if (!editStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
       editStarted = true;
       QTimer::singleShot(0, [&] {
@@ -621,8 +618,7 @@ TEST_F(EscapePerCommand, ARevisionQueryTakesEscapeByTheSameRule) {
   std::optional<float> revision = 0.0f;
   QTimer user;
   QObject::connect(&user, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<CProgressWnd*>(w); p && p->isVisible() && !readAllWnd) readAllWnd = p;
+    if (!readAllWnd) readAllWnd = OpenProgress();
     if (!started && readAllWnd && Sent(innerCtl, innerSlow)) {
       started = true;
       QTimer::singleShot(0, [&] {

@@ -491,6 +491,17 @@ class EquationLetters : public EquationView {
   MemoryProfile profile;
 };
 
+// The ".EQT"'s header, its first 94 bytes: the signature, then the program's title and
+// copyright, 43 bytes each.
+std::vector<uint8_t> HeaderBytes() {
+  std::vector<uint8_t> file = HexBytes("6877 0000 8fc2753e");
+  for (const std::string t : {"TOLVANE EquationSet(.EQT)", "Copyright Corrant Controls"}) {
+    file.insert(file.end(), t.begin(), t.end());
+    file.insert(file.end(), 43 - t.size(), 0);
+  }
+  return file;
+}
+
 // The ".EQT" of one comment line and a name, from the name on (the header takes the first
 // 94 bytes): 43 name bytes, the flag, the count, the class record, type 19 and the text.
 std::vector<uint8_t> NameAndCommentBytes(const std::vector<uint8_t>& name, const std::vector<uint8_t>& comment) {
@@ -582,13 +593,7 @@ TEST_F(EquationLetters, RefusedLetterLeavesTheSetAndItsFileAsTheyWere) {
   TempDir dir;
   const std::vector<uint8_t> name = {0x8D, 0xAA, 0x9F};
   const std::vector<uint8_t> comment = {0x41, 0xAA, 0xF1, 0x9F};
-  std::vector<uint8_t> file = HexBytes("6877 0000 8fc2753e");
-  const auto pad = [&](const std::string& t) {
-    file.insert(file.end(), t.begin(), t.end());
-    file.insert(file.end(), 43 - t.size(), 0);
-  };
-  pad("TOLVANE EquationSet(.EQT)");
-  pad("Copyright Corrant Controls");
+  std::vector<uint8_t> file = HeaderBytes();
   const std::vector<uint8_t> rest = NameAndCommentBytes(name, comment);
   file.insert(file.end(), rest.begin(), rest.end());
   const std::string path = dir.File("KEPT.EQT");
@@ -685,14 +690,8 @@ TEST_F(EquationLetters, LongStoredCommentKeepsItsBytesAndAnEditedOneIsRefused) {
   TempDir dir;
   std::vector<uint8_t> comment;
   for (int i = 0; i < 280; ++i) comment.push_back(static_cast<uint8_t>(i % 8 == 7 ? 0x9F : 'a' + i % 26));  // 0x9F: "č"
-  std::vector<uint8_t> file = HexBytes("6877 0000 8fc2753e");
-  const auto pad = [&](const std::string& t) {
-    file.insert(file.end(), t.begin(), t.end());
-    file.insert(file.end(), 43 - t.size(), 0);
-  };
-  pad("TOLVANE EquationSet(.EQT)");
-  pad("Copyright Corrant Controls");
-  pad("");
+  std::vector<uint8_t> file = HeaderBytes();
+  file.insert(file.end(), 43, 0);  // no name
   // The flag, one line, the class record, type 19, then 283 = 0x011B bytes: 0xFF and a
   // 16-bit length before ";  " and the comment.
   const std::vector<uint8_t> line = HexBytes("00000000 0100 ffff 0000 0900 4345717561 74696f6e 13000000 ff 1b01 3b2020");

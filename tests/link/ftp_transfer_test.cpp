@@ -409,14 +409,25 @@ TEST(FtpTransfer, ProgressIsShownAtMostEvery50Milliseconds) {
   }
 }
 
+// The upload of the slow-server cases: 12000 bytes, with a 1 s time-out.
+struct SlowServerUpload {
+  SlowServerUpload() { WriteBytes(local.File("up"), bytes); }
+  // Made once the server runs: the request takes its port.
+  TransferRequest Request() {
+    TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up"));
+    r.timeout_ms = 1000;
+    return r;
+  }
+  const std::vector<uint8_t> bytes = PatternBytes(12000);
+  TempDir local;
+};
+
 TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
   // 12000 bytes at 3000 bytes a second: four seconds of reading against a 1 s time-out.
   // Behind a slow link the server's kernel acknowledges them at that pace; a server that
   // is slow itself has its kernel take them all at once, and then reads them for four
   // seconds before it can give its final reply.
-  const std::vector<uint8_t> bytes = PatternBytes(12000);
-  TempDir local;
-  WriteBytes(local.File("up"), bytes);
+  SlowServerUpload upload;
   using Store = FtpServerOptions::Store;
   using Throttle = FtpServerOptions::Throttle;
   for (Throttle where : {Throttle::kLink, Throttle::kReader}) {
@@ -427,14 +438,12 @@ TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
       ASSERT_TRUE(server.Running()) << server.Error();
       ManualResetEvent cancel;
       Recorder rec;
-      TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up"));
-      r.timeout_ms = 1000;
       auto start = std::chrono::steady_clock::now();
-      TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+      TransferOutcome got = RunFtpTransfer(upload.Request(), rec, cancel);
       if (store == Store::kNormal) {
         EXPECT_FALSE(got.failed) << got.text;
         EXPECT_EQ(got.text, "\"CONFIG/UP.CFG\" successfully uploaded.");
-        EXPECT_EQ(server.Get("CONFIG/UP.CFG"), bytes);
+        EXPECT_EQ(server.Get("CONFIG/UP.CFG"), upload.bytes);
       } else {
         // A server that stops taking bytes is silent: the time-out, not the deadline. One
         // whose kernel holds them unread is given, besides the time-out, the time they
@@ -449,17 +458,13 @@ TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
 TEST(FtpTransfer, UploadRepliesBeforeTheDataKeepThePlainTimeOut) {
   // Only the reply after the data waits for a server that may still be reading: a store
   // that is never answered fails at the 1 s time-out, not 13 s later.
-  const std::vector<uint8_t> bytes = PatternBytes(12000);
-  TempDir local;
-  WriteBytes(local.File("up"), bytes);
+  SlowServerUpload upload;
   FtpServer server(FtpServerOptions{.store = FtpServerOptions::Store::kUnanswered});
   ASSERT_TRUE(server.Running()) << server.Error();
   ManualResetEvent cancel;
   Recorder rec;
-  TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up"));
-  r.timeout_ms = 1000;
   auto start = std::chrono::steady_clock::now();
-  TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+  TransferOutcome got = RunFtpTransfer(upload.Request(), rec, cancel);
   EXPECT_EQ(got.text, "Internet Exception Error 12002 The operation timed out");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
@@ -468,23 +473,19 @@ TEST(FtpTransfer, CancelEndsTheWaitForASlowReadersFinalReply) {
   // The server's kernel takes the 12000 bytes at once and the server never reads them:
   // the final reply would be awaited for 13 s. Cancel, pressed two seconds in, ends it at
   // once, in whatever part of the upload it lands.
-  const std::vector<uint8_t> bytes = PatternBytes(12000);
-  TempDir local;
-  WriteBytes(local.File("up"), bytes);
+  SlowServerUpload upload;
   FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 3000,
                                     .throttle_where = FtpServerOptions::Throttle::kReader,
                                     .store = FtpServerOptions::Store::kStall});
   ASSERT_TRUE(server.Running()) << server.Error();
   ManualResetEvent cancel;
   Recorder rec;
-  TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up"));
-  r.timeout_ms = 1000;
   auto start = std::chrono::steady_clock::now();
   std::thread press([&cancel] {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     cancel.Set();
   });
-  TransferOutcome got = RunFtpTransfer(r, rec, cancel);
+  TransferOutcome got = RunFtpTransfer(upload.Request(), rec, cancel);
   press.join();
   EXPECT_TRUE(got.cancelled) << got.text;
   EXPECT_EQ(got.text, "\"CONFIG/UP.CFG\" upload cancelled.");

@@ -82,6 +82,10 @@ class TerminalWindow : public ::testing::Test {
     doc.SetTitle("site.cr");
     EXPECT_EQ(doc.CheckConnection(false), 4);
     controller.ClearCommands();
+    OpenTerminal();
+  }
+  // Opens the document's terminal window, active, its command box focused.
+  void OpenTerminal() {
     frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
     frame->InitialUpdateFrame(true);
     frame->activateWindow();
@@ -313,11 +317,8 @@ TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (!frame) {
-      frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
-      frame->InitialUpdateFrame(true);
-      QApplication::setActiveWindow(frame);
-      view = frame->EmulatorView();
-      ASSERT_TRUE(ProcessUntil([&] { return Focused() == view->CommandBox(); }, 2s));
+      OpenTerminal();
+      ASSERT_EQ(Focused(), view->CommandBox());
     }
     WriteFile("RUN.MAC", c.macro);
     ASSERT_EQ(OpenLogFile("close.log"), 1);
@@ -400,12 +401,7 @@ TEST_F(TerminalWindow, ShellWaitsForItsCommandWithTheProgramAlive) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!frame) {
-      frame = qobject_cast<CEmulatorFrame*>(terminals_.CreateNewFrame(doc));
-      frame->InitialUpdateFrame(true);
-      QApplication::setActiveWindow(frame);
-      view = frame->EmulatorView();
-    }
+    if (!frame) OpenTerminal();
     frame->activateWindow();
     QApplication::setActiveWindow(frame);
     view->CommandBox()->setFocus();

@@ -91,6 +91,14 @@ class TypedValueEdits : public ::testing::TestWithParam<bool> {
     EXPECT_TRUE(opened);
   }
 
+  // A text code. A folder's chain runs on into the next: the last folder that reaches it.
+  DBParam* FlowRateDescriptor() {
+    DBParam* found = nullptr;
+    for (int slot = kFolderCount - 1; slot >= 0 && found == nullptr; --slot)
+      found = FindRecord(doc, "112 Flow Rate Descriptor", slot);
+    return found;
+  }
+
   MemoryProfile profile;
   ScriptedMessages messages;
   ScopedLinkTimeouts timeouts{LinkTimeouts{300ms, 300ms, 150ms}};
@@ -144,9 +152,7 @@ TEST_P(TypedValueEdits, KeysTypedValueStoredCommandSent) {
 // Letters beyond ASCII typed into a text code: the document holds, and the controller
 // gets, the bytes of the code page that the options choose.
 TEST_P(TypedValueEdits, TextCodeLettersInTheChosenCodePage) {
-  DBParam* found = nullptr;  // a folder's chain runs on into the next: the last folder that reaches it
-  for (int slot = kFolderCount - 1; slot >= 0 && found == nullptr; --slot)
-    found = FindRecord(doc, "112 Flow Rate Descriptor", slot);
+  DBParam* found = FlowRateDescriptor();
   ASSERT_NE(found, nullptr);
   DBParam& code = *found;
   controller.SetCode("SY", 112, "GAL");
@@ -201,9 +207,7 @@ TEST_P(TypedValueEdits, TextCodeLettersInTheChosenCodePage) {
 // A control character pasted into a text code: the dialog names it and stays open, and
 // nothing reaches the controller, as no frame could carry it.
 TEST_P(TypedValueEdits, APastedFramingByteIsRefusedByName) {
-  DBParam* found = nullptr;  // a folder's chain runs on into the next: the last folder that reaches it
-  for (int slot = kFolderCount - 1; slot >= 0 && found == nullptr; --slot)
-    found = FindRecord(doc, "112 Flow Rate Descriptor", slot);
+  DBParam* found = FlowRateDescriptor();
   ASSERT_NE(found, nullptr);
   DBParam& code = *found;
   controller.SetCode("SY", 112, "GAL");
