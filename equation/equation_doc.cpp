@@ -13,8 +13,6 @@
 namespace {
 
 constexpr ArchiveClass kEquationClass = {"CEquation", 0};
-// "Unexpected file format." without its stop, to lead a refusal that names a line.
-constexpr std::string_view kUnexpectedFileFormatLead(kUnexpectedFileFormat, sizeof kUnexpectedFileFormat - 2);
 
 [[noreturn]] void BadFile(const char* what) { throw ArchiveException(ArchiveException::kGeneric, what); }
 
@@ -57,7 +55,7 @@ std::unique_ptr<CEquation> LoadLine(Archive& ar) {
 }  // namespace
 
 std::string BadEquationLineMessage(std::string_view refusal, int line) {
-  return std::string(refusal) + FormatC(" (the layout of line %d is wrong). Nothing was loaded.", line);
+  return NamedRefusal(refusal, FormatC("the layout of line %d is wrong", line));
 }
 
 std::string ProvisionalLineText(const CEquation& line) {

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+std::string NamedRefusal(std::string_view lead, std::string_view fault) {
+  std::string text(lead);
+  text += " (";
+  text += fault;
+  text += "). Nothing was loaded.";
+  return text;
+}
+
 Archive::Archive() : storing_(true) {}
 Archive::Archive(std::span<const uint8_t> data) : storing_(false), in_(data) {}
 

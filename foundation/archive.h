@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,12 @@ class ArchiveException : public std::runtime_error {
 
 // The text shown for any load that fails on the file's contents.
 inline constexpr const char kUnexpectedFileFormat[] = "Unexpected file format.";
+// The same without its stop, to lead a refusal that names what is at fault.
+inline constexpr std::string_view kUnexpectedFileFormatLead(kUnexpectedFileFormat, sizeof kUnexpectedFileFormat - 2);
+
+// A refusal that names the part of the file or image at fault, so that the user can find
+// it: "<lead> (<fault>). Nothing was loaded."
+std::string NamedRefusal(std::string_view lead, std::string_view fault);
 
 class Archive {
  public:
