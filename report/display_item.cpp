@@ -26,6 +26,9 @@ bool DisplayItem::ToDeviceRecord(uint8_t* record) {
 std::unique_ptr<DisplayItem> DisplayItem::FromDeviceRecord(const uint8_t* record) {
   auto item = std::make_unique<DisplayItem>();
   if (!item->ReadDeviceRecord(record)) return nullptr;
+  // A look the controller cannot show is damage; kept, it would make a file that no
+  // longer opens.
+  if (!IsDisplayFont(item->m_nFont) || !IsDisplayAttribute(item->m_nAttribute)) return nullptr;
   return item;
 }
 

@@ -8,6 +8,11 @@ enum DisplayFont : int { kFontBigDigits = 0, kFontSystem = 1, kFontMedium = 2 };
 inline constexpr int kDisplayFontCount = 3;
 inline constexpr int kAttributeNormal = 3;
 inline constexpr int kAttributeReverse = 48;
+// What the controller shows; the editor makes nothing else.
+constexpr bool IsDisplayFont(int font) { return font >= 0 && font < kDisplayFontCount; }
+constexpr bool IsDisplayAttribute(int attribute) {
+  return attribute == kAttributeNormal || attribute == kAttributeReverse;
+}
 
 class DisplayItem : public ReportItem {
  public:

@@ -110,7 +110,8 @@ std::optional<ReportEntryClip> DecodeReportEntryClip(std::span<const uint8_t> by
       !r.Text(&clip.format, kFormatFieldSize - 1) || !r.Text(&clip.text, kClipTextLimit) || !r.AtEnd())
     return std::nullopt;
   if (kind > 1 || type >= kReportItemTypeCount || restriction >= kReportPrintConditionCount || offset > 1 ||
-      char_set > kLastCharSet)
+      char_set > kLastCharSet || !IsDisplayFont(static_cast<int32_t>(font)) ||
+      !IsDisplayAttribute(static_cast<int32_t>(attribute)))
     return std::nullopt;
   clip.kind = static_cast<ClipKind>(kind);
   clip.type = type;

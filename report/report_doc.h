@@ -46,7 +46,8 @@ class CReport : public Document {
   bool OnSaveDocument(const std::string& path, std::string* error) override;
 
   // The document file. Storing never fails; a load that fails on the contents throws
-  // ArchiveException and leaves this document as it was.
+  // ArchiveException and leaves this document as it was. An item the controller could
+  // not show is refused by a message that names it.
   void Serialize(Archive& ar);
   std::vector<uint8_t> SaveToBytes();
   // False with "Unexpected file format." in *error, changing nothing, for bad contents.
@@ -81,6 +82,9 @@ class CReport : public Document {
   virtual const FileKind& Kind() const;
   // The stored fields of one item after the common entry record.
   virtual void SerializeItemExtra(Archive& ar, ReportItem& item) const {}
+  // What a loaded item holds that the controller cannot show, in words that end
+  // "... has <what>"; empty when it holds nothing of the kind.
+  virtual std::string LoadedItemFault(const ReportItem& item) const { return {}; }
 
   std::vector<ReportItem*> m_itemList;  // owned
 

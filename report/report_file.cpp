@@ -107,6 +107,13 @@ void CReport::Serialize(Archive& ar) {
     objects.ReadObjectTag(std::span<const ArchiveClass>(&item_class, 1));
     std::unique_ptr<ReportItem> item = NewItem();
     SerializeItem(ar, *item);
+    // Only a hand-made file gets here: say which item, so that it can be mended.
+    if (const std::string fault = LoadedItemFault(*item); !fault.empty())
+      throw ArchiveException(ArchiveException::kGeneric, "item the controller cannot show",
+                             NamedRefusal(kUnexpectedFileFormatLead,
+                                          FormatC("item %zu, at line %d, column %d, has ", i + 1, item->m_nLine + 1,
+                                                  item->m_nColumn + 1) +
+                                              fault));
     if (item->m_nType != kItemUserText) {
       item->m_pDef = FindDataItemDef(item->m_nRegister);
       if (item->m_pDef && item->m_nType == kItemDataDescription) {

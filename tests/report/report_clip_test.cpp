@@ -87,6 +87,12 @@ TEST(ReportEntryClip, RefusesWhatIsOutOfRange) {
   EXPECT_FALSE(DecodeReportEntryClip(with(15, 2)));    // offset flag
   EXPECT_FALSE(DecodeReportEntryClip(with(24, 5)));    // character set
   EXPECT_FALSE(DecodeReportEntryClip(with(25, 14)));   // format longer than the field
+  // Fonts and attributes that the controller shows, and no others.
+  EXPECT_TRUE(DecodeReportEntryClip(with(16, 2)));     // the last font
+  EXPECT_FALSE(DecodeReportEntryClip(with(16, 3)));    // font 3
+  EXPECT_FALSE(DecodeReportEntryClip(with(19, 0xFF))); // a negative font
+  EXPECT_TRUE(DecodeReportEntryClip(with(20, 48)));    // reverse video
+  EXPECT_FALSE(DecodeReportEntryClip(with(20, 99)));   // attribute 99
   EXPECT_FALSE(DecodeReportEntryClip(std::span(good.data(), good.size() - 1)));
   auto longer = good;
   longer.push_back(0);

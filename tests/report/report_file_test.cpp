@@ -88,6 +88,71 @@ TEST_F(ReportFiles, DisplayStoresFontsWithZeroAndOneExchanged) {
   ExpectRefused(report, expected, "display into report");
 }
 
+// A hand-made display file whose second item, "CD" at line 3, column 4, holds the font and
+// attribute as the file stores them (the font with 0 and 1 exchanged).
+struct StoredLook {
+  const char* name;
+  int32_t font;
+  int32_t attribute;
+  const char* refusal;  // null: the file opens
+};
+
+class DisplayFileLooks : public ::testing::TestWithParam<StoredLook> {
+ protected:
+  void SetUp() override { EnsureLiterals(); }
+};
+
+TEST_P(DisplayFileLooks, OnlyWhatTheControllerShowsOpens) {
+  const StoredLook& c = GetParam();
+  const std::vector<uint8_t> file =
+      kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(0) + I32(1) + Text("D", 43) + Bytes({2, 0}) +
+      Bytes({0xFF, 0xFF, 0, 0, 11, 0}) + Text("DisplayItem", 11) + TextEntry(0, 0, "AB") + I32(0) + I32(3) +
+      Bytes({0x01, 0x80}) + TextEntry(2, 3, "CD") + I32(c.font) + I32(c.attribute);
+  TempDir dir;
+  const std::string path = dir.File("hand.DPT");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, file, &error)) << error;
+
+  CDisplay doc;
+  doc.OnNewDocument();
+  doc.AddItem(doc.NewTextItem(5, 5, "kept").release());
+  const std::vector<uint8_t> before = doc.SaveToBytes();
+  if (c.refusal == nullptr) {
+    ASSERT_TRUE(doc.OnOpenDocument(path, &error)) << error;
+    ASSERT_EQ(doc.Items().size(), 2u);
+    EXPECT_EQ(doc.DisplayItemAt(1)->m_nFont, SwapStoredFont(c.font));
+    EXPECT_EQ(doc.DisplayItemAt(1)->m_nAttribute, c.attribute);
+    EXPECT_EQ(doc.SaveToBytes(), file);
+    return;
+  }
+  EXPECT_FALSE(doc.OnOpenDocument(path, &error));
+  EXPECT_EQ(error, c.refusal);
+  EXPECT_EQ(doc.SaveToBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandMade, DisplayFileLooks,
+    ::testing::Values(
+        StoredLook{"BigDigits", 1, 3, nullptr},
+        StoredLook{"SystemFontReverse", 0, 48, nullptr},
+        StoredLook{"MediumFont", 2, 3, nullptr},  // the last font there is
+        StoredLook{"Font3", 3, 3,
+                   "Unexpected file format (item 2, at line 3, column 4, has font 3; a display item's font is 0, 1 "
+                   "or 2). Nothing was loaded."},
+        StoredLook{"Font7", 7, 3,
+                   "Unexpected file format (item 2, at line 3, column 4, has font 7; a display item's font is 0, 1 "
+                   "or 2). Nothing was loaded."},
+        StoredLook{"FontMinus1", -1, 3,
+                   "Unexpected file format (item 2, at line 3, column 4, has font -1; a display item's font is 0, "
+                   "1 or 2). Nothing was loaded."},
+        StoredLook{"Attribute99", 0, 99,
+                   "Unexpected file format (item 2, at line 3, column 4, has attribute 99; a display item's "
+                   "attribute is 3 (normal) or 48 (reverse video)). Nothing was loaded."},
+        StoredLook{"Attribute4", 0, 4,
+                   "Unexpected file format (item 2, at line 3, column 4, has attribute 4; a display item's "
+                   "attribute is 3 (normal) or 48 (reverse video)). Nothing was loaded."}),
+    [](const ::testing::TestParamInfo<StoredLook>& info) { return std::string(info.param.name); });
+
 TEST_F(ReportFiles, RefusesBadContentsAndChangesNothing) {
   CReport doc;
   ASSERT_TRUE(doc.LoadFromBytes(kSmallReport, &error));

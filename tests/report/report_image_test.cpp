@@ -104,6 +104,26 @@ TEST_F(Images, DisplayPixelPositionsFontAndAttribute) {
   EXPECT_EQ(odd_back.Items()[0]->m_strText, "Q");
 }
 
+TEST_F(Images, DisplayReadBackRefusesWhatTheControllerCannotShow) {
+  // "ABC" at (0,0) with the font and attribute bytes given.
+  auto image = [](int font, int attribute) {
+    return Sealed(Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) + TextRecord({0, 8, 0, 0, font, attribute}, 0) +
+                  Zeros(50) + Bytes({'A', 'B', 'C', 0, 0}));
+  };
+  CDisplay back;
+  ASSERT_TRUE(ProcessDisplayImage(back, image(kFontMedium, kAttributeReverse), &error)) << error;
+  EXPECT_EQ(back.DisplayItemAt(0)->m_nFont, kFontMedium);
+  const struct {
+    int font, attribute;
+  } cases[] = {{3, 3}, {0xFF, 3}, {1, 99}, {1, 0}};
+  for (const auto& c : cases) {
+    CDisplay refused;
+    EXPECT_FALSE(ProcessDisplayImage(refused, image(c.font, c.attribute), &error)) << c.font << " " << c.attribute;
+    EXPECT_EQ(error, "The image read from the controller has an unexpected format.");
+    EXPECT_TRUE(refused.Items().empty());
+  }
+}
+
 TEST_F(Images, ValueRecordsCountInstancesFromZero) {
   const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);  // 4 instances
   const DataItemDef* gv = FindDefByName("Gross Volume (GV)", 16);             // 50, run data
