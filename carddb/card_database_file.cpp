@@ -3,8 +3,9 @@
 #include <string>
 
 #include "carddb/card_database.h"
+#include "foundation/archive.h"
 
-std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes) {
+std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes, std::size_t* zero_line) {
   CardDatabaseFileLines file;
   std::string line;
   bool overlong = false;
@@ -26,13 +27,20 @@ std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8
       continue;
     }
     // A zero byte would end the record early in the card image.
-    if (b == 0) return std::nullopt;
+    if (b == 0) {
+      if (zero_line) *zero_line = number;
+      return std::nullopt;
+    }
     // A record the file's lines cannot hold is passed over to its end, not kept in part.
     if (line.size() >= kMaxCardLineLength) overlong = true;
     if (!overlong) line.push_back(static_cast<char>(b));
   }
   end_line();
   return file;
+}
+
+std::string ZeroByteCardLineMessage(std::size_t number) {
+  return NamedRefusal(kUnexpectedFileFormatLead, "line " + std::to_string(number) + " holds a zero byte");
 }
 
 std::string OverlongCardLinesMessage(const std::vector<std::size_t>& numbers) {

@@ -19,8 +19,12 @@ struct CardDatabaseFileLines {
 
 // The lines of a file in its order. A CR or an LF ends a line, empty lines are skipped
 // and a last line without a line end counts too. Null for bytes that are not such a
-// file: a zero byte.
-std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes);
+// file: a zero byte, whose line number is then put in *zero_line.
+std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes,
+                                                           std::size_t* zero_line = nullptr);
+
+// The refusal of a file whose line `number` holds a zero byte.
+std::string ZeroByteCardLineMessage(std::size_t number);
 
 // The warning after a load that left out the overlong lines `numbers`.
 std::string OverlongCardLinesMessage(const std::vector<std::size_t>& numbers);

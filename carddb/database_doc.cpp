@@ -6,7 +6,6 @@
 #include "carddb/card_data_image.h"
 #include "carddb/card_database_file.h"
 #include "dictionary/c_locale.h"
-#include "foundation/archive.h"
 #include "foundation/file_io.h"
 #include "foundation/message_service.h"
 
@@ -29,9 +28,10 @@ bool CDatabase::OnOpenDocument(const std::string& path, std::string* error) {
     if (error) *error = reason;
     return false;
   }
-  const auto file = ParseCardDatabaseFile(bytes);
+  std::size_t zero_line = 0;
+  const auto file = ParseCardDatabaseFile(bytes, &zero_line);
   if (!file) {
-    if (error) *error = kUnexpectedFileFormat;
+    if (error) *error = ZeroByteCardLineMessage(zero_line);
     return false;
   }
   const int dropped = LoadCardRecords(*this, file->lines);

@@ -1,5 +1,6 @@
-// The card database file loader: any bytes either load as records or are refused, and
-// what loads saves and loads back the same.
+// The card database file loader: any bytes either load as records or are refused by the
+// line they fault, and what loads saves and loads back the same.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,8 +11,19 @@
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const auto file = ParseCardDatabaseFile(std::span<const uint8_t>(data, size));
-  if (!file) return 0;
+  std::size_t zero_line = 0;
+  const auto file = ParseCardDatabaseFile(std::span<const uint8_t>(data, size), &zero_line);
+  if (!file) {
+    // Refused for a zero byte alone, naming the line of the first (CR LF, a lone CR and a
+    // lone LF each end one).
+    const uint8_t* zero = std::find(data, data + size, 0);
+    FUZZ_CHECK(zero != data + size);
+    std::size_t line = 1;
+    for (const uint8_t* p = data; p < zero; ++p)
+      if (*p == '\n' || (*p == '\r' && p[1] != '\n')) ++line;
+    FUZZ_CHECK(zero_line == line);
+    return 0;
+  }
   for (const std::string& line : file->lines) FUZZ_CHECK(!line.empty() && line.size() <= kMaxCardLineLength);
   CardDatabase db;
   LoadCardRecords(db, file->lines);

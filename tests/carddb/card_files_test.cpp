@@ -55,8 +55,10 @@ TEST(CardDatabaseFile, ReadsAnyLineEndsAndTheLastLine) {
     EXPECT_EQ(file->lines, c.lines) << c.file;
     EXPECT_TRUE(file->overlong.empty());
   }
-  // A zero byte is not a card database file.
-  EXPECT_FALSE(ParseCardDatabaseFile(Text(std::string("AB,,,,0001\r\nC\0D,,,,0000\r\n", 24))));
+  // A zero byte is not a card database file; the line that holds it is named.
+  std::size_t zero_line = 0;
+  EXPECT_FALSE(ParseCardDatabaseFile(Text(std::string("AB,,,,0001\r\n\rC\0D,,,,0000\r\n", 25)), &zero_line));
+  EXPECT_EQ(zero_line, 3u);
 }
 
 // A line longer than the file's lines may be is left out whole and named by its number;
@@ -117,12 +119,12 @@ TEST(CardDatabaseFile, BadFileChangesNothing) {
   ScriptedMessages messages;
   TempDir dir;
   WriteFile(dir.File("good.DDT"), "AB,,,,0001\r\n");
-  WriteFile(dir.File("bad.DDT"), std::string("CD,,,,0002\r\n\0\r\n", 15));
+  WriteFile(dir.File("bad.DDT"), std::string("CD,,,,0002\r\n\nE\0F,,,,0003\r\n", 26));
   CDatabase doc;
   std::string error;
   ASSERT_TRUE(doc.OnOpenDocument(dir.File("good.DDT"), &error));
   EXPECT_FALSE(doc.OnOpenDocument(dir.File("bad.DDT"), &error));
-  EXPECT_EQ(error, kUnexpectedFileFormat);
+  EXPECT_EQ(error, "Unexpected file format (line 3 holds a zero byte). Nothing was loaded.");
   EXPECT_FALSE(doc.OnOpenDocument(dir.File("missing.DDT"), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(doc.Records(), Records{"AB,,,,0001"});
