@@ -110,8 +110,9 @@ void LoadConfigData(ConfigDocument& doc, Archive& ar) {
   auto image = std::make_unique<ValueImage>();
   image->fill(0);
   std::vector<uint8_t> valid(doc.RecordCount(), 0);
+  // A port that names no link is kept and said once the file has loaded (its values are
+  // the file's all the same).
   const int32_t port = ar.ReadI32();
-  if (port < 0 || port > 99) throw ArchiveException(ArchiveException::kGeneric, "port out of range");
   const uint32_t address = ar.ReadU32();
   ar.ReadF32();
   const int32_t reserved = ar.ReadI32();

@@ -26,9 +26,9 @@ void StoreConfigData(const ConfigDocument& doc, Archive& ar);
 
 // Reads a whole file and only then takes its link settings and values over, replacing
 // every value of the document. Shows the message for a file of another revision, and
-// how many values matched no record, and goes on. A foreign signature, a port outside 0
-// to 99 or a file that ends early throws ArchiveException, and the document is left as
-// it was.
+// how many values matched no record, and goes on; a port outside 0 to 99 is taken as it
+// is (the session says it names no link). A foreign signature or a file that ends early
+// throws ArchiveException, and the document is left as it was.
 void LoadConfigData(ConfigDocument& doc, Archive& ar);
 
 // The note added to the load's message when values of the file match no record.

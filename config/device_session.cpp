@@ -18,6 +18,7 @@
 #include "link/com_protocol.h"
 #include "link/ip_address.h"
 #include "link/port_status.h"
+#include "link/serial_port.h"
 
 const char* const ConnectionStateText[5] = {" ? Comm ", " Offline  ", " *READ ONLY* ", " *ONLINE/ARM* ",
                                             " *ONLINE* "};
@@ -103,8 +104,13 @@ void DeviceSession::ForgetController() {
 
 void DeviceSession::OnDataFileLoaded() {
   ForgetController();
-  // A serial unit address takes two digits: say so rather than going quietly offline.
-  if (m_nCommPort != 0 && (m_dwAddress & 0xFF) > kMaxUnitAddress)
+  // A port the file names that no link can use, or a serial unit address of more than two
+  // digits: say so rather than going quietly offline.
+  if (m_nCommPort < 0 || m_nCommPort > kMaxComPort)
+    ShowMessage(FormatC("The port number %d in this file is out of range (0 for TCP/IP, 1 - %d for a COM port); the "
+                        "controller cannot be reached until a port is chosen in the communications options.",
+                        m_nCommPort, kMaxComPort));
+  else if (m_nCommPort != 0 && (m_dwAddress & 0xFF) > kMaxUnitAddress)
     ShowMessage(FormatC("The unit address %u in this file is out of range (0 - %d); the controller cannot be "
                         "reached until it is changed in the communications options.",
                         static_cast<unsigned>(m_dwAddress & 0xFF), kMaxUnitAddress));

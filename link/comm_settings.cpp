@@ -23,7 +23,8 @@ std::string CommProtocolKey(int comNumber) { return CommPortKey(comNumber) + "_P
 
 std::string CommDeviceKey(int comNumber) { return CommPortKey(comNumber) + "_Device"; }
 
-std::string DefaultSerialDevice(int comNumber) { return "/dev/ttyS" + std::to_string(comNumber - 1); }
+// Wide, so that any port number a file holds names a path.
+std::string DefaultSerialDevice(int comNumber) { return "/dev/ttyS" + std::to_string(comNumber - 1LL); }
 
 std::string ReadPortDevice(Profile& profile, int comNumber) {
   std::string device = profile.GetString(kCommSection, CommDeviceKey(comNumber), "");

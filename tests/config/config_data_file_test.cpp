@@ -42,29 +42,13 @@ void Load(ConfigDocument& doc, const std::vector<uint8_t>& bytes) {
   LoadConfigData(doc, ar);
 }
 
-// The 94 header bytes of a data file: signature, version word, title, notice.
-std::vector<uint8_t> Header(std::vector<uint8_t> signature, std::vector<uint8_t> version) {
-  std::vector<uint8_t> out = signature;
-  Append(out, version);
-  AppendText(out, "Corrant.net Data File (.cr) ", 43);
-  AppendText(out, "Copyright Corrant Controls", 43);
-  return out;
-}
-const std::vector<uint8_t> kSig30521 = Bytes({0x39, 0x77, 0x00, 0x00});
 const std::vector<uint8_t> kSig30520 = Bytes({0x38, 0x77, 0x00, 0x00});
-const std::vector<uint8_t> kRev024 = Bytes({0x8F, 0xC2, 0x75, 0x3E});
 const std::vector<uint8_t> kRev023 = Bytes({0x1F, 0x85, 0x6B, 0x3E});
 const std::vector<uint8_t> kRev025 = Bytes({0x00, 0x00, 0x80, 0x3E});
 const std::vector<uint8_t> kRev007 = Bytes({0x29, 0x5C, 0x8F, 0x3D});
-const std::vector<uint8_t> kEndMarker = Bytes({0xD1, 0xD1, 0x00, 0x00});
 
 // Port 7, address 10.0.1.5, the float (ignored), reserved 0x55.
 const std::vector<uint8_t> kLinkFields = Bytes({0x07, 0, 0, 0, 0x05, 0x01, 0x00, 0x0A, 0x00, 0x00, 0x80, 0x3F, 0x55, 0, 0, 0});
-
-// "232 Start after Stop Delay": folder 6, code 232, instance 0, 30 records, type 7,
-// level 2, value 300.
-const std::vector<uint8_t> kDelayRecord =
-    Bytes({0x06, 0, 0, 0, 0xE8, 0, 0, 0, 0, 0, 0, 0, 0x1E, 0, 0, 0, 0x07, 0x02, 0x2C, 0x01});
 
 std::vector<uint8_t> File(const std::vector<uint8_t>& header, std::initializer_list<std::vector<uint8_t>> records) {
   std::vector<uint8_t> out = header;
@@ -285,15 +269,22 @@ TEST(ConfigDataFile, OnlyARegularFileOfAPlausibleSizeIsLoaded) {
   }
 }
 
-TEST(ConfigDataFile, APortOutsideZeroTo99IsRefused) {
+TEST(ConfigDataFile, APortOutsideZeroTo99KeepsTheValuesInReach) {
+  // The port names no link, but the values are the file's all the same; saved again, the
+  // file keeps its port until the user chooses one.
   for (int32_t port : {-1, 100, 0x7FFFFFFF}) {
     std::vector<uint8_t> bytes = File(Header(kSig30521, kRev024), {kDelayRecord});
     std::memcpy(bytes.data() + 94, &port, 4);  // the port follows the 94-byte header
-    ConfigDocument doc;
+    SessionDoc doc;
     doc.m_nCommPort = 5;
-    EXPECT_THROW(Load(doc, bytes), ArchiveException) << port;
-    EXPECT_EQ(doc.m_nCommPort, 5);
-    EXPECT_EQ(FindRecord(doc, "232 Start after Stop Delay")->m_bValid, 0);
+    Load(doc, bytes);
+    EXPECT_EQ(doc.m_nCommPort, port);
+    EXPECT_EQ(doc.m_dwAddress, 0x0A000105u);
+    EXPECT_EQ(doc.FormatValue(*FindRecord(doc, "232 Start after Stop Delay")), "300");
+    const std::vector<uint8_t> saved = Store(doc);
+    ASSERT_GE(saved.size(), 98u);
+    EXPECT_EQ(std::vector<uint8_t>(saved.begin() + 94, saved.begin() + 98),
+              std::vector<uint8_t>(bytes.begin() + 94, bytes.begin() + 98));
   }
 }
 

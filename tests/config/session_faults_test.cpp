@@ -12,6 +12,8 @@
 #include "link/com_protocol.h"
 #include "link/com_stream.h"
 #include "link/link_wait.h"
+#include "config_test_util.h"
+#include "foundation/file_io.h"
 #include "session_test_support.h"
 #include "support/scoped_profile.h"
 #include "support/temp_dir.h"
@@ -320,6 +322,49 @@ TEST(SessionLoad, ASerialUnitAddressAbove99IsSaid) {
   ASSERT_TRUE(loaded.OnOpenDocument(dir.File("a.cr"), &error)) << error;
   ASSERT_FALSE(messages.texts().empty());
   EXPECT_NE(messages.texts()[0].find("unit address 150"), std::string::npos) << messages.texts()[0];
+}
+
+TEST(SessionLoad, APortOutside0To99IsSaidAndTheDocumentStaysOffline) {
+  // COM100's device is a controller that answers: a link built from the file's port
+  // would reach it.
+  ScopedProfile profile;
+  SimulatedController controller;
+  controller.SetCode("SY", 111, "1");
+  controller.SetAddress(7);
+  profile.MapCom(100, controller.StartPty());
+  profile.WriteString(kCommSection, CommPortKey(100), "38400,N,8,1");
+  ScriptedMessages messages;
+  ScriptedSessionUi ui;
+  TempDir dir;
+  const struct {
+    std::vector<uint8_t> port;
+    const char* number;
+  } cases[] = {{Bytes({0x64, 0, 0, 0}), "100"}, {Bytes({0, 0, 0, 0x80}), "-2147483648"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    messages.Clear();
+    // The port, unit address 7 (10.0.1.7), then "232 Start after Stop Delay" = 300.
+    std::vector<uint8_t> file = Header(kSig30521, kRev024);
+    Append(file, c.port);
+    Append(file, Bytes({0x07, 0x01, 0x00, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0}));
+    Append(file, kDelayRecord);
+    Append(file, kEndMarker);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(dir.File("port.cr"), file, &error)) << error;
+
+    CTolvaneDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("port.cr"), &error)) << error;
+    EXPECT_EQ(doc.FormatValue(*FindRecord(doc, "232 Start after Stop Delay")), "300");
+    EXPECT_EQ(messages.texts(),
+              std::vector<std::string>{std::string("The port number ") + c.number +
+                                       " in this file is out of range (0 for TCP/IP, 1 - 99 for a COM port); the "
+                                       "controller cannot be reached until a port is chosen in the communications "
+                                       "options."});
+    EXPECT_EQ(doc.ConnectionState, 1);  // offline
+    doc.DeleteProtocol();
+  }
+  EXPECT_TRUE(controller.Commands().empty());
+  controller.Stop();
 }
 
 }  // namespace
