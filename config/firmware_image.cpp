@@ -42,10 +42,13 @@ std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info) {
 }
 
 std::optional<float> ParseRevisionText(std::span<const uint8_t> bytes) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() < 7 ? bytes.size() : 7);
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size() < 7 ? bytes.size() : 7);
   // Blanks, then the number up to the first character that cannot continue it: "0.25
   // beta" is 0.25. A file that starts with no number says nothing about the revision.
-  const std::size_t start = text.find_first_not_of(" \t");
+  // Line ends count as blanks, and so does the byte order mark an editor may put first.
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+  const std::size_t start = text.find_first_not_of(" \t\r\n\v\f");
   if (start == std::string_view::npos) return std::nullopt;
   const std::size_t length = LeadingPlainDecimal(text.substr(start), false);
   if (length == 0) return std::nullopt;

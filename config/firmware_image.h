@@ -23,7 +23,8 @@ FirmwareImageInfo FirmwareImageInfoOf(std::span<const uint8_t> image);
 std::array<uint8_t, 8> AppInfoBytes(const FirmwareImageInfo& info);
 
 // The revision in the first bytes of "REV.TXT": of at most 7 bytes, after leading
-// blanks, the plain decimal number they start with (digits with at most one point),
+// blanks (line ends among them, and a UTF-8 byte order mark where the file starts), the
+// plain decimal number they start with (digits with at most one point),
 // whatever follows it ("0.25 beta" is 0.25, "1e3" is 1). Nothing when they start with no
 // number ("abc", "inf", "-1", ".x") or hold nothing at all: such a file says nothing
 // about the revision on the server, and must not pass for the latest.

@@ -47,7 +47,10 @@ TEST(FirmwareImage, RevisionText) {
                         Case{std::string("0.9\0\0", 5), 0.9f},
                         // The number ends at the first character that cannot continue it.
                         Case{"0.25 beta", 0.25f}, Case{" 0.3x", 0.3f}, Case{"\t1.5abc", 1.5f}, Case{"1.2.3", 1.2f},
-                        Case{"1e3", 1.0f}, Case{"0x1p3", 0.0f}, Case{"0.3-rc1", 0.3f}}) {
+                        Case{"1e3", 1.0f}, Case{"0x1p3", 0.0f}, Case{"0.3-rc1", 0.3f},
+                        // Line ends and a UTF-8 byte order mark before the number are blanks.
+                        Case{"\r\n0.25", 0.25f}, Case{"\n0.3", 0.3f}, Case{"\r\v\f 0.5", 0.5f},
+                        Case{"\xEF\xBB\xBF" "0.25", 0.25f}, Case{"\xEF\xBB\xBF\r\n" "1", 1.0f}}) {
     std::vector<uint8_t> bytes(c.text.begin(), c.text.end());
     std::optional<float> r = ParseRevisionText(bytes);
     ASSERT_TRUE(r) << c.text;
@@ -56,8 +59,12 @@ TEST(FirmwareImage, RevisionText) {
   // Bytes that start with no number say nothing about the revision.
   for (const std::string& text : {std::string("rev 0.25"), std::string("\0" "0.9", 4), std::string("inf"),
                                   std::string("nan"), std::string("-0.3"), std::string("+0.3"), std::string("."),
-                                  std::string(".x"), std::string("   "), std::string("\r\n0.25"),
-                                  std::string("       0.25")}) {
+                                  std::string(".x"), std::string("   "), std::string("       0.25"),
+                                  std::string("\r\n\r\n\r\n\n0.25"), std::string("\xEF\xBB\xBF"),
+                                  std::string("\xEF\xBB\xBF\r\n\r\n0.2"),
+                                  // A mark is one only where the file starts, and only whole.
+                                  std::string(" \xEF\xBB\xBF" "0.2"), std::string("\xEF\xBB" "0.25"),
+                                  std::string("\xBB\xBF" "0.25")}) {
     std::vector<uint8_t> bytes(text.begin(), text.end());
     EXPECT_FALSE(ParseRevisionText(bytes)) << text;
   }

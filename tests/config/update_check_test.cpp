@@ -119,7 +119,8 @@ TEST_F(UpdateCheck, RevisionFileContentsAndWhatTheCheckSays) {
                         Case{"0.24 final\r\n", kLatest}, Case{"1e3", offer("01.00")}, Case{"0x1p3", kLatest},
                         Case{"abc", kUnreadable}, Case{"nan", kUnreadable}, Case{"inf", kUnreadable},
                         Case{"<html><body>Proxy</body></html>", kUnreadable}, Case{"-1", kUnreadable},
-                        Case{"beta 0.25", kUnreadable}}) {
+                        Case{"beta 0.25", kUnreadable}, Case{"\xEF\xBB\xBF" "0.25\r\n", offer("00.25")},
+                        Case{"\r\n0.24", kLatest}}) {
     messages.Clear();
     messages.Answer(MsgResult::Cancel);
     Publish(c.text);
