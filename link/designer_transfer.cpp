@@ -121,6 +121,8 @@ bool CDesignerTransfer::StartThread(CTransferThread* thread, const ControllerLog
   thread->m_strPassword = login.access_code;
   thread->m_strRemotePath = "CONFIG/" + image_name;
   thread->m_strLocalPath = local_path_;
+  // Whatever file holds it, the image is the controller's file to the user.
+  thread->m_strLocalName = image_name;
   thread->m_nAttempts = timeouts.attempts;
   thread->m_nRetryDelay = timeouts.retry_delay_s;
   thread->m_pOwner = view_;

@@ -240,7 +240,7 @@ void Transfer::Upload() {
   }
   Connect();
   ChangeToRemoteDir();
-  o_.SetStatus1(r_.local_path);
+  o_.SetStatus1(ShownLocalName(r_));
   o_.SetStatus2("to: " + name);
   File local(std::fopen(r_.local_path.c_str(), "rb"));
   if (!local) throw Failure{"Unable to open file " + r_.local_path};
@@ -262,7 +262,7 @@ void Transfer::Upload() {
       return -1;
     }
     done += n;
-    ShowProgress(r_.local_path, done, false);
+    ShowProgress(ShownLocalName(r_), done, false);
     return static_cast<long>(n);
   }, &e);
   local.reset();
@@ -281,7 +281,7 @@ void Transfer::Upload() {
   // A server may answer 226 for bytes it never kept: ask what it holds.
   std::string why;
   if (ok && !ServerStoredWhole(connection_, name, done, &why)) throw Failure{Quoted(r_.remote_path) + " upload failed: " + why};
-  ShowProgress(r_.local_path, done, true);
+  ShowProgress(ShownLocalName(r_), done, true);
   o_.SetStatus1("Closing connection to " + r_.server);
   o_.PostStatus("Finished");
 }
@@ -289,7 +289,12 @@ void Transfer::Upload() {
 }  // namespace
 
 std::string TransferCaption(const TransferRequest& r) {
-  return r.direction == TransferRequest::Direction::kDownload ? "Receiving " + r.remote_path : "Sending " + r.local_path;
+  return r.direction == TransferRequest::Direction::kDownload ? "Receiving " + r.remote_path
+                                                              : "Sending " + ShownLocalName(r);
+}
+
+const std::string& ShownLocalName(const TransferRequest& r) {
+  return r.local_name.empty() ? r.local_path : r.local_name;
 }
 
 std::string CancelledText(const TransferRequest& r) {

@@ -17,6 +17,7 @@ struct TransferRequest {
   std::string password;     // the access code
   std::string remote_path;  // "/"-separated: "CONFIG/TRANSRPT.CFG"
   std::string local_path;
+  std::string local_name;   // how an upload's dialog names the local file; empty: by its path
   int attempts = 1;
   int retry_delay_s = 10;
   int ftp_port = 21;
@@ -59,5 +60,8 @@ TransferOutcome RunFtpTransfer(const TransferRequest& request, TransferObserver&
 
 // "Receiving <remote>" or "Sending <local>": the progress dialog's caption.
 std::string TransferCaption(const TransferRequest& request);
+// How the dialog names the local file of an upload: its name when one is given, else its
+// path. Failures name the path, the file they concern.
+const std::string& ShownLocalName(const TransferRequest& request);
 // The cancelled text of a request, also used when the transfer never ran.
 std::string CancelledText(const TransferRequest& request);

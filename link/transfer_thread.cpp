@@ -142,6 +142,7 @@ bool CTransferThread::Start() {
   r.password = m_strPassword;
   r.remote_path = m_strRemotePath;
   r.local_path = m_strLocalPath;
+  r.local_name = m_strLocalName;
   r.attempts = m_nAttempts;
   r.retry_delay_s = m_nRetryDelay;
   r.ftp_port = m_nFtpPort;

@@ -49,6 +49,7 @@ class CTransferThread : public QObject {
   std::string m_strPassword;
   std::string m_strRemotePath;  // "CONFIG/TRANSRPT.CFG"
   std::string m_strLocalPath;
+  std::string m_strLocalName;   // how an upload's dialog names the local file; empty: by its path
   int m_nAttempts = 1;
   int m_nRetryDelay = 10;  // seconds
   int m_nTimeout = 0;      // ms; 0 keeps the session's

@@ -138,6 +138,22 @@ TEST_F(CardTransfer, CancelledDumpEndsWithoutAMessage) {
   EXPECT_FALSE(ImagesLeft());
 }
 
+TEST_F(CardTransfer, DumpDialogNamesTheControllersFile) {
+  // The server holds the upload, so that the dialog stays until the user cancels it.
+  ftp = nullptr;
+  ftp = std::make_unique<FtpServer>(FtpServerOptions{.store = FtpServerOptions::Store::kStall});
+  ASSERT_TRUE(ftp->Running()) << ftp->Error();
+  window.doc->InsertCardRecord("AB,,,,0001");
+  Command(cmd::kDumpAll);
+  CProgressDlg* dialog = TitledTransferDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral("% Sending CARDDATA.CFG")))
+      << dialog->windowTitle().toStdString();
+  EscapeTransferDialog(dialog);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(CardTransfer, ReadShowsTheCardsInANewModifiedDocument) {
   // Two cards out of order in the image: the document sorts them.
   ftp->Put("CONFIG/CARDDATA.CFG", Bytes({'B', '1', ',', ',', ',', ',', '0', '0', '0', '0', 0, 'A', '2', ',', ',', ',',

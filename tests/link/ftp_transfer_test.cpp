@@ -122,6 +122,28 @@ TEST(FtpTransfer, FilesArriveWholeBothWays) {
   }
 }
 
+TEST(FtpTransfer, AnUploadFromACopyNamesTheFileItSends) {
+  // A copy of a unique name in a temporary folder stands for the controller's file: the
+  // dialog names the controller's file, never the copy.
+  FtpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir local;
+  const std::string copy = local.File("tolvane-image-Ab12Cd");
+  const std::vector<uint8_t> bytes = PatternBytes(1000);
+  WriteBytes(copy, bytes);
+  TransferRequest request = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", copy);
+  request.local_name = "UP.CFG";
+  ManualResetEvent cancel;
+  Recorder up;
+  TransferOutcome got = RunFtpTransfer(request, up, cancel);
+  EXPECT_FALSE(got.failed) << got.text;
+  EXPECT_EQ(server.Get("CONFIG/UP.CFG"), bytes);
+  EXPECT_EQ(up.caption, "Sending UP.CFG");
+  ASSERT_GE(up.line1.size(), 2u);
+  EXPECT_EQ(up.line1[up.line1.size() - 2], "UP.CFG (1000 of 1000  bytes transferred)");
+  for (const std::string& line : up.line1) EXPECT_EQ(line.find(copy), std::string::npos) << line;
+}
+
 TEST(FtpTransfer, WrongAccessCodeLogsInOnceAndSaysSo) {
   FtpServer server;
   ASSERT_TRUE(server.Running()) << server.Error();

@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include <QApplication>
 #include <QTest>
 
 #include "link/designer_transfer.h"
+#include "link/progress_dlg.h"
 #include "support/temp_dir.h"
 
 class ScriptedTransferHost : public DesignerTransferHost {
@@ -55,4 +57,27 @@ inline constexpr int kTransferWaitMs = 180000;
 // Pumps events until every designer transfer has ended; false after `ms`.
 inline bool WaitForDesignerTransfers(int ms = kTransferWaitMs) {
   return QTest::qWaitFor([] { return CDesignerTransfer::Running() == 0; }, ms);
+}
+
+// The progress dialog of the running transfer once its title names what it moves ("0%
+// Sending CARDDATA.CFG"); null when none shows within `ms`.
+inline CProgressDlg* TitledTransferDialog(int ms = kTransferWaitMs) {
+  CProgressDlg* found = nullptr;
+  QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          auto* dialog = qobject_cast<CProgressDlg*>(w);
+          if (dialog && dialog->isVisible() && dialog->windowTitle().contains(QLatin1Char('%'))) found = dialog;
+        }
+        return found != nullptr;
+      },
+      ms);
+  return found;
+}
+
+// Cancels the transfer of `dialog` as the user does: Escape typed into its focused control.
+inline void EscapeTransferDialog(CProgressDlg* dialog) {
+  if (!QTest::qWaitForWindowActive(dialog)) return;
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused ? focused : dialog, Qt::Key_Escape);
 }

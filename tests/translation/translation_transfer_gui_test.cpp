@@ -120,6 +120,22 @@ TEST_F(TranslationTransfer, DumpSendsTheImage) {
   EXPECT_FALSE(doc->IsModified());
 }
 
+TEST_F(TranslationTransfer, DumpDialogNamesTheControllersFile) {
+  // The server holds the upload, so that the dialog stays until the user cancels it.
+  ftp = nullptr;
+  ftp = std::make_unique<FtpServer>(FtpServerOptions{.store = FtpServerOptions::Store::kStall});
+  ASSERT_TRUE(ftp->Running()) << ftp->Error();
+  doc->m_texts[0] = "ABC";
+  Command(cmd::kDumpAll);
+  CProgressDlg* dialog = TitledTransferDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral("% Sending LANGUAGE.CFG")))
+      << dialog->windowTitle().toStdString();
+  EscapeTransferDialog(dialog);
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_TRUE(messages.texts().empty());
+}
+
 TEST_F(TranslationTransfer, DumpRefusals) {
   // Nothing to send: the controller is not even chosen.
   Command(cmd::kDumpAll);
