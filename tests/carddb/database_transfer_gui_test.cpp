@@ -145,12 +145,9 @@ TEST_F(CardTransfer, DumpDialogNamesTheControllersFile) {
   ASSERT_TRUE(ftp->Running()) << ftp->Error();
   window.doc->InsertCardRecord("AB,,,,0001");
   Command(cmd::kDumpAll);
-  CProgressDlg* dialog = TitledTransferDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral("% Sending CARDDATA.CFG")))
-      << dialog->windowTitle().toStdString();
-  EscapeTransferDialog(dialog);
-  ASSERT_TRUE(WaitForDesignerTransfers());
+  const QString title = TransferTitleThenEscape();
+  EXPECT_TRUE(title.endsWith(QStringLiteral("% Sending CARDDATA.CFG"))) << title.toStdString();
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
   EXPECT_TRUE(messages.texts().empty());
 }
 

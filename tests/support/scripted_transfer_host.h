@@ -59,9 +59,10 @@ inline bool WaitForDesignerTransfers(int ms = kTransferWaitMs) {
   return QTest::qWaitFor([] { return CDesignerTransfer::Running() == 0; }, ms);
 }
 
-// The progress dialog of the running transfer once its title names what it moves ("0%
-// Sending CARDDATA.CFG"); null when none shows within `ms`.
-inline CProgressDlg* TitledTransferDialog(int ms = kTransferWaitMs) {
+// The title of the running transfer's progress dialog once it names what the transfer
+// moves ("0% Sending CARDDATA.CFG"); the user then cancels the transfer with Escape typed
+// into the dialog's focused control, and it ends. Empty when no such dialog shows.
+inline QString TransferTitleThenEscape() {
   CProgressDlg* found = nullptr;
   QTest::qWaitFor(
       [&] {
@@ -71,13 +72,13 @@ inline CProgressDlg* TitledTransferDialog(int ms = kTransferWaitMs) {
         }
         return found != nullptr;
       },
-      ms);
-  return found;
-}
-
-// Cancels the transfer of `dialog` as the user does: Escape typed into its focused control.
-inline void EscapeTransferDialog(CProgressDlg* dialog) {
-  if (!QTest::qWaitForWindowActive(dialog)) return;
-  QWidget* focused = QApplication::focusWidget();
-  QTest::keyClick(focused ? focused : dialog, Qt::Key_Escape);
+      kTransferWaitMs);
+  if (!found) return {};
+  const QString title = found->windowTitle();
+  if (QTest::qWaitForWindowActive(found)) {
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused ? focused : found, Qt::Key_Escape);
+  }
+  WaitForDesignerTransfers();
+  return title;
 }

@@ -127,12 +127,9 @@ TEST_F(TranslationTransfer, DumpDialogNamesTheControllersFile) {
   ASSERT_TRUE(ftp->Running()) << ftp->Error();
   doc->m_texts[0] = "ABC";
   Command(cmd::kDumpAll);
-  CProgressDlg* dialog = TitledTransferDialog();
-  ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(dialog->windowTitle().endsWith(QStringLiteral("% Sending LANGUAGE.CFG")))
-      << dialog->windowTitle().toStdString();
-  EscapeTransferDialog(dialog);
-  ASSERT_TRUE(WaitForDesignerTransfers());
+  const QString title = TransferTitleThenEscape();
+  EXPECT_TRUE(title.endsWith(QStringLiteral("% Sending LANGUAGE.CFG"))) << title.toStdString();
+  EXPECT_EQ(CDesignerTransfer::Running(), 0);
   EXPECT_TRUE(messages.texts().empty());
 }
 
