@@ -94,7 +94,8 @@ TEST_F(CardDatabaseFrame, OpensChangesAndSavesADdtFile) {
   const std::string bytes("AB,,,,0001\0\r\n", 13);
   ASSERT_TRUE(WriteFileAtomically(bad, std::vector<uint8_t>(bytes.begin(), bytes.end()), &error));
   EXPECT_EQ(app->OpenDocumentFile(bad), nullptr);
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{"Unexpected file format.\n" + bad});
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"Unexpected file format (line 1 holds a zero byte). Nothing was loaded.\n" + bad});
   EXPECT_EQ(app->FindTemplate(11)->Documents().size(), 1u);
 }
 
