@@ -4,6 +4,7 @@
 
 #include "carddb/card_database.h"
 #include "foundation/archive.h"
+#include "foundation/name_list.h"
 
 std::optional<CardDatabaseFileLines> ParseCardDatabaseFile(std::span<const uint8_t> bytes, std::size_t* zero_line) {
   CardDatabaseFileLines file;
@@ -44,13 +45,9 @@ std::string ZeroByteCardLineMessage(std::size_t number) {
 }
 
 std::string OverlongCardLinesMessage(const std::vector<std::size_t>& numbers) {
-  constexpr std::size_t kNamed = 10;
-  std::string list;
-  for (std::size_t k = 0; k < numbers.size() && k < kNamed; ++k) {
-    if (k > 0) list += k + 1 == numbers.size() ? " and " : ", ";
-    list += std::to_string(numbers[k]);
-  }
-  if (numbers.size() > kNamed) list += " and " + std::to_string(numbers.size() - kNamed) + " more";
+  std::vector<std::string> names;
+  for (std::size_t number : numbers) names.push_back(std::to_string(number));
+  const std::string list = JoinNames(names);
   const bool one = numbers.size() == 1;
   return std::string(one ? "Line " : "Lines ") + list + " of the file " + (one ? "is" : "are") +
          " longer than 255 characters: " + (one ? "it was" : "they were") +

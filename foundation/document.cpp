@@ -142,6 +142,7 @@ bool Document::DoSaveAs() {
 }
 
 bool Document::DoSave(const std::string& path) {
+  if (!ConfirmFileCuts(CutsOnSave())) return false;
   std::string error;
   bool saved = false;
   try {

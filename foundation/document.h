@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/file_cuts.h"
+
 class Document;
 class CMultiDocTemplate;
 
@@ -73,6 +75,9 @@ class Document {
   // Loads the file; on failure leaves the document as it was and puts the reason in *error.
   virtual bool OnOpenDocument(const std::string& path, std::string* error);
   virtual bool OnSaveDocument(const std::string& path, std::string* error);
+  // The entries whose contents the file would keep only in part; each save asks first
+  // (ConfirmFileCuts) while there are any.
+  virtual FileCuts CutsOnSave() const { return {}; }
 
   // Asks to save changes: Yes saves (a failed save refuses), No drops them, Cancel refuses.
   virtual bool SaveModified();
@@ -90,6 +95,8 @@ class Document {
   const Document* PausedUnder() const;
   // Saves under the current path, asking for one when there is none.
   bool DoFileSave();
+  // Writes the file under `path`; false when it failed (said) or the user chose to keep
+  // the document unsaved rather than have the file cut some of it.
   bool DoSave(const std::string& path);
   // Asks for a path and saves there.
   bool DoSaveAs();

@@ -24,7 +24,7 @@ bool CDisplay::OnNewDocument() {
 }
 
 const CReport::FileKind& CDisplay::Kind() const {
-  static const FileKind kind{FILE_SIG_DISPLAY, kDisplayFileTitle, "DisplayItem", "New Display"};
+  static const FileKind kind{FILE_SIG_DISPLAY, kDisplayFileTitle, "DisplayItem", "New Display", "display"};
   return kind;
 }
 

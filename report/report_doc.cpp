@@ -70,7 +70,7 @@ std::unique_ptr<ReportItem> CReport::NewTextItem(int line, int column, std::stri
 }
 
 const CReport::FileKind& CReport::Kind() const {
-  static const FileKind kind{FILE_SIG_REPORT, kReportFileTitle, "ReportItem", "New Report"};
+  static const FileKind kind{FILE_SIG_REPORT, kReportFileTitle, "ReportItem", "New Report", "report"};
   return kind;
 }
 

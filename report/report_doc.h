@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/document.h"
@@ -44,6 +45,11 @@ class CReport : public Document {
   bool OnNewDocument() override;
   bool OnOpenDocument(const std::string& path, std::string* error) override;
   bool OnSaveDocument(const std::string& path, std::string* error) override;
+  // The text entries whose texts are longer than the file's field: a text read from the
+  // controller is kept whole here, and the file would hold it cut.
+  FileCuts CutsOnSave() const override;
+  // How messages show the entries' texts; the view sets it to its document's code page.
+  void SetTextShown(EntryTextShown shown) { m_textShown = std::move(shown); }
 
   // The document file. Storing never fails; a load that fails on the contents throws
   // ArchiveException and leaves this document as it was. An item the controller could
@@ -78,6 +84,7 @@ class CReport : public Document {
     const char* header_title;
     const char* class_name;  // of the list's items
     const char* new_title;   // of a new document
+    const char* noun;        // as messages name the kind: "report"
   };
   virtual const FileKind& Kind() const;
   // The stored fields of one item after the common entry record.
@@ -91,6 +98,7 @@ class CReport : public Document {
  private:
   void SerializeItem(Archive& ar, ReportItem& item) const;
   ReportItem* m_pHintItem = nullptr;
+  EntryTextShown m_textShown;
 };
 
 inline constexpr const char kReportFileTitle[] = "Tolvane Report Def (.RPT)";

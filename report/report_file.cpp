@@ -150,6 +150,18 @@ bool CReport::OnOpenDocument(const std::string& path, std::string* error) {
   return true;
 }
 
+FileCuts CReport::CutsOnSave() const {
+  FileCuts cuts;
+  cuts.kept = kItemTextLimit;
+  cuts.document = Kind().noun;
+  // Only a user-defined text is sent as the file holds it: a description takes its item's
+  // long name again when the file is opened, and the other types send no text.
+  for (const ReportItem* item : m_itemList)
+    if (item->m_nType == kItemUserText && SentText(*item).size() > kItemTextLimit)
+      cuts.entries.push_back(EntryLabel(*item, m_textShown));
+  return cuts;
+}
+
 bool CReport::OnSaveDocument(const std::string& path, std::string* error) {
   // A file that could not be opened again would lose the work it holds.
   if (m_itemList.size() > kMaxImageEntries) {

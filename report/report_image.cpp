@@ -20,13 +20,9 @@ bool IsTextEntry(const ReportItem& item) {
   return item.m_nType == kItemDataDescription || item.m_nType == kItemUserText;
 }
 
-// The text an entry sends: up to its first NUL, which would end it early in the table.
-std::string SentText(const ReportItem& item) { return item.m_strText.substr(0, item.m_strText.find('\0')); }
-
 // How a refusal to send names the entry at fault.
 std::string EntryName(const ReportItem& item, const EntryTextShown& shown) {
-  const std::string text = shown ? shown(SentText(item)) : SentText(item);
-  return FormatC("The entry \"%s\" at line %d, column %d", text.c_str(), item.m_nLine + 1, item.m_nColumn + 1);
+  return "The entry " + EntryLabel(item, shown);
 }
 
 // Reads the records and texts; false for an image that cannot stand for a document.

@@ -32,10 +32,6 @@ inline constexpr const char kNoEntriesMessage[] = "No Entries Defined. Nothing t
 inline constexpr const char kReportCrcMessage[] = "CRC of returned report does not match expected value.";
 inline constexpr const char kDisplayCrcMessage[] = "CRC of returned display does not match expected value.";
 
-// How a refusal names an entry's text: the text is bytes in its document's code page, a
-// message is UTF-8. Without one the bytes go in as they are.
-using EntryTextShown = std::function<std::string(std::string_view)>;
-
 // The image of `items` in list order on a page of `lines` by `columns`. Refuses (false, the
 // reason in *error) an empty list, a page the header cannot hold, an entry whose data
 // item is not in the catalogue (the controller would take its record for the end of the

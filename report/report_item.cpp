@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/code_text.h"
+#include "dictionary/c_locale.h"
 #include "foundation/byte_order.h"
 #include "report/format_check.h"
 
@@ -65,6 +66,13 @@ void ReportItem::SetFormat(std::string_view format) {
   std::memset(m_szFormat, 0, sizeof m_szFormat);
   format = format.substr(0, std::min(format.find('\0'), sizeof m_szFormat - 1));
   std::memcpy(m_szFormat, format.data(), format.size());
+}
+
+std::string SentText(const ReportItem& item) { return item.m_strText.substr(0, item.m_strText.find('\0')); }
+
+std::string EntryLabel(const ReportItem& item, const EntryTextShown& shown) {
+  const std::string text = shown ? shown(SentText(item)) : SentText(item);
+  return FormatC("\"%s\" at line %d, column %d", text.c_str(), item.m_nLine + 1, item.m_nColumn + 1);
 }
 
 DataItemId DeviceDataItemId(const DataItemDef& def, DataItemId id) {

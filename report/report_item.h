@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,16 @@ class ReportItem {
   bool ReadDeviceRecord(const uint8_t* record);
   virtual void ReadPosition(const uint8_t* record);
 };
+
+// How a message names an entry's text: the text is bytes in its document's code page, a
+// message is UTF-8. Without one the bytes go in as they are.
+using EntryTextShown = std::function<std::string(std::string_view)>;
+
+// The text an entry sends and its file keeps: up to its first NUL.
+std::string SentText(const ReportItem& item);
+// An entry as a message names it: its text and its cell counted from 1, "\"ABC\" at line 1,
+// column 1".
+std::string EntryLabel(const ReportItem& item, const EntryTextShown& shown);
 
 // Whether an entry of this type (as the item dialog lists it, or as stored) for this item
 // prints an option text: the image's kind for that cannot carry an offset.

@@ -142,7 +142,11 @@ void CReportView::OnInitialUpdate() {
   setFont(font_);
   SetContextHelpId(this, 300);
   CReport* doc = GetReport();
-  if (doc) doc->RecomputeGrid();
+  if (doc) {
+    doc->RecomputeGrid();
+    // Holds no view (the document may outlive this one) and reads the code page at each use.
+    doc->SetTextShown([doc](std::string_view bytes) { return CharSetToUnicode(doc->m_nCharSet, bytes).toStdString(); });
+  }
   SizeView();
   OnUpdate(nullptr, 0);
   SetPane(ID_INDICATOR_PORT, QStringLiteral("     "));

@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QTimer>
 
+#include "foundation/commands.h"
 #include "report/display_doc.h"
 #include "report/display_view.h"
 #include "report/report_doc.h"
@@ -26,7 +27,7 @@
 #include "widgets/doc_template.h"
 #include "support/doc_frames.h"
 
-// What the frames ask of the program: the designers' menus and nothing else.
+// What the frames ask of the program: File > Save and the designers' menus.
 class ReportMenusHost : public FrameHost {
  public:
   ReportMenusHost() : previous_(GetFrameHost()) { SetFrameHost(this); }
@@ -37,6 +38,8 @@ class ReportMenusHost : public FrameHost {
   bool OnCommand(int) override { return false; }
   bool OnUpdateCommand(CmdUI&) override { return false; }
   void BuildMenus(CDocFrame& frame) override {
+    QMenu* file = frame.menuBar()->addMenu(QStringLiteral("&File"));
+    frame.AddCommand(file, cmd::kFileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
     QMenu* edit = frame.menuBar()->addMenu(QStringLiteral("&Edit"));
     AddReportMenus(frame, frame.menuBar(), edit, frame.Template().ResourceId() == 12);
   }

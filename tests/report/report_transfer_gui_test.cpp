@@ -356,4 +356,142 @@ TEST_F(DesignerTransfers, AReadThatDoesNotStartLeavesNoDocument) {
   EXPECT_EQ(CDesignerTransfer::Running(), 0);
 }
 
+// File > Save of an untitled document saves under `path`, as if it were typed into Save As.
+class SaveAsPath {
+ public:
+  explicit SaveAsPath(std::string path) {
+    SetSavePathChooser([path](Document&) { return path; });
+  }
+  ~SaveAsPath() { SetSavePathChooser(nullptr); }
+};
+
+// A read keeps each text whole, while the file keeps 23 characters of one: texts of 30
+// and 24 characters are named at the save, which may be cancelled.
+constexpr char kText30[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+constexpr char kText24[] = "\xFD" "bcdefghijklmnopqrstuvwx";  // 0xFD is U+0159 in code page 852
+constexpr char kText23[] = "Twenty-three characters";
+constexpr char kCut30[] = "ABCDEFGHIJKLMNOPQRSTUVW";
+constexpr char kCut24[] = "\xFD" "bcdefghijklmnopqrstuvw";
+
+// The end record, the texts and the closing zero byte of an image.
+const std::vector<uint8_t> kLongTexts =
+    Zeros(50) + Text(kText30, 31) + Text(kText24, 25) + Text(kText23, 24) + Bytes({0});
+const std::vector<uint8_t> kShortText = Zeros(50) + Text(kText23, 24) + Bytes({0});
+
+struct ReadAndSave {
+  const char* name;
+  bool display;
+  const char* remote;
+  std::vector<uint8_t> long_image;  // the three texts on lines 1 to 3, column 1
+  // Its file: the first two texts cut. A text keeps its index in the image's texts where a
+  // data item's id would be.
+  std::vector<uint8_t> long_file;
+  std::string message;
+  std::vector<uint8_t> short_image;  // the 23-character text alone
+  std::vector<uint8_t> short_file;
+};
+
+const ReadAndSave kReadAndSaveCases[] = {
+    {"Report", false, "CONFIG/TRANSRPT.CFG",
+     Sealed(Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43) +  // 60 lines of 80 columns
+            TextRecord({0, 1, 0, 1, 0, 3}, 0) + TextRecord({0, 2, 0, 1, 0, 3}, 1) +
+            TextRecord({0, 3, 0, 1, 0, 3}, 2) + kLongTexts),
+     kReportHeader + I32(80) + I32(60) + I32(1) + I32(0) + I32(0) + Text("New Report", 43) + Bytes({3, 0}) +
+         Bytes({0xFF, 0xFF, 0, 0, 10, 0}) + Text("ReportItem", 10) + TextEntry(0, 0, kCut30) +
+         Bytes({0x01, 0x80}) + StoredEntry(1, 0, 2, 1, "%s", kCut24) + Bytes({0x01, 0x80}) +
+         StoredEntry(2, 0, 2, 2, "%s", kText23),
+     "The entries \"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\" at line 1, column 1 and \"\xC5\x99"
+     "bcdefghijklmnopqrstuvwx\" at line 2, column 1 have texts longer than the 23 characters a report file keeps: "
+     "saving this report will keep them cut to 23 characters.\n\nSave anyway?",
+     Sealed(Bytes({0, 1, 0, 0, 0, 60, 80}) + Zeros(43) + TextRecord({0, 1, 0, 1, 0, 3}, 0) + kShortText),
+     kReportHeader + I32(80) + I32(60) + I32(1) + I32(0) + I32(0) + Text("New Report", 43) + Bytes({1, 0}) +
+         Bytes({0xFF, 0xFF, 0, 0, 10, 0}) + Text("ReportItem", 10) + TextEntry(0, 0, kText23)},
+    {"Display", true, "CONFIG/USERDISP.CFG",
+     Sealed(Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) +  // 8 lines of 21 columns; pixels, 6 x 8 font
+            TextRecord({0, 8, 0, 0, 1, 3}, 0) + TextRecord({0, 16, 0, 0, 1, 3}, 1) +
+            TextRecord({0, 24, 0, 0, 1, 3}, 2) + kLongTexts),
+     kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(0) + I32(0) + Text("New Display", 43) + Bytes({3, 0}) +
+         Bytes({0xFF, 0xFF, 0, 0, 11, 0}) + Text("DisplayItem", 11) + TextEntry(0, 0, kCut30) + I32(0) + I32(3) +
+         Bytes({0x01, 0x80}) + StoredEntry(1, 0, 2, 1, "%s", kCut24) + I32(0) + I32(3) + Bytes({0x01, 0x80}) +
+         StoredEntry(2, 0, 2, 2, "%s", kText23) + I32(0) + I32(3),  // the 6 x 8 font is stored as 0
+     "The entries \"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\" at line 1, column 1 and \"\xC5\x99"
+     "bcdefghijklmnopqrstuvwx\" at line 2, column 1 have texts longer than the 23 characters a display file keeps: "
+     "saving this display will keep them cut to 23 characters.\n\nSave anyway?",
+     Sealed(Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) + TextRecord({0, 8, 0, 0, 1, 3}, 0) + kShortText),
+     kDisplayHeader + I32(21) + I32(8) + I32(1) + I32(0) + I32(0) + Text("New Display", 43) + Bytes({1, 0}) +
+         Bytes({0xFF, 0xFF, 0, 0, 11, 0}) + Text("DisplayItem", 11) + TextEntry(0, 0, kText23) + I32(0) + I32(3)},
+};
+
+void PrintTo(const ReadAndSave& c, std::ostream* os) { *os << c.name; }
+
+class SaveOfARead : public DesignerTransfers, public ::testing::WithParamInterface<ReadAndSave> {
+ protected:
+  // Reads `image` from the controller into a new document, whose view then has the focus;
+  // the boxes shown so far are forgotten.
+  CReport* Read(const std::vector<uint8_t>& image) {
+    const ReadAndSave& c = GetParam();
+    ftp.Put(c.remote, image);
+    if (w.Open() == nullptr) return nullptr;
+    if (!c.display) AnswerReportType(0);
+    w.Command(report_cmd::kRead);
+    if (!WaitForDesignerTransfers() || ReadDocuments(w).size() != 1) return nullptr;
+    CReport* read = ReadDocuments(w)[0];
+    CDocFrame* frame = FrameOf(read);
+    QApplication::setActiveWindow(frame);
+    frame->centralWidget()->setFocus();
+    messages.Clear();
+    return read;
+  }
+  // Ctrl+S typed into the document's view.
+  void TypeSave(CReport* doc) { QTest::keyClick(FrameOf(doc)->centralWidget(), Qt::Key_S, Qt::ControlModifier); }
+  std::vector<uint8_t> FileBytes() {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(path, &bytes, &error)) << error;
+    return bytes;
+  }
+
+  TempDir dir;
+  const std::string path = dir.File("read");
+  SaveAsPath save_as{path};
+  ReportWindow w{GetParam().display};
+};
+
+TEST_P(SaveOfARead, NamesTheTextsTheFileCutsAndMayBeCancelled) {
+  const ReadAndSave& c = GetParam();
+  CReport* read = Read(c.long_image);
+  ASSERT_NE(read, nullptr) << ::testing::PrintToString(messages.texts());
+
+  messages.Answer(MsgResult::Cancel);
+  TypeSave(read);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+  ASSERT_EQ(messages.shown().size(), 1u);
+  EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::OkCancel);
+  EXPECT_TRUE(read->IsModified());
+  EXPECT_EQ(read->GetPathName(), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  messages.Clear();
+  messages.Answer(MsgResult::Ok);
+  TypeSave(read);
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{c.message});
+  EXPECT_FALSE(read->IsModified());
+  EXPECT_EQ(read->GetPathName(), path);
+  EXPECT_EQ(FileBytes(), c.long_file);
+  // The document keeps what it read: only the file holds the texts cut.
+  EXPECT_EQ(read->Items()[0]->m_strText, kText30);
+}
+
+TEST_P(SaveOfARead, ATextOfTwentyThreeCharactersSavesWithoutAWord) {
+  CReport* read = Read(GetParam().short_image);
+  ASSERT_NE(read, nullptr) << ::testing::PrintToString(messages.texts());
+  TypeSave(read);
+  EXPECT_TRUE(messages.texts().empty()) << ::testing::PrintToString(messages.texts());
+  EXPECT_FALSE(read->IsModified());
+  EXPECT_EQ(FileBytes(), GetParam().short_file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SaveOfARead, ::testing::ValuesIn(kReadAndSaveCases),
+                         [](const ::testing::TestParamInfo<ReadAndSave>& info) { return info.param.name; });
+
 }  // namespace
