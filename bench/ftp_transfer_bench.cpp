@@ -1,7 +1,8 @@
 // A 4 MB file up and down against one FTP server on loopback, three ways: through the
 // transfer threads with their progress dialog (as a designer runs them), through libcurl
 // in this process with the same options (active mode, a fresh login per transfer), and
-// through the curl command line. The program, its threads, curl and the server all run
+// through the curl command line; then a 64 KB upload, the largest controller image, where
+// what the end of an upload costs shows. The program, its threads, curl and the server all run
 // pinned to one CPU (TOLVANE_BENCH_CPU, else the current one). Each run's wall time and
 // the client's CPU time (this process for the first two, the child for curl) are kept;
 // the medians are printed with their spread (smallest and largest), then the ratios.
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -34,8 +37,10 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::size_t kSize = 4 * 1024 * 1024;
+constexpr std::size_t kLargeSize = 4 * 1024 * 1024;
+constexpr std::size_t kImageSize = 64 * 1024;
 constexpr int kRuns = 21;
+constexpr int kImageRuns = 101;
 
 struct RunTime {
   double wall_ms = -1;
@@ -127,7 +132,7 @@ size_t ReadFromFile(char* buffer, size_t size, size_t count, void* file) {
 }
 
 // The same transfer through libcurl in this process: one easy handle, active mode.
-RunTime LibcurlRun(bool upload, const FtpServer& server, const std::string& local) {
+RunTime LibcurlRun(bool upload, const FtpServer& server, const std::string& local, std::size_t size) {
   const CurlLibrary* curl = LoadCurlLibrary(nullptr);
   if (!curl) return {};
   std::string url = "ftp://127.0.0.1:" + std::to_string(server.port()) + (upload ? "/CONFIG/UP.BIN" : "/CONFIG/DOWN.BIN");
@@ -145,7 +150,7 @@ RunTime LibcurlRun(bool upload, const FtpServer& server, const std::string& loca
     curl->easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl->easy_setopt(h, CURLOPT_READFUNCTION, &ReadFromFile);
     curl->easy_setopt(h, CURLOPT_READDATA, f);
-    curl->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(kSize));
+    curl->easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
   } else {
     curl->easy_setopt(h, CURLOPT_WRITEFUNCTION, &WriteToFile);
     curl->easy_setopt(h, CURLOPT_WRITEDATA, f);
@@ -190,6 +195,20 @@ struct Series {
   }
 };
 
+// Runs each of `runners` `runs` times, in turn, so that all see the same machine load;
+// false when a run failed.
+bool Measure(int runs, const std::vector<std::function<RunTime()>>& runners, std::vector<Series>* series) {
+  series->assign(runners.size(), Series{});
+  for (int run = 0; run < runs; ++run) {
+    for (std::size_t i = 0; i < runners.size(); ++i) {
+      const RunTime t = runners[i]();
+      if (t.wall_ms < 0) return false;
+      (*series)[i].Add(t);
+    }
+  }
+  return true;
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -227,35 +246,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", why.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = PatternBytes(kSize);
+  const std::vector<uint8_t> bytes = PatternBytes(kLargeSize);
+  const std::vector<uint8_t> image = PatternBytes(kImageSize);
   server.Put("CONFIG/DOWN.BIN", bytes);
   TempDir local;
   const std::string up = local.File("up.bin");
-  {
-    FILE* f = std::fopen(up.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+  const std::string up_image = local.File("image.bin");
+  for (const auto& [path, content] : {std::pair{up, &bytes}, std::pair{up_image, &image}}) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(content->data(), 1, content->size(), f);
     std::fclose(f);
   }
 
   std::printf("4 MB over loopback FTP (active mode), %d runs each, all on CPU %d: median [min .. max]\n", kRuns, cpu);
   for (bool upload : {true, false}) {
-    Series thread, routine, lib, cli;
-    for (int run = 0; run < kRuns; ++run) {
-      // In turn, so that all three see the same machine load.
-      RunTime c = CurlRun(upload, server, upload ? up : local.File("curl.bin"));
-      RunTime l = LibcurlRun(upload, server, upload ? up : local.File("lib.bin"));
-      RunTime t = ThreadRun(upload, server, upload ? up : local.File("thread.bin"));
-      RunTime r = RoutineRun(upload, server, upload ? up : local.File("routine.bin"));
-      if (c.wall_ms < 0 || l.wall_ms < 0 || t.wall_ms < 0 || r.wall_ms < 0) {
-        std::fprintf(stderr, "%s failed\n", upload ? "upload" : "download");
-        return 1;
-      }
-      thread.Add(t);
-      routine.Add(r);
-      lib.Add(l);
-      cli.Add(c);
+    std::vector<Series> s;
+    if (!Measure(kRuns,
+                 {[&] { return CurlRun(upload, server, upload ? up : local.File("curl.bin")); },
+                  [&] { return LibcurlRun(upload, server, upload ? up : local.File("lib.bin"), kLargeSize); },
+                  [&] { return ThreadRun(upload, server, upload ? up : local.File("thread.bin")); },
+                  [&] { return RoutineRun(upload, server, upload ? up : local.File("routine.bin")); }},
+                 &s)) {
+      std::fprintf(stderr, "%s failed\n", upload ? "upload" : "download");
+      return 1;
     }
     if (upload && server.Get("CONFIG/UP.BIN") != bytes) return 1;
+    const Series &cli = s[0], &lib = s[1], &thread = s[2], &routine = s[3];
     std::printf("%s\n", upload ? "upload" : "download");
     PrintSeries("transfer thread + dialog", thread);
     PrintSeries("transfer routine alone", routine);
@@ -264,5 +280,24 @@ int main(int argc, char** argv) {
     PrintRatio("thread", thread, lib, "libcurl", 1.2);
     PrintRatio("thread", thread, cli, "curl command line", 0);
   }
+
+  // The largest image takes a few milliseconds in all: a wait at the end of the data (for
+  // the server to acknowledge it) is not lost in the copy here.
+  std::vector<Series> s;
+  if (!Measure(kImageRuns,
+               {[&] { return LibcurlRun(true, server, up_image, kImageSize); },
+                [&] { return ThreadRun(true, server, up_image); }, [&] { return RoutineRun(true, server, up_image); }},
+               &s)) {
+    std::fprintf(stderr, "64 KB upload failed\n");
+    return 1;
+  }
+  if (server.Get("CONFIG/UP.BIN") != image) return 1;
+  const Series &lib = s[0], &thread = s[1], &routine = s[2];
+  std::printf("64 KB upload, %d runs each, on CPU %d: median [min .. max]\n", kImageRuns, cpu);
+  PrintSeries("transfer thread + dialog", thread);
+  PrintSeries("transfer routine alone", routine);
+  PrintSeries("libcurl in this process", lib);
+  PrintRatio("thread", thread, lib, "libcurl", 0);
+  PrintRatio("routine", routine, lib, "libcurl", 0);
   return 0;
 }

@@ -26,12 +26,12 @@ const CurlLibrary& Curl() { return *LoadCurlLibrary(nullptr); }
 // How long libcurl waits for the reply that ends a transfer when it is not told.
 constexpr long kLibraryReplyTimeoutMs = 60000;
 
-// The slowest reading server an upload waits for. Once its kernel has acknowledged our
-// data, the server may still be reading it, and only then replies; we cannot see those
-// reads. The slowest server met reads 3000 bytes a second: a third of that leaves room
-// for a busier one, and gives the largest image (64 KB) about the minute libcurl itself
-// allows the reply that ends a transfer.
-constexpr uint64_t kSlowestServerBytesPerSecond = 1000;
+// The slowest reading server an upload waits for. We cannot see a server read what its
+// kernel has taken: the kernel acknowledges data at once and, behind a small receive
+// window, says nothing more until the reader has freed a good part of it. So silence on
+// the data connection, and the wait for the final reply, are given the time the bytes
+// the server may hold unread take at this rate.
+constexpr uint64_t kSlowestServerBytesPerSecond = 500;
 
 // How long a server at that rate takes to read `unread` bytes (at most a day).
 long ReadingAllowanceMs(uint64_t unread) {
@@ -106,7 +106,8 @@ struct FtpConnection::Step {
   bool greeting_due = false;   // Open: the server must greet before greeting_deadline
   Clock::time_point greeting_deadline{};
   bool greeting_missed = false;
-  // An upload: the data connection, and whether its end was held past the time-out.
+  // An upload: the data connection, and whether its data went silent or ran past the
+  // deadline.
   curl_socket_t data_socket = CURL_SOCKET_BAD;
   bool data_stalled = false;
   bool past_deadline = false;
@@ -120,8 +121,13 @@ struct FtpConnection::Step {
   bool data_begun = false;     // the source has been asked for data
   bool data_taken = false;     // the server has acknowledged every byte
   Clock::time_point taken_at{};
-  uint64_t largest_window = 0;  // the largest receive window the server advertised (0: unknown)
   bool reply_missed = false;
+  // The signs that the server still takes the data, as last seen, and when one last moved.
+  Clock::time_point data_moved{};
+  uint64_t handed = 0;          // bytes libcurl has written to the data connection
+  int queued = -1;              // bytes on it not yet acknowledged (-1: not looked yet)
+  uint64_t window = 0;          // the receive window the server last advertised
+  uint64_t largest_window = 0;  // the largest one (0: unknown)
   ~Step() {
     if (quote) Curl().slist_free_all(quote);
   }
@@ -150,8 +156,9 @@ struct FtpCallbacks {
   static size_t Read(char* buffer, size_t size, size_t count, void* user) {
     auto* ctx = static_cast<Context*>(user);
     auto* step = ctx->step;
+    // libcurl asks for more once it has handed what it had to the socket.
     step->data_begun = true;
-    NoteWindow(*step);
+    step->data_moved = Clock::now();
     long n = step->source ? (*step->source)(reinterpret_cast<uint8_t*>(buffer), size * count) : 0;
     if (n < 0) {
       step->local_failed = true;
@@ -174,41 +181,62 @@ struct FtpCallbacks {
   // The last data has gone to the socket, but the kernel takes it long before a slow
   // server does: the server's final reply comes only after it has read it all, and that
   // reply's time-out must not start until then. So the end of the data is held back
-  // until the server has acknowledged every byte, for as long as acknowledgements keep
-  // coming. Silence here may last as long as the data's or the reply's time-out, as a
-  // server that is busy with what it has taken may be slow to take more. What its kernel
-  // has acknowledged it may still have to read: the final reply is given time for that
-  // (ReplyDue).
+  // until the server has acknowledged every byte, for as long as the data connection is
+  // not silent (DataSilent). What its kernel has acknowledged it may still have to read:
+  // the final reply is given time for that (ReplyDue).
   static bool AwaitDataTaken(Context& ctx) {
     FtpConnection::Step& step = *ctx.step;
     const FtpSettings& s = ctx.self->settings_;
-    long silence_ms = std::max(s.send_timeout_ms, s.receive_timeout_ms);
-    if (silence_ms <= 0) silence_ms = kLibraryReplyTimeoutMs;
-    const auto silence = std::chrono::milliseconds(silence_ms);
     const auto deadline = step.started + std::chrono::milliseconds(step.deadline_ms);
-    int last = -1;
-    Clock::time_point moved = Clock::now();
+    // On a fast link the last bytes are acknowledged within a millisecond or two; a slow
+    // one is looked at every 10 ms.
+    auto pause = std::chrono::milliseconds(1);
     for (;;) {
-      NoteWindow(step);
-      const int unacknowledged = UnacknowledgedBytes(step.data_socket);
-      if (unacknowledged <= 0) return true;
-      const Clock::time_point now = Clock::now();
-      if (last < 0 || unacknowledged < last) moved = now;
-      last = unacknowledged;
+      if (UnacknowledgedBytes(step.data_socket) <= 0) return true;
       if (s.cancelled && s.cancelled()) {
         step.cancelled = true;
         return false;
       }
-      if (now - moved >= silence) {
+      if (DataSilent(ctx, step.handed)) {
         step.data_stalled = true;
         return false;
       }
-      if (step.deadline_ms > 0 && now >= deadline) {
+      if (step.deadline_ms > 0 && Clock::now() >= deadline) {
         step.past_deadline = true;
         return false;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(pause);
+      pause = std::min(pause * 2, std::chrono::milliseconds(10));
     }
+  }
+  // Whether the data connection has been silent too long. A server reading steadily
+  // through a small receive window may show nothing for seconds: its kernel acknowledges
+  // nothing and advertises no room until the reader has freed a good part of what it
+  // holds, however few bytes wait behind that window. So silence is the data's time-out
+  // plus the time the most the server may hold unread (all sent, at most its largest
+  // window) takes at the slowest rate, and any sign ends it: libcurl handing more to the
+  // socket, the server acknowledging more, or its window growing. A server that stops
+  // reading for good is found within that time.
+  static bool DataSilent(Context& ctx, uint64_t handed) {
+    FtpConnection::Step& step = *ctx.step;
+    const Clock::time_point now = Clock::now();
+    const int queued = UnacknowledgedBytes(step.data_socket);
+    const uint64_t window = AdvertisedWindow(step);
+    if (handed > step.handed || (step.queued >= 0 && queued < step.queued) || window > step.window)
+      step.data_moved = now;
+    step.handed = std::max(step.handed, handed);
+    step.queued = queued;
+    step.window = window;
+    uint64_t held = step.given;
+    if (step.largest_window > 0) held = std::min(held, step.largest_window);
+    const long silence_ms = DataSilenceMs(ctx.self->settings_) + ReadingAllowanceMs(held);
+    return now - step.data_moved >= std::chrono::milliseconds(silence_ms);
+  }
+  // Silence on the data may last as long as the data's or the reply's time-out, as a
+  // server that is busy with what it has taken may be slow to take more.
+  static long DataSilenceMs(const FtpSettings& s) {
+    const long ms = std::max(s.send_timeout_ms, s.receive_timeout_ms);
+    return ms > 0 ? ms : kLibraryReplyTimeoutMs;
   }
   // Bytes sent on `socket` that the peer has not acknowledged yet; 0 when that cannot
   // be known.
@@ -220,19 +248,22 @@ struct FtpCallbacks {
     (void)socket;
     return 0;
   }
-  // The server's kernel holds at most what it has room for: the largest receive window it
-  // advertised on the data connection is kept as a bound on what it may hold unread.
-  static void NoteWindow(FtpConnection::Step& step) {
+  // The receive window the server advertises on the data connection now (0: unknown).
+  // The largest one is kept: its kernel holds at most what it has room for.
+  static uint64_t AdvertisedWindow(FtpConnection::Step& step) {
 #if defined(__linux__) && defined(TCP_INFO)
     tcp_info info{};
     socklen_t length = sizeof info;
     if (step.data_socket != CURL_SOCKET_BAD &&
         getsockopt(step.data_socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
-        length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
+        length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
       step.largest_window = std::max<uint64_t>(step.largest_window, info.tcpi_snd_wnd);
+      return info.tcpi_snd_wnd;
+    }
 #else
     (void)step;
 #endif
+    return 0;
   }
   // When the reply the upload waits for is due; false while none is timed here.
   static bool ReplyDue(const FtpConnection::Step& step, Clock::time_point* due) {
@@ -243,10 +274,9 @@ struct FtpCallbacks {
       return true;
     }
     if (!step.data_taken) return false;  // the data's silence rule holds meanwhile
-    // A kernel that reports no window may hold everything sent.
-    uint64_t unread = step.given;
-    if (step.largest_window > 0) unread = std::min(unread, step.largest_window);
-    *due = step.taken_at + reply + std::chrono::milliseconds(ReadingAllowanceMs(unread));
+    // The server may hold everything sent: besides what its kernel took, a server may
+    // read the data at once and keep it until it has stored it.
+    *due = step.taken_at + reply + std::chrono::milliseconds(ReadingAllowanceMs(step.given));
     return true;
   }
   // Every socket a step opens after the control connection is its data connection.
@@ -254,12 +284,19 @@ struct FtpCallbacks {
     static_cast<Context*>(user)->step->data_socket = socket;
     return CURL_SOCKOPT_OK;
   }
-  static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  static int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
     auto* ctx = static_cast<Context*>(user);
     // The connect time-out covers the way to the server's greeting; the login's reply
     // then has time of its own.
     if (ctx->step->greeting_due && ctx->self->replies_in_step_ == 0 && Clock::now() >= ctx->step->greeting_deadline) {
       ctx->step->greeting_missed = true;
+      return 1;
+    }
+    // While an upload's data moves, its silence stands in for libcurl's low-speed limit.
+    const FtpConnection::Step& step = *ctx->step;
+    if (step.source && step.data_begun && !step.data_taken &&
+        DataSilent(*ctx, uploaded > 0 ? static_cast<uint64_t>(uploaded) : 0)) {
+      ctx->step->data_stalled = true;
       return 1;
     }
     Clock::time_point due;
@@ -376,7 +413,9 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   // The server's connection to our port in active mode is a reply like any other.
   Curl().easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, settings_.receive_timeout_ms > 0 ? settings_.receive_timeout_ms : 60000L);
   // Data that stops flowing for the time-out (whole seconds, libcurl's unit) ends the step.
-  long stall_ms = step.source ? settings_.send_timeout_ms : settings_.receive_timeout_ms;
+  // An upload's data is watched by the progress callback instead (DataSilent): a server
+  // reading through a small window takes nothing for longer than that.
+  long stall_ms = step.source ? 0 : settings_.receive_timeout_ms;
   Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, stall_ms > 0 ? 1L : 0L);
   Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, Seconds(stall_ms));
   Curl().easy_setopt(h, CURLOPT_HEADERFUNCTION, &FtpCallbacks::Reply);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -431,18 +432,32 @@ TEST(FtpTransfer, ProgressIsShownAtMostEvery50Milliseconds) {
   }
 }
 
-// The upload of the slow-server cases: 12000 bytes, with a 1 s time-out.
+// The upload of the slow-server cases: 12000 bytes unless told, with a 1 s time-out.
 struct SlowServerUpload {
-  SlowServerUpload() { WriteBytes(local.File("up"), bytes); }
+  explicit SlowServerUpload(std::size_t size = 12000) : bytes(PatternBytes(size)) { WriteBytes(local.File("up"), bytes); }
   // Made once the server runs: the request takes its port.
   TransferRequest Request() {
     TransferRequest r = RequestFor(Direction::kUpload, "CONFIG/UP.CFG", local.File("up"));
     r.timeout_ms = 1000;
     return r;
   }
-  const std::vector<uint8_t> bytes = PatternBytes(12000);
+  const std::vector<uint8_t> bytes;
   TempDir local;
 };
+
+// Such an upload of `size` bytes to a server run with `options`: the program says it
+// completed, and the server holds those bytes.
+void ExpectWholeUpload(const FtpServerOptions& options, std::size_t size) {
+  SlowServerUpload upload(size);
+  FtpServer server(options);
+  ASSERT_TRUE(server.Running()) << server.Error();
+  ManualResetEvent cancel;
+  Recorder rec;
+  TransferOutcome got = RunFtpTransfer(upload.Request(), rec, cancel);
+  EXPECT_FALSE(got.failed) << got.text;
+  EXPECT_EQ(got.text, "\"CONFIG/UP.CFG\" successfully uploaded.");
+  EXPECT_EQ(server.Get("CONFIG/UP.CFG"), upload.bytes);
+}
 
 TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
   // 12000 bytes at 3000 bytes a second: four seconds of reading against a 1 s time-out.
@@ -469,9 +484,9 @@ TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
       } else {
         // A server that stops taking bytes is silent: the time-out, not the deadline. One
         // whose kernel holds them unread is given, besides the time-out, the time they
-        // take at the slowest server accepted (1000 bytes a second): 13 s here.
+        // take at the slowest server accepted (500 bytes a second): 25 s here.
         EXPECT_EQ(got.text, "Internet Exception Error 12002 The operation timed out");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(where == Throttle::kLink ? 10 : 30));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(where == Throttle::kLink ? 10 : 40));
       }
     }
   }
@@ -479,7 +494,7 @@ TEST(FtpTransfer, UploadToASlowServerTimesOutOnlyOnSilence) {
 
 TEST(FtpTransfer, UploadRepliesBeforeTheDataKeepThePlainTimeOut) {
   // Only the reply after the data waits for a server that may still be reading: a store
-  // that is never answered fails at the 1 s time-out, not 13 s later.
+  // that is never answered fails at the 1 s time-out, not 25 s later.
   SlowServerUpload upload;
   FtpServer server(FtpServerOptions{.store = FtpServerOptions::Store::kUnanswered});
   ASSERT_TRUE(server.Running()) << server.Error();
@@ -493,7 +508,7 @@ TEST(FtpTransfer, UploadRepliesBeforeTheDataKeepThePlainTimeOut) {
 
 TEST(FtpTransfer, CancelEndsTheWaitForASlowReadersFinalReply) {
   // The server's kernel takes the 12000 bytes at once and the server never reads them:
-  // the final reply would be awaited for 13 s. Cancel, pressed two seconds in, ends it at
+  // the final reply would be awaited for 25 s. Cancel, pressed two seconds in, ends it at
   // once, in whatever part of the upload it lands.
   SlowServerUpload upload;
   FtpServer server(FtpServerOptions{.throttle_bytes_per_second = 3000,
@@ -512,4 +527,109 @@ TEST(FtpTransfer, CancelEndsTheWaitForASlowReadersFinalReply) {
   EXPECT_TRUE(got.cancelled) << got.text;
   EXPECT_EQ(got.text, "\"CONFIG/UP.CFG\" upload cancelled.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+
+// A server that keeps reading, however slowly and through whatever receive buffer, gets
+// the whole upload. A small buffer makes its kernel acknowledge nothing and advertise no
+// room until the reader has freed a good part of it, so a steady reader looks silent for
+// seconds. Each image is larger than what the server's kernel takes at once (about 2 KB
+// through a 4 KB buffer, 16-24 KB through 16 KB, some 100 KB by default), so that the end
+// of the data waits on those window updates; at 700 bytes a second it also takes longer
+// to read than the final reply's wait would give a reader of 1000.
+struct SteadyReader {
+  int bytes_per_second;
+  int receive_buffer;  // 0: the kernel's own
+  std::size_t size;
+};
+
+void PrintTo(const SteadyReader& k, std::ostream* out) {
+  *out << k.size << " bytes read at " << k.bytes_per_second << " B/s through a receive buffer of "
+       << (k.receive_buffer ? std::to_string(k.receive_buffer) : std::string("the kernel's own"));
+}
+
+class UploadToASteadyReader : public ::testing::TestWithParam<SteadyReader> {};
+
+TEST_P(UploadToASteadyReader, Completes) {
+  const SteadyReader& k = GetParam();
+  ExpectWholeUpload(FtpServerOptions{.throttle_bytes_per_second = k.bytes_per_second,
+                                     .throttle_where = FtpServerOptions::Throttle::kReader,
+                                     .receive_buffer = k.receive_buffer},
+                    k.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateAndBuffer, UploadToASteadyReader,
+                         ::testing::Values(SteadyReader{700, 4096, 6000}, SteadyReader{700, 16384, 8000},
+                                           SteadyReader{700, 0, 8000}, SteadyReader{1000, 4096, 8000},
+                                           SteadyReader{1000, 16384, 28000}, SteadyReader{1000, 0, 12000},
+                                           SteadyReader{3000, 4096, 12000}, SteadyReader{3000, 16384, 28000},
+                                           SteadyReader{3000, 0, 12000}, SteadyReader{5000, 4096, 20000},
+                                           SteadyReader{5000, 16384, 28000}, SteadyReader{5000, 0, 140000}),
+                         [](const ::testing::TestParamInfo<SteadyReader>& info) {
+                           return std::to_string(info.param.bytes_per_second) + "BytesPerSecondThrough" +
+                                  (info.param.receive_buffer ? std::to_string(info.param.receive_buffer) : "Default") +
+                                  "Buffer";
+                         });
+
+// A server that stops reading, its kernel holding what fits its 4 KB buffer (about 2 KB):
+// the data's silence is the 1 s time-out plus the time that takes at 500 bytes a second,
+// a few seconds, whether the upload's end is held for it (the whole image in our socket)
+// or libcurl is still sending (more than our kernel takes on loopback). Cancel, pressed
+// two seconds in, ends the wait at once.
+struct StoppedReader {
+  std::size_t size;
+  bool cancel;
+};
+
+void PrintTo(const StoppedReader& k, std::ostream* out) {
+  *out << k.size << " bytes" << (k.cancel ? ", cancelled" : "");
+}
+
+class UploadToAReaderThatStops : public ::testing::TestWithParam<StoppedReader> {};
+
+TEST_P(UploadToAReaderThatStops, FailsOrIsCancelledInTime) {
+  const StoppedReader& k = GetParam();
+  SlowServerUpload upload(k.size);
+  FtpServer server(FtpServerOptions{.receive_buffer = 4096, .store = FtpServerOptions::Store::kStall});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  ManualResetEvent cancel;
+  Recorder rec;
+  std::thread presser([&cancel, &k] {
+    if (!k.cancel) return;
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    cancel.Set();
+  });
+  auto start = std::chrono::steady_clock::now();
+  TransferOutcome got = RunFtpTransfer(upload.Request(), rec, cancel);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  presser.join();
+  EXPECT_TRUE(got.failed);
+  if (k.cancel) {
+    EXPECT_TRUE(got.cancelled) << got.text;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(3500));
+  } else {
+    EXPECT_EQ(got.text, "Internet Exception Error 12002 The operation timed out");
+    EXPECT_LT(elapsed, std::chrono::seconds(20));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldOrSending, UploadToAReaderThatStops,
+                         ::testing::Values(StoppedReader{20000, false}, StoppedReader{20000, true},
+                                           StoppedReader{8000000, false}, StoppedReader{8000000, true}),
+                         [](const ::testing::TestParamInfo<StoppedReader>& info) {
+                           return std::to_string(info.param.size) + "Bytes" + (info.param.cancel ? "Cancelled" : "");
+                         });
+
+TEST(FtpTransfer, UploadStoredSlowlyAfterASmallBufferTakesItIsAwaited) {
+  // The server reads the 6000 bytes at once through a 4 KB buffer, then takes 6 s to store
+  // them before its 226: the final reply is given time for every byte sent, not only for
+  // what that small buffer could hold.
+  ExpectWholeUpload(FtpServerOptions{.receive_buffer = 4096, .store = FtpServerOptions::Store::kSlow}, 6000);
+}
+
+TEST(FtpTransfer, LargeUploadBehindASlowLinkArrivesWhole) {
+  // More than libcurl's upload buffer (64 KB) behind a link that takes 10000 bytes a
+  // second: the end of the data is held only once libcurl has handed all of it to the
+  // socket, however often it asks for more.
+  ExpectWholeUpload(FtpServerOptions{.throttle_bytes_per_second = 10000}, 70000);
 }

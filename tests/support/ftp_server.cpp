@@ -41,6 +41,7 @@ const char* StoreMode(FtpServerOptions::Store s) {
     case FtpServerOptions::Store::kUnread: return "unread";
     case FtpServerOptions::Store::kStall: return "stall";
     case FtpServerOptions::Store::kUnanswered: return "unanswered";
+    case FtpServerOptions::Store::kSlow: return "slow";
     default: return "normal";
   }
 }
@@ -66,6 +67,7 @@ FtpServer::FtpServer(const FtpServerOptions& options) : options_(options) {
                                    "--throttle", std::to_string(options_.throttle_bytes_per_second),
                                    "--throttle-where",
                                    options_.throttle_where == FtpServerOptions::Throttle::kReader ? "reader" : "link",
+                                   "--receive-buffer", std::to_string(options_.receive_buffer),
                                    "--dele", DeleMode(options_.dele),
                                    "--dele-delay-ms", std::to_string(options_.dele_delay_ms),
                                    "--store", StoreMode(options_.store),

@@ -22,14 +22,20 @@ struct FtpServerOptions {
   // kernel takes and acknowledges them at once, and the server reads them at that pace.
   enum class Throttle { kLink, kReader };
   Throttle throttle_where = Throttle::kLink;
+  // SO_RCVBUF of the server's data sockets (0: the kernel's own, or 1024 for kLink). A
+  // small one makes the server's kernel hold back its window updates until the reader has
+  // freed a good part of it, so a steady reader looks silent for seconds at a time.
+  int receive_buffer = 0;
   // kCloseThenRefuse: the connection closes and every later one is closed at once.
   enum class Dele { kNormal, kDelayed, kRefused, kCloseConnection, kCloseThenRefuse };
   Dele dele = Dele::kNormal;         // how DELE is answered
   int dele_delay_ms = 0;             // for kDelayed
   // kDiscard reads a STOR's bytes and drops them; kUnread closes its data connection
   // unread. Both answer 226 and keep no file. kStall stops reading its data connection
-  // and never answers. kUnanswered gets no reply at all.
-  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered };
+  // and never answers. kUnanswered gets no reply at all. kSlow reads the bytes at once and
+  // keeps them, but answers 226 only a second per 1000 bytes later, as a controller that
+  // writes them to its flash.
+  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered, kSlow };
   Store store = Store::kNormal;
   std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."
   bool no_size = false;              // SIZE answered "502 Command not implemented."

@@ -3,7 +3,8 @@
 
 Prints "PORT <n>" once it listens, then serves until its standard input closes, so it
 never outlives the test that started it. Modes imitate the servers the program meets: a
-store that is refused, slow data, and the answers a controller gives to a delete while it
+store that is refused, slow data through any receive buffer, a store answered late
+(written slowly after the data came in at once), and the answers a controller gives to a delete while it
 erases its flash (late, refused, or a closed connection); and hostile ones: a store that
 answers 226 without keeping the bytes (read and discarded, or never read), stops reading
 them or is never answered, a transfer that ends on an error reply of the server's own, no
@@ -34,7 +35,9 @@ def main():
                         "reader: the kernel takes the data at once and the server reads it slowly")
     p.add_argument("--dele", choices=["normal", "delayed", "refused", "close", "close-then-refuse"], default="normal")
     p.add_argument("--dele-delay-ms", type=int, default=0)
-    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered"], default="normal")
+    p.add_argument("--receive-buffer", type=int, default=0,
+                   help="SO_RCVBUF of data sockets (0: the kernel's own, or 1024 for a throttled link)")
+    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered", "slow"], default="normal")
     p.add_argument("--transfer-end-reply", default="", help="sent in place of 226 after a transfer")
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--retr", choices=["normal", "endless", "trickle"], default="normal")
@@ -54,6 +57,13 @@ def main():
         def respond(self, resp, logfun=None):
             if a.transfer_end_reply and resp.startswith("226"):
                 resp = a.transfer_end_reply
+            stored = getattr(self, "slow_file", None)
+            if stored and resp.startswith("226"):
+                # Like a controller writing its flash: a second for every 1000 bytes.
+                self.slow_file = None
+                delay = os.path.getsize(stored) / 1000.0
+                self.ioloop.call_later(delay, FTPHandler.respond, self, resp, _errback=self.handle_error)
+                return
             if logfun is None:
                 return FTPHandler.respond(self, resp)
             return FTPHandler.respond(self, resp, logfun)
@@ -101,6 +111,8 @@ def main():
                 return FTPHandler.ftp_STOR(self, os.devnull, mode)
             if a.store == "unanswered":
                 return file
+            if a.store == "slow":
+                self.slow_file = file
             if a.store == "stall" and self.data_channel is not None:
                 # The data connection stays open and is never read again.
                 self.data_channel.del_channel()
@@ -165,19 +177,23 @@ def main():
                 self._throttler = self.ioloop.call_later(ahead, unsleep, _errback=self.handle_error)
         Handler.dtp_handler = Throttled
 
-        # A slow link holds what it has not delivered on the sender's side: the client
-        # sees its bytes acknowledged at the link's pace. The kernel here would otherwise
-        # take a whole image at once and leave the throttled reader far behind its acks,
-        # as it does for a server that is slow itself ("reader").
+    # A slow link holds what it has not delivered on the sender's side: the client sees its
+    # bytes acknowledged at the link's pace. The kernel here would otherwise take a whole
+    # image at once and leave the throttled reader far behind its acks, as it does for a
+    # server that is slow itself ("reader"). A small buffer also makes this kernel hold
+    # back its window updates until the reader has made room for a good part of it.
+    receive_buffer = a.receive_buffer
+    if receive_buffer == 0 and a.throttle > 0 and a.throttle_where == "link":
+        receive_buffer = 1024
+    if receive_buffer > 0:
         def small_receive_buffer(base):
             class SmallReceiveBuffer(base):
                 def create_socket(self, family, type):
                     base.create_socket(self, family, type)
-                    self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
+                    self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
             return SmallReceiveBuffer
-        if a.throttle_where == "link":
-            Handler.active_dtp = small_receive_buffer(ActiveDTP)
-            Handler.passive_dtp = small_receive_buffer(PassiveDTP)
+        Handler.active_dtp = small_receive_buffer(ActiveDTP)
+        Handler.passive_dtp = small_receive_buffer(PassiveDTP)
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
