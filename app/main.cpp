@@ -9,6 +9,8 @@
 #include "widgets/first_paint.h"
 #include "widgets/main_window.h"
 #include "widgets/message_box_service.h"
+#include "platform/ending_signals.h"
+#include "app/program_end.h"
 #include "app/tolvane_app.h"
 
 namespace {
@@ -52,6 +54,7 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   MessageBoxService messages;
   SetMessageService(&messages);
+  EndingSignals ending(EndProgramForSignal);
 
   CTolvaneApp app;
   QObject::connect(&app, &CTolvaneApp::exitRequested, &qt, &QApplication::exit, Qt::QueuedConnection);
@@ -72,9 +75,12 @@ int main(int argc, char* argv[]) {
         QApplication::exit(0);
       });
     }
-    code = QApplication::exec();
+    // A signal handled while the program started had no loop to end yet.
+    if (EndingStatus() == 0) code = QApplication::exec();
   }
   int exit_code = app.ExitInstance();
   SetMessageService(nullptr);
+  // An end that a signal asked for says so, whatever the loop was told after it.
+  if (EndingStatus() != 0) return EndingStatus();
   return code != 0 ? code : exit_code;
 }

@@ -1,6 +1,8 @@
 // A macro's SHELL line: the command runs through /bin/sh -c as a child in a process group
 // of its own, so that a stop reaches whatever it started too, and the macro waits for it
 // in passes between which the caller keeps the program alive and asks whether to stop.
+// The group is among the running ones (shell_groups.h) until the shell is reaped, so that
+// the program's end stops it too.
 #pragma once
 
 #include <sys/types.h>
@@ -11,12 +13,9 @@
 
 class ShellChild {
  public:
-  // How long the command's group has to end after SIGTERM before SIGKILL. The program
-  // does not redraw meanwhile, so it is short: a stop the user asked for must show at once.
-  static constexpr std::chrono::milliseconds kStopGrace{250};
-
-  // Starts the command. It inherits the standard descriptors and nothing else of the
-  // program, and every signal in its default state.
+  // Starts the command as shell_spawn.h says: input from /dev/null, the program's
+  // standard output and error and no other descriptor, every signal in its default state.
+  // Once the program ends it starts none.
   explicit ShellChild(const std::string& command);
   // Stops a command still running.
   ~ShellChild();
@@ -29,16 +28,12 @@ class ShellChild {
   // Waits up to `time` for the command to end; true once it has ended (and is reaped).
   bool WaitForEnd(std::chrono::milliseconds time);
   // Ends the command's whole process group: SIGTERM, then SIGKILL to what is left of it
-  // once the shell has ended or kStopGrace has passed; the shell is reaped.
+  // once the shell has ended or kShellStopGrace has passed; the shell is reaped.
   void Stop();
 
  private:
-  // Whether the shell has ended, without reaping it: its process id then still names
-  // the group.
-  bool Ended();
-  // Waits up to `time` for the shell to end.
-  void WaitForExit(std::chrono::milliseconds time);
-  bool Reap(int flags);
+  // Reaps the shell once it has ended; with `wait`, waits for its end.
+  bool Reap(bool wait);
 
   pid_t pid_ = -1;
   int pidfd_ = -1;  // readable once the shell has ended; -1 where the system has none
@@ -49,5 +44,6 @@ enum class ShellEnd { Ended, Stopped, NotStarted };
 
 // Runs the command and waits for it to end, asking `stopped` after every pass of at most
 // `pass` (`stopped` may pump events); once it says so, the command's process group ends.
+// Once the program ends, the command counts as stopped.
 ShellEnd RunShellCommand(const std::string& command, const std::function<bool()>& stopped,
                      std::chrono::milliseconds pass);

@@ -157,6 +157,15 @@ void RunningCommand::Unregister() {
   }
 }
 
+void RunningCommand::StopAll() {
+  const std::vector<RunningCommand*> live = LiveCommands();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) {
+    // One stopped may have taken another with it.
+    const std::vector<RunningCommand*>& now = LiveCommands();
+    if (std::find(now.begin(), now.end(), *it) != now.end() && !(*it)->HasEnded()) (*it)->OnEscape();
+  }
+}
+
 RunningCommand* RunningCommand::EscapeTaker(QWidget* target) {
   const std::vector<RunningCommand*>& live = LiveCommands();
   QWidget* window = target->window();

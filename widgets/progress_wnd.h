@@ -28,6 +28,10 @@ class RunningCommand {
   RunningCommand(const RunningCommand&) = delete;
   RunningCommand& operator=(const RunningCommand&) = delete;
 
+  // Stops every running command that has not ended, innermost first, as an Escape that
+  // reached each would: the program is ending.
+  static void StopAll();
+
  protected:
   RunningCommand() = default;
   // Leaves the running commands. A progress window names this base last, so it leaves

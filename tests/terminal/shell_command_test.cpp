@@ -50,6 +50,41 @@ TEST_F(ShellCommand, InheritsNoDescriptorButTheStandardOnes) {
   EXPECT_EQ(std::find(open.begin(), open.end(), closed), open.end());
 }
 
+// The program's standard input replaced by the read end of a pipe holding `bytes`, for
+// the life of the object.
+class ScopedInput {
+ public:
+  explicit ScopedInput(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) return;
+    ok_ = write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(ends[1]);  // the reader sees the end after the bytes
+    saved_ = dup(0);
+    ok_ = ok_ && saved_ >= 0 && dup2(ends[0], 0) == 0;
+    ::close(ends[0]);
+  }
+  ~ScopedInput() {
+    if (saved_ < 0) return;
+    dup2(saved_, 0);
+    ::close(saved_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  int saved_ = -1;
+  bool ok_ = false;
+};
+
+// The command reads nothing of the program's input, whatever that is: it reads
+// /dev/null, so a command that reads its input ends at once.
+TEST_F(ShellCommand, ReadsNothingOfTheProgramsInput) {
+  ScopedInput input("typed\n");
+  ASSERT_TRUE(input.ok());
+  EXPECT_EQ(RunShellCommand("readlink /proc/$$/fd/0 > input.txt; cat > read.txt", {}, 10ms), ShellEnd::Ended);
+  EXPECT_EQ(ReadTextFile("input.txt"), "/dev/null\n");
+  EXPECT_EQ(ReadTextFile("read.txt"), "");
+}
+
 // The line goes to /bin/sh -c as written; the wait ends when the command does.
 TEST_F(ShellCommand, RunsTheLineThroughTheShellToItsEnd) {
   int asked = 0;

@@ -364,8 +364,10 @@ class ShellWatchdog {
       : thread_([this, pidFile, after] {
           std::unique_lock<std::mutex> lock(mutex_);
           if (done_cv_.wait_for(lock, after, [this] { return done_; })) return;
-          for (int pid : ReadNumbers(pidFile)) KillTree(pid);
+          // Before the kills: a wait that blocks the program returns as soon as they
+          // land, and the test must find the watchdog fired then.
           fired = true;
+          for (int pid : ReadNumbers(pidFile)) KillTree(pid);
         }) {}
   ~ShellWatchdog() {
     {
