@@ -275,7 +275,7 @@ void Transfer::Upload() {
       // The server would not take the file.
       throw Failure{"Unable to open remote file " + name};
     } else {
-      throw Failure{CopyFailureText(e, name, r_.deadline_ms)};
+      throw Failure{CopyFailureText(e, name, UploadDeadlineMs(connection_.Settings(), length))};
     }
   }
   // A server may answer 226 for bytes it never kept: ask what it holds.

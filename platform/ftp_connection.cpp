@@ -563,13 +563,22 @@ bool FtpConnection::Get(const std::string& name, const Sink& sink, FtpError* err
   return Perform(step, error);
 }
 
+long UploadDeadlineMs(const FtpSettings& settings, uint64_t size) {
+  if (settings.transfer_deadline_ms <= 0) return 0;
+  // The reading, then the data's and the final reply's time-outs, with room to spare.
+  const long timeout = std::max(settings.send_timeout_ms, settings.receive_timeout_ms);
+  constexpr long kSpareMs = 30000;
+  const long slowest = ReadingAllowanceMs(size) + 2 * (timeout > 0 ? timeout : kLibraryReplyTimeoutMs) + kSpareMs;
+  return std::max(settings.transfer_deadline_ms, slowest);
+}
+
 bool FtpConnection::Put(const std::string& name, uint64_t size, const Source& source, FtpError* error) {
   Step step;
   step.url = UrlOf(cwd_, name);
   step.nobody = false;
   step.source = &source;
   step.upload_size = size;
-  step.deadline_ms = settings_.transfer_deadline_ms;
+  step.deadline_ms = UploadDeadlineMs(settings_, size);
   return Perform(step, error);
 }
 

@@ -66,6 +66,11 @@ struct FtpSettings {
   std::function<bool()> cancelled;
 };
 
+// The deadline a Put of `size` bytes runs under: the settings' deadline, raised so that a
+// server still reading at the slowest rate an upload waits for gets the whole file and
+// its final reply in time (0 stays no limit).
+long UploadDeadlineMs(const FtpSettings& settings, uint64_t size);
+
 class FtpConnection {
  public:
   FtpConnection();
@@ -106,6 +111,7 @@ class FtpConnection {
   void SetSendTimeout(long ms) { settings_.send_timeout_ms = ms; }
   long ReceiveTimeout() const { return settings_.receive_timeout_ms; }
   long SendTimeout() const { return settings_.send_timeout_ms; }
+  const FtpSettings& Settings() const { return settings_; }
 
   // The server's last complete reply, line ends included.
   const std::string& LastResponse() const { return last_response_; }

@@ -210,3 +210,16 @@ TEST(FtpConnection, SizeRepliesOfEachKind) {
     }
   }
 }
+
+// A steady server at 500 B/s must get a whole image, the largest 64 KB one included,
+// before the copy's deadline ends it; small files keep the deadline as it is set.
+TEST(FtpConnection, UploadDeadlineLeavesRoomForTheSlowestReader) {
+  FtpSettings s;
+  s.send_timeout_ms = s.receive_timeout_ms = 3000;
+  s.transfer_deadline_ms = 120000;
+  EXPECT_EQ(UploadDeadlineMs(s, 1000), 120000);
+  const uint64_t largest = 65536;
+  EXPECT_GT(UploadDeadlineMs(s, largest), static_cast<long>(largest * 1000 / 500) + 2 * 3000);
+  s.transfer_deadline_ms = 0;  // no limit stays no limit
+  EXPECT_EQ(UploadDeadlineMs(s, largest), 0);
+}
