@@ -33,6 +33,7 @@ class TCPPort : public ComStream {
   void CloseIfHungUp() override;
   std::string Describe(int address) const override;
   bool IsNetwork() const override { return true; }
+  bool InUse() const override { return m_pSocket->IsBusy(); }
   std::string LineKey() const override;
   std::chrono::milliseconds ReadTimeout() const override { return m_pSocket->m_nReceiveTimeout; }
   void SetReadTimeout(std::chrono::milliseconds timeout) override { m_pSocket->m_nReceiveTimeout = timeout; }
