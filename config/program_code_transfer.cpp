@@ -153,7 +153,9 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
     for (bool again = true; again;) {
       again = false;
       if (!m_pProtocol->SendCommand(command)) {
-        m_pProtocol->ReportError("Error in transmission of " + LongName(*r), MsgButtons::OkCancel);
+        // Stopped while the line was put back in step: nothing went out, nothing is said.
+        if (!progress.Cancelled())
+          m_pProtocol->ReportError("Error in transmission of " + LongName(*r), MsgButtons::OkCancel);
         return stop();
       }
       std::string reply;
@@ -189,7 +191,8 @@ DeviceSession::WalkEnd DeviceSession::ReadRecords(Transfer kind, const Span& spa
       std::string levelCommand = command;
       levelCommand[0] = 'X';
       if (!m_pProtocol->SendCommand(levelCommand)) {
-        m_pProtocol->ReportError("Error in transmission of " + LongName(*r), MsgButtons::OkCancel);
+        if (!progress.Cancelled())
+          m_pProtocol->ReportError("Error in transmission of " + LongName(*r), MsgButtons::OkCancel);
         return stop();
       }
       std::string levelReply;
@@ -225,7 +228,7 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
       again = false;
       const std::string command = WriteValueCommand(prefix, r->m_nCode, FormatValue(*r));
       if (!m_pProtocol->SendCommand(command)) {
-        ShowMessage("Error in transmission of " + LongName(*r));
+        if (!progress.Cancelled()) ShowMessage("Error in transmission of " + LongName(*r));
         return WalkEnd::Stopped;
       }
       std::string reply;
@@ -260,7 +263,7 @@ DeviceSession::WalkEnd DeviceSession::DumpRecords(Transfer kind, const Span& spa
         // A level that cannot be sent, or whose link closed under it, stops the dump as a
         // value would.
         if (!sent || !m_pProtocol->Stream()->IsOpen()) {
-          ShowMessage("Error in transmission of " + LongName(*r));
+          if (!progress.Cancelled()) ShowMessage("Error in transmission of " + LongName(*r));
           return WalkEnd::Stopped;
         }
         if (levelStatus != port_status::kOk && progress.Cancelled()) return WalkEnd::Stopped;

@@ -14,6 +14,18 @@
 // Read's terminator for "exactly this many bytes".
 inline constexpr int kReadCount = -1;
 
+// Whether a line is in step with its controller, which answers every command with one
+// reply, in order: the reply of each command sent on it has been taken, or may still come.
+struct LineStep {
+  // The reply of a command whose reader did not take it (the user stopped the wait, or it
+  // timed out) may still come until then. Before the next command the line waits for it
+  // and drops it, so that it never answers a later command.
+  std::optional<std::chrono::steady_clock::time_point> owedUntil;
+  // An owed reply did not come in its time and may come yet: a rejection is not taken at
+  // once as the answer of a command whose own reply would repeat it.
+  bool doubtful = false;
+};
+
 class ComStream {
  public:
   virtual ~ComStream() = default;
@@ -37,6 +49,11 @@ class ComStream {
   // exchange), so that the next check opens the link afresh instead of finding out with
   // a command that is lost. Sends, waits for and takes nothing.
   virtual void CloseIfHungUp() {}
+
+  // The line's step: shared by every port on one serial line; a connection's own on TCP/IP.
+  virtual LineStep& Step() { return step_; }
+  // Whether a read or write waits on the line now, so that another call would be refused.
+  virtual bool InUse() const { return false; }
 
   // One line for the status bar, with the unit address a serial line shows.
   virtual std::string Describe(int address) const = 0;
@@ -83,6 +100,9 @@ class ComStream {
 
   // Records a failure: the status, and for status 6 the system error behind it.
   void Fail(int status, int systemError = 0);
+
+ private:
+  LineStep step_;
 };
 
 // The "%1 - %2" message of a failed command: prefix, a dash, the reason.

@@ -20,8 +20,7 @@ void MiniProtocol::SetMiniFraming() {
 
 std::optional<std::string> MiniProtocol::SendCommand(std::string_view command) {
   std::string frame;
-  if (!BuildFrame(command, frame)) return std::nullopt;
-  m_pStream->PurgeInput();
+  if (!BuildFrame(command, frame) || !PrepareLine()) return std::nullopt;
   if (m_pStream->Write(frame) == 0) return std::nullopt;
   // The block check covers everything after the STX; it goes out even when it is 0.
   const char trailer[3] = {static_cast<char>(ComputeLrc(std::string_view(frame).substr(1))), 0x7F, 0x00};

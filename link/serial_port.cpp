@@ -31,6 +31,7 @@ struct SerialLine {
   int users = 0;
   bool busy = false;
   int failure = 0;  // the system's error once the device has failed; no port uses it again
+  LineStep step;    // a reply owed on the line is owed to every port on it
 };
 
 namespace {
@@ -86,6 +87,10 @@ std::chrono::milliseconds SerialPort::ReplyTimeout() const {
   const int rate = kRates[m_nBaudIndex >= 0 && m_nBaudIndex < 7 ? m_nBaudIndex : 6];
   return byteTimeout_ + std::chrono::milliseconds(1000LL * kLongestReply * kBitsPerByte / rate);
 }
+
+LineStep& SerialPort::Step() { return line_ ? line_->step : ComStream::Step(); }
+
+bool SerialPort::InUse() const { return line_ && line_->busy; }
 
 std::string SerialDevicePath(int comNumber) { return ReadPortDevice(GetProfile(), comNumber); }
 

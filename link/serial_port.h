@@ -53,6 +53,8 @@ class SerialPort : public ComStream, public s_com_opts {
   std::chrono::milliseconds ReadTimeout() const override { return byteTimeout_; }
   void SetReadTimeout(std::chrono::milliseconds timeout) override { byteTimeout_ = timeout; }
   std::chrono::milliseconds ReplyTimeout() const override;
+  LineStep& Step() override;
+  bool InUse() const override;
 
   int m_hPort = -1;  // the shared device's descriptor while open
 

@@ -8,6 +8,17 @@
 #include "link/link_timeouts.h"
 #include "link/port_status.h"
 
+namespace {
+
+// How soon after a receive that emptied the socket a purge may take it as still empty. A
+// command that follows the reply before it at once (a walk through a document's codes)
+// comes well within it; a reply owed to a command that gave up is waited for by the
+// protocol, and anything else that comes after a reply (the rest of a report, noise) is
+// dropped by the purge of any command that comes later than this.
+constexpr auto kJustDrained = std::chrono::milliseconds(1);
+
+}  // namespace
+
 TCPPort::TCPPort(const std::string& host, int port) : m_strHost(host), input_(4096) {
   m_nPort = port;
   const LinkTimeouts& timeouts = GetLinkTimeouts();
@@ -54,6 +65,7 @@ bool TCPPort::Fill() {
     inputEnd_ = static_cast<size_t>(n);
     // A receive that did not fill the buffer took all the socket held.
     drained_ = inputEnd_ < input_.size();
+    drainedAt_ = std::chrono::steady_clock::now();
     return true;
   }
   drained_ = false;
@@ -100,7 +112,7 @@ void TCPPort::PurgeInput() {
   if (!IsOpen() || m_pSocket->IsBusy()) return;
   const bool leftOver = inputPos_ != inputEnd_;
   inputPos_ = inputEnd_ = 0;
-  if (drained_ && !leftOver) return;  // nothing can be waiting
+  if (drained_ && !leftOver && std::chrono::steady_clock::now() - drainedAt_ < kJustDrained) return;
   drained_ = false;
   if (!m_pSocket->Discard()) {
     Fail(port_status::kTimeout);
@@ -108,6 +120,7 @@ void TCPPort::PurgeInput() {
     return;
   }
   drained_ = true;
+  drainedAt_ = std::chrono::steady_clock::now();
 }
 
 void TCPPort::CloseIfHungUp() {

@@ -3,12 +3,15 @@
 // socket error, fails the read with status 7 and leaves the port not open, so that the
 // owner's next connection check builds a new link.
 //
-// Purging input costs nothing while the port knows that nothing can be waiting: the last
-// receive took everything the socket held, the protocol read all of it, and no command
-// has gone out since without its reply being read. Otherwise (a wait that gave up, bytes
-// after a reply, a command whose reply was never read) the purge also empties the socket.
+// A purge drops whatever has arrived since the last reply was taken. It costs no system
+// call only when nothing can have arrived: the last receive took everything the socket
+// held a moment ago, the protocol read all of it, and no command has gone out since, as
+// when a command follows the reply of the one before at once. Otherwise (a pause, a wait
+// that gave up, bytes after a reply, a command whose reply was never read) it also empties
+// the socket.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +33,7 @@ class TCPPort : public ComStream {
   void CloseIfHungUp() override;
   std::string Describe(int address) const override;
   bool IsNetwork() const override { return true; }
+  bool InUse() const override { return m_pSocket->IsBusy(); }
   std::string LineKey() const override;
   std::chrono::milliseconds ReadTimeout() const override { return m_pSocket->m_nReceiveTimeout; }
   void SetReadTimeout(std::chrono::milliseconds timeout) override { m_pSocket->m_nReceiveTimeout = timeout; }
@@ -45,6 +49,7 @@ class TCPPort : public ComStream {
   std::vector<char> input_;
   size_t inputPos_ = 0;
   size_t inputEnd_ = 0;
-  // The last receive left the socket empty and nothing has been sent since.
+  // The last receive left the socket empty, at drainedAt_, and nothing has been sent since.
   bool drained_ = false;
+  std::chrono::steady_clock::time_point drainedAt_;
 };

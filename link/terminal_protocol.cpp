@@ -24,6 +24,26 @@ int ParseDeviceError(const char* p, const char* end) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
+// The port's reply deadline while the object lives: one deadline for all the reads of a
+// reply, however the peer trickles its bytes.
+class ReplyDeadline {
+ public:
+  ReplyDeadline(ComStream& stream, std::chrono::steady_clock::time_point until) : stream_(stream) {
+    stream_.m_replyDeadline = until;
+  }
+  ~ReplyDeadline() { stream_.m_replyDeadline.reset(); }
+  ReplyDeadline(const ReplyDeadline&) = delete;
+  ReplyDeadline& operator=(const ReplyDeadline&) = delete;
+
+ private:
+  ComStream& stream_;
+};
+
+// Whether a read's status says a frame came, good, rejected or malformed.
+bool FrameCame(int status) {
+  return status == port_status::kOk || status == port_status::kRejected || status == port_status::kProtocol;
+}
+
 }  // namespace
 
 TerminalProtocol::TerminalProtocol(int comNumber, const LineSettings& settings, int type)
@@ -68,11 +88,50 @@ bool TerminalProtocol::BuildFrame(std::string_view command, std::string& frame) 
 std::optional<std::string> TerminalProtocol::SendCommand(std::string_view command) {
   std::string frame;
   if (!BuildFrame(command, frame)) return std::nullopt;
-  // A reply that came after its command timed out must not answer this one.
-  m_pStream->PurgeInput();
+  if (!PrepareLine()) return std::nullopt;
   if (m_pStream->Write(frame) == 0) return std::nullopt;
   ExpectReplyTo(command);
   return frame;
+}
+
+bool TerminalProtocol::PrepareLine() {
+  // A port that is not open, or a call nested in a wait under way on the line, is refused
+  // by the write.
+  if (!m_pStream->IsOpen() || m_pStream->InUse()) return true;
+  // A reply that an earlier command gave up on must not answer this one.
+  if (m_pStream->Step().owedUntil && CatchUp() != port_status::kOk) return false;
+  m_pStream->PurgeInput();
+  return true;
+}
+
+int TerminalProtocol::CatchUp() {
+  LineStep& step = m_pStream->Step();
+  // Whatever frame comes is the owed one; the last rejection stays the last command's.
+  echo_.clear();
+  const int deviceError = m_nDeviceError;
+  const auto until = *step.owedUntil;
+  int status;
+  {
+    ReplyDeadline deadline(*m_pStream, until);
+    std::string dropped;
+    // A line gives up on a byte sooner than on a reply: it waits again until the reply's
+    // time has run out.
+    do {
+      status = ReadFrame(dropped);
+    } while (status == port_status::kTimeout && m_pStream->IsOpen() && !m_pStream->WaitCancelled() &&
+             std::chrono::steady_clock::now() < until);
+  }
+  m_nDeviceError = deviceError;
+  if (FrameCame(status)) {
+    step = LineStep{};
+    return port_status::kOk;
+  }
+  if (!m_pStream->IsOpen() || m_pStream->WaitCancelled()) return status;
+  // Its time has run out; should it come yet, a command whose reply is matched still
+  // tells it from its own.
+  step.owedUntil.reset();
+  step.doubtful = true;
+  return port_status::kOk;
 }
 
 void TerminalProtocol::ExpectReplyTo(std::string_view command) {
@@ -82,6 +141,20 @@ void TerminalProtocol::ExpectReplyTo(std::string_view command) {
   const bool echoed = word == "PV " || word == "XV " || word == "PC " || word == "XC ";
   echo_ = echoed && command.size() >= kEchoLength ? std::string(command.substr(0, kEchoLength)) : std::string();
   replyDeadline_ = std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
+  // Owed until it is taken.
+  m_pStream->Step().owedUntil = replyDeadline_;
+}
+
+void TerminalProtocol::NoteReplyEnd(int status) {
+  LineStep& step = m_pStream->Step();
+  if (!step.owedUntil) return;
+  if (FrameCame(status) || !m_pStream->IsOpen()) {
+    step.owedUntil.reset();
+    return;
+  }
+  // Stopped, the reply may still come within its own time; timed out, it is late already,
+  // and is given one more reply time.
+  if (!m_pStream->WaitCancelled()) step.owedUntil = std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
 }
 
 int TerminalProtocol::AwaitStart() {
@@ -114,17 +187,43 @@ int TerminalProtocol::FinishReply(int textEnd, std::string& reply) {
 
 int TerminalProtocol::ReadResponse(std::string& reply) {
   reply.clear();
-  // One deadline for the whole reply, however the peer trickles its bytes.
-  struct DeadlineScope {
-    ComStream& s;
-    ~DeadlineScope() { s.m_replyDeadline.reset(); }
-  } scope{*m_pStream};
-  m_pStream->m_replyDeadline =
-      replyDeadline_ ? *replyDeadline_ : std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
+  int status;
+  {
+    ReplyDeadline deadline(*m_pStream, replyDeadline_ ? *replyDeadline_
+                                                      : std::chrono::steady_clock::now() + m_pStream->ReplyTimeout());
+    status = ReadReply(reply);
+  }
+  NoteReplyEnd(status);
+  return status;
+}
+
+int TerminalProtocol::ReadReply(std::string& reply) {
+  LineStep& step = m_pStream->Step();
+  std::optional<int> held;  // the device error of a rejection held back
   for (;;) {
-    const int status = ReadFrame(reply);
-    if (status != kForeignReply) return status;
     reply.clear();
+    const int status = ReadFrame(reply);
+    if (status == kForeignReply) {
+      // An earlier command's reply: whatever the line owed has come.
+      step.doubtful = false;
+      continue;
+    }
+    // A controller answers in order, so once this command's own reply has come nothing
+    // owed can follow it. A rejection carries no command: one that may be owed to an
+    // earlier command is held back while this command's own reply may still follow.
+    if (!echo_.empty() && step.doubtful && FrameCame(status)) {
+      step.doubtful = false;
+      if (status == port_status::kRejected && !held) {
+        held = m_nDeviceError;
+        continue;
+      }
+    }
+    // Nothing followed the rejection within the reply's time: it was this command's.
+    if (held && status == port_status::kTimeout && m_pStream->IsOpen() && !m_pStream->WaitCancelled()) {
+      m_nDeviceError = *held;
+      return SetStatus(port_status::kRejected);
+    }
+    return status;
   }
 }
 

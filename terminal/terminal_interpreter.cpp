@@ -308,30 +308,32 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
   }
   WaitCursor wait;
   ComStream& stream = *protocol->Stream();
-  // The terminal's address goes with this command only; the document's own commands
-  // keep the address of its link.
-  const int linkAddress = protocol->m_nAddress;
-  protocol->m_nAddress = m_nAddress;
-  const bool sent = protocol->SendCommand(m_strCurrent).has_value();
-  protocol->m_nAddress = linkAddress;
+  bool sent;
+  std::string reply;
+  int status = port_status::kOk;
+  {
+    // A stop ends at once the wait for the line to be back in step before the command
+    // goes, and the wait for its reply. A typed command has no progress window whose
+    // Escape would stop it: Escape reaches it through the terminal's own.
+    StopScope stop(stream, [this] { return StopRequested(); });
+    const std::unique_ptr<EscapeHold> escape = progress_ ? nullptr : window_.StopOnEscape([this] { Cancel(); });
+    // The terminal's address goes with this command only; the document's own commands
+    // keep the address of its link.
+    const int linkAddress = protocol->m_nAddress;
+    protocol->m_nAddress = m_nAddress;
+    sent = protocol->SendCommand(m_strCurrent).has_value();
+    protocol->m_nAddress = linkAddress;
+    if (sent) status = protocol->ReadResponse(reply);
+  }
+  if ((!sent || (status != port_status::kOk && status != port_status::kRejected)) && StopRequested()) {
+    // The user's stop, whatever the port made of the cut wait; an answer that came is kept.
+    m_strReply = kStoppedReply;
+    return SendOutcome::Stopped;
+  }
   if (!sent) {
     m_strReply = stream.StatusText();
     if (showLinkFailure) ShowMessage(m_strReply);
     return SendOutcome::LinkLost;
-  }
-  std::string reply;
-  int status;
-  {
-    // A stop ends the wait for the reply at once. A typed command has no progress window
-    // whose Escape would stop it: Escape reaches it through the terminal's own.
-    StopScope stop(stream, [this] { return StopRequested(); });
-    const std::unique_ptr<EscapeHold> escape = progress_ ? nullptr : window_.StopOnEscape([this] { Cancel(); });
-    status = protocol->ReadResponse(reply);
-  }
-  if (status != port_status::kOk && status != port_status::kRejected && StopRequested()) {
-    // The user's stop, whatever the port made of the cut wait; an answer that came is kept.
-    m_strReply = kStoppedReply;
-    return SendOutcome::Stopped;
   }
   if (status == port_status::kRejected) {
     m_strReply = FormatC("NO%.2d - ", protocol->m_nDeviceError) + protocol->DeviceErrorText();

@@ -199,6 +199,24 @@ TEST_P(Transfer, LinkFailuresOfferAbortRetryIgnore) {
   EXPECT_EQ(ui.waitDepth, 0);
 }
 
+// A read that timed out leaves its reply owed, and the retried read waits for it before it
+// goes. Cancel in that wait stops the transfer as quietly as in a wait for a reply, and
+// nothing more is sent.
+TEST_P(Transfer, CancelWhileARetryWaitsForTheOwedReplyStopsQuietly) {
+  LoadEveryCode("5");
+  Connect();
+  doc.m_nSelectedFolder = 1;
+  const std::string firstRead = "PV " + Code(*doc.m_pFolderHead[1]);
+  controller.AddFaultFor(firstRead, SimulatedController::Silent());
+  messages.Answer(MsgResult::Retry);
+  // The user clicks Retry, then Cancel in the progress window at once.
+  messages.on_show = [&](const ShownMessage&) { ui.progress.back().cancelClicked = true; };
+  doc.OnReadSelectedFolder();
+  EXPECT_EQ(messages.texts(), Commands{"Timeout waiting for response"});
+  EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", firstRead}));
+  EXPECT_FALSE(ui.progress.back().waitedForClose);
+}
+
 TEST_P(Transfer, SecurityLevelOnlyFromAGoodReply) {
   LoadEveryCode("5");
   controller.SetCode("CF", 102, "1.5", 3);

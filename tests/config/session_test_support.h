@@ -49,6 +49,7 @@ class ScriptedProgress : public ProgressSink {
     std::vector<bool> pumps;  // modal flag of each pump
     bool waitedForClose = false;
     bool closed = false;
+    bool cancelClicked = false;  // the user's Cancel, clicked while no pump runs
   };
   ScriptedProgress(Log& log, std::function<void(ScriptedProgress&)> onPump) : log_(log), onPump_(std::move(onPump)) {}
   ~ScriptedProgress() override { log_.closed = true; }
@@ -63,7 +64,7 @@ class ScriptedProgress : public ProgressSink {
     log_.pumps.push_back(modal);
     if (onPump_) onPump_(*this);
   }
-  bool Cancelled() const override { return cancelled; }
+  bool Cancelled() const override { return cancelled || log_.cancelClicked; }
 
   bool cancelled = false;
   const Log& log() const { return log_; }

@@ -1,10 +1,14 @@
 // Which frame answers a command: whatever unit address it carries, and for the
 // program-code commands only one that repeats the command; all within one deadline from
-// the send, which the user's Cancel also ends. A NUL ends the reply's text. And commands
-// that would frame more than one command are refused before anything is sent.
+// the send, which the user's Cancel also ends. A NUL ends the reply's text. A reply owed by
+// a command that gave up answers no later command. And commands that would frame more
+// than one command are refused before anything is sent.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "link/port_status.h"
 #include "link_fixtures.h"
@@ -151,6 +155,68 @@ TEST_P(LinkWait, ACommandHoldingAFramingByteIsRefusedAndNothingSent) {
   std::string reply;
   EXPECT_EQ(p->ReadResponse(reply), 0);
   EXPECT_EQ(sim.Commands(), std::vector<std::string>{"GP"});
+  sim.Stop();
+}
+
+// A command's status and reply text; status -1 when it could not be sent.
+using Exchanged = std::pair<int, std::string>;
+Exchanged Exchange(ComProtocol& p, const std::string& command) {
+  if (!p.SendCommand(command)) return {-1, ""};
+  std::string reply;
+  const int status = p.ReadResponse(reply);
+  return {status, reply};
+}
+
+// A command that timed out leaves its reply owed: arriving while the next command waits,
+// it is dropped, and that command and those after it each get their own.
+TEST_P(LinkWait, ATimedOutCommandsLateReplyAnswersNoLaterCommand) {
+  ScopedLinkTimeouts timeouts(ShortTimeouts());  // 250 ms a receive or a byte
+  Sim sim;
+  sim.SetCode("SY", 111, "5");
+  sim.AddFaultFor("GP", Sim::LateReply(450ms));
+  auto p = Open(sim);
+  ASSERT_TRUE(p->SendCommand("GP"));
+  std::string reply;
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  EXPECT_EQ(Exchange(*p, "LO"), (Exchanged{0, "LO"}));
+  EXPECT_EQ(Exchange(*p, "GP"), (Exchanged{0, "GP C2041A43"}));
+  EXPECT_EQ(Exchange(*p, "PV SY 111"), (Exchanged{0, "PV SY 111 5"}));
+  EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"GP", "LO", "GP", "PV SY 111"}));
+  sim.Stop();
+}
+
+// A reply still owed when its time has run out may come yet. A rejection carries no
+// command: a command whose reply repeats it takes one as its answer only when nothing of
+// its own follows within its reply time.
+TEST_P(LinkWait, AStaleRejectionIsNotTakenByACommandWhoseReplyIsMatched) {
+  LinkTimeouts t = ShortTimeouts();
+  t.receive = 600ms;
+  t.serialByte = 600ms;
+  ScopedLinkTimeouts timeouts(t);
+  Sim sim;
+  sim.SetCode("SY", 111, "5");
+  auto p = Open(sim);
+  // "GP" times out (a line waits for the first byte of a reply as for any other), is owed
+  // one more reply time, and is rejected while the "PC" after it waits for its first byte.
+  const auto byteTime = p->Stream()->ReadTimeout();
+  sim.AddFaultFor("GP", Sim::Reject(5, byteTime + p->Stream()->ReplyTimeout() + byteTime / 2));
+  ASSERT_TRUE(p->SendCommand("GP"));
+  std::string reply;
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  EXPECT_EQ(Exchange(*p, "PC SY 111 5"), (Exchanged{0, "PC SY 111 5"}));
+  sim.AddFaultFor("PC", Sim::Reject(3));
+  EXPECT_EQ(Exchange(*p, "PC SY 111 5"), (Exchanged{port_status::kRejected, ""}));
+  EXPECT_EQ(p->m_nDeviceError, 3);
+
+  // A reply that never comes: the PC's own rejection is its answer all the same.
+  sim.AddFaultFor("GP", Sim::Silent());
+  ASSERT_TRUE(p->SendCommand("GP"));
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kTimeout);
+  sim.AddFaultFor("PC", Sim::Reject(4));
+  EXPECT_EQ(Exchange(*p, "PC SY 111 5"), (Exchanged{port_status::kRejected, ""}));
+  EXPECT_EQ(p->m_nDeviceError, 4);
+  EXPECT_EQ(sim.Commands(),
+            (std::vector<std::string>{"GP", "PC SY 111 5", "PC SY 111 5", "GP", "PC SY 111 5"}));
   sim.Stop();
 }
 

@@ -190,8 +190,9 @@ TEST_F(TcpPortTest, CloseNoticedBeforeTheNextCommand) {
 }
 
 // What can be waiting before a command is dropped: a reply that came after its wait gave
-// up, and bytes that followed a reply in the same receive. Both would otherwise answer a
-// command whose reply is not checked against it ("LO", "GP").
+// up, bytes that followed a reply in the same receive, and bytes that came after the reply
+// was taken. Each would otherwise answer a command whose reply is not checked against it
+// ("LO", "GP").
 TEST_F(TcpPortTest, StaleInputIsPurgedBeforeTheNextCommand) {
   Sim sim;
   auto p = MakeTcpProtocol(false, sim.StartTcp());
@@ -212,6 +213,16 @@ TEST_F(TcpPortTest, StaleInputIsPurgedBeforeTheNextCommand) {
   ASSERT_TRUE(p->SendCommand("ZZ"));  // the controller rejects it
   EXPECT_EQ(p->ReadResponse(reply), port_status::kRejected);
   EXPECT_EQ(reply, "");
+
+  // The reply is taken as soon as its last byte is in; a rejection follows a byte at a time.
+  sim.AddFaultFor("GP", Sim::Trickle("*01GP C2041A43\r\n*01NO00\r\n", 5ms));
+  ASSERT_TRUE(p->SendCommand("GP"));
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kOk);
+  EXPECT_EQ(reply, "GP C2041A43");
+  std::this_thread::sleep_for(200ms);  // the rejection has arrived by now
+  ASSERT_TRUE(p->SendCommand("LO"));
+  ASSERT_EQ(p->ReadResponse(reply), port_status::kOk);
+  EXPECT_EQ(reply, "LO");
 }
 
 // A reply that is there costs no wait, and a silent controller does not stop the event

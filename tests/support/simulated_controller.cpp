@@ -385,7 +385,8 @@ void SimulatedController::Answer(Connection& c, const Frame& frame) {
     if (c.socket) CloseConnection(c);
     return;
   }
-  if (fault && kind == FaultKind::kLateReply && !SleepUnlessStopped(fault->delay)) return;
+  if (fault && (kind == FaultKind::kLateReply || kind == FaultKind::kReject) && !SleepUnlessStopped(fault->delay))
+    return;
   if (fault && kind == FaultKind::kTrickle) {
     for (char byte : fault->bytes)
       if (!SleepUnlessStopped(fault->delay) || !Send(c, std::string(1, byte))) return;

@@ -43,7 +43,7 @@ class SimulatedController {
     kBadBlockCheck,     // minicomputer reply with a wrong block check
     kShortReply,        // a reply too short to hold the address digits
     kDropConnection,    // the connection closes without a reply (TCP; silence on a line)
-    kReject,            // "NO" and the error number instead of the reply
+    kReject,            // "NO" and the error number instead of the reply, after the delay
     kRawReply,          // these bytes instead of the framed reply
     kLateReply,         // the reply, after a delay
     kTrickle,           // these bytes one at a time, `delay` apart, instead of the reply
@@ -67,9 +67,10 @@ class SimulatedController {
   static Fault BadBlockCheck() { return Of(FaultKind::kBadBlockCheck); }
   static Fault ShortReply() { return Of(FaultKind::kShortReply); }
   static Fault DropConnection() { return Of(FaultKind::kDropConnection); }
-  static Fault Reject(int error) {
+  static Fault Reject(int error, std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
     Fault f = Of(FaultKind::kReject);
     f.error = error;
+    f.delay = delay;
     return f;
   }
   static Fault RawReply(std::string bytes) {

@@ -322,12 +322,16 @@ TEST_F(TerminalWindow, ClosingWhileItWorksStopsThenCloses) {
     }
     WriteFile("RUN.MAC", c.macro);
     ASSERT_EQ(OpenLogFile("close.log"), 1);
+    // A link of its own: the old one still owes the reply that the last case stopped
+    // waiting for, and the next command would wait for it first.
+    doc.DeleteProtocol();
+    ASSERT_EQ(doc.CheckConnection(false), 4);
     controller.ClearCommands();
     messages.Clear();
     messages.Answer(MsgResult::No);  // PLAY: keep the log open
     // Long enough that only the close ends the wait.
     doc.m_pProtocol->Stream()->SetReadTimeout(30s);
-    controller.AddFault(SimulatedController::Silent());
+    if (c.sent) controller.AddFault(SimulatedController::Silent());
     bool closed = false;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
