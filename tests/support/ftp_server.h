@@ -28,9 +28,11 @@ struct FtpServerOptions {
   int dele_delay_ms = 0;             // for kDelayed
   // kDiscard reads a STOR's bytes and drops them; kUnread closes its data connection
   // unread. Both answer 226 and keep no file. kStall stops reading its data connection
-  // and never answers. kUnanswered gets no reply at all.
-  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered };
+  // and never answers. kUnanswered gets no reply at all. kBreakOff keeps the first
+  // store_break_after bytes, then closes the data connection and answers 426.
+  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered, kBreakOff };
   Store store = Store::kNormal;
+  int store_break_after = 4096;
   std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."
   bool no_size = false;              // SIZE answered "502 Command not implemented."
   // kEndless sends zeros for ever; kTrickle sends the file 2 bytes every 1.5 s.
