@@ -14,28 +14,13 @@
 #include "config/device_commands.h"
 #include "config/device_revision.h"
 #include "platform/internet_session.h"
+#include "firmware_test_images.h"
 #include "session_test_support.h"
 #include "support/bytes.h"
 #include "support/ftp_server.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// CRC-32 0xC2041A43, the table's revision 0.24: "Tolvane firmware" and four bytes chosen
-// to reach it.
-const std::vector<uint8_t> kImage024 = Bytes({'T', 'o', 'l', 'v', 'a', 'n', 'e', ' ', 'f', 'i', 'r', 'm', 'w', 'a',
-                                              'r', 'e', 115, 29, 59, 181});
-// Its descriptor: 20 bytes, then the checksum, each big-endian.
-const std::vector<uint8_t> kAppInfo024 = Bytes({0x00, 0x00, 0x00, 0x14, 0xC2, 0x04, 0x1A, 0x43});
-// CRC-32 0x02BE7CEE, revision 0.23.
-const std::vector<uint8_t> kImage023 = Bytes({'T', 'o', 'l', 'v', 'a', 'n', 'e', ' ', 'f', 'i', 'r', 'm', 'w', 'a',
-                                              'r', 'e', 115, 147, 28, 100});
-constexpr uint32_t kChecksum023 = 0x02BE7CEE;
-
-const char kConfirm[] =
-    "This process will erase ALL nonvolatile memory in the Corrant (configuration, reports, equations, etc.)... "
-    "continue?";
-const char kDone[] = "Transfer completed. The Corrant will be factory initialized. ";
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -126,12 +111,16 @@ TEST_F(FirmwareUpgrade, WholeWizardStoresBothFiles) {
   EXPECT_EQ(ui.accessCodeAsked, 1);
   ASSERT_EQ(ui.progress.size(), 1u);
   EXPECT_EQ(ui.progress[0].title, "Firmware Upgrade Wizard");
-  const std::vector<std::string>& steps = ui.progress[0].texts;
-  for (const char* text : {"Image information processing complete...", "Preparing Corrant.net for upgrade process...",
-                           "Allowing Corrant.net to reboot into RAM executive; please wait...",
-                           "Erasing existing application memory (flash)...", "Initiating application image download...",
-                           "downloading image...", "Allowing Corrant.net to restart with new image..."})
-    EXPECT_NE(std::find(steps.begin(), steps.end(), text), steps.end()) << text;
+  // From the erase on, each step says that Cancel no longer stops the wizard.
+  EXPECT_EQ(ui.progress[0].texts,
+            (std::vector<std::string>{"", "Image information processing complete...",
+                                      "Preparing Corrant.net for upgrade process...",
+                                      "Preparing Corrant.net for upgrade process...",
+                                      "Allowing Corrant.net to reboot into RAM executive; please wait...",
+                                      std::string("Erasing existing application memory (flash)...\n") + kCannotCancel,
+                                      std::string("Initiating application image download...\n") + kCannotCancel,
+                                      std::string("downloading image...\n") + kCannotCancel,
+                                      "Allowing Corrant.net to restart with new image..."}));
   EXPECT_TRUE(ui.progress[0].closed);
   ExpectTimeoutsRestored();
 }
