@@ -4,7 +4,6 @@
 // Cancel no longer stops the upgrade, which then has no effect.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -19,11 +18,10 @@
 #include <QTimer>
 
 #include "config/device_commands.h"
-#include "config/firmware_upgrade.h"
 #include "config/qt_session_ui.h"
 #include "config/tolvane_doc.h"
 #include "config/update_check.h"
-#include "firmware_test_images.h"
+#include "firmware_test_support.h"
 #include "foundation/profile.h"
 #include "link/link_timeouts.h"
 #include "platform/internet_session.h"
@@ -121,27 +119,15 @@ class FirmwareWindows : public SlowFileServer {
       : SlowFileServer(FtpServerOptions{.throttle_bytes_per_second = 10,
                                         .dele = FtpServerOptions::Dele::kDelayed,
                                         .dele_delay_ms = 1500}) {
-    controller.SetCode("SY", 111, "1");
-    controller.SetFirmwareChecksum(kChecksum023);
-    controller.SetHandler("UF", [](const std::string&) { return std::optional<std::string>("UF"); });
-    setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
-    doc.m_nCommPort = 0;
-    doc.m_dwAddress = 0x7F000001;
-    SetFirmwareRebootWait(50ms);
     SetSessionCommand(device_cmd::kUpgradeFirmware, {[](DeviceSession& d) { OnUpgradeFirmware(d); }, nullptr});
     ftp.Put("CRANT.BIN", Bytes({'o', 'l', 'd'}));
   }
-  ~FirmwareWindows() override {
-    SetSessionCommand(device_cmd::kUpgradeFirmware, {});
-    SetFirmwareRebootWait(3000ms);
-    doc.DeleteProtocol();
-    controller.Stop();
-    unsetenv("TOLVANE_CONTROLLER_PORT");
-  }
+  ~FirmwareWindows() override { SetSessionCommand(device_cmd::kUpgradeFirmware, {}); }
 
   ScopedLinkTimeouts timeouts{LinkTimeouts{300ms, 250ms, 250ms}};
   SimulatedController controller;
   CTolvaneDoc doc;
+  FirmwareController link{controller, doc};
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "config/device_commands.h"
 #include "config/device_revision.h"
 #include "platform/internet_session.h"
-#include "firmware_test_images.h"
+#include "firmware_test_support.h"
 #include "session_test_support.h"
 #include "support/bytes.h"
 #include "support/ftp_server.h"
@@ -38,15 +38,8 @@ class FirmwareUpgrade : public ::testing::Test {
  protected:
   explicit FirmwareUpgrade(const FtpServerOptions& ftp_options = {}) : ftp(ftp_options), cd(work.path()) {
     SetProfile(&profile);
-    controller.SetCode("SY", 111, "1");
-    controller.SetFirmwareChecksum(kChecksum023);
-    controller.SetHandler("UF", [](const std::string&) { return std::optional<std::string>("UF"); });
-    setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
-    doc.m_nCommPort = 0;
-    doc.m_dwAddress = 0x7F000001;
     session = InternetSession::Create({}, nullptr);
     SetInternetSession(session.get());
-    SetFirmwareRebootWait(std::chrono::milliseconds(50));
     ui.accessCode = ftp.password();
     ftp.Put("CRANT.BIN", Bytes({'o', 'l', 'd'}));
     // The document has found its controller (program mode, revision 0.23) before the wizard.
@@ -55,11 +48,7 @@ class FirmwareUpgrade : public ::testing::Test {
     controller.ClearCommands();
   }
   ~FirmwareUpgrade() override {
-    SetFirmwareRebootWait(std::chrono::milliseconds(3000));
     SetInternetSession(nullptr);
-    doc.DeleteProtocol();
-    controller.Stop();
-    unsetenv("TOLVANE_CONTROLLER_PORT");
     SetProfile(nullptr);
   }
   void SetUp() override { ASSERT_TRUE(ftp.Running()) << ftp.Error(); }
@@ -80,6 +69,7 @@ class FirmwareUpgrade : public ::testing::Test {
   ScriptedSessionUi ui;
   SimulatedController controller;
   TestSessionDoc doc;
+  FirmwareController link{controller, doc};
   std::unique_ptr<InternetSession> session;
 };
 
