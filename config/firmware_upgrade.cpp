@@ -14,6 +14,7 @@
 #include "foundation/message_service.h"
 #include "link/com_protocol.h"
 #include "link/ip_address.h"
+#include "link/message_pump.h"
 #include "link/port_status.h"
 #include "platform/ftp_connection.h"
 #include "platform/internet_session.h"
@@ -56,10 +57,29 @@ bool PumpCancelled(ProgressSink& progress, const char* text = nullptr) {
 // The largest firmware image read: far above any controller's flash.
 constexpr std::size_t kMaxImageSize = 64u << 20;
 
+// From the erase on, the controller's image is being replaced: Cancel no longer stops the
+// wizard, and the progress window says so under each step.
+constexpr char kCannotCancel[] = "Cancel has no effect now: the firmware of the Corrant is being replaced.";
+
+void ShowStepThatCannotCancel(ProgressSink& progress, const char* text) {
+  progress.SetText(std::string(text) + "\n" + kCannotCancel);
+  progress.Pump(false);
+}
+
+// Every step on the controller's file server waits on the network, the erase and the puts
+// for as long as the controller takes: each runs on a thread of its own while the windows
+// stay drawn and answer.
+bool OpenAside(FtpConnection& ftp, const FtpSettings& login, FtpError* e) {
+  return RunWithMessagePump([&] { return ftp.Open(login, e); });
+}
+
+void CloseAside(FtpConnection& ftp) {
+  RunWithMessagePump([&] { ftp.Close(); });
+}
+
 // Sends bytes already in memory under `name`, and checks that the controller holds them
-// all. On failure the user is told what the controller answered.
-bool PutBytes(FtpConnection& ftp, const char* name, std::span<const uint8_t> bytes) {
-  std::string error;
+// all; false with what the controller answered in *error. Runs off the window's thread.
+bool SendBytes(FtpConnection& ftp, const char* name, std::span<const uint8_t> bytes, std::string* error) {
   FtpError e;
   std::size_t at = 0;
   bool sent = ftp.Put(name, bytes.size(), [&](uint8_t* buffer, std::size_t size) {
@@ -69,8 +89,15 @@ bool PutBytes(FtpConnection& ftp, const char* name, std::span<const uint8_t> byt
     at += n;
     return static_cast<long>(n);
   }, &e);
-  if (sent && ServerStoredWhole(ftp, name, bytes.size(), &error)) return true;
-  if (!sent) error = e.response.empty() ? e.message : ReplyLine(e.response);
+  if (sent && ServerStoredWhole(ftp, name, bytes.size(), error)) return true;
+  if (!sent) *error = e.response.empty() ? e.message : ReplyLine(e.response);
+  return false;
+}
+
+// Sends the bytes as above; on failure the user is told what the controller answered.
+bool PutBytes(FtpConnection& ftp, const char* name, std::span<const uint8_t> bytes) {
+  std::string error;
+  if (RunWithMessagePump([&] { return SendBytes(ftp, name, bytes, &error); })) return true;
   ShowMessage(std::string("Unable to send ") + name + " to Corrant.net - the upgrade is not complete.\r\n" + error,
               MsgButtons::Ok, MsgIcon::Error);
   return false;
@@ -170,13 +197,15 @@ void OnUpgradeFirmware(DeviceSession& doc) {
   if (!ui.AskAccessCode(doc, &code)) return;
   if (PumpCancelled(*progress, "Preparing Corrant.net for upgrade process...")) return;
   const std::string server = DottedAddress(doc.m_dwAddress);
+  // The transfer library is set up here, before a step runs it on a thread of its own.
+  PrepareFileTransfers(nullptr);
 
   // A controller that answers is asked to restart into its RAM executive, after a test
   // of the access code. One that does not may already run it.
   if (doc.ConnectionState > 1) {
     FtpConnection test;
     FtpError e;
-    if (!test.Open(FtpLoginSettings(*session, server, kUser, code), &e)) {
+    if (!OpenAside(test, FtpLoginSettings(*session, server, kUser, code), &e)) {
       if (e.code == internet_error::kIncorrectPassword)
         Messages().Show("Invalid access code... aborting operation", "Error connecting to Corrant.net",
                         MsgButtons::Ok, MsgIcon::None);
@@ -184,7 +213,7 @@ void OnUpgradeFirmware(DeviceSession& doc) {
         ShowMessage(std::string("Unable to establish FTP connection with Corrant.net") + UnansweredLogin(e));
       return;
     }
-    test.Close();
+    CloseAside(test);
     if (PumpCancelled(*progress, "Preparing Corrant.net for upgrade process...")) return;
     if (!LoadRamExecutive(doc, *progress)) return;
   }
@@ -193,32 +222,32 @@ void OnUpgradeFirmware(DeviceSession& doc) {
   const FtpSettings login = FtpLoginSettings(*session, server, kUser, code);
   FtpConnection ftp;
   FtpError e;
-  if (!ftp.Open(login, &e)) {
+  if (!OpenAside(ftp, login, &e)) {
     ShowMessage("Unable to establish connection with Corrant.net" + UnansweredLogin(e));
     return;
   }
-  // From here on the controller's image is being replaced: Cancel no longer stops it.
-  PumpCancelled(*progress, "Erasing existing application memory (flash)...");
-  if (!ftp.Remove(kImageFile, &e)) {
+  ShowStepThatCannotCancel(*progress, "Erasing existing application memory (flash)...");
+  if (!RunWithMessagePump([&] { return ftp.Remove(kImageFile, &e); })) {
     if (e.code == internet_error::kExtendedError) {
+      CloseAside(ftp);
       ShowMessage("Unable to erase existing image... aborting upgrade. \r\nPossible reasons: invalid file, unable "
                   "to unlock nonvolatile memory.");
       return;
     }
     ShowMessage("Connection was closed by Corrant.net - erase process may have taken longer than expected.\r\n "
                 "Verify erase has completed then click OK.");
-    if (!ftp.Open(login, &e)) {
+    if (!OpenAside(ftp, login, &e)) {
       ShowMessage("Unable to re-establish connection with Corrant.net... aborting");
       return;
     }
   }
-  PumpCancelled(*progress, "Initiating application image download...");
+  ShowStepThatCannotCancel(*progress, "Initiating application image download...");
   bool sent = PutBytes(ftp, kAppInfoFile, appinfo);
   if (sent) {
-    PumpCancelled(*progress, "downloading image...");
+    ShowStepThatCannotCancel(*progress, "downloading image...");
     sent = PutBytes(ftp, kImageFile, image_bytes);
   }
-  ftp.Close();
+  CloseAside(ftp);
   // The old image is gone either way: the controller restarts and must be found again.
   doc.ConnectionState = 1;
   if (!sent) return;

@@ -16,6 +16,7 @@
 #include "foundation/file_io.h"
 #include "foundation/message_service.h"
 #include "foundation/profile.h"
+#include "link/message_pump.h"
 #include "platform/ftp_connection.h"
 #include "platform/internet_session.h"
 
@@ -36,27 +37,39 @@ void FetchRevisionFile(ProgressSink& progress) {
                     MsgIcon::None);
     return;
   }
+  // The steps on the server wait on the network: each runs on a thread of its own while
+  // the windows stay drawn and answer.
+  PrepareFileTransfers(nullptr);
   FtpConnection ftp;
   FtpError e;
   FtpSettings login = FtpLoginSettings(*session, UpdateServerHost(), "anonymous", kAnonymousPassword);
   login.transfer_deadline_ms = session->Settings().small_download_deadline_ms;
-  if (!ftp.Open(login, &e)) {
+  if (!RunWithMessagePump([&] { return ftp.Open(login, &e); })) {
     Messages().Show("Unable to open FTP connection to server via Internet", kUpgradeCaption, MsgButtons::Ok,
                     MsgIcon::None);
     return;
   }
   progress.SetText("Getting latest release information...");
   progress.Pump(false);
-  if (!ftp.SetCurrentDirectory(kUpdateFolder, &e)) return;
+  enum class Fetched { kNoFolder, kFailed, kGot };
   std::vector<uint8_t> bytes;
-  bool got = ftp.Get(kRevisionFile, [&bytes](const uint8_t* data, std::size_t n) {
-    // The file is a few bytes of text: anything large is not it.
-    if (bytes.size() + n > 65536) return false;
-    bytes.insert(bytes.end(), data, data + n);
-    return true;
-  }, &e);
+  const Fetched fetched = RunWithMessagePump([&] {
+    Fetched result = Fetched::kNoFolder;
+    if (ftp.SetCurrentDirectory(kUpdateFolder, &e)) {
+      const bool got = ftp.Get(kRevisionFile, [&bytes](const uint8_t* data, std::size_t n) {
+        // The file is a few bytes of text: anything large is not it.
+        if (bytes.size() + n > 65536) return false;
+        bytes.insert(bytes.end(), data, data + n);
+        return true;
+      }, &e);
+      result = got ? Fetched::kGot : Fetched::kFailed;
+    }
+    ftp.Close();
+    return result;
+  });
+  if (fetched == Fetched::kNoFolder) return;
   std::string error;
-  if (got && WriteFileAtomically(kRevisionFile, bytes, &error, LinkPolicy::kReplaceLink)) {
+  if (fetched == Fetched::kGot && WriteFileAtomically(kRevisionFile, bytes, &error, LinkPolicy::kReplaceLink)) {
     progress.SetText("Image information retrieved, processing image data...");
     progress.Pump(false);
   } else {

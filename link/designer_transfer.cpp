@@ -49,6 +49,11 @@ std::string MakeTemporaryFile(const std::string& folder = {}, const std::vector<
   return pattern;
 }
 
+// What an upload that stopped part way has left on the controller.
+std::string PartialFileText(const std::string& remote_path) {
+  return "The controller's file \"" + remote_path + "\" may now be incomplete. A new dump will replace it.";
+}
+
 }  // namespace
 
 void SetDesignerTransferHost(DesignerTransferHost* host) { g_host = host; }
@@ -204,6 +209,10 @@ void CDesignerTransfer::OnDone(bool upload) {
   std::string text = thread_->GetResultText();
   bool ok = thread_->m_bFailed == 0;
   const bool quiet = !ok && texts_.quiet_cancel && thread_->m_hCancelEvent.IsSet();
+  // The server replaced the controller's file as the first bytes came: an upload that
+  // ends early, however it ends, leaves only part of it there.
+  const bool partial = upload && !ok && thread_->m_bDataSent != 0;
+  const std::string remote_path = thread_->m_strRemotePath;
   thread_->StopTransfer();
   thread_ = nullptr;
   // The worker has let go of the file. A read's bytes are taken first; then the file goes
@@ -219,6 +228,9 @@ void CDesignerTransfer::OnDone(bool upload) {
     if (ok)
       Messages().Show(texts_.sent_message, texts_.sent_caption.empty() ? kAppTitle : texts_.sent_caption,
                       MsgButtons::Ok, MsgIcon::None);
+    else if (partial)
+      Messages().Show((quiet ? std::string() : text + "\n\n") + PartialFileText(remote_path),
+                      texts_.send_error_caption, MsgButtons::Ok, MsgIcon::Warning);
     else if (!quiet)
       Messages().Show(text, texts_.send_error_caption, MsgButtons::Ok, MsgIcon::None);
     if (!self) return;

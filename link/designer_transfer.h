@@ -90,7 +90,8 @@ struct DesignerTransferTexts {
   std::string send_error_caption;   // "Error Sending Report"
   std::string read_error_caption;   // "Error Retrieving Report"
   std::string read_progress_title;  // "Reading Report..."
-  // A cancel by the user ends the transfer without a box (on_end and on_failed still run).
+  // A cancel by the user ends the transfer without a box (on_end and on_failed still run),
+  // unless a dump had begun to send: the controller's file may then be partial.
   bool quiet_cancel = false;
   // A dump's local image is a new file of a unique name, removed when the transfer ends
   // however it ends, so that two dumps never share it and none is left behind.
@@ -111,8 +112,9 @@ class CDesignerTransfer : public QObject {
   // or with `temporary_image` to a new uniquely named file there (in the temporary folder
   // when the host names none), and uploads it to "CONFIG/<image_name>": 3 attempts 3 s apart, time-out 3000 ms,
   // expected size the image's. Null after showing why it could not start. At the end: the
-  // sent message, or the thread's text (a cancel included) with send_error_caption; then
-  // on_end(ok).
+  // sent message, or the thread's text (a cancel included) with send_error_caption, and
+  // when data had gone out, that the controller's file may now be incomplete and a new
+  // dump will replace it; then on_end(ok).
   static CDesignerTransfer* StartUpload(QWidget* view, const ControllerLogin& login, const std::string& image_name,
                                         const std::vector<uint8_t>& image, const DesignerTransferTexts& texts,
                                         std::function<void(bool ok)> on_end = {});

@@ -262,6 +262,7 @@ void Transfer::Upload() {
       return -1;
     }
     done += n;
+    if (n > 0) out_.data_sent = true;
     ShowProgress(ShownLocalName(r_), done, false);
     return static_cast<long>(n);
   }, &e);

@@ -49,6 +49,9 @@ struct TransferOutcome {
   bool failed = false;        // an error or a cancel: the text says which
   bool cancelled = false;
   bool folder_created = false;
+  // An upload that gave the server data: whatever ended it, the server's file of that
+  // name may now hold only part of it.
+  bool data_sent = false;
   std::string remote_dir;     // the remote folder of the path
   uint32_t expected_size = 0; // as used (an upload: the file's length)
 };

@@ -1,5 +1,8 @@
 #include "link/message_pump.h"
 
+#include <system_error>
+#include <thread>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -27,4 +30,23 @@ int WaitWithMessagePump(ManualResetEvent& event, int timeout_ms) {
   if (!event.IsSet()) loop.exec();
   event.RemoveWaker(waker);
   return event.IsSet() ? 1 : 0;
+}
+
+void RunWithMessagePump(const std::function<void()>& work) {
+  ManualResetEvent done;
+  std::thread worker;
+  try {
+    worker = std::thread([&] {
+      work();
+      done.Set();
+    });
+  } catch (const std::system_error&) {
+    work();
+    return;
+  }
+  // The slice only bounds one pass of the wait: the step ends it when it ends.
+  constexpr int kSliceMs = 60000;
+  while (!WaitWithMessagePump(done, kSliceMs)) {
+  }
+  worker.join();
 }

@@ -198,6 +198,7 @@ void CTransferThread::Finish(const TransferOutcome& outcome) {
   m_strResult = outcome.text;
   m_bFailed = outcome.failed ? 1 : 0;
   m_bFolderCreated = outcome.folder_created ? 1 : 0;
+  m_bDataSent = outcome.data_sent ? 1 : 0;
   m_strRemoteDir = outcome.remote_dir;
   m_nExpectedSize = outcome.expected_size;
   delete dialog_.data();

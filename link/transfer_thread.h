@@ -65,6 +65,7 @@ class CTransferThread : public QObject {
   std::string m_strRemoteDir;
   int m_bFailed = 0;
   int m_bFolderCreated = 0;
+  int m_bDataSent = 0;  // an upload gave the server data: its file may now be partial
 
   ManualResetEvent m_hDoneEvent;    // set when the worker has ended
   ManualResetEvent m_hCancelEvent;  // set by Cancel or StopTransfer

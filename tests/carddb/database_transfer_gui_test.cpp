@@ -126,7 +126,9 @@ TEST_F(CardTransfer, DumpRefusalsContactNothing) {
   EXPECT_FALSE(ImagesLeft());
 }
 
-TEST_F(CardTransfer, CancelledDumpEndsWithoutAMessage) {
+// A cancel says nothing of its own; but once the image flows, the controller's file is
+// being replaced, and the user is told what is left of it.
+TEST_F(CardTransfer, CancelledDumpSaysOnlyWhatItLeftOnTheController) {
   ftp = nullptr;
   ftp = std::make_unique<FtpServer>(FtpServerOptions{.throttle_bytes_per_second = 10000});
   ASSERT_TRUE(ftp->Running()) << ftp->Error();
@@ -134,7 +136,8 @@ TEST_F(CardTransfer, CancelledDumpEndsWithoutAMessage) {
   Command(cmd::kDumpAll);
   CancelWhenFlowing();
   ASSERT_TRUE(WaitForDesignerTransfers());
-  EXPECT_TRUE(messages.texts().empty());
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"The controller's file \"CONFIG/CARDDATA.CFG\" may now be "
+                                                       "incomplete. A new dump will replace it."});
   EXPECT_FALSE(ImagesLeft());
 }
 

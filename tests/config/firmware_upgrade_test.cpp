@@ -14,28 +14,13 @@
 #include "config/device_commands.h"
 #include "config/device_revision.h"
 #include "platform/internet_session.h"
+#include "firmware_test_support.h"
 #include "session_test_support.h"
 #include "support/bytes.h"
 #include "support/ftp_server.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// CRC-32 0xC2041A43, the table's revision 0.24: "Tolvane firmware" and four bytes chosen
-// to reach it.
-const std::vector<uint8_t> kImage024 = Bytes({'T', 'o', 'l', 'v', 'a', 'n', 'e', ' ', 'f', 'i', 'r', 'm', 'w', 'a',
-                                              'r', 'e', 115, 29, 59, 181});
-// Its descriptor: 20 bytes, then the checksum, each big-endian.
-const std::vector<uint8_t> kAppInfo024 = Bytes({0x00, 0x00, 0x00, 0x14, 0xC2, 0x04, 0x1A, 0x43});
-// CRC-32 0x02BE7CEE, revision 0.23.
-const std::vector<uint8_t> kImage023 = Bytes({'T', 'o', 'l', 'v', 'a', 'n', 'e', ' ', 'f', 'i', 'r', 'm', 'w', 'a',
-                                              'r', 'e', 115, 147, 28, 100});
-constexpr uint32_t kChecksum023 = 0x02BE7CEE;
-
-const char kConfirm[] =
-    "This process will erase ALL nonvolatile memory in the Corrant (configuration, reports, equations, etc.)... "
-    "continue?";
-const char kDone[] = "Transfer completed. The Corrant will be factory initialized. ";
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -53,15 +38,8 @@ class FirmwareUpgrade : public ::testing::Test {
  protected:
   explicit FirmwareUpgrade(const FtpServerOptions& ftp_options = {}) : ftp(ftp_options), cd(work.path()) {
     SetProfile(&profile);
-    controller.SetCode("SY", 111, "1");
-    controller.SetFirmwareChecksum(kChecksum023);
-    controller.SetHandler("UF", [](const std::string&) { return std::optional<std::string>("UF"); });
-    setenv("TOLVANE_CONTROLLER_PORT", std::to_string(controller.StartTcp()).c_str(), 1);
-    doc.m_nCommPort = 0;
-    doc.m_dwAddress = 0x7F000001;
     session = InternetSession::Create({}, nullptr);
     SetInternetSession(session.get());
-    SetFirmwareRebootWait(std::chrono::milliseconds(50));
     ui.accessCode = ftp.password();
     ftp.Put("CRANT.BIN", Bytes({'o', 'l', 'd'}));
     // The document has found its controller (program mode, revision 0.23) before the wizard.
@@ -70,11 +48,7 @@ class FirmwareUpgrade : public ::testing::Test {
     controller.ClearCommands();
   }
   ~FirmwareUpgrade() override {
-    SetFirmwareRebootWait(std::chrono::milliseconds(3000));
     SetInternetSession(nullptr);
-    doc.DeleteProtocol();
-    controller.Stop();
-    unsetenv("TOLVANE_CONTROLLER_PORT");
     SetProfile(nullptr);
   }
   void SetUp() override { ASSERT_TRUE(ftp.Running()) << ftp.Error(); }
@@ -95,6 +69,7 @@ class FirmwareUpgrade : public ::testing::Test {
   ScriptedSessionUi ui;
   SimulatedController controller;
   TestSessionDoc doc;
+  FirmwareController link{controller, doc};
   std::unique_ptr<InternetSession> session;
 };
 
@@ -126,12 +101,16 @@ TEST_F(FirmwareUpgrade, WholeWizardStoresBothFiles) {
   EXPECT_EQ(ui.accessCodeAsked, 1);
   ASSERT_EQ(ui.progress.size(), 1u);
   EXPECT_EQ(ui.progress[0].title, "Firmware Upgrade Wizard");
-  const std::vector<std::string>& steps = ui.progress[0].texts;
-  for (const char* text : {"Image information processing complete...", "Preparing Corrant.net for upgrade process...",
-                           "Allowing Corrant.net to reboot into RAM executive; please wait...",
-                           "Erasing existing application memory (flash)...", "Initiating application image download...",
-                           "downloading image...", "Allowing Corrant.net to restart with new image..."})
-    EXPECT_NE(std::find(steps.begin(), steps.end(), text), steps.end()) << text;
+  // From the erase on, each step says that Cancel no longer stops the wizard.
+  EXPECT_EQ(ui.progress[0].texts,
+            (std::vector<std::string>{"", "Image information processing complete...",
+                                      "Preparing Corrant.net for upgrade process...",
+                                      "Preparing Corrant.net for upgrade process...",
+                                      "Allowing Corrant.net to reboot into RAM executive; please wait...",
+                                      std::string("Erasing existing application memory (flash)...\n") + kCannotCancel,
+                                      std::string("Initiating application image download...\n") + kCannotCancel,
+                                      std::string("downloading image...\n") + kCannotCancel,
+                                      "Allowing Corrant.net to restart with new image..."}));
   EXPECT_TRUE(ui.progress[0].closed);
   ExpectTimeoutsRestored();
 }

@@ -478,3 +478,122 @@ TEST(TransferThread, TheDialogIsUpdatedAtMostOncePerFrame) {
   ASSERT_GE(title_changes, 0);
   EXPECT_LE(title_changes, ms / 16 + 2) << ms << " ms";
 }
+
+namespace {
+
+// How a dump that the user or the server stops ends, and what it tells the user.
+struct StoppedDumpCase {
+  const char* name;
+  FtpServerOptions server;
+  bool quiet_cancel;        // a designer whose cancel ends without a word
+  enum class Stop { kNone, kEscapeWhileLoggingIn, kEscapeWhileSending } stop;
+  std::string access_code;  // "" : the server's
+  // The boxes; "%s" stands for the transfer's own result text.
+  std::vector<std::string> boxes;
+  bool partial_on_server;   // the server holds part of the image in place of its file
+  std::size_t image_size = 70000;
+};
+
+void PrintTo(const StoppedDumpCase& c, std::ostream* os) { *os << c.name; }
+
+std::string PartialWarning(const std::string& remote) {
+  return "The controller's file \"" + remote + "\" may now be incomplete. A new dump will replace it.";
+}
+
+const std::vector<uint8_t> kPreviousImage = PatternBytes(100);
+
+class StoppedDump : public ::testing::TestWithParam<StoppedDumpCase> {};
+
+}  // namespace
+
+TEST_P(StoppedDump, SaysWhatItLeftOnTheController) {
+  const StoppedDumpCase& c = GetParam();
+  FtpServer server(c.server);
+  ASSERT_TRUE(server.Running()) << server.Error();
+  server.Put("CONFIG/CARDDATA.CFG", kPreviousImage);
+  ScriptedMessages messages;
+  ScriptedTransferHost host(c.access_code.empty() ? server.password() : c.access_code);
+  DesignerWindow w;
+  std::optional<ControllerLogin> login = ChooseControllerLogin(w.view);
+  ASSERT_TRUE(login);
+  DesignerTransferTexts texts = kTexts;
+  texts.quiet_cancel = c.quiet_cancel;
+  const std::vector<uint8_t> image = PatternBytes(c.image_size);
+  int ended = -1;
+  CDesignerTransfer* t =
+      CDesignerTransfer::StartUpload(w.view, *login, "CARDDATA.CFG", image, texts, [&](bool ok) { ended = ok; });
+  ASSERT_NE(t, nullptr);
+  QPointer<CTransferThread> thread = t->Thread();
+  // Heard after the designer has taken the result, before the thread object goes.
+  std::string result;
+  QObject::connect(thread, &CTransferThread::uploadDone,
+                   [&](CTransferThread* done, bool) { result = done->GetResultText(); });
+  if (c.stop != StoppedDumpCase::Stop::kNone) {
+    const QString shown = c.stop == StoppedDumpCase::Stop::kEscapeWhileSending ? QStringLiteral("bytes transferred")
+                                                                               : QStringLiteral("Connecting to");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return thread && thread->ProgressDialog() &&
+                                             thread->ProgressDialog()->Status1()->text().contains(shown); },
+                                kTransferWaitMs));
+    CProgressDlg* dialog = thread->ProgressDialog();
+    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+  }
+  ASSERT_TRUE(WaitForDesignerTransfers());
+  EXPECT_EQ(ended, 0);
+  std::vector<std::string> want = c.boxes;
+  for (std::string& box : want)
+    if (std::size_t at = box.find("%s"); at != std::string::npos) box.replace(at, 2, result);
+  EXPECT_FALSE(result.empty());
+  EXPECT_EQ(messages.texts(), want);
+  for (const ShownMessage& m : messages.shown()) EXPECT_EQ(m.caption, "Error Sending Report");
+  const std::vector<uint8_t> left = server.Get("CONFIG/CARDDATA.CFG");
+  if (c.partial_on_server) {
+    // The server replaced the file when the store began, with what it had read by the end.
+    EXPECT_NE(left, kPreviousImage);
+    EXPECT_LT(left.size(), image.size());
+  } else {
+    EXPECT_EQ(left, kPreviousImage);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StoppedDump,
+    ::testing::Values(
+        StoppedDumpCase{"EscapeWhileSending",
+                        {.throttle_bytes_per_second = 10000},
+                        false,
+                        StoppedDumpCase::Stop::kEscapeWhileSending,
+                        "",
+                        {"\"CONFIG/CARDDATA.CFG\" upload cancelled.\n\n" + PartialWarning("CONFIG/CARDDATA.CFG")},
+                        true},
+        StoppedDumpCase{"QuietEscapeWhileSending",
+                        {.throttle_bytes_per_second = 10000},
+                        true,
+                        StoppedDumpCase::Stop::kEscapeWhileSending,
+                        "",
+                        {PartialWarning("CONFIG/CARDDATA.CFG")},
+                        true},
+        StoppedDumpCase{"ServerBreaksOff",
+                        {.store = FtpServerOptions::Store::kBreakOff, .store_break_after = 4096},
+                        true,
+                        StoppedDumpCase::Stop::kNone,
+                        "",
+                        {"%s\n\n" + PartialWarning("CONFIG/CARDDATA.CFG")},
+                        true,
+                        // More than the system buffers: the server breaks off while it is sent.
+                        8u << 20},
+        // Nothing has gone out while the login waits: no more is said than the cancel.
+        StoppedDumpCase{"EscapeWhileLoggingIn",
+                        {.auth_failed_delay_ms = 60000},
+                        false,
+                        StoppedDumpCase::Stop::kEscapeWhileLoggingIn,
+                        "1111",
+                        {"\"CONFIG/CARDDATA.CFG\" upload cancelled."},
+                        false},
+        StoppedDumpCase{"QuietEscapeWhileLoggingIn",
+                        {.auth_failed_delay_ms = 60000},
+                        true,
+                        StoppedDumpCase::Stop::kEscapeWhileLoggingIn,
+                        "1111",
+                        {},
+                        false}),
+    [](const ::testing::TestParamInfo<StoppedDumpCase>& info) { return std::string(info.param.name); });

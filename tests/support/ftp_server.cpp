@@ -42,6 +42,7 @@ const char* StoreMode(FtpServerOptions::Store s) {
     case FtpServerOptions::Store::kStall: return "stall";
     case FtpServerOptions::Store::kUnanswered: return "unanswered";
     case FtpServerOptions::Store::kSlow: return "slow";
+    case FtpServerOptions::Store::kBreakOff: return "break-off";
     default: return "normal";
   }
 }
@@ -71,6 +72,7 @@ FtpServer::FtpServer(const FtpServerOptions& options) : options_(options) {
                                    "--dele", DeleMode(options_.dele),
                                    "--dele-delay-ms", std::to_string(options_.dele_delay_ms),
                                    "--store", StoreMode(options_.store),
+                                   "--store-break-after", std::to_string(options_.store_break_after),
                                    "--retr", RetrMode(options_.retr),
                                    "--auth-failed-delay-ms", std::to_string(options_.auth_failed_delay_ms)};
   if (!options_.transfer_end_reply.empty()) {

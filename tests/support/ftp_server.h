@@ -34,9 +34,11 @@ struct FtpServerOptions {
   // unread. Both answer 226 and keep no file. kStall stops reading its data connection
   // and never answers. kUnanswered gets no reply at all. kSlow reads the bytes at once and
   // keeps them, but answers 226 only a second per 1000 bytes later, as a controller that
-  // writes them to its flash.
-  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered, kSlow };
+  // writes them to its flash. kBreakOff keeps the first store_break_after bytes, then
+  // closes the data connection and answers 426.
+  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered, kSlow, kBreakOff };
   Store store = Store::kNormal;
+  int store_break_after = 4096;
   std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."
   bool no_size = false;              // SIZE answered "502 Command not implemented."
   // kEndless sends zeros for ever; kTrickle sends the file 2 bytes every 1.5 s.

@@ -3,8 +3,8 @@
 
 Prints "PORT <n>" once it listens, then serves until its standard input closes, so it
 never outlives the test that started it. Modes imitate the servers the program meets: a
-store that is refused, slow data through any receive buffer, a store answered late
-(written slowly after the data came in at once), and the answers a controller gives to a delete while it
+store that is refused or broken off part way, slow data through any receive buffer, a store
+answered late (written slowly after the data came in at once), and the answers a controller gives to a delete while it
 erases its flash (late, refused, or a closed connection); and hostile ones: a store that
 answers 226 without keeping the bytes (read and discarded, or never read), stops reading
 them or is never answered, a transfer that ends on an error reply of the server's own, no
@@ -19,6 +19,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import ActiveDTP, FTPHandler, PassiveDTP, ThrottledDTPHandler
+from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
 
 
@@ -37,7 +38,10 @@ def main():
     p.add_argument("--dele-delay-ms", type=int, default=0)
     p.add_argument("--receive-buffer", type=int, default=0,
                    help="SO_RCVBUF of data sockets (0: the kernel's own, or 1024 for a throttled link)")
-    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered", "slow"], default="normal")
+    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered", "slow", "break-off"],
+                   default="normal")
+    p.add_argument("--store-break-after", type=int, default=4096,
+                   help="break-off: the bytes kept before the data connection is closed")
     p.add_argument("--transfer-end-reply", default="", help="sent in place of 226 after a transfer")
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--retr", choices=["normal", "endless", "trickle"], default="normal")
@@ -194,6 +198,25 @@ def main():
             return SmallReceiveBuffer
         Handler.active_dtp = small_receive_buffer(ActiveDTP)
         Handler.passive_dtp = small_receive_buffer(PassiveDTP)
+
+    if a.store == "break-off":
+        class BreakOff(Handler.dtp_handler):
+            """Keeps the first bytes of a store, then closes the data connection and
+            answers 426, as a server that fails part way does."""
+            def __init__(self, sock, cmd_channel):
+                super().__init__(sock, cmd_channel)
+                self.ac_in_buffer_size = max(1, min(self.ac_in_buffer_size, a.store_break_after))
+
+            def handle_read(self):
+                left = a.store_break_after - self.tot_bytes_received
+                if self.receive and left > 0:
+                    self.ac_in_buffer_size = min(self.ac_in_buffer_size, left)
+                super().handle_read()
+                if self.receive and not self._closed and self.tot_bytes_received >= a.store_break_after:
+                    self._resp = ("426 Connection closed; transfer aborted.", logger.info)
+                    self.close()
+            handle_read_event = handle_read
+        Handler.dtp_handler = BreakOff
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
