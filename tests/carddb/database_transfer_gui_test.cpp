@@ -151,7 +151,8 @@ TEST_F(CardTransfer, DumpDialogNamesTheControllersFile) {
   const QString title = TransferTitleThenEscape();
   EXPECT_TRUE(title.endsWith(QStringLiteral("% Sending CARDDATA.CFG"))) << title.toStdString();
   EXPECT_EQ(CDesignerTransfer::Running(), 0);
-  EXPECT_TRUE(messages.texts().empty());
+  // The store had begun: the cancel says what it may have left.
+  EXPECT_EQ(messages.texts(), std::vector<std::string>{"The controller's file \"CONFIG/CARDDATA.CFG\" may now be incomplete. A new dump will replace it."});
 }
 
 TEST_F(CardTransfer, ReadShowsTheCardsInANewModifiedDocument) {

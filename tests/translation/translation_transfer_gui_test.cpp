@@ -130,7 +130,8 @@ TEST_F(TranslationTransfer, DumpDialogNamesTheControllersFile) {
   const QString title = TransferTitleThenEscape();
   EXPECT_TRUE(title.endsWith(QStringLiteral("% Sending LANGUAGE.CFG"))) << title.toStdString();
   EXPECT_EQ(CDesignerTransfer::Running(), 0);
-  EXPECT_TRUE(messages.texts().empty());
+  // The store had begun: the cancel says what it may have left.
+  EXPECT_EQ(messages.texts(), Texts{"The controller's file \"CONFIG/LANGUAGE.CFG\" may now be incomplete. A new dump will replace it."});
 }
 
 TEST_F(TranslationTransfer, DumpRefusals) {
