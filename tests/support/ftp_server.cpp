@@ -43,6 +43,7 @@ const char* StoreMode(FtpServerOptions::Store s) {
     case FtpServerOptions::Store::kUnanswered: return "unanswered";
     case FtpServerOptions::Store::kSlow: return "slow";
     case FtpServerOptions::Store::kBreakOff: return "break-off";
+    case FtpServerOptions::Store::kBreakOffGracefully: return "break-off-gracefully";
     default: return "normal";
   }
 }

@@ -35,8 +35,9 @@ struct FtpServerOptions {
   // and never answers. kUnanswered gets no reply at all. kSlow reads the bytes at once and
   // keeps them, but answers 226 only a second per 1000 bytes later, as a controller that
   // writes them to its flash. kBreakOff keeps the first store_break_after bytes, then
-  // closes the data connection and answers 426.
-  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered, kSlow, kBreakOff };
+  // closes the data connection and answers 426; with more on the way that is a reset.
+  // kBreakOffGracefully only ends its side (a FIN) and leaves the rest unread.
+  enum class Store { kNormal, kDiscard, kUnread, kStall, kUnanswered, kSlow, kBreakOff, kBreakOffGracefully };
   Store store = Store::kNormal;
   int store_break_after = 4096;
   std::string transfer_end_reply{};  // sent in place of every 226, e.g. "452 ..."

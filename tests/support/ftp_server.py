@@ -3,12 +3,13 @@
 
 Prints "PORT <n>" once it listens, then serves until its standard input closes, so it
 never outlives the test that started it. Modes imitate the servers the program meets: a
-store that is refused or broken off part way, slow data through any receive buffer, a store
-answered late (written slowly after the data came in at once), and the answers a controller gives to a delete while it
-erases its flash (late, refused, or a closed connection); and hostile ones: a store that
-answers 226 without keeping the bytes (read and discarded, or never read), stops reading
-them or is never answered, a transfer that ends on an error reply of the server's own, no
-SIZE command, a download that never ends or trickles, and a refused login answered late.
+store that is refused or broken off part way (reset or closed), slow data through any
+receive buffer, a store answered late (written slowly after the data came in at once),
+and the answers a controller gives to a delete while it erases its flash (late, refused,
+or a closed connection); and hostile ones: a store that answers 226 without keeping the
+bytes (read and discarded, or never read), stops reading them or is never answered, a
+transfer that ends on an error reply of the server's own, no SIZE command, a download
+that never ends or trickles, and a refused login answered late.
 """
 import argparse
 import os
@@ -38,8 +39,8 @@ def main():
     p.add_argument("--dele-delay-ms", type=int, default=0)
     p.add_argument("--receive-buffer", type=int, default=0,
                    help="SO_RCVBUF of data sockets (0: the kernel's own, or 1024 for a throttled link)")
-    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered", "slow", "break-off"],
-                   default="normal")
+    p.add_argument("--store", choices=["normal", "discard", "unread", "stall", "unanswered", "slow", "break-off",
+                                       "break-off-gracefully"], default="normal")
     p.add_argument("--store-break-after", type=int, default=4096,
                    help="break-off: the bytes kept before the data connection is closed")
     p.add_argument("--transfer-end-reply", default="", help="sent in place of 226 after a transfer")
@@ -199,10 +200,14 @@ def main():
         Handler.active_dtp = small_receive_buffer(ActiveDTP)
         Handler.passive_dtp = small_receive_buffer(PassiveDTP)
 
-    if a.store == "break-off":
+    if a.store in ("break-off", "break-off-gracefully"):
+        half_closed = []  # kept open: closing them with bytes unread would reset them
+
         class BreakOff(Handler.dtp_handler):
             """Keeps the first bytes of a store, then closes the data connection and
-            answers 426, as a server that fails part way does."""
+            answers 426, as a server that fails part way does. Closed with bytes unread,
+            the connection is reset; "gracefully" only ends the server's side of it (a FIN)
+            and leaves the rest unread, as a stack that does not reset would."""
             def __init__(self, sock, cmd_channel):
                 super().__init__(sock, cmd_channel)
                 self.ac_in_buffer_size = max(1, min(self.ac_in_buffer_size, a.store_break_after))
@@ -214,6 +219,9 @@ def main():
                 super().handle_read()
                 if self.receive and not self._closed and self.tot_bytes_received >= a.store_break_after:
                     self._resp = ("426 Connection closed; transfer aborted.", logger.info)
+                    if a.store == "break-off-gracefully":
+                        half_closed.append(self.socket.dup())
+                        self.socket.shutdown(socket.SHUT_WR)
                     self.close()
             handle_read_event = handle_read
         Handler.dtp_handler = BreakOff
