@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #if defined(__linux__)
@@ -110,6 +111,7 @@ struct FtpConnection::Step {
   // deadline.
   curl_socket_t data_socket = CURL_SOCKET_BAD;
   bool data_stalled = false;
+  bool data_ended = false;  // the server ended the data connection before it had all the data
   bool past_deadline = false;
   Clock::time_point started{};
   // An upload's replies, timed by the progress callback (reply_ms > 0): before the data
@@ -119,7 +121,7 @@ struct FtpConnection::Step {
   long reply_ms = 0;
   Clock::time_point last_reply{};  // or the step's start
   bool data_begun = false;     // the source has been asked for data
-  bool data_taken = false;     // the server has acknowledged every byte
+  bool data_taken = false;     // the data has ended: all acknowledged, or the server ended it
   Clock::time_point taken_at{};
   bool reply_missed = false;
   // The signs that the server still takes the data, as last seen, and when one last moved.
@@ -159,6 +161,13 @@ struct FtpCallbacks {
     // libcurl asks for more once it has handed what it had to the socket.
     step->data_begun = true;
     step->data_moved = Clock::now();
+    // A server that has ended the data connection takes no more: the data ends here, and
+    // libcurl reads the reply that says why. The step fails whatever that reply.
+    if (step->given < step->upload_size && DataConnectionState(step->data_socket).ended) {
+      step->data_ended = true;
+      DataEnded(*step);
+      return 0;
+    }
     long n = step->source ? (*step->source)(reinterpret_cast<uint8_t*>(buffer), size * count) : 0;
     if (n < 0) {
       step->local_failed = true;
@@ -173,17 +182,22 @@ struct FtpCallbacks {
         return CURL_READFUNC_ABORT;
       }
       if (!AwaitDataTaken(*ctx)) return CURL_READFUNC_ABORT;
-      step->data_taken = true;
-      step->taken_at = Clock::now();
+      DataEnded(*step);
     }
     return static_cast<size_t>(n);
+  }
+  // From here on only the final reply is awaited; the data socket is libcurl's to close.
+  static void DataEnded(FtpConnection::Step& step) {
+    step.data_taken = true;
+    step.taken_at = Clock::now();
   }
   // The last data has gone to the socket, but the kernel takes it long before a slow
   // server does: the server's final reply comes only after it has read it all, and that
   // reply's time-out must not start until then. So the end of the data is held back
   // until the server has acknowledged every byte, for as long as the data connection is
-  // not silent (DataSilent). What its kernel has acknowledged it may still have to read:
-  // the final reply is given time for that (ReplyDue).
+  // not silent (DataSilent) and the server has not ended it (DataConnectionState). What
+  // its kernel has acknowledged it may still have to read: the final reply is given time
+  // for that (ReplyDue).
   static bool AwaitDataTaken(Context& ctx) {
     FtpConnection::Step& step = *ctx.step;
     const FtpSettings& s = ctx.self->settings_;
@@ -193,6 +207,8 @@ struct FtpCallbacks {
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
       if (UnacknowledgedBytes(step.data_socket) <= 0) return true;
+      // Its reply, often a 426, says why; libcurl reads it once the data has ended.
+      if (DataConnectionState(step.data_socket).ended) return true;
       if (s.cancelled && s.cancelled()) {
         step.cancelled = true;
         return false;
@@ -237,6 +253,29 @@ struct FtpCallbacks {
   static long DataSilenceMs(const FtpSettings& s) {
     const long ms = std::max(s.send_timeout_ms, s.receive_timeout_ms);
     return ms > 0 ? ms : kLibraryReplyTimeoutMs;
+  }
+  // Whether the server has reset the data connection or closed its end of it, and
+  // whether libcurl may write to it now. Our kernel goes on counting the bytes it never
+  // acknowledged and reports a reset only once (SO_ERROR), but the socket stays hung up.
+  // A store's data connection is ours to close: a server that closes its end has given up
+  // the store, and has read what its kernel took, else the close would have been a reset.
+  struct DataConnection {
+    bool ended = false;
+    bool writable = false;
+  };
+  static DataConnection DataConnectionState(curl_socket_t socket) {
+    DataConnection state;
+    if (socket == CURL_SOCKET_BAD) return state;
+#if defined(POLLRDHUP)
+    constexpr short kPeerClosed = POLLRDHUP;
+#else
+    constexpr short kPeerClosed = 0;
+#endif
+    pollfd p{socket, static_cast<short>(POLLOUT | kPeerClosed), 0};
+    if (poll(&p, 1, 0) != 1) return state;
+    state.ended = (p.revents & (POLLHUP | POLLERR | kPeerClosed)) != 0;
+    state.writable = (p.revents & POLLOUT) != 0;
+    return state;
   }
   // Bytes sent on `socket` that the peer has not acknowledged yet; 0 when that cannot
   // be known.
@@ -293,11 +332,21 @@ struct FtpCallbacks {
       return 1;
     }
     // While an upload's data moves, its silence stands in for libcurl's low-speed limit.
+    // A data connection the server has ended fails the step here only while libcurl holds
+    // bytes it cannot send, or cannot write at all; else it asks for more next, and the
+    // data ends there so that the server's reply is heard.
     const FtpConnection::Step& step = *ctx->step;
-    if (step.source && step.data_begun && !step.data_taken &&
-        DataSilent(*ctx, uploaded > 0 ? static_cast<uint64_t>(uploaded) : 0)) {
-      ctx->step->data_stalled = true;
-      return 1;
+    if (step.source && step.data_begun && !step.data_taken) {
+      const uint64_t handed = uploaded > 0 ? static_cast<uint64_t>(uploaded) : 0;
+      const DataConnection data = DataConnectionState(step.data_socket);
+      if (data.ended && (handed < step.given || !data.writable)) {
+        ctx->step->data_ended = true;
+        return 1;
+      }
+      if (DataSilent(*ctx, handed)) {
+        ctx->step->data_stalled = true;
+        return 1;
+      }
     }
     Clock::time_point due;
     if (ReplyDue(*ctx->step, &due) && Clock::now() >= due) {
@@ -443,6 +492,8 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
   const Clock::time_point started = Clock::now();
   step.started = step.last_reply = started;
   CURLcode rc = Curl().easy_perform(h);
+  // Data the server cut short failed to go, even if the server then says otherwise.
+  if (rc == CURLE_OK && step.data_ended) rc = CURLE_SEND_ERROR;
   // A step that ended on an error reply of its own keeps it; others show the last one.
   if (last_response_.empty()) last_response_ = before;
   if (rc == CURLE_OK) return true;
@@ -462,6 +513,10 @@ bool FtpConnection::Perform(Step& step, FtpError* error) {
     case CURLE_ABORTED_BY_CALLBACK:
       if (step.greeting_missed || step.data_stalled || step.past_deadline || step.reply_missed) {
         error->code = ie::kTimeout;
+        break;
+      }
+      if (step.data_ended) {
+        error->code = ie::kConnectionAborted;
         break;
       }
       [[fallthrough]];

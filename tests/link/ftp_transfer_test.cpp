@@ -620,6 +620,59 @@ INSTANTIATE_TEST_SUITE_P(HeldOrSending, UploadToAReaderThatStops,
                            return std::to_string(info.param.size) + "Bytes" + (info.param.cancel ? "Cancelled" : "");
                          });
 
+// A server that keeps the first 4096 bytes, then ends the data connection with more
+// unread in its 4 KB buffer and answers 426: it resets the connection, or closes only its
+// side of it and reads no more. Our kernel keeps counting the bytes never acknowledged,
+// so the end of the upload, held for them, must see the connection gone and hear the 426
+// rather than wait out the silence (5-9 s here, a minute or more with the program's own
+// time-outs). Images of 20000 and 60000 bytes lie whole in our socket by then. One of
+// 8 MB is still being sent: libcurl hears the 426 when it next asks for data, but not
+// while it holds bytes it could not send; then the connection is said to be closed.
+struct BrokenOffUpload {
+  FtpServerOptions::Store store;
+  std::size_t size;
+  bool held;  // the whole image is in our socket when the server breaks off
+};
+
+void PrintTo(const BrokenOffUpload& k, std::ostream* out) {
+  *out << k.size << " bytes, " << (k.store == FtpServerOptions::Store::kBreakOff ? "reset" : "closed");
+}
+
+class UploadToAServerThatBreaksOff : public ::testing::TestWithParam<BrokenOffUpload> {};
+
+TEST_P(UploadToAServerThatBreaksOff, SaysSoAtOnce) {
+  const BrokenOffUpload& k = GetParam();
+  SlowServerUpload upload(k.size);
+  FtpServer server(FtpServerOptions{.receive_buffer = 4096, .store = k.store, .store_break_after = 4096});
+  ASSERT_TRUE(server.Running()) << server.Error();
+  ManualResetEvent cancel;
+  Recorder rec;
+  auto start = std::chrono::steady_clock::now();
+  TransferOutcome got = RunFtpTransfer(upload.Request(), rec, cancel);
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(got.failed);
+  const std::string broke_off = "Internet Exception Error 12003 426 Connection closed; transfer aborted.";
+  if (k.held) {
+    EXPECT_EQ(got.text, broke_off);
+  } else if (got.text != broke_off) {
+    EXPECT_EQ(got.text, "Internet Exception Error 12030 The connection with the server was closed");
+  }
+  EXPECT_LT(elapsed, std::chrono::seconds(3));
+  EXPECT_EQ(server.Get("CONFIG/UP.CFG"), std::vector<uint8_t>(upload.bytes.begin(), upload.bytes.begin() + 4096));
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldOrSending, UploadToAServerThatBreaksOff,
+                         ::testing::Values(BrokenOffUpload{FtpServerOptions::Store::kBreakOff, 20000, true},
+                                           BrokenOffUpload{FtpServerOptions::Store::kBreakOff, 60000, true},
+                                           BrokenOffUpload{FtpServerOptions::Store::kBreakOff, 8000000, false},
+                                           BrokenOffUpload{FtpServerOptions::Store::kBreakOffGracefully, 20000, true},
+                                           BrokenOffUpload{FtpServerOptions::Store::kBreakOffGracefully, 60000, true},
+                                           BrokenOffUpload{FtpServerOptions::Store::kBreakOffGracefully, 8000000, false}),
+                         [](const ::testing::TestParamInfo<BrokenOffUpload>& info) {
+                           return std::to_string(info.param.size) + "Bytes" +
+                                  (info.param.store == FtpServerOptions::Store::kBreakOff ? "Reset" : "Closed");
+                         });
+
 TEST(FtpTransfer, UploadStoredSlowlyAfterASmallBufferTakesItIsAwaited) {
   // The server reads the 6000 bytes at once through a 4 KB buffer, then takes 6 s to store
   // them before its 226: the final reply is given time for every byte sent, not only for
