@@ -79,6 +79,7 @@ inline QString TransferTitleThenEscape() {
     QWidget* focused = QApplication::focusWidget();
     QTest::keyClick(focused ? focused : found, Qt::Key_Escape);
   }
-  WaitForDesignerTransfers();
+  // A transfer that does not end is caught by the tests' own checks of what is running.
+  (void)WaitForDesignerTransfers();
   return title;
 }
