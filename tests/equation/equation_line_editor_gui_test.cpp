@@ -107,10 +107,13 @@ TEST_F(EquationView, UserAlarmAndCancel) {
     EXPECT_EQ(dlg.NumberBox()->text(), "0");
     Tab(d, 2);  // the number box is disabled
     ASSERT_EQ(Focused(d), dlg.ExpressionBox());
-    TypeInFocused(d, "7");
-    Tab(d);
-    EXPECT_EQ(dlg.ResultText()->text(), "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)");
-    BackTab(d);
+    // Above 5, or negative: no alarm.
+    for (const char* typed : {"7", "-1"}) {
+      TypeInFocused(d, typed);
+      Tab(d);
+      EXPECT_EQ(dlg.ResultText()->text(), "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)") << typed;
+      BackTab(d);
+    }
     TypeInFocused(d, "5");
     Tab(d);
     EXPECT_EQ(dlg.ResultText()->text(), "Set User Alarm 5");
