@@ -293,13 +293,14 @@ TEST_F(EquationLetters, LongStoredCommentKeepsItsBytesAndAnEditedOneIsRefused) {
     QTest::keyClick(Focused(d), Qt::Key_Return);
     stayed_open = d.isVisible();
     EXPECT_EQ(Focused(d), dlg.ExpressionBox());
-    EXPECT_EQ(dlg.ResultText()->text().toStdString(), ExpressionTooLongMessage(279));
+    EXPECT_EQ(dlg.ResultText()->text().toStdString(),
+              "The comment is 279 characters long; a line holds at most 255. Nothing was changed.");
     QTest::keyClick(Focused(d), Qt::Key_Escape);
   });
   Press(Qt::Key_Return);
   EXPECT_TRUE(stayed_open);
   EXPECT_EQ(messages.texts(),
-            std::vector<std::string>{"The expression is 279 characters long; a line holds at most 255. Nothing was changed."});
+            std::vector<std::string>{"The comment is 279 characters long; a line holds at most 255. Nothing was changed."});
   EXPECT_FALSE(w.doc->IsModified());
   EXPECT_EQ(w.doc->m_lines[0]->m_strText, ";  " + std::string(comment.begin(), comment.end()));
 }
