@@ -172,6 +172,8 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
   };
   const Case cases[] = {
       {QStringLiteral("address 300"), false, "The unit address 300 is out of range (0 - 99)."},
+      // Named as typed, beyond what an int holds too.
+      {QStringLiteral("address 4294967297"), false, "The unit address 4294967297 is out of range (0 - 99)."},
       {QStringLiteral("EQ") + QChar(0x02) + QStringLiteral("01LO"), true,
        "The command holds a start-of-text character (STX), which cannot be sent in a frame."},
       // The first eight letters are upper-cased as they are typed.
