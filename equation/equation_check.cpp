@@ -27,18 +27,24 @@ std::string DescribeExpression(const std::string& expression) {
   return out.empty() ? std::string("0") : out;
 }
 
-// The alarm a user alarm line names: the number it begins with, read whole as it would be
-// written out in full, whatever form the list shows it in: 5.9 names alarm 5, 1E3 alarm
-// 1000 and 0.0000075 alarm 0. A leading operator or register names none.
-int64_t AlarmNumber(const CEquation& line) {
-  if (IsUnaryToken(line.m_nOperator[0])) return 0;
+// Whether a user alarm line's leading number is one the line may name: the number as the
+// controller gets it (a real as its single, which is also what the list shows, so
+// 5.99999999 is 6.0), never negative, and read whole as it would be written out in full
+// whatever form the list shows it in: 5.9 names alarm 5, 1E3 alarm 1000 and 0.0000075
+// alarm 0, which stays allowed. A leading operator or register names none.
+bool NamesAllowedAlarm(const CEquation& line) {
+  if (IsUnaryToken(line.m_nOperator[0])) return true;
+  double value = line.m_dValue[0];
   switch (line.m_nKind[0]) {
-    case kOperandInteger:
     case kOperandReal:
-      return WholeValue(line.m_dValue[0]);
+      if (FitsSingle(value)) value = static_cast<float>(value);
+      break;
+    case kOperandInteger:
+      break;
     default:
-      return 0;
+      return true;
   }
+  return !(value < 0) && WholeValue(value) <= kMaxUserAlarm;
 }
 
 // Two lines hold the same operands and operators; reals as the single the controller gets.
@@ -102,7 +108,7 @@ EquationCheck CheckEquationLine(CEquation& line, const std::string& expression, 
     }
     check.result = FormatC("%s%d = %s", prefix, line.m_nNumber, described.c_str());
   } else if (type == kTypeUserAlarm) {
-    if (AlarmNumber(line) > kMaxUserAlarm) {
+    if (!NamesAllowedAlarm(line)) {
       check.result = FormatC("%s (%s)", EquationErrorText(kIndexOutOfRange).c_str(), "User Alarms 1-5 only");
       return check;
     }

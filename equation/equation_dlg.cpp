@@ -143,7 +143,7 @@ bool CEquationDlg::TakeExpression(bool tell) {
   // A text left as it was shown keeps its bytes, however long its file had it; one that was
   // edited must fit the line.
   if (bytes->size() > kMaxExpression && !expression_chars_.AsShown()) {
-    const std::string message = ExpressionTooLongMessage(bytes->size());
+    const std::string message = ExpressionTooLongMessage(bytes->size(), m_pLine->IsComment());
     result_->setText(QString::fromStdString(message));
     if (tell) {
       ShowMessage(message, MsgButtons::Ok, MsgIcon::Warning);
@@ -162,9 +162,9 @@ void CEquationDlg::ShowExpression() {
   expression_chars_.Show(char_set_, m_strExpression);
 }
 
-std::string ExpressionTooLongMessage(std::size_t length) {
-  return FormatC("The expression is %zu characters long; a line holds at most %d. Nothing was changed.", length,
-                 CEquationDlg::kMaxExpression);
+std::string ExpressionTooLongMessage(std::size_t length, bool comment) {
+  return FormatC("The %s is %zu characters long; a line holds at most %d. Nothing was changed.",
+                 comment ? "comment" : "expression", length, CEquationDlg::kMaxExpression);
 }
 
 void CEquationDlg::ShowResult() {

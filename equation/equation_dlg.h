@@ -84,5 +84,6 @@ class CEquationDlg : public CExchangeDialog {
   bool given_line_ = false;
 };
 
-// The refusal of an edited expression longer than a line holds.
-std::string ExpressionTooLongMessage(std::size_t length);
+// The refusal of an edited expression, or the text of a comment line, longer than a line
+// holds.
+std::string ExpressionTooLongMessage(std::size_t length, bool comment);

@@ -39,7 +39,12 @@ void ReadAsTheTerminalDoes(const std::string& line, int depth, std::string& outp
   switch (parsed.keyword) {
     case MacroKeyword::Address: {
       const int address = ParseAddressArgument(parsed.argument);
-      FUZZ_CHECK(UnitAddressRefusal(address).has_value() == (address < 0 || address > kMaxUnitAddress));
+      // The number as written is the number read, and a refusal names it.
+      const std::string typed = AddressArgumentText(parsed.argument);
+      FUZZ_CHECK(typed.size() <= parsed.argument.size() && ParseAddressArgument(typed) == address);
+      const std::optional<std::string> refusal = UnitAddressRefusal(address, typed);
+      FUZZ_CHECK(refusal.has_value() == (address < 0 || address > kMaxUnitAddress));
+      FUZZ_CHECK(!refusal || refusal->find(typed) != std::string::npos);
       reply = std::to_string(address);
       break;
     }

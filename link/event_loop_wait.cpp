@@ -143,6 +143,11 @@ void EventLoopWait::Clear() {
   deadline_.reset();
 }
 
+std::optional<EventLoopWait::KeptState> EventLoopWait::Kept() const {
+  if (!kept_) return std::nullopt;
+  return KeptState{kept_->fd, kept_->notifier.isEnabled(), kept_->fired};
+}
+
 void EventLoopWait::Release(int fd) {
   if (!OnGuiThread()) return;
   if (kept_ && kept_->fd == fd) kept_.reset();

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/link_wait.h"
@@ -41,6 +42,16 @@ class EventLoopWait : public LinkWait {
   bool PassForGlance(Clock::duration glance) override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();
+
+  // The notifier kept after the last wait, so that a wait that missed its reply can be
+  // told apart from a reply that never came: its descriptor, whether it is on, and
+  // whether that wait saw it fire. Nothing when none is kept.
+  struct KeptState {
+    int fd;
+    bool enabled;
+    bool fired;
+  };
+  std::optional<KeptState> Kept() const;
 
  private:
   // A notifier and whether a wait on it has seen it fire.

@@ -18,10 +18,10 @@ const char* FramingByteName(unsigned char byte) {
 
 }  // namespace
 
-std::optional<std::string> UnitAddressRefusal(int address) {
+std::optional<std::string> UnitAddressRefusal(int address, std::string_view typed) {
   if (address >= 0 && address <= kMaxUnitAddress) return std::nullopt;
-  return "The unit address " + std::to_string(address) + " is out of range (0 - " + std::to_string(kMaxUnitAddress) +
-         ").";
+  const std::string named = typed.empty() ? std::to_string(address) : std::string(typed);
+  return "The unit address " + named + " is out of range (0 - " + std::to_string(kMaxUnitAddress) + ").";
 }
 
 std::optional<std::string> FrameTextRefusal(std::string_view text, std::string_view subject) {
@@ -35,7 +35,7 @@ std::optional<std::string> FrameTextRefusal(std::string_view text, std::string_v
   return std::nullopt;
 }
 
-std::optional<std::string> FrameRefusal(std::string_view command, int address) {
-  if (auto refusal = UnitAddressRefusal(address)) return refusal;
+std::optional<std::string> FrameRefusal(std::string_view command, int address, std::string_view typedAddress) {
+  if (auto refusal = UnitAddressRefusal(address, typedAddress)) return refusal;
   return FrameTextRefusal(command, "The command");
 }

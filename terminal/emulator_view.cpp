@@ -1,5 +1,8 @@
 #include "terminal/emulator_view.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -56,10 +59,35 @@ std::string OutputText(int charSet, const QString& line) {
 // A line is upper-cased while it is this short.
 constexpr qsizetype kUpperCaseBelow = 8;
 
-QString UpperAscii(QString s) {
-  for (QChar& c : s)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+// Where the file name of a PLAY or LOG line begins; nothing for any other line. The name
+// goes to the file system as typed: the box upper-cases none of it.
+std::optional<qsizetype> FileNameStart(const QString& line) {
+  const std::string utf8 = line.toStdString();
+  const TerminalLine parsed = ClassifyTerminalLine(utf8);
+  if (parsed.keyword != MacroKeyword::Play && parsed.keyword != MacroKeyword::Log) return std::nullopt;
+  // The keywords are ASCII: the name begins where it does in the bytes.
+  return static_cast<qsizetype>(utf8.size() - parsed.argument.size());
+}
+
+bool IsLowerAscii(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); }
+
+// A short line as the box upper-cases it: its ASCII letters, up to a file name.
+QString UpperCommand(QString s) {
+  const qsizetype end = FileNameStart(s).value_or(s.size());
+  for (qsizetype i = 0; i < end; ++i)
+    if (IsLowerAscii(s[i])) s[i] = QChar(s[i].unicode() - 'a' + 'A');
   return s;
+}
+
+// Where the line in the box ends after an edit: at a line break that only more breaks
+// follow (a pasted line), which finishes it as Enter does; nowhere otherwise. A break with
+// more of the line after it is a byte of the command, which is refused by name when the
+// line runs, never cut there with the rest dropped.
+qsizetype EditedLineEnd(const QString& text) {
+  const auto isBreak = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+  const auto first = std::find_if(text.begin(), text.end(), isBreak);
+  if (first == text.end() || !std::all_of(first, text.end(), isBreak)) return -1;
+  return first - text.begin();
 }
 
 // The help topic goes by the first two characters, which the templates have in ASCII.
@@ -68,7 +96,7 @@ int HelpIdOf(const QString& text) {
 }
 
 // The command box upper-cases a typed letter while the line is short, as the key comes,
-// so that typing stays one undoable edit.
+// so that typing stays one undoable edit; a letter of a file name keeps its case.
 class CommandEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
@@ -77,8 +105,7 @@ class CommandEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* event) override {
     const QString typed = event->text();
     const qsizetype after = text().size() - selectedText().size() + typed.size();
-    if (typed.size() == 1 && typed.at(0) >= QLatin1Char('a') && typed.at(0) <= QLatin1Char('z') &&
-        after < kUpperCaseBelow) {
+    if (typed.size() == 1 && IsLowerAscii(typed.at(0)) && after < kUpperCaseBelow && !InFileName(typed)) {
       QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(), event->isAutoRepeat(),
                       static_cast<ushort>(event->count()));
       QLineEdit::keyPressEvent(&upper);
@@ -86,6 +113,16 @@ class CommandEdit : public QLineEdit {
       return;
     }
     QLineEdit::keyPressEvent(event);
+  }
+
+ private:
+  // Whether `typed`, put where the caret is, lands in the file name of a PLAY or LOG line.
+  bool InFileName(const QString& typed) const {
+    const qsizetype at = hasSelectedText() ? selectionStart() : cursorPosition();
+    QString line = text();
+    line.replace(at, selectedText().size(), typed);
+    const std::optional<qsizetype> start = FileNameStart(line);
+    return start && at >= *start;
   }
 };
 
@@ -124,9 +161,13 @@ CEmulatorView::CEmulatorView(QWidget* parent) : QWidget(parent) {
   const QFontMetrics metrics(fixed);
   output_->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('0')) * 80, metrics.height() * 24);
 
-  connect(command_, &QLineEdit::textEdited, this, [this](const QString& text) { OnCommandEditChange(text); });
-  connect(command_, &QLineEdit::returnPressed, this,
-          [this] { OnCommandEditChange(command_->text() + QLatin1Char('\r')); });
+  connect(command_, &QLineEdit::textEdited, this,
+          [this](const QString& text) { OnCommandEditChange(text, EditedLineEnd(text)); });
+  // Enter finishes the whole line, a pasted line break in it included.
+  connect(command_, &QLineEdit::returnPressed, this, [this] {
+    const QString text = command_->text();
+    OnCommandEditChange(text, text.size());
+  });
 }
 
 CEmulatorView::~CEmulatorView() = default;
@@ -173,10 +214,7 @@ void CEmulatorView::SetCommandText(const QString& text, qsizetype caret) {
   command_->setCursorPosition(static_cast<int>(caret));
 }
 
-void CEmulatorView::OnCommandEditChange(const QString& text) {
-  qsizetype end = text.indexOf(QLatin1Char('\r'));
-  const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
-  if (lineFeed >= 0 && (end < 0 || lineFeed < end)) end = lineFeed;
+void CEmulatorView::OnCommandEditChange(const QString& text, qsizetype end) {
   if (end >= 0) {
     const QString line = text.left(end);
     if (line.size() >= 2 && terminal_.CanRunTypedLine()) {
@@ -190,7 +228,7 @@ void CEmulatorView::OnCommandEditChange(const QString& text) {
         ShowMessage(Session() ? Session()->LineBusyText() : std::string(kLineBusyMessage));
     }
   } else if (text.size() < kUpperCaseBelow) {
-    const QString upper = UpperAscii(text);
+    const QString upper = UpperCommand(text);
     if (upper != text) SetCommandText(upper, upper.size());
     SetHelpId(HelpIdOf(upper));
   } else {
@@ -203,12 +241,8 @@ void CEmulatorView::RunTypedLine(const QString& line) {
   const int charSet = TextCodeCharSet();
   // A file name (PLAY, LOG) is no controller text: it goes to the file system as typed,
   // and the line only shows in the output.
-  const std::string utf8 = line.toStdString();
-  const TerminalLine parsed = ClassifyTerminalLine(utf8);
-  if (parsed.keyword == MacroKeyword::Play || parsed.keyword == MacroKeyword::Log) {
-    // The keywords are ASCII: the name begins where it does in the bytes.
-    const auto keywordLength = static_cast<qsizetype>(utf8.size() - parsed.argument.size());
-    const std::string fileName = QFile::encodeName(line.mid(keywordLength)).toStdString();
+  if (const std::optional<qsizetype> nameStart = FileNameStart(line)) {
+    const std::string fileName = QFile::encodeName(line.mid(*nameStart)).toStdString();
     command_->clear();
     terminal_.RunTypedLine(OutputText(charSet, line), fileName);
     emit stepEnded();
@@ -220,7 +254,7 @@ void CEmulatorView::RunTypedLine(const QString& line) {
   const std::optional<std::string> bytes = UnicodeToCharSet(charSet, line, &refused);
   if (!bytes) {
     SetCommandText(line, line.size());
-    ShowMessage(CharSetRefusalMessage(charSet, refused), MsgButtons::Ok, MsgIcon::Warning);
+    ShowMessage(CharSetRefusalMessage(charSet, refused, "Nothing was sent."), MsgButtons::Ok, MsgIcon::Warning);
     return;
   }
   command_->clear();
@@ -233,10 +267,12 @@ void CEmulatorView::OnInsertCommandTemplate(int id) {
   if (!t) return;
   SetHelpId(id - 10000);
   const QString text = Shown(t->text);
-  SetCommandText(text.left(text.indexOf(QLatin1Char('\r'))), text.size());
+  const qsizetype end = text.indexOf(QLatin1Char('\r'));
+  SetCommandText(text.left(end), text.size());
   command_->setFocus();
   command_->end(false);
-  OnCommandEditChange(text);
+  // A template that ends in a carriage return runs at once.
+  OnCommandEditChange(text, end);
 }
 
 bool CEmulatorView::OnCommand(int id) {

@@ -34,9 +34,10 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
   bool OnCommand(int id) override;
   bool OnUpdateCommand(CmdUI& ui) override;
 
-  // Every change of the command box: a carriage return finishes the line, a short line
-  // is upper-cased, and the help topic follows the command.
-  void OnCommandEditChange(const QString& text);
+  // Every change of the command box: a line that ends (at `end`: Enter, a template's
+  // carriage return) runs, a short line is upper-cased, and the help topic follows the
+  // command. `end` is -1 while the line goes on.
+  void OnCommandEditChange(const QString& text, qsizetype end);
   // Puts the template of a "&Commands" item into the command box.
   void OnInsertCommandTemplate(int id);
 

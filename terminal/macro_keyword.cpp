@@ -72,6 +72,14 @@ int ParseAddressArgument(std::string_view text) {
   return static_cast<int>(value);
 }
 
+std::string AddressArgumentText(std::string_view text) {
+  const bool negative = SkipBlanksAndSign(text);
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0) return {};
+  return (negative ? "-" : "") + std::string(text.substr(0, digits));
+}
+
 std::uint32_t ParseDelaySeconds(std::string_view text) {
   const bool negative = SkipBlanksAndSign(text);
   std::uint64_t value = 0;

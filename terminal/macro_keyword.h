@@ -26,6 +26,9 @@ std::string_view TrimLeadingBlanks(std::string_view text);
 // ADDRESS: a decimal number after optional blanks and sign; no digits give 0, and a
 // number too large for an int is held at its limit.
 int ParseAddressArgument(std::string_view text);
+// The same number as the argument writes it, its sign and digits ("-007",
+// "4294967297"), for a message that names it; empty when it has no digits.
+std::string AddressArgumentText(std::string_view text);
 
 // DELAY: an unsigned 32-bit count of seconds after optional blanks and sign (a minus
 // sign negates it modulo 2^32); no digits give 0, too many digits 4294967295.

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "dictionary/c_locale.h"
+#include "link/com_protocol.h"
 
 namespace {
+
+// The address field of a line whose unit address is out of range.
+constexpr char kNoUnit[] = "--";
 
 std::size_t FieldWidth(int base, int depth) { return static_cast<std::size_t>(std::max(0, base - 2 * depth)); }
 
@@ -14,7 +18,9 @@ std::string Indent(int depth) { return std::string(static_cast<std::size_t>(std:
 
 std::string FormatDeviceLine(int depth, int address, std::string_view command, std::string_view reply) {
   const std::size_t width = FieldWidth(40, depth);
-  std::string line = Indent(depth) + FormatC("%.2d", address);
+  // An address out of range, whose command was refused, keeps the command in its column.
+  const bool sent = address >= 0 && address <= kMaxUnitAddress;
+  std::string line = Indent(depth) + (sent ? FormatC("%.2d", address) : std::string(kNoUnit));
   std::string field(command.substr(0, width));
   field.resize(width, ' ');
   line += field;

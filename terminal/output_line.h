@@ -6,8 +6,9 @@
 #include <string_view>
 
 // Two blanks of indent per level of macro nesting.
-// A device line: the indent, the unit address in at least two digits, the command cut or
-// padded to exactly 40 - 2 * depth characters, a blank, the reply, CR LF.
+// A device line: the indent, the unit address in two digits ("--" for one out of 0-99,
+// to which nothing was sent), the command cut or padded to exactly 40 - 2 * depth
+// characters, a blank, the reply, CR LF.
 std::string FormatDeviceLine(int depth, int address, std::string_view command, std::string_view reply);
 // Any other line: the indent, the text padded (never cut) to at least 42 - 2 * depth
 // characters, a blank, the reply, CR LF.

@@ -213,10 +213,16 @@ void TerminalInterpreter::SwitchAddress(const std::string& argument) {
   // An address out of range is kept, so that the commands after it are refused too: the
   // unit named before must not get them, nor one that a part of the number names.
   m_nAddress = ParseAddressArgument(argument);
-  const std::optional<std::string> refusal = UnitAddressRefusal(m_nAddress);
+  addressTyped_ = AddressArgumentText(argument);
+  const std::optional<std::string> refusal = UnitAddressRefusal(m_nAddress, AddressText());
   m_strReply = refusal ? *refusal : FormatC("Switched to address %d ", m_nAddress);
   AppendOutputLine(false);
   if (refusal) ShowMessage(*refusal, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+std::string TerminalInterpreter::AddressText() const {
+  // An address set otherwise since (a typed line takes the document's) is named by its value.
+  return ParseAddressArgument(addressTyped_) == m_nAddress ? addressTyped_ : std::to_string(m_nAddress);
 }
 
 void TerminalInterpreter::Delay(const std::string& argument) {
@@ -301,7 +307,7 @@ TerminalInterpreter::SendOutcome TerminalInterpreter::SendCommand(bool showLinkF
   }
   // A command that cannot travel in a frame is not sent, and the reason is named: it is
   // no fault of the link. In a macro it shows on the output line alone, not in a box a line.
-  if (std::optional<std::string> refusal = FrameRefusal(m_strCurrent, m_nAddress)) {
+  if (std::optional<std::string> refusal = FrameRefusal(m_strCurrent, m_nAddress, AddressText())) {
     m_strReply = std::move(*refusal);
     if (showLinkFailure && !MacroRunning()) ShowMessage(m_strReply, MsgButtons::Ok, MsgIcon::Warning);
     return SendOutcome::Refused;

@@ -93,6 +93,8 @@ class TerminalInterpreter {
   void CaptureReportAfterPt(class ComStream& stream);
   void Play(const std::string& argument);
   void SwitchAddress(const std::string& argument);
+  // The unit address as a refusal names it: as ADDRESS wrote it, while it holds.
+  std::string AddressText() const;
   void Delay(const std::string& argument);
   void WaitFor(const std::string& argument);
   void Log(const std::string& argument);
@@ -121,6 +123,7 @@ class TerminalInterpreter {
   std::vector<std::unique_ptr<CMacro>> macros_;  // outermost first
   std::unique_ptr<ProgressSink> progress_;
   std::optional<std::string> typedFileName_;  // the file name of the typed line under way
+  std::string addressTyped_;                  // the number of the last ADDRESS, as written
   bool inStep_ = false;
   bool cancelRequested_ = false;
   // Why a wait ended the run (the link failed, its poll cannot be sent): the status text.

@@ -154,10 +154,10 @@ std::string RefusedCharacterName(const QString& refused) {
   return name;
 }
 
-std::string CharSetRefusalMessage(int char_set, const QString& refused) {
+std::string CharSetRefusalMessage(int char_set, const QString& refused, std::string_view outcome) {
   return "The character " + RefusedCharacterName(refused) + " cannot be written in code page " +
-         std::to_string(CharSetCodePageNumber(char_set)) +
-         ", which the controller uses for this text. Nothing was changed.";
+         std::to_string(CharSetCodePageNumber(char_set)) + ", which the controller uses for this text. " +
+         std::string(outcome);
 }
 
 std::optional<std::string> EncodeOrRefuse(int char_set, const QString& text) {

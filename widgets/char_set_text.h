@@ -46,8 +46,10 @@ std::string CodePointText(char32_t code);
 // A refused character as a message (UTF-8) names it: "\"\u0416\" (U+0416)", or "U+0009"
 // alone for one that draws nothing (controls, spaces, invisible marks and selectors).
 std::string RefusedCharacterName(const QString& refused);
-// The refusal of a character that the code page of `char_set` cannot hold.
-std::string CharSetRefusalMessage(int char_set, const QString& refused);
+// The refusal of a character that the code page of `char_set` cannot hold, ending with
+// what became of the text: `outcome` ("Nothing was sent." where the text was to go out).
+std::string CharSetRefusalMessage(int char_set, const QString& refused,
+                                  std::string_view outcome = "Nothing was changed.");
 // The bytes of `text` in the code page of `char_set`; nothing, once the refusal has been
 // shown (a warning box), when the page cannot hold one of its characters.
 std::optional<std::string> EncodeOrRefuse(int char_set, const QString& text);

@@ -70,6 +70,59 @@ Commands After(const SimulatedController& c, const std::string& command) {
   return it == sent.end() ? Commands{} : Commands(it + 1, sent.end());
 }
 
+// The user clicks a command of a frame.
+void Trigger(CDocFrame* frame, int command) {
+  frame->UpdateCommands();
+  frame->Action(command)->trigger();
+}
+
+// The user closes a window whose command has ended.
+void CloseIfComplete(const QPointer<CProgressWnd>& w) {
+  if (Complete(w)) w->CancelButton()->click();
+}
+
+// A command that the user starts while another one waits, from a timer of its own: it
+// runs inside that wait until it ends.
+struct InnerCommand {
+  bool started = false;
+  bool ended = false;
+  // Starts `run` once `ready` holds.
+  void StartWhen(bool ready, std::function<void()> run) {
+    if (started || !ready) return;
+    started = true;
+    QTimer::singleShot(0, [this, run = std::move(run)] {
+      run();
+      ended = true;
+    });
+  }
+};
+
+// The progress windows of the outer command and of the inner one, as each opens.
+struct TwoWindows {
+  QPointer<CProgressWnd> outer, inner;
+  void Look(const InnerCommand& innerCommand) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* p = qobject_cast<CProgressWnd*>(w);
+      if (!p || !p->isVisible() || p == outer || p == inner) continue;
+      (innerCommand.started ? inner : outer) = p;
+    }
+  }
+};
+
+// What the user does while a command runs: `tick` every 5 ms of the event loop, from
+// before `start` (which returns once its command has returned) until `done` holds. False
+// when that took longer than 20 s.
+bool Meanwhile(const std::function<void()>& tick, const std::function<void()>& start,
+               const std::function<bool()>& done) {
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, tick);
+  user.start(5);
+  start();
+  const bool ended = AppFixture::ProcessUntil(done, 20s);
+  user.stop();
+  return ended;
+}
+
 class EscapePerCommand : public AppFixture {
  protected:
   // The first document ("outer") on the simulated controller over TCP, the second
@@ -123,6 +176,10 @@ class EscapePerCommand : public AppFixture {
     innerCtl.Stop();
     unsetenv("TOLVANE_CONTROLLER_PORT");
   }
+
+  // How many frames a whole Read All of either document sends: its check's probe, a value
+  // for each record and a level for each that has one.
+  size_t WholeReadAll() const { return static_cast<size_t>(1 + records + levels); }
 
   // The read command of the record at `index` in chain order, never the check's probe.
   std::string ReadCommandOf(int index) {
@@ -185,48 +242,36 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
     innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(400ms));
     if (!c.outerFinished) outerCtl.AddFaultFor(outerSlow, SimulatedController::LateReply(300ms));
 
-    QPointer<CProgressWnd> outerWnd, innerWnd;
-    bool innerStarted = false, innerEnded = false, typed = false;
+    TwoWindows wnd;
+    InnerCommand innerCommand;
+    bool typed = false;
     bool typedWindowHidden = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* p = qobject_cast<CProgressWnd*>(w);
-        if (!p || !p->isVisible() || p == outerWnd || p == innerWnd) continue;
-        (innerStarted ? innerWnd : outerWnd) = p;
-      }
-      if (!innerStarted && (c.outerFinished ? Complete(outerWnd) : Sent(outerCtl, outerSlow))) {
-        innerStarted = true;
-        // Its own timer: the inner command runs inside it until it ends.
-        QTimer::singleShot(0, [&] {
-          innerFrame->UpdateCommands();
-          ASSERT_TRUE(innerFrame->Action(c.innerCommand)->isEnabled());
-          innerFrame->Action(c.innerCommand)->trigger();
-          innerEnded = true;
-        });
-      }
-      if (innerStarted && !typed && innerWnd && Sent(innerCtl, innerSlow)) {
+    const auto tick = [&] {
+      wnd.Look(innerCommand);
+      innerCommand.StartWhen(c.outerFinished ? Complete(wnd.outer) : Sent(outerCtl, outerSlow), [&] {
+        innerFrame->UpdateCommands();
+        ASSERT_TRUE(innerFrame->Action(c.innerCommand)->isEnabled());
+        innerFrame->Action(c.innerCommand)->trigger();
+      });
+      if (innerCommand.started && !typed && wnd.inner && Sent(innerCtl, innerSlow)) {
         typed = true;
-        QWidget* target = c.into == Into::OuterWindow   ? static_cast<QWidget*>(outerWnd.data())
-                          : c.into == Into::InnerWindow ? static_cast<QWidget*>(innerWnd.data())
+        QWidget* target = c.into == Into::OuterWindow   ? static_cast<QWidget*>(wnd.outer.data())
+                          : c.into == Into::InnerWindow ? static_cast<QWidget*>(wnd.inner.data())
                           : c.into == Into::OuterFrame  ? static_cast<QWidget*>(outerFrame)
                                                         : static_cast<QWidget*>(innerFrame);
         QTest::keyClick(target, Qt::Key_Escape);
-        typedWindowHidden = c.into == Into::OuterWindow && c.outerFinished && (!outerWnd || !outerWnd->isVisible());
+        typedWindowHidden = c.into == Into::OuterWindow && c.outerFinished && (!wnd.outer || !wnd.outer->isVisible());
       }
       // The user closes a finished window once the test has no more use for it.
-      if (Complete(innerWnd)) innerWnd->CancelButton()->click();
-      if (innerEnded && Complete(outerWnd)) outerWnd->CancelButton()->click();
-    });
-    user.start(5);
-    outerFrame->UpdateCommands();
-    outerFrame->Action(device_cmd::kReadAll)->trigger();
+      CloseIfComplete(wnd.inner);
+      if (innerCommand.ended) CloseIfComplete(wnd.outer);
+    };
     // A finished command has returned, its window left open until the user closes it.
-    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !outerWnd && !innerWnd; }, 20s));
-    user.stop();
+    EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(outerFrame, device_cmd::kReadAll); },
+                          [&] { return innerCommand.ended && !wnd.outer && !wnd.inner; }));
 
     ASSERT_TRUE(typed);
-    ASSERT_TRUE(innerEnded);
+    ASSERT_TRUE(innerCommand.ended);
     if (c.into == Into::OuterWindow && c.outerFinished) {
       EXPECT_TRUE(typedWindowHidden) << "the finished window stayed";
     }
@@ -238,7 +283,7 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
     if (c.outerStops) {
       EXPECT_TRUE(After(outerCtl, outerSlow).empty()) << "the outer command went on";
     } else {
-      EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+      EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
     }
     const Commands innerAfter = After(innerCtl, innerSlow);
     if (c.innerStops) {
@@ -246,7 +291,7 @@ TEST_F(EscapePerCommand, StopsTheCommandOfItsWindowElseTheInnermostAndLetsThePau
     } else if (innerDumps) {
       EXPECT_EQ(innerAfter.empty() ? std::string() : innerAfter.back(), "LO");  // ended, and left program mode
     } else {
-      EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+      EXPECT_EQ(innerCtl.Commands().size(), WholeReadAll());
     }
   }
 }
@@ -309,23 +354,18 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
     innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(400ms));
 
     QPointer<CProgressWnd> readAllWnd;
-    bool innerStarted = false, innerEnded = false, typed = false, stoppedLate = false;
+    InnerCommand innerCommand;
+    bool typed = false, stoppedLate = false;
     bool terminalStopped = false, readAllStopped = false;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto tick = [&] {
       if (!readAllWnd) readAllWnd = OpenProgress();
       const bool lineWaits = terminal->InStep() && Sent(outerCtl, "RS");
       const bool readAllWaits = readAllWnd && Sent(innerCtl, innerSlow);
-      if (!innerStarted && (c.terminalFirst ? lineWaits : readAllWaits)) {
-        innerStarted = true;
-        // Its own timer: the inner command runs inside it until it ends.
-        QTimer::singleShot(0, [&] {
-          if (c.terminalFirst) readAll();
-          else typeLine();
-          innerEnded = true;
-        });
-      }
-      if (innerStarted && !typed && lineWaits && readAllWaits) {
+      innerCommand.StartWhen(c.terminalFirst ? lineWaits : readAllWaits, [&] {
+        if (c.terminalFirst) readAll();
+        else typeLine();
+      });
+      if (innerCommand.started && !typed && lineWaits && readAllWaits) {
         typed = true;
         if (c.into == Where::TerminalBox) {
           escapeIntoTerminal();
@@ -342,21 +382,21 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
       }
       // The user closes the finished Read All's window, and stops the line that the
       // Escape left waiting once nothing runs inside it.
-      if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
+      CloseIfComplete(readAllWnd);
       if (typed && !stoppedLate && !terminal->Terminal().StopRequested() && terminal->InStep() &&
-          (!c.terminalFirst || innerEnded)) {
+          (!c.terminalFirst || innerCommand.ended)) {
         stoppedLate = true;
         escapeIntoTerminal();
       }
-    });
-    user.start(5);
-    if (c.terminalFirst) typeLine();
-    else readAll();
-    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd && !terminal->InStep(); }, 20s));
-    user.stop();
+    };
+    const auto start = [&] {
+      if (c.terminalFirst) typeLine();
+      else readAll();
+    };
+    EXPECT_TRUE(Meanwhile(tick, start, [&] { return innerCommand.ended && !readAllWnd && !terminal->InStep(); }));
 
     ASSERT_TRUE(typed);
-    ASSERT_TRUE(innerEnded);
+    ASSERT_TRUE(innerCommand.ended);
     EXPECT_EQ(terminalStopped, c.terminalStops);
     EXPECT_EQ(readAllStopped, c.readAllStops);
     EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
@@ -374,7 +414,7 @@ TEST_F(EscapePerCommand, ATerminalLineTakesEscapeByTheSameRule) {
       const Commands after = After(innerCtl, innerSlow);
       EXPECT_TRUE(after.empty()) << "the Read All went on: " << after.front();
     } else {
-      EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+      EXPECT_EQ(innerCtl.Commands().size(), WholeReadAll());
     }
   }
 }
@@ -430,10 +470,10 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
 
     QPointer<CProgressWnd> readAllWnd;
     CTolvaneDoc* checking = c.command == cmd::kFileNew ? nullptr : inner;
-    bool innerStarted = false, innerEnded = false, typed = false, readAllStopped = false;
+    InnerCommand innerCommand;
+    bool typed = false, readAllStopped = false;
     std::vector<std::string> innerRefusal, outerRefusal;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
+    const auto tick = [&] {
       if (!readAllWnd) readAllWnd = OpenProgress();
       // The options dialog: the user keeps the port and address and clicks OK.
       for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -442,23 +482,18 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
         for (QPushButton* b : w->findChildren<QPushButton*>())
           if (b->text().remove('&') == QStringLiteral("OK")) b->click();
       }
-      if (!innerStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
-        innerStarted = true;
-        // Its own timer: the inner command runs inside it until it ends.
-        QTimer::singleShot(0, [&] {
-          if (c.command == cmd::kFileSave) {
-            ASSERT_EQ(inner->ConnectionState, 4);
-            inner->SetPathName(dir.File("B.cr"));  // saved once before: no file dialog
-          }
-          innerFrame->UpdateCommands();
-          ASSERT_TRUE(innerFrame->Action(c.command)->isEnabled());
-          innerFrame->Action(c.command)->trigger();
-          innerEnded = true;
-        });
-      }
+      innerCommand.StartWhen(readAllWnd && Sent(outerCtl, outerSlow), [&] {
+        if (c.command == cmd::kFileSave) {
+          ASSERT_EQ(inner->ConnectionState, 4);
+          inner->SetPathName(dir.File("B.cr"));  // saved once before: no file dialog
+        }
+        innerFrame->UpdateCommands();
+        ASSERT_TRUE(innerFrame->Action(c.command)->isEnabled());
+        innerFrame->Action(c.command)->trigger();
+      });
       for (Document* d : app->m_pConfigTemplate->Documents())
         if (!checking && d != inner && d != outer) checking = static_cast<CTolvaneDoc*>(d);
-      if (innerStarted && !typed && checking && Sent(innerCtl, "PV SY 111")) {
+      if (innerCommand.started && !typed && checking && Sent(innerCtl, "PV SY 111")) {
         typed = true;
         // The user tries to close each document first.
         for (auto [frame, refusal] :
@@ -474,19 +509,16 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
         else QTest::keyClick(readAllWnd, Qt::Key_Escape);
         readAllStopped = readAllWnd->Cancelled;
       }
-      if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
-    });
-    user.start(5);
-    outerFrame->UpdateCommands();
-    outerFrame->Action(device_cmd::kReadAll)->trigger();
-    EXPECT_TRUE(ProcessUntil([&] { return innerEnded && !readAllWnd && checking && !checking->IsBusy(); }, 20s));
-    user.stop();
+      CloseIfComplete(readAllWnd);
+    };
+    EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(outerFrame, device_cmd::kReadAll); },
+                          [&] { return innerCommand.ended && !readAllWnd && checking && !checking->IsBusy(); }));
     // The probe's late reply has come, whatever the check made of it.
     EXPECT_TRUE(ProcessUntil([&] { return innerCtl.RepliesSent() - innerReplies >= int(innerCtl.Commands().size()); },
                              5s));
 
     ASSERT_TRUE(typed);
-    ASSERT_TRUE(innerEnded);
+    ASSERT_TRUE(innerCommand.ended);
     ASSERT_NE(checking, nullptr);
     EXPECT_EQ(readAllStopped, c.stops == Stops::ReadAll);
     EXPECT_TRUE(messages.texts().empty()) << testing::PrintToString(messages.texts());
@@ -509,14 +541,14 @@ TEST_F(EscapePerCommand, AConnectionCheckTakesEscapeByTheSameRule) {
       ASSERT_FALSE(sent.empty());
       EXPECT_EQ(sent.front(), "PV SY 111");
       EXPECT_EQ(sent.back(), "LO");
-      EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+      EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
     } else if (c.stops == Stops::Check) {
       // Stopped while it waited for the probe: offline, and nothing sent after it.
       EXPECT_EQ(innerCtl.Commands(), Commands{"PV SY 111"});
       EXPECT_EQ(checkedState, 1);
       // The Read All: its check's probe, then a value for each record and a level for each
       // that has one.
-      EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+      EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
     } else {
       // The whole check: the probe, the revision and the program-mode test.
       const Commands sent = innerCtl.Commands();
@@ -554,22 +586,18 @@ TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
   innerCtl.AddFaultFor(write, SimulatedController::LateReply(1500ms));
 
   QPointer<CProgressWnd> readAllWnd;
-  bool editStarted = false, editEnded = false, typed = false;
+  InnerCommand edit;
+  bool typed = false;
   std::vector<std::string> refusal;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
+  const auto tick = [&] {
     if (!readAllWnd) readAllWnd = OpenProgress();
-    if (!editStarted && readAllWnd && Sent(outerCtl, outerSlow)) {
-      editStarted = true;
-      QTimer::singleShot(0, [&] {
-        QApplication::setActiveWindow(innerFrame);
-        list->setFocus();
-        list->setCurrentItem(list->topLevelItem(1));
-        QTest::keyClick(list, Qt::Key_Return);  // returns once the edit has ended
-        editEnded = true;
-      });
-    }
-    if (editStarted && !typed && Sent(innerCtl, write)) {
+    edit.StartWhen(readAllWnd && Sent(outerCtl, outerSlow), [&] {
+      QApplication::setActiveWindow(innerFrame);
+      list->setFocus();
+      list->setCurrentItem(list->topLevelItem(1));
+      QTest::keyClick(list, Qt::Key_Return);  // returns once the edit has ended
+    });
+    if (edit.started && !typed && Sent(innerCtl, write)) {
       typed = true;
       innerFrame->UpdateCommands();
       innerFrame->Action(cmd::kFileClose)->trigger();
@@ -577,13 +605,10 @@ TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
       messages.Clear();
       TypeEscapeInto(innerFrame);
     }
-    if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
-  });
-  user.start(5);
-  outerFrame->UpdateCommands();
-  outerFrame->Action(device_cmd::kReadAll)->trigger();
-  EXPECT_TRUE(ProcessUntil([&] { return editEnded && !readAllWnd; }, 20s));
-  user.stop();
+    CloseIfComplete(readAllWnd);
+  };
+  EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(outerFrame, device_cmd::kReadAll); },
+                        [&] { return edit.ended && !readAllWnd; }));
 
   ASSERT_TRUE(typed);
   EXPECT_EQ(refusal, Commands{BusyCloseText(inner->GetTitle())});
@@ -592,7 +617,7 @@ TEST_F(EscapePerCommand, AnOnlineEditTakesEscapeByTheSameRule) {
   EXPECT_EQ(inner->FormatValue(*edited), before);
   EXPECT_EQ(inner->ConnectionState, 4);
   EXPECT_FALSE(inner->IsBusy());
-  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
 }
 
 // A designer's query of the firmware revision (the translation editor asks it before a
@@ -613,32 +638,25 @@ TEST_F(EscapePerCommand, ARevisionQueryTakesEscapeByTheSameRule) {
   outerCtl.AddFaultFor("GP", SimulatedController::LateReply(1500ms));
 
   QPointer<CProgressWnd> readAllWnd;
-  bool started = false, queried = false, typed = false;
+  InnerCommand query;
+  bool typed = false;
   ControllerChoice::Result chosen = ControllerChoice::Result::kNone;
   std::optional<float> revision = 0.0f;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
+  const auto tick = [&] {
     if (!readAllWnd) readAllWnd = OpenProgress();
-    if (!started && readAllWnd && Sent(innerCtl, innerSlow)) {
-      started = true;
-      QTimer::singleShot(0, [&] {
-        const ControllerChoice choice = host->ChooseController(nullptr);
-        chosen = choice.result;
-        if (choice.device_revision) revision = choice.device_revision();
-        queried = true;
-      });
-    }
-    if (started && !typed && Sent(outerCtl, "GP")) {
+    query.StartWhen(readAllWnd && Sent(innerCtl, innerSlow), [&] {
+      const ControllerChoice choice = host->ChooseController(nullptr);
+      chosen = choice.result;
+      if (choice.device_revision) revision = choice.device_revision();
+    });
+    if (query.started && !typed && Sent(outerCtl, "GP")) {
       typed = true;
       TypeEscapeInto(outerFrame);
     }
-    if (Complete(readAllWnd)) readAllWnd->CancelButton()->click();
-  });
-  user.start(5);
-  innerFrame->UpdateCommands();
-  innerFrame->Action(device_cmd::kReadAll)->trigger();
-  EXPECT_TRUE(ProcessUntil([&] { return queried && !readAllWnd; }, 20s));
-  user.stop();
+    CloseIfComplete(readAllWnd);
+  };
+  EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(innerFrame, device_cmd::kReadAll); },
+                        [&] { return query.ended && !readAllWnd; }));
 
   ASSERT_TRUE(typed);
   EXPECT_EQ(chosen, ControllerChoice::Result::kChosen);
@@ -648,7 +666,7 @@ TEST_F(EscapePerCommand, ARevisionQueryTakesEscapeByTheSameRule) {
   EXPECT_FALSE(outer->IsBusy());
   // The Read All: its check's probe, then a value for each record and a level for each
   // that has one.
-  EXPECT_EQ(innerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(innerCtl.Commands().size(), WholeReadAll());
 }
 
 }  // namespace
@@ -681,14 +699,8 @@ class FinishedWindow : public EscapePerCommand {
   // The frames a Dump All of the inner document sends when nothing else runs.
   Commands DumpAlone() {
     innerCtl.ClearCommands();
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [] {
-      if (CProgressWnd* w = OpenProgress(); Complete(w)) w->CancelButton()->click();
-    });
-    user.start(5);
-    innerFrame->UpdateCommands();
-    innerFrame->Action(device_cmd::kDumpAll)->trigger();
-    EXPECT_TRUE(ProcessUntil([&] { return !OpenProgress() && !inner->IsBusy(); }, 5s));
+    EXPECT_TRUE(Meanwhile([] { CloseIfComplete(OpenProgress()); }, [&] { Trigger(innerFrame, device_cmd::kDumpAll); },
+                          [&] { return !OpenProgress() && !inner->IsBusy(); }));
     const Commands sent = innerCtl.Commands();
     innerCtl.ClearCommands();
     return sent;
@@ -710,61 +722,47 @@ TEST_F(FinishedWindow, AnEndedCommandsOpenWindowHoldsUpNoCommandBeneathIt) {
   innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(300ms));
   messages.Clear();
 
-  QPointer<CProgressWnd> outerWnd, innerWnd;
-  bool innerStarted = false, innerReturned = false, triedPaused = false, triedFinished = false;
+  TwoWindows wnd;
+  InnerCommand dumpAll;
+  bool triedPaused = false, triedFinished = false;
   bool innerOpenWhenOuterDone = false, innerBusyWhenOuterDone = false, gaveUp = false;
   std::size_t outerSentAtInnerEnd = 0;
   std::chrono::steady_clock::time_point innerEnd{};
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* p = qobject_cast<CProgressWnd*>(w);
-      if (!p || !p->isVisible() || p == outerWnd || p == innerWnd) continue;
-      (innerStarted ? innerWnd : outerWnd) = p;
-    }
-    if (!innerStarted && Sent(outerCtl, outerSlow)) {
-      innerStarted = true;
-      QTimer::singleShot(0, [&] {
-        innerFrame->UpdateCommands();
-        innerFrame->Action(device_cmd::kDumpAll)->trigger();
-        innerReturned = true;
-      });
-    }
+  const auto tick = [&] {
+    wnd.Look(dumpAll);
+    dumpAll.StartWhen(Sent(outerCtl, outerSlow), [&] { Trigger(innerFrame, device_cmd::kDumpAll); });
     // The outer command is paused under the running dump.
-    if (!triedPaused && innerWnd && Sent(innerCtl, innerSlow) && !Complete(innerWnd)) {
+    if (!triedPaused && wnd.inner && Sent(innerCtl, innerSlow) && !Complete(wnd.inner)) {
       triedPaused = true;
       TryFileClose(outerFrame);
     }
-    if (Complete(innerWnd) && innerEnd == std::chrono::steady_clock::time_point{}) {
+    if (Complete(wnd.inner) && innerEnd == std::chrono::steady_clock::time_point{}) {
       innerEnd = std::chrono::steady_clock::now();
       outerSentAtInnerEnd = outerCtl.Commands().size();
     }
-    if (Complete(innerWnd) && !triedFinished) {
+    if (Complete(wnd.inner) && !triedFinished) {
       triedFinished = true;
       TryFileClose(innerFrame);
     }
-    if (Complete(outerWnd)) {
-      CProgressWnd* w = Finished(innerWnd);
+    if (Complete(wnd.outer)) {
+      CProgressWnd* w = Finished(wnd.inner);
       if (!innerOpenWhenOuterDone && w) {
         innerOpenWhenOuterDone = w->isVisible();
         innerBusyWhenOuterDone = inner->IsBusy();
       }
-      outerWnd->CancelButton()->click();
-      if (CProgressWnd* w = Finished(innerWnd)) w->CancelButton()->click();
+      wnd.outer->CancelButton()->click();
+      if (CProgressWnd* w = Finished(wnd.inner)) w->CancelButton()->click();
     }
     // A dump whose window holds up the Read All: the outer controller hears nothing more
     // while it stays open. The test gives up on it and closes it.
-    if (!gaveUp && Finished(innerWnd) && std::chrono::steady_clock::now() - innerEnd > 3s &&
+    if (!gaveUp && Finished(wnd.inner) && std::chrono::steady_clock::now() - innerEnd > 3s &&
         outerCtl.Commands().size() == outerSentAtInnerEnd) {
       gaveUp = true;
-      innerWnd->CancelButton()->click();
+      wnd.inner->CancelButton()->click();
     }
-  });
-  user.start(5);
-  outerFrame->UpdateCommands();
-  outerFrame->Action(device_cmd::kReadAll)->trigger();
-  EXPECT_TRUE(ProcessUntil([&] { return innerReturned && !outerWnd && !innerWnd; }, 20s));
-  user.stop();
+  };
+  EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(outerFrame, device_cmd::kReadAll); },
+                        [&] { return dumpAll.ended && !wnd.outer && !wnd.inner; }));
 
   ASSERT_TRUE(triedPaused);
   ASSERT_TRUE(triedFinished);
@@ -773,7 +771,7 @@ TEST_F(FinishedWindow, AnEndedCommandsOpenWindowHoldsUpNoCommandBeneathIt) {
   EXPECT_TRUE(innerBusyWhenOuterDone);
   // The Read All: its check's probe, a value for each record and a level for each that
   // has one; the dump exactly as alone, "LO" last.
-  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
   EXPECT_EQ(innerCtl.Commands(), dump);
   const std::vector<std::string> texts = messages.texts();
   EXPECT_TRUE(Refused(texts, PausedCloseText(outer->GetTitle(), inner->GetTitle())))
@@ -796,31 +794,20 @@ TEST_F(FinishedWindow, ClosingAnEndedCommandsWindowFreesItsDocumentAtOnce) {
   innerCtl.AddFaultFor(innerSlow, SimulatedController::LateReply(1000ms));
   messages.Clear();
 
-  QPointer<CProgressWnd> outerWnd, innerWnd;
-  bool innerStarted = false, innerReturned = false, triedClose = false, closedOuter = false, looked = false;
+  TwoWindows wnd;
+  InnerCommand dumpAll;
+  bool triedClose = false, closedOuter = false, looked = false;
   bool outerBusyAfter = true, outerReadAllEnabled = false, dumpRanMeanwhile = false;
   std::vector<std::string> refusals;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* p = qobject_cast<CProgressWnd*>(w);
-      if (!p || !p->isVisible() || p == outerWnd || p == innerWnd) continue;
-      (innerStarted ? innerWnd : outerWnd) = p;
-    }
-    if (!innerStarted && Complete(outerWnd)) {
-      innerStarted = true;
-      QTimer::singleShot(0, [&] {
-        innerFrame->UpdateCommands();
-        innerFrame->Action(device_cmd::kDumpAll)->trigger();
-        innerReturned = true;
-      });
-    }
-    const bool dumpWaits = innerWnd && Sent(innerCtl, innerSlow) && !Complete(innerWnd);
+  const auto tick = [&] {
+    wnd.Look(dumpAll);
+    dumpAll.StartWhen(Complete(wnd.outer), [&] { Trigger(innerFrame, device_cmd::kDumpAll); });
+    const bool dumpWaits = wnd.inner && Sent(innerCtl, innerSlow) && !Complete(wnd.inner);
     if (!triedClose && dumpWaits) {
       triedClose = true;
       TryFileClose(outerFrame);
       refusals = messages.texts();
-      outerWnd->CancelButton()->click();  // Close
+      wnd.outer->CancelButton()->click();  // Close
       closedOuter = true;
       return;
     }
@@ -829,17 +816,14 @@ TEST_F(FinishedWindow, ClosingAnEndedCommandsWindowFreesItsDocumentAtOnce) {
       looked = true;
       outerBusyAfter = outer->IsBusy();
       outerReadAllEnabled = outerFrame->Action(device_cmd::kReadAll)->isEnabled();
-      dumpRanMeanwhile = innerWnd && !Complete(innerWnd) && After(innerCtl, innerSlow).empty();
+      dumpRanMeanwhile = wnd.inner && !Complete(wnd.inner) && After(innerCtl, innerSlow).empty();
     }
-    if (looked && Complete(innerWnd)) innerWnd->CancelButton()->click();
+    if (looked) CloseIfComplete(wnd.inner);
     // Old ways of holding the outer window open would stall here; the user closes it.
-    if (looked && Complete(outerWnd)) outerWnd->CancelButton()->click();
-  });
-  user.start(5);
-  outerFrame->UpdateCommands();
-  outerFrame->Action(device_cmd::kReadAll)->trigger();
-  EXPECT_TRUE(ProcessUntil([&] { return innerReturned && looked && !outerWnd && !innerWnd; }, 20s));
-  user.stop();
+    if (looked) CloseIfComplete(wnd.outer);
+  };
+  EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(outerFrame, device_cmd::kReadAll); },
+                        [&] { return dumpAll.ended && looked && !wnd.outer && !wnd.inner; }));
 
   ASSERT_TRUE(closedOuter);
   ASSERT_TRUE(looked);
@@ -848,7 +832,7 @@ TEST_F(FinishedWindow, ClosingAnEndedCommandsWindowFreesItsDocumentAtOnce) {
   EXPECT_TRUE(outerReadAllEnabled);
   EXPECT_EQ(refusals, Commands{FinishedWindowCloseText(outer->GetTitle())});
   EXPECT_FALSE(AdvisesEscape(refusals));
-  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
   EXPECT_EQ(innerCtl.Commands(), dump);  // the dump went on to its end and "LO"
   EXPECT_FALSE(outer->IsBusy());
   EXPECT_FALSE(inner->IsBusy());
@@ -885,7 +869,7 @@ TEST_F(FinishedWindow, ExitAndCloseWaitForAnEndedCommandsWindow) {
   QTest::keyClick(wnd, Qt::Key_Escape);  // typed into the window: it closes
   EXPECT_TRUE(ProcessUntil([&] { return !OpenProgress() && !outer->IsBusy(); }, 5s));
   EXPECT_TRUE(outerFrame->Action(device_cmd::kReadAll)->isEnabled());
-  EXPECT_EQ(outerCtl.Commands().size(), static_cast<size_t>(1 + records + levels));
+  EXPECT_EQ(outerCtl.Commands().size(), WholeReadAll());
 }
 
 // The progress window of a walk belongs to its frame: the window system keeps it above
@@ -896,8 +880,7 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
   QWindow* transientParent = nullptr;
   Qt::WindowType type = Qt::Widget;
   bool readAllEnabled = true;
-  QTimer user;
-  QObject::connect(&user, &QTimer::timeout, [&] {
+  const auto tick = [&] {
     CProgressWnd* p = OpenProgress();
     if (!p) return;
     if (!seen) {
@@ -907,13 +890,10 @@ TEST_F(FinishedWindow, AWalksProgressWindowIsOwnedByItsFrame) {
       type = p->windowType();
       readAllEnabled = outerFrame->Action(device_cmd::kReadAll)->isEnabled();
     }
-    if (Complete(p)) p->CancelButton()->click();
-  });
-  user.start(5);
-  outerFrame->UpdateCommands();
-  outerFrame->Action(device_cmd::kReadAll)->trigger();
-  EXPECT_TRUE(ProcessUntil([&] { return seen && !OpenProgress(); }, 20s));
-  user.stop();
+    CloseIfComplete(p);
+  };
+  EXPECT_TRUE(Meanwhile(tick, [&] { Trigger(outerFrame, device_cmd::kReadAll); },
+                        [&] { return seen && !OpenProgress(); }));
   ASSERT_TRUE(seen);
   EXPECT_EQ(parent, outerFrame);
   ASSERT_NE(outerFrame->windowHandle(), nullptr);

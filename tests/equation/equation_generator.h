@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -20,9 +21,14 @@
 #include "equation/equation_tables.h"
 #include "support/seeded_documents.h"
 
-// The alarm a number leading a user alarm line names, as the line check reads it: its
-// whole part (6.5 names 6, 1234567 names 1234567, -7 names -7).
-inline double AlarmNamedBy(const std::string& number) { return std::trunc(StrToDoubleC(number.c_str(), nullptr)); }
+// Whether a number may lead a user alarm line: the single the controller gets is not
+// negative and its whole part is 5 at most (6.5 names 6, 1234567 names 1234567,
+// 5.99999999 is the single 6; -7 and -0.5 name none).
+inline bool LeadsAnAlarmLine(const std::string& number) {
+  const double typed = StrToDoubleC(number.c_str(), nullptr);
+  const double value = std::fabs(typed) <= FLT_MAX ? static_cast<float>(typed) : typed;
+  return !(value < 0) && std::trunc(value) <= 5;
+}
 
 struct GenTerm {
   int op = 0;              // a binary operator's token code
@@ -209,7 +215,7 @@ class EquationSetGenerator {
       text = std::to_string(alarm ? rnd_.Between(0, 5) : rnd_.Chance(50) ? rnd_.Between(0, 9) : rnd_.Between(0, 255));
     } else if (roll < 38) {
       do text = Real();
-      while (alarm && AlarmNamedBy(text) > 5);
+      while (alarm && !LeadsAnAlarmLine(text));
     } else if (roll < 45) {
       text = NamedConstantNames[rnd_.Below(kNamedConstantCount)];
     } else if (roll < 65) {
@@ -267,12 +273,12 @@ class EquationSetGenerator {
 // form's value dropped, an operand made a plain register, the name and flag cleared.
 inline std::vector<GenSet> SmallerSets(const GenSet& set) {
   std::vector<GenSet> out;
-  // An alarm line must not come to begin with a number that names an alarm above 5.
+  // An alarm line must not come to begin with a number that names no alarm of 0 to 5.
   auto legal = [](const GenLine& line) {
     if (line.type != kTypeUserAlarm) return true;
     const std::string text = ExpressionOf(line);
     const std::string lead = text.substr(0, text.find(' '));
-    return lead.empty() || lead.find_first_not_of("0123456789.-") == 0 || AlarmNamedBy(lead) <= 5;
+    return lead.empty() || lead.find_first_not_of("0123456789.-") == 0 || LeadsAnAlarmLine(lead);
   };
   auto reads = [&](const GenLine& line, const std::string& name) {
     if (line.value == name || line.first == name) return true;

@@ -247,7 +247,7 @@ TEST(EquationCheck, ResultTexts) {
       {kTypeUserAlarm, 0, "7 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       // A real names the alarm of its whole part, however the list shows it.
       {kTypeUserAlarm, 0, "1234567 >= USERFLOAT1 < 25", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
-      {kTypeUserAlarm, 0, "-2E+06 >= USERFLOAT1", true, "Set User Alarm -2E+06 >= USERFLOAT1"},
+      {kTypeUserAlarm, 0, "-2E+06 >= USERFLOAT1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "7.5 IF USERBOOL1", false, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)"},
       {kTypeUserAlarm, 0, "NOT 7", true, "Set User Alarm NOT 7"},
       {kTypeDigOut1 + 2, 3, "TEMPBOOL3", true, "DIGOUT3 = TEMPBOOL3"},
@@ -275,46 +275,54 @@ TEST(EquationCheck, ResultTexts) {
   }
 }
 
-// A user alarm line names the alarm of the number it begins with, read whole as it would be
-// written out in full, whatever form the list shows it in ("%G" writes 1000000 as 1E+06).
+// A user alarm line names the alarm of the number it begins with, as the controller gets
+// it, read whole as it would be written out in full, whatever form the list shows it in
+// ("%G" writes 1000000 as 1E+06); no alarm number is negative. A line that is accepted
+// shows the number that was checked.
 TEST(EquationCheck, AlarmLineNamesAlarmsOneToFiveOnly) {
+  constexpr const char* kRefused = "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)";
   const struct {
     const char* expression;
-    bool valid;  // the verdict worked from the rule: whole part of the leading number <= 5
+    const char* result;  // worked from the rule: 0 <= whole part of the leading number <= 5
   } cases[] = {
-      {"1", true},                       // integer: 1
-      {"5", true},
-      {"0", true},                       // only an upper bound
-      {"6", false},
-      {"255", false},                    // the largest integer operand
-      {"6.0", false},                    // real: 6
-      {"6.5", false},                    // 6
-      {"5.9", true},                     // 5
-      {"300", false},                    // above 255, so a real: 300
-      {"1E3", false},                    // 1000
-      {"1E6", false},                    // 1000000, listed as 1E+06
-      {"1000000", false},                // the same number typed in full
-      {"9999999 IF USERBOOL1", false},   // listed as 1E+07
-      {"1234567 >= USERFLOAT1", false},  // listed as 1234567 (1.23457E+06 by "%G")
-      {"1000 >= USERFLOAT1", false},
-      {"6E+06", false},
-      {"0.0000075", true},               // 0.0000075: 0, though "%G" writes 7.5E-06
-      {"-7", true},                      // a real at the start: -7
-      {"-1E6 >= USERFLOAT1", true},      // -1000000
-      {"7.5 IF USERBOOL1", false},       // the IF form's value leads
-      {"5.5 IF USERBOOL1", true},
-      {"NOT 7", true},                   // a leading operator names none
-      {"USERFLOAT1 + 7", true},          // nor does a register
-      {"PI * 9", true},                  // nor a named constant
+      {"1", "Set User Alarm 1"},                  // integer: 1
+      {"5", "Set User Alarm 5"},
+      {"0", "Set User Alarm 0"},                  // zero stays allowed
+      {"6", kRefused},
+      {"255", kRefused},                          // the largest integer operand
+      {"6.0", kRefused},                          // real: 6
+      {"6.5", kRefused},                          // 6
+      {"5.9", "Set User Alarm 5.9"},              // 5
+      {"5.999999", "Set User Alarm 5.999999"},    // 5: the single keeps it below 6
+      {"5.99999999", kRefused},                   // the single is 6, and the list shows 6.0
+      {"5.99999999 IF USERBOOL1", kRefused},
+      {"300", kRefused},                          // above 255, so a real: 300
+      {"1E3", kRefused},                          // 1000
+      {"1E6", kRefused},                          // 1000000, listed as 1E+06
+      {"1000000", kRefused},                      // the same number typed in full
+      {"9999999 IF USERBOOL1", kRefused},         // listed as 1E+07
+      {"1234567 >= USERFLOAT1", kRefused},        // listed as 1234567 (1.23457E+06 by "%G")
+      {"1000 >= USERFLOAT1", kRefused},
+      {"6E+06", kRefused},
+      {"0.0000075", "Set User Alarm 7.5E-06"},    // 0.0000075: 0, though "%G" writes 7.5E-06
+      {"-1", kRefused},                           // negative: no alarm
+      {"-0.5", kRefused},                         // negative, though its whole part is 0
+      {"-7", kRefused},
+      {"-1E6 >= USERFLOAT1", kRefused},           // -1000000
+      {"-0.5 IF USERBOOL1", kRefused},
+      {"7.5 IF USERBOOL1", kRefused},             // the IF form's value leads
+      {"5.5 IF USERBOOL1", "Set User Alarm 5.5 IF USERBOOL1"},
+      {"NOT 7", "Set User Alarm NOT 7"},          // a leading operator names none
+      {"USERFLOAT1 + 7", "Set User Alarm USERFLOAT1 + 7"},       // nor does a register
+      {"PI * 9", "Set User Alarm PI * 9"},        // nor a named constant
   };
+  EnsureLiterals();
   for (const auto& c : cases) {
     CEquation line;
     line.m_nType = kTypeUserAlarm;
     const EquationCheck check = CheckEquationLine(line, c.expression, {});
-    EXPECT_EQ(check.valid, c.valid) << c.expression;
-    if (!c.valid) {
-      EXPECT_EQ(check.result, "Error 4 - INDEX OUT OF RANGE (User Alarms 1-5 only)") << c.expression;
-    }
+    EXPECT_EQ(check.valid, c.result != kRefused) << c.expression;
+    EXPECT_EQ(check.result, c.result) << c.expression;
   }
 }
 

@@ -155,13 +155,13 @@ TEST(EquationRoundTrip, HandWorkedImagesGoAndComeBack) {
                 "0000012b 00000151 0000010c 00000102 | 00000000" +
                 kZeroRecord + "0019 0002 05 00 | 00000000 00 | f06a1c64")},
       // A user alarm line led by a real of seven digits, which "%G" would cut to six: its
-      // whole value names the alarm, here one below 1. -1234567 as a single is C996B438.
-      {"alarm line led by a large real",
-       {{kTypeUserAlarm, 0, "-1234567 >= USERFLOAT1 < 25", "Set User Alarm -1234567 >= USERFLOAT1 < 25"}},
+      // whole value names the alarm, here 1. 1.234567 as a single is 3F9E064B.
+      {"alarm line led by a real of seven digits",
+       {{kTypeUserAlarm, 0, "1.234567 >= USERFLOAT1 < 25", "Set User Alarm 1.234567 >= USERFLOAT1 < 25"}},
        HexBytes(kEquationSignatureHex + "01 05 0095 0001 01f40000" +
                 "0001 0001 01 | 14 fd 19 fd 00 | 00000000 041f0000 00000000 061d0000 00000000 |"
                 "0000012e 0000012c 00000102 00000100 | 00000000" +
-                kZeroRecord + "0014 0001 c996b438 | 0019 0002 19 00 | 00000000 00 | 60cec1ad")},
+                kZeroRecord + "0014 0001 3f9e064b | 0019 0002 19 00 | 00000000 00 | ad2d0f09")},
   };
   for (const Case& c : cases) {
     CEquationDoc doc;

@@ -4,6 +4,7 @@
 // loop, the thread stays nearly idle, and the port's wait reads the reply as soon as it has
 // control again.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,24 @@ class NestedLoopOverAReply : public ::testing::TestWithParam<std::tuple<Nested, 
     ASSERT_EQ(poll(&p, 1, 2000), 1);
   }
 
+  // What the port's wait saw, for a read that failed: whether its notifier is still on,
+  // whether the wait saw it fire, how often it fired, and (on a line) how many bytes of
+  // the reply are still waiting, which tells a missed wake-up from a reply taken away.
+  std::string WaitState(int activations) const {
+    std::string state = "activations " + std::to_string(activations);
+    if (const auto kept = wait_.Kept()) {
+      state += ", notifier of descriptor " + std::to_string(kept->fd) + (kept->enabled ? " on" : " off") +
+               ", fired " + (kept->fired ? "yes" : "no");
+    } else {
+      state += ", no notifier kept";
+    }
+    int pending = -1;
+    if (line() == Line::kSerial && ioctl(dynamic_cast<SerialPort&>(*port_).m_hPort, FIONREAD, &pending) == 0)
+      state += ", bytes waiting on the line " + std::to_string(pending);
+    return state;
+  }
+  static long long Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+
   // Runs the nested loop for kNestedLength; `start` runs once that loop has control.
   void RunNested(std::function<void()> start) {
     QTimer::singleShot(0, start);
@@ -183,10 +202,13 @@ TEST_P(NestedLoopOverAReply, DoesNotSpinAndTheWaitReadsTheReplyOnceItHasControl)
     closed = Clock::now();
   });
   char buf[32];
+  ActivationCounter whole;  // the activations of the whole read, for a failure to tell
+  const auto readStart = Clock::now();
   const int n = port_->Read(buf, sizeof buf, '\n');
   const auto afterClose = Clock::now() - closed;
 
-  ASSERT_GT(n, 0) << "status " << port_->m_nStatus;
+  ASSERT_GT(n, 0) << "status " << port_->m_nStatus << " after " << Ms(Clock::now() - readStart) << " ms; "
+                  << WaitState(whole.seen);
   EXPECT_EQ(std::string(buf, n), "*01GP 1\r\n");
   EXPECT_GE(wallMs, 300);  // long enough for a spinning loop to show in the CPU time
   // A spinning loop takes the whole core and wakes hundreds of thousands of times.

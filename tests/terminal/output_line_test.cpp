@@ -16,9 +16,21 @@ TEST(OutputLine, DeviceLinesAtDepthsZeroAndTwo) {
             "    07PV SY 111                            PV SY 111 1\r\n");
   // A command longer than its field is cut.
   const std::string longCommand(50, 'C');
-  EXPECT_EQ(FormatDeviceLine(0, 123, longCommand, "NO14 - x"),
-            "123" + std::string(40, 'C') + " NO14 - x\r\n");
+  EXPECT_EQ(FormatDeviceLine(0, 12, longCommand, "NO14 - x"),
+            "12" + std::string(40, 'C') + " NO14 - x\r\n");
   EXPECT_EQ(FormatDeviceLine(1, 5, longCommand, ""), "  05" + std::string(38, 'C') + " \r\n");
+}
+
+// A unit address out of 0-99 (its command was refused) keeps the command in its column.
+TEST(OutputLine, AnAddressOutOfRangeKeepsTheColumns) {
+  for (const int address : {100, 300, -1, 2147483647}) {
+    EXPECT_EQ(FormatDeviceLine(0, address, "EQ A", "why"), "--EQ A                                     why\r\n")
+        << address;
+    EXPECT_EQ(FormatDeviceLine(2, address, "EQ A", "why"), "    --EQ A                                 why\r\n")
+        << address;
+  }
+  EXPECT_EQ(FormatDeviceLine(0, 99, "EQ", "R"), "99EQ                                       R\r\n");
+  EXPECT_EQ(FormatDeviceLine(0, 0, "EQ", "R"), "00EQ                                       R\r\n");
 }
 
 TEST(OutputLine, TerminalLinesPadButNeverCut) {

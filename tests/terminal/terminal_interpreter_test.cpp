@@ -101,17 +101,20 @@ INSTANTIATE_TEST_SUITE_P(Links, TerminalFraming,
 TEST_P(TerminalFraming, AnAddressOutOfRangeSendsNothingUntilOneInRange) {
   // 256 and 300 once reached units 00 and 44 through their low byte.
   WriteFile("UNITS.MAC", "ADDRESS 255\nEQ\nADDRESS 256\nEQ\nADDRESS 300\nGP\nADDRESS -1\nEQ\nADDRESS 100\nEQ\n"
-                         "ADDRESS 4\nGP\n");
+                         "ADDRESS 4294967297\nEQ A\nADDRESS 4\nGP\n");
   Type("PLAY UNITS");
   EXPECT_EQ(controller.Commands(), Commands{"GP"});
   // One box a refused ADDRESS line; the commands after it say why on their own lines.
   Commands refusals;
-  for (const char* unit : {"255", "256", "300", "-1", "100"})
+  // Each named as written, beyond what an int holds too.
+  for (const char* unit : {"255", "256", "300", "-1", "100", "4294967297"})
     refusals.push_back(std::string("The unit address ") + unit + " is out of range (0 - 99).");
   EXPECT_EQ(messages.texts(), refusals);
   EXPECT_NE(window.output.find(TerminalLineOf("ADDRESS 256", refusals[1])), std::string::npos);
-  EXPECT_NE(window.output.find("256EQ" + kBlanks38 + " " + refusals[1] + "\r\n"), std::string::npos);
-  EXPECT_NE(window.output.find("300GP" + kBlanks38 + " " + refusals[2] + "\r\n"), std::string::npos);
+  // The refused command's line keeps its columns: no unit in the address field.
+  EXPECT_NE(window.output.find("\n--EQ" + kBlanks38 + " " + refusals[1] + "\r\n"), std::string::npos);
+  EXPECT_NE(window.output.find("\n--GP" + kBlanks38 + " " + refusals[2] + "\r\n"), std::string::npos);
+  EXPECT_NE(window.output.find("\n--EQ A" + std::string(36, ' ') + " " + refusals[5] + "\r\n"), std::string::npos);
   EXPECT_EQ(window.output.find("Switched to address 256"), std::string::npos);
   EXPECT_NE(window.output.find("04GP" + kBlanks38 + " GP C2041A43\r\n"), std::string::npos);
   EXPECT_EQ(window.status.back(), "Macro complete");
@@ -121,6 +124,10 @@ TEST_P(TerminalFraming, AnAddressOutOfRangeSendsNothingUntilOneInRange) {
   Type("ADDRESS 300");
   EXPECT_EQ(messages.texts(), Commands{refusals[2]});
   EXPECT_TRUE(OutputEndsWith(TerminalLineOf("ADDRESS 300", refusals[2])));
+  messages.Clear();
+  Type("ADDRESS 4294967297");
+  EXPECT_EQ(messages.texts(), Commands{refusals[5]});
+  EXPECT_TRUE(OutputEndsWith(TerminalLineOf("ADDRESS 4294967297", refusals[5])));
   EXPECT_EQ(controller.Commands(), Commands{"GP"});
 }
 

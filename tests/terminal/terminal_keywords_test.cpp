@@ -51,6 +51,13 @@ TEST(TerminalKeywords, AddressAndDelayNumbers) {
   EXPECT_EQ(ParseAddressArgument(" x5"), 0);
   EXPECT_EQ(ParseAddressArgument(" -3"), -3);
   EXPECT_EQ(ParseAddressArgument(" 99999999999999"), 2147483647);
+  // The number as written, for a message that names it.
+  EXPECT_EQ(AddressArgumentText(" 4294967297"), "4294967297");
+  EXPECT_EQ(AddressArgumentText(" 99999999999999999999999 units"), "99999999999999999999999");
+  EXPECT_EQ(AddressArgumentText("\t-007x"), "-007");
+  EXPECT_EQ(AddressArgumentText(" +300"), "300");
+  EXPECT_EQ(AddressArgumentText(" x5"), "");
+  EXPECT_EQ(AddressArgumentText(""), "");
 
   EXPECT_EQ(ParseDelaySeconds(" 0"), 0u);
   EXPECT_EQ(ParseDelaySeconds(" 15 secs"), 15u);

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -163,20 +164,35 @@ TEST_F(TerminalWindow, TypedLettersAreUpperCasedAndEnterSends) {
   EXPECT_EQ(controller.Commands().back(), "XV SY 111 ab");
 }
 
-// What the user types or pastes that no frame can carry goes nowhere, and a box says why.
+// What the user types or pastes that no frame can carry goes nowhere, and a box says why:
+// the line shows in the output with the reason, or stays in the box to be mended.
 TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
+  const std::string kBreakTail = ", which cannot be sent in a frame.";
   struct Case {
     QString typed;  // then Enter
     bool pasted;
-    const char* message;
+    std::string message;
+    bool staysInTheBox;  // else it shows in the output
   };
   const Case cases[] = {
-      {QStringLiteral("address 300"), false, "The unit address 300 is out of range (0 - 99)."},
+      {QStringLiteral("address 300"), false, "The unit address 300 is out of range (0 - 99).", false},
+      // Named as typed, beyond what an int holds too.
+      {QStringLiteral("address 4294967297"), false, "The unit address 4294967297 is out of range (0 - 99).", false},
       {QStringLiteral("EQ") + QChar(0x02) + QStringLiteral("01LO"), true,
-       "The command holds a start-of-text character (STX), which cannot be sent in a frame."},
-      // The first eight letters are upper-cased as they are typed.
+       "The command holds a start-of-text character (STX)" + kBreakTail, false},
+      // A pasted line break with more after it is a byte of the command, as in a macro
+      // line: the line is neither cut there nor sent.
+      {QStringLiteral("EQ\rX"), true, "The command holds a carriage return (CR)" + kBreakTail, false},
+      {QStringLiteral("EQ\nX"), true, "The command holds a line feed (LF)" + kBreakTail, false},
+      {QStringLiteral("EQ\r\nGP\r\n"), true, "The command holds a carriage return (CR)" + kBreakTail, false},
+      // A letter the page cannot hold, invisible or not: nothing went out.
+      {QStringLiteral("EQ") + QChar(0x2028) + QStringLiteral("X"), true,
+       "The character U+2028 cannot be written in code page 852, which the controller uses for this text. "
+       "Nothing was sent.",
+       true},
+      // The file name keeps its case, though the line is short as its first letters come.
       {QStringLiteral("log nosuchdir/x.log"), false,
-       "Unable to create the log file \"NOSuchdir/x.log\": No such file or directory."},
+       "Unable to create the log file \"nosuchdir/x.log\": No such file or directory.", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -187,12 +203,48 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
     } else {
       QTest::keyClicks(Focused(), c.typed);
     }
+    const QString line = Command();
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(messages.texts(), Commands{c.message});
-    EXPECT_TRUE(Output().endsWith(QLatin1Char(' ') + QString::fromUtf8(c.message))) << Output().toStdString();
+    if (c.staysInTheBox) {
+      EXPECT_EQ(Command(), line);
+      QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(Focused(), Qt::Key_Backspace);
+    } else {
+      EXPECT_EQ(Command(), QString());
+      EXPECT_TRUE(Output().endsWith(QLatin1Char(' ') + QString::fromStdString(c.message))) << Output().toStdString();
+    }
   }
   EXPECT_TRUE(controller.Commands().empty());
   EXPECT_FALSE(IsTerminalLogOpen());
+}
+
+// A line pasted with a break at its end only runs as if Enter finished it; the file name
+// of a typed PLAY or LOG line keeps the case it was typed in.
+TEST_F(TerminalWindow, APastedLineRunsAndAFileNameKeepsItsCase) {
+  for (const QString& pasted : {QStringLiteral("EQ\r\n"), QStringLiteral("GP\n"), QStringLiteral("RS\r")}) {
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(Focused(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Command(), QString());
+  }
+  EXPECT_EQ(controller.Commands(), (Commands{"EQ", "GP", "RS"}));
+
+  QTest::keyClicks(Focused(), QStringLiteral("log ab.log"));
+  EXPECT_EQ(Command(), QStringLiteral("LOG ab.log"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_TRUE(IsTerminalLogOpen());
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(dir.File("ab.log"))));
+  QTest::keyClicks(Focused(), QStringLiteral("log"));
+  EXPECT_EQ(Command(), QStringLiteral("LOG"));
+  QTest::keyClick(Focused(), Qt::Key_Return);
+  EXPECT_FALSE(IsTerminalLogOpen());
+  // The keyword's letters are upper-cased still, the name's are not.
+  QTest::keyClicks(Focused(), QStringLiteral("logfile"));
+  EXPECT_EQ(Command(), QStringLiteral("LOGfile"));
+  QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(Focused(), QStringLiteral("play x"));
+  EXPECT_EQ(Command(), QStringLiteral("PLAY x"));
+  EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
 }
 
 TEST_F(TerminalWindow, F4AndTheCommandsMenu) {
@@ -702,7 +754,8 @@ TEST_F(TerminalWindow, NationalLettersTravelInTheOptionsCodePage) {
   const QString refused = QString::fromUtf16(u"PC SY 112 \u00E4");
   TypeLetters(*Focused(), refused);
   QTest::keyClick(Focused(), Qt::Key_Return);
-  EXPECT_EQ(messages.texts(), std::vector<std::string>{CharSetRefusalMessage(1, QString::fromUtf16(u"\u00E4"))});
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{CharSetRefusalMessage(1, QString::fromUtf16(u"\u00E4"), "Nothing was sent.")});
   EXPECT_NE(messages.texts().at(0).find("(U+00E4) cannot be written in code page 866"), std::string::npos);
   EXPECT_TRUE(controller.Commands().empty());
   EXPECT_EQ(Command(), refused);
