@@ -1,10 +1,11 @@
-// How long the event loop stays dark while the ports wait for a controller that answers
-// late, as the program waits: on the GUI thread, through the event-loop wait. "PV" round
-// trips through the terminal protocol against the simulated controller, answering at once
-// over loopback TCP, and 9 ms late over TCP and over a serial line (a pseudo-terminal),
-// while a timer due every 1 ms marks each pass of the loop. Client and server run pinned
-// to one CPU. Prints wall and client CPU times, the client's system calls per command, the
-// largest gap between passes of the loop and how many gaps exceeded a frame (16 ms). Set
+// How long the event loop stays dark while the ports wait for a controller, as the program
+// waits: on the GUI thread, through the event-loop wait. "PV" round trips through the
+// command protocols against the simulated controller, over loopback TCP and over a serial
+// line (a pseudo-terminal) in both framings, while a timer due every 1 ms marks each pass
+// of the loop. The controller answers at once; 9 ms late; every lateness from 1 to 33 ms
+// in turn; and a byte at a time, 3 ms apart. Client and server run pinned to one CPU.
+// Prints wall and client CPU times, the client's system calls per command, the largest
+// gap between passes of the loop and how many gaps exceeded a frame (16 ms). Set
 // TOLVANE_BENCH_CPU to choose the CPU.
 #include <algorithm>
 #include <chrono>
@@ -24,19 +25,26 @@
 #include "foundation/pace.h"
 #include "foundation/profile.h"
 #include "link/event_loop_wait.h"
+#include "link/mini_protocol.h"
 #include "link/terminal_protocol.h"
 #include "support/simulated_controller.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 constexpr int kFastRoundTrips = 2000;
 constexpr int kLateRoundTrips = 100;
+constexpr int kSweepRoundTrips = 30;
+constexpr int kTrickleRoundTrips = 30;
 constexpr int kRuns = 7;
-constexpr auto kLate = std::chrono::milliseconds(9);
-constexpr auto kTick = std::chrono::milliseconds(1);
+constexpr auto kLate = milliseconds(9);
+constexpr int kSweepFrom = 1, kSweepTo = 33;  // ms late
+constexpr auto kTrickleGap = milliseconds(3);
+constexpr auto kTick = milliseconds(1);
 constexpr int kSerialCom = 3;
+constexpr char kReplyText[] = "PV SY 111 5";
 
 // The gaps between the firings of a timer due every tick: the time between passes of the
 // event loop that handled it.
@@ -68,40 +76,102 @@ class PassGaps {
   Clock::time_point last_;
 };
 
-struct Case {
+enum class Link { kTcp, kTerminalLine, kMiniLine };
+
+struct Transport {
   const char* name;
-  bool serial;
-  bool late;
-  int roundTrips() const { return late ? kLateRoundTrips : kFastRoundTrips; }
+  Link link;
 };
 
-struct Figures {
-  Series times;
-  std::vector<double> syscallsPerCommand;
+// How the controller answers each command of a run.
+struct Answer {
+  enum Kind { kAtOnce, kLate, kTrickle } kind;
+  milliseconds late{0};
+};
+
+// One run: its times, calls per command, largest gap and gaps over a frame.
+struct RunFigures {
+  RunTime time;
+  double callsPerCommand = -1;
   double largestGap = 0;
   int overFrame = 0;
 };
 
-bool Run(const Case& c, ComProtocol& protocol, SimulatedController& sim, Figures& figures) {
-  if (c.late)
-    for (int i = 0; i < c.roundTrips(); ++i) sim.AddFault(SimulatedController::LateReply(kLate));
+// The controller's reply to "PV SY 111" in the framing of the link, for a trickle.
+std::string FramedReply(Link link) {
+  if (link != Link::kMiniLine) return std::string("*01") + kReplyText + "\r\n";
+  const std::string body = std::string("01") + kReplyText + '\x03';
+  return '\x02' + body + static_cast<char>(ComputeLrc(body)) + '\x7F';
+}
+
+bool Run(Link link, const Answer& answer, int roundTrips, ComProtocol& protocol, SimulatedController& sim,
+         RunFigures& figures) {
+  for (int i = 0; i < roundTrips; ++i) {
+    if (answer.kind == Answer::kLate) sim.AddFault(SimulatedController::LateReply(answer.late));
+    if (answer.kind == Answer::kTrickle) sim.AddFault(SimulatedController::Trickle(FramedReply(link), kTrickleGap));
+  }
   PassGaps gaps;
-  SyscallCounter syscalls;
+  static const SyscallCounter syscalls;  // the GUI thread's
   std::string reply;
   gaps.Start();
   const long long callsBefore = syscalls.Count();
   Stopwatch watch;
-  for (int i = 0; i < c.roundTrips(); ++i) {
+  for (int i = 0; i < roundTrips; ++i) {
     if (!protocol.SendCommand("PV SY 111") || protocol.ReadResponse(reply) != 0) return false;
   }
-  figures.times.Add(watch.Stop());
+  figures.time = watch.Stop();
   const long long callsAfter = syscalls.Count();
   gaps.Stop();
   if (callsBefore >= 0 && callsAfter >= 0)
-    figures.syscallsPerCommand.push_back(static_cast<double>(callsAfter - callsBefore) / c.roundTrips());
-  figures.largestGap = std::max(figures.largestGap, gaps.largest);
-  figures.overFrame += gaps.overFrame;
+    figures.callsPerCommand = static_cast<double>(callsAfter - callsBefore) / roundTrips;
+  figures.largestGap = gaps.largest;
+  figures.overFrame = gaps.overFrame;
   return true;
+}
+
+// The figures of several runs together.
+struct Summary {
+  Series times;
+  std::vector<double> calls, cpuPerCommand;
+  double largestGap = 0;
+  int worstLate = 0;  // the lateness of the largest gap, in a sweep
+  int overFrame = 0;
+
+  void Add(const RunFigures& f, int roundTrips, int late = 0) {
+    times.Add(f.time);
+    cpuPerCommand.push_back(f.time.cpu_ms / roundTrips);
+    if (f.callsPerCommand >= 0) calls.push_back(f.callsPerCommand);
+    if (f.largestGap > largestGap) {
+      largestGap = f.largestGap;
+      worstLate = late;
+    }
+    overFrame += f.overFrame;
+  }
+};
+
+void PrintCalls(const Summary& s) {
+  if (s.calls.empty()) {
+    std::printf("  %-34s system calls per command: not counted (no tracepoint access)\n", "");
+    return;
+  }
+  const Spread calls = SpreadOf(s.calls);
+  std::printf("  %-34s system calls per command %.2f / %.2f / %.2f\n", "", calls.min, calls.median, calls.max);
+}
+
+void PrintGaps(const Summary& s, bool sweep) {
+  std::printf("  %-34s largest gap between passes of the loop %.1f ms", "", s.largestGap);
+  if (sweep) std::printf(" (%d ms late)", s.worstLate);
+  std::printf("; %d gaps over a frame\n", s.overFrame);
+}
+
+std::unique_ptr<ComProtocol> Connect(Link link, int port) {
+  switch (link) {
+    case Link::kTcp: return std::make_unique<TerminalProtocol>("127.0.0.1", port, kTerminalProtocolType, 1);
+    case Link::kTerminalLine:
+      return std::make_unique<TerminalProtocol>(kSerialCom, LineSettings{}, kTerminalProtocolType);
+    case Link::kMiniLine: return std::make_unique<MiniProtocol>(kSerialCom, LineSettings{});
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -121,38 +191,68 @@ int main(int argc, char** argv) {
   line.SetCode("SY", 111, "5", 0);
   profile.WriteString("Comm", "COM" + std::to_string(kSerialCom) + "_Device", line.StartPty());
 
-  const Case cases[] = {
-      {"TCP, answers at once:", false, false},
-      {"TCP, answers 9 ms late:", false, true},
-      {"serial line, answers 9 ms late:", true, true},
+  const Transport transports[] = {
+      {"TCP", Link::kTcp},
+      {"serial line, terminal framing", Link::kTerminalLine},
+      {"serial line, minicomputer framing", Link::kMiniLine},
   };
-  std::printf("PV round trips, %d a run at once and %d late, %d runs a case, client and server on CPU %d; a timer "
-              "due every %lld ms marks the passes of the event loop (min / median / max)\n",
-              kFastRoundTrips, kLateRoundTrips, kRuns, cpu, static_cast<long long>(kTick.count()));
-  for (const Case& c : cases) {
-    std::unique_ptr<ComProtocol> protocol;
-    if (c.serial) protocol = std::make_unique<TerminalProtocol>(kSerialCom, LineSettings{}, kTerminalProtocolType);
-    else protocol = std::make_unique<TerminalProtocol>("127.0.0.1", port, kTerminalProtocolType, 1);
+  std::printf("PV round trips, client and server on CPU %d; a timer due every %lld ms marks the passes of the event "
+              "loop. Answers at once: %d a run; %lld ms late: %d a run; both %d runs (min / median / max). Every "
+              "lateness from %d to %d ms, and a byte every %lld ms: %d round trips each.\n",
+              cpu, static_cast<long long>(kTick.count()), kFastRoundTrips, static_cast<long long>(kLate.count()),
+              kLateRoundTrips, kRuns, kSweepFrom, kSweepTo, static_cast<long long>(kTrickleGap.count()),
+              kSweepRoundTrips);
+  for (const Transport& t : transports) {
+    std::unique_ptr<ComProtocol> protocol = Connect(t.link, port);
     if (!protocol->Stream()->IsOpen()) {
-      std::fprintf(stderr, "%s the link does not open\n", c.name);
+      std::fprintf(stderr, "%s: the link does not open\n", t.name);
       return 1;
     }
-    Figures figures;
+    SimulatedController& sim = t.link == Link::kTcp ? tcp : line;
+    std::printf("%s\n", t.name);
+    const auto fail = [&](const char* what) {
+      std::fprintf(stderr, "%s, %s: round trip failed\n", t.name, what);
+      return 1;
+    };
+
+    Summary atOnce, late, sweep, trickle;
     for (int run = 0; run < kRuns; ++run) {
-      if (!Run(c, *protocol, c.serial ? line : tcp, figures)) {
-        std::fprintf(stderr, "%s round trip failed\n", c.name);
-        return 1;
-      }
+      RunFigures f;
+      if (!Run(t.link, {Answer::kAtOnce}, kFastRoundTrips, *protocol, sim, f)) return fail("at once");
+      atOnce.Add(f, kFastRoundTrips);
+      if (!Run(t.link, {Answer::kLate, kLate}, kLateRoundTrips, *protocol, sim, f)) return fail("late");
+      late.Add(f, kLateRoundTrips);
     }
-    PrintSpread(c.name, figures.times);
-    if (figures.syscallsPerCommand.empty()) {
-      std::printf("  %-34s system calls per command: not counted (no tracepoint access)\n", "");
-    } else {
-      const Spread calls = SpreadOf(figures.syscallsPerCommand);
-      std::printf("  %-34s system calls per command %.2f / %.2f / %.2f\n", "", calls.min, calls.median, calls.max);
+    for (int ms = kSweepFrom; ms <= kSweepTo; ++ms) {
+      RunFigures f;
+      if (!Run(t.link, {Answer::kLate, milliseconds(ms)}, kSweepRoundTrips, *protocol, sim, f)) return fail("sweep");
+      sweep.Add(f, kSweepRoundTrips, ms);
     }
-    std::printf("  %-34s largest gap between passes of the loop %.1f ms; %d gaps over a frame\n", "",
-                figures.largestGap, figures.overFrame);
+    {
+      RunFigures f;
+      if (!Run(t.link, {Answer::kTrickle}, kTrickleRoundTrips, *protocol, sim, f)) return fail("trickle");
+      trickle.Add(f, kTrickleRoundTrips);
+    }
+
+    PrintSpread("answers at once:", atOnce.times);
+    PrintCalls(atOnce);
+    PrintGaps(atOnce, false);
+    char name[64];
+    std::snprintf(name, sizeof name, "answers %lld ms late:", static_cast<long long>(kLate.count()));
+    PrintSpread(name, late.times);
+    PrintCalls(late);
+    PrintGaps(late, false);
+    const Spread cpuPerCommand = SpreadOf(sweep.cpuPerCommand);
+    std::snprintf(name, sizeof name, "%d-%d ms late:", kSweepFrom, kSweepTo);
+    std::printf("  %-34s client cpu per command %.3f / %.3f / %.3f ms over the lateness values\n", name,
+                cpuPerCommand.min, cpuPerCommand.median, cpuPerCommand.max);
+    PrintCalls(sweep);
+    PrintGaps(sweep, true);
+    std::snprintf(name, sizeof name, "a byte every %lld ms:", static_cast<long long>(kTrickleGap.count()));
+    std::printf("  %-34s wall %.2f ms, client cpu %.3f ms per command\n", name,
+                trickle.times.wall.front() / kTrickleRoundTrips, trickle.cpuPerCommand.front());
+    PrintCalls(trickle);
+    PrintGaps(trickle, false);
   }
   wait.Clear();
   SetProfile(nullptr);
