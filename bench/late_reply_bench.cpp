@@ -4,9 +4,13 @@
 // line (a pseudo-terminal) in both framings, while a timer due every 1 ms marks each pass
 // of the loop. The controller answers at once; 9 ms late; every lateness from 1 to 33 ms
 // in turn; and a byte at a time, 3 ms apart. Client and server run pinned to one CPU.
-// Prints wall and client CPU times, the client's system calls per command, the largest
-// gap between passes of the loop and how many gaps exceeded a frame (16 ms). Set
-// TOLVANE_BENCH_CPU to choose the CPU.
+// Prints wall and client CPU times, the client's system calls per command (less the
+// benchmark's own), the largest gap between passes of the loop and how many gaps exceeded
+// a frame (16 ms), also less the time the thread waited for the CPU. Set TOLVANE_BENCH_CPU
+// to choose the CPU.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,33 +51,63 @@ constexpr int kSerialCom = 3;
 constexpr char kReplyText[] = "PV SY 111 5";
 
 // The gaps between the firings of a timer due every tick: the time between passes of the
-// event loop that handled it.
+// event loop that handled it. Each gap is also taken less the time the thread spent ready
+// to run but waiting for the CPU (the kernel's schedstat), which is the machine's doing,
+// not the program's: a gap the program chose is the one over a frame that still is over a
+// frame without it. Reading schedstat costs one call a firing, counted in `firings`.
 class PassGaps {
  public:
-  PassGaps() {
+  PassGaps() : schedstat_(open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const auto now = Clock::now();
+      const double delay = RunDelayMs();
+      ++firings;
       const double gap = std::chrono::duration<double, std::milli>(now - last_).count();
+      const double own = delay >= 0 && lastDelay_ >= 0 ? gap - (delay - lastDelay_) : gap;
       largest = std::max(largest, gap);
-      if (gap > std::chrono::duration<double, std::milli>(FramePace::kFrameInterval).count()) ++overFrame;
+      largestOwn = std::max(largestOwn, own);
+      if (gap > kFrameMs) ++overFrame;
+      if (own > kFrameMs) ++ownOverFrame;
       last_ = now;
+      lastDelay_ = delay;
     });
   }
+  ~PassGaps() {
+    if (schedstat_ >= 0) close(schedstat_);
+  }
   void Start() {
-    largest = 0;
-    overFrame = 0;
+    largest = largestOwn = 0;
+    overFrame = ownOverFrame = 0;
+    firings = 0;
     last_ = Clock::now();
+    lastDelay_ = RunDelayMs();
     timer_.start(kTick);
   }
   void Stop() { timer_.stop(); }
 
-  double largest = 0;
-  int overFrame = 0;
+  double largest = 0, largestOwn = 0;
+  int overFrame = 0, ownOverFrame = 0;
+  long long firings = 0;
 
  private:
+  static constexpr double kFrameMs = std::chrono::duration<double, std::milli>(FramePace::kFrameInterval).count();
+
+  // The thread's time waiting for a CPU so far, or -1.
+  double RunDelayMs() const {
+    char text[96];
+    const ssize_t n = schedstat_ >= 0 ? pread(schedstat_, text, sizeof text - 1, 0) : -1;
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    unsigned long long running = 0, waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return -1;
+    return static_cast<double>(waiting) / 1e6;
+  }
+
+  int schedstat_;
   QTimer timer_;
   Clock::time_point last_;
+  double lastDelay_ = -1;
 };
 
 enum class Link { kTcp, kTerminalLine, kMiniLine };
@@ -93,8 +127,8 @@ struct Answer {
 struct RunFigures {
   RunTime time;
   double callsPerCommand = -1;
-  double largestGap = 0;
-  int overFrame = 0;
+  double largestGap = 0, largestOwnGap = 0;
+  int overFrame = 0, ownOverFrame = 0;
 };
 
 // The controller's reply to "PV SY 111" in the framing of the link, for a trickle.
@@ -123,9 +157,11 @@ bool Run(Link link, const Answer& answer, int roundTrips, ComProtocol& protocol,
   const long long callsAfter = syscalls.Count();
   gaps.Stop();
   if (callsBefore >= 0 && callsAfter >= 0)
-    figures.callsPerCommand = static_cast<double>(callsAfter - callsBefore) / roundTrips;
+    figures.callsPerCommand = static_cast<double>(callsAfter - callsBefore - gaps.firings) / roundTrips;
   figures.largestGap = gaps.largest;
+  figures.largestOwnGap = gaps.largestOwn;
   figures.overFrame = gaps.overFrame;
+  figures.ownOverFrame = gaps.ownOverFrame;
   return true;
 }
 
@@ -133,9 +169,9 @@ bool Run(Link link, const Answer& answer, int roundTrips, ComProtocol& protocol,
 struct Summary {
   Series times;
   std::vector<double> calls, cpuPerCommand;
-  double largestGap = 0;
+  double largestGap = 0, largestOwnGap = 0;
   int worstLate = 0;  // the lateness of the largest gap, in a sweep
-  int overFrame = 0;
+  int overFrame = 0, ownOverFrame = 0;
 
   void Add(const RunFigures& f, int roundTrips, int late = 0) {
     times.Add(f.time);
@@ -145,7 +181,9 @@ struct Summary {
       largestGap = f.largestGap;
       worstLate = late;
     }
+    largestOwnGap = std::max(largestOwnGap, f.largestOwnGap);
     overFrame += f.overFrame;
+    ownOverFrame += f.ownOverFrame;
   }
 };
 
@@ -162,6 +200,8 @@ void PrintGaps(const Summary& s, bool sweep) {
   std::printf("  %-34s largest gap between passes of the loop %.1f ms", "", s.largestGap);
   if (sweep) std::printf(" (%d ms late)", s.worstLate);
   std::printf("; %d gaps over a frame\n", s.overFrame);
+  std::printf("  %-34s less the waits for the CPU: largest %.1f ms; %d over a frame\n", "", s.largestOwnGap,
+              s.ownOverFrame);
 }
 
 std::unique_ptr<ComProtocol> Connect(Link link, int port) {
