@@ -3,7 +3,9 @@
 // command protocols against the simulated controller, over loopback TCP and over a serial
 // line (a pseudo-terminal) in both framings, while a timer due every 1 ms marks each pass
 // of the loop. The controller answers at once; 9 ms late; every lateness from 1 to 33 ms
-// in turn; and a byte at a time, 3 ms apart. Client and server run pinned to one CPU.
+// in turn; and a byte at a time, 3 ms apart; first, the loop runs 20 s with the timer
+// alone, which shows the gaps that the machine makes by itself. Client and server run
+// pinned to one CPU.
 // Prints wall and client CPU times, the client's system calls per command (less the
 // benchmark's own), the largest gap between passes of the loop and how many gaps exceeded
 // a frame (16 ms), also less the time the thread waited for the CPU. Set TOLVANE_BENCH_CPU
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include "bench/blocking_client.h"
@@ -47,6 +50,7 @@ constexpr auto kLate = milliseconds(9);
 constexpr int kSweepFrom = 1, kSweepTo = 33;  // ms late
 constexpr auto kTrickleGap = milliseconds(3);
 constexpr auto kTick = milliseconds(1);
+constexpr auto kIdle = std::chrono::seconds(20);
 constexpr int kSerialCom = 3;
 constexpr char kReplyText[] = "PV SY 111 5";
 
@@ -204,6 +208,22 @@ void PrintGaps(const Summary& s, bool sweep) {
               s.ownOverFrame);
 }
 
+// The yardstick of the gaps: the event loop with the timer alone, no link, for `length`.
+// What it shows over a frame is the machine's, not the ports'.
+RunFigures IdleLoop(std::chrono::seconds length) {
+  PassGaps gaps;
+  gaps.Start();
+  const auto end = Clock::now() + length;
+  while (Clock::now() < end) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  gaps.Stop();
+  RunFigures f;
+  f.largestGap = gaps.largest;
+  f.largestOwnGap = gaps.largestOwn;
+  f.overFrame = gaps.overFrame;
+  f.ownOverFrame = gaps.ownOverFrame;
+  return f;
+}
+
 std::unique_ptr<ComProtocol> Connect(Link link, int port) {
   switch (link) {
     case Link::kTcp: return std::make_unique<TerminalProtocol>("127.0.0.1", port, kTerminalProtocolType, 1);
@@ -242,6 +262,12 @@ int main(int argc, char** argv) {
               cpu, static_cast<long long>(kTick.count()), kFastRoundTrips, static_cast<long long>(kLate.count()),
               kLateRoundTrips, kRuns, kSweepFrom, kSweepTo, static_cast<long long>(kTrickleGap.count()),
               kSweepRoundTrips);
+  {
+    Summary idle;
+    idle.Add(IdleLoop(kIdle), 1);
+    std::printf("the event loop alone, %lld s\n", static_cast<long long>(kIdle.count()));
+    PrintGaps(idle, false);
+  }
   for (const Transport& t : transports) {
     std::unique_ptr<ComProtocol> protocol = Connect(t.link, port);
     if (!protocol->Stream()->IsOpen()) {
