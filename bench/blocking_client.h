@@ -5,7 +5,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +59,41 @@ inline RunTime BlockingRun(int port, const std::vector<std::string>& frames) {
         const ssize_t n = recv(fd, buf, sizeof buf, 0);
         if (n <= 0) ok = false;
         done = n <= 0 || std::find(buf, buf + n, '\n') != buf + n;
+      }
+      if (!ok) break;
+    }
+    if (ok) time = watch.Stop();
+  }
+  close(fd);
+  return time;
+}
+
+// All frames in turn on a serial line (a raw blocking descriptor), each read to its end: the
+// LF of a terminal reply, or the ETX and the two bytes after it of a minicomputer one.
+// Not ok when the line fails.
+inline RunTime BlockingLineRun(const std::string& device, const std::vector<std::string>& frames, bool mini) {
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return {};
+  termios tio{};
+  RunTime time;
+  if (tcgetattr(fd, &tio) == 0) {
+    cfmakeraw(&tio);
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    tcsetattr(fd, TCSANOW, &tio);
+    char buf[512];
+    Stopwatch watch;
+    bool ok = true;
+    for (const std::string& frame : frames) {
+      if (write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) ok = false;
+      // Bytes still owed after the end byte: none, or the block check and one more.
+      for (int owed = -1; ok && owed != 0;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) ok = false;
+        for (ssize_t i = 0; i < n && owed != 0; ++i) {
+          if (owed > 0) --owed;
+          else if (buf[i] == (mini ? '\x03' : '\n')) owed = mini ? 2 : 0;
+        }
       }
       if (!ok) break;
     }

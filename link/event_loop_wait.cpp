@@ -12,8 +12,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include "foundation/pace.h"
-
 struct EventLoopWait::Watch {
   int fd;
   short events;
@@ -40,19 +38,12 @@ struct EventLoopWait::Watch {
 
 namespace {
 
-// Whether fd becomes ready for `events` before `until`, watched alone; false at once when
-// that leaves less than kGlance. poll keeps its time-out to the millisecond (rounded down
-// here), so the glance is over by `until`.
-bool ReadyBefore(int fd, short events, LinkWait::Clock::time_point until) {
-  const auto left = std::chrono::floor<std::chrono::milliseconds>(until - LinkWait::Clock::now());
-  if (left < kGlance) return false;
+// Whether fd becomes ready for `events` within a poll glance of `length`.
+bool ReadyWithin(int fd, short events, std::chrono::microseconds length) {
   pollfd p{fd, events, 0};
-  return poll(&p, 1, static_cast<int>(left.count())) > 0;  // errors and hang-ups show on the next call
+  const auto ms = std::chrono::floor<std::chrono::milliseconds>(length);
+  return poll(&p, 1, static_cast<int>(ms.count())) > 0;  // errors and hang-ups show on the next call
 }
-
-// How long after a pass of the loop glances may last: a frame, less a little so that the
-// pass that follows, and what the last one did after it looked, still fit in the frame.
-constexpr auto kGlanceBudget = FramePace::kFrameInterval - std::chrono::milliseconds(1);
 
 bool OnGuiThread() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -79,12 +70,14 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
                                      const std::function<bool()>& cancelled) {
   if (!OnGuiThread()) return plain_.Wait(fd, events, deadline, cancelled);
 
-  // Until a frame interval has passed since the loop last ran, the descriptor is watched
-  // alone, with poll: input and paint wait no longer than a frame, as under a pump, and a
-  // run of quick replies costs what a blocking client pays instead of a pass of the loop
-  // each.
-  if (!(cancelled && cancelled()) && ReadyBefore(fd, events, std::min(deadline, GlanceAllowedUntil())))
-    return Result::kReady;
+  // Until a frame interval less the margin has passed since the loop last ran, the
+  // descriptor is watched alone, with poll: input and paint wait no longer than a frame, as
+  // under a pump, and a run of quick replies costs what a blocking client pays instead of a
+  // pass of the loop each.
+  if (!(cancelled && cancelled())) {
+    const GlancePlan plan = PlanNow(deadline);
+    if (plan.kind == GlancePlan::Kind::kPoll && ReadyWithin(fd, events, plan.length)) return Result::kReady;
+  }
 
   // A wait nested in this one (another port, from an event it handles) gets a watch of
   // its own, and the outer one keeps its own.
@@ -127,12 +120,13 @@ LinkWait::Result EventLoopWait::Wait(int fd, short events, Clock::time_point dea
   return result;
 }
 
-LinkWait::Clock::time_point EventLoopWait::GlanceAllowedUntil() const {
-  return OnGuiThread() ? lastPass_ + kGlanceBudget : Clock::time_point::min();
+std::optional<LinkWait::Clock::time_point> EventLoopWait::LastPass() const {
+  if (!OnGuiThread()) return std::nullopt;
+  return lastPass_;
 }
 
-bool EventLoopWait::PassForGlance(Clock::duration glance) {
-  if (!OnGuiThread() || glance > kGlanceBudget) return false;
+bool EventLoopWait::RunPass() {
+  if (!OnGuiThread()) return false;
   QCoreApplication::processEvents();
   lastPass_ = Clock::now();
   return true;

@@ -1,13 +1,13 @@
 // The ports' wait in a program with windows: it runs the thread's event loop until the
 // descriptor is ready (a socket notifier), the deadline passes (a timer) or the wait is
 // cancelled (asked each time the loop has handled what was pending), so everything
-// queued for the thread is handled within a frame interval while it waits. Until one has
-// passed since the loop last ran, a wait first watches its descriptor alone, with poll,
-// whose time-out the kernel keeps (a glance, of kGlance at least), and a socket receive
-// may block for a glance of its own while its real length still fits (timeout_socket.h),
-// after a pass of the loop that starts a new frame when that is what it takes
-// (PassForGlance), so that a run of quick replies does not cost a pass of the loop each,
-// and no glance keeps the loop dark past the frame. Off the GUI thread, or without an
+// queued for the thread is handled within a frame interval while it waits. Until one less
+// a margin has passed since the loop last ran, a wait first watches its descriptor alone,
+// with poll, whose time-out the kernel keeps (a glance, glance_plan.h), and a socket
+// receive may block for a glance of its own while its real length still fits
+// (timeout_socket.h), after a pass of the loop that starts a new frame when that is what
+// it takes (RunPass), so that a run of quick replies does not cost a pass of the loop
+// each, and no glance keeps the loop dark past the frame. Off the GUI thread, or without an
 // application object, it waits in poll().
 //
 // The notifier of the last descriptor waited on stays registered between waits and
@@ -36,10 +36,9 @@ class EventLoopWait : public LinkWait {
 
   Result Wait(int fd, short events, Clock::time_point deadline, const std::function<bool()>& cancelled) override;
   void Release(int fd) override;
-  // On the GUI thread, until a frame interval has passed since a wait last ran the loop,
-  // less a millisecond for the pass of the loop that follows.
-  Clock::time_point GlanceAllowedUntil() const override;
-  bool PassForGlance(Clock::duration glance) override;
+  // On the GUI thread, when a wait last ran the loop.
+  std::optional<Clock::time_point> LastPass() const override;
+  bool RunPass() override;
   // Lets go of the notifier and the timer (before the application object goes).
   void Clear();
 

@@ -29,6 +29,15 @@ LinkWait::Result PollWait::Wait(int fd, short events, Clock::time_point deadline
   }
 }
 
+GlancePlan LinkWait::PlanNow(Clock::time_point deadline, Clock::duration receiveGlance) const {
+  const std::optional<Clock::time_point> pass = LastPass();
+  if (!pass) return {};
+  const auto now = Clock::now();
+  using std::chrono::microseconds;
+  return PlanGlance(std::chrono::ceil<microseconds>(now - *pass), std::chrono::floor<microseconds>(deadline - now),
+                    std::chrono::ceil<microseconds>(receiveGlance));
+}
+
 LinkWait& GetLinkWait() {
   static PollWait plain;
   return g_wait ? *g_wait : plain;

@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+
+#include "link/glance_plan.h"
 
 class LinkWait {
  public:
@@ -22,24 +25,21 @@ class LinkWait {
   // The port is about to close fd: the wait lets go of anything it keeps for it.
   virtual void Release(int /*fd*/) {}
 
-  // Until when the thread may block on one descriptor alone, for a glance: Wait's own
-  // (with poll), or a call that waits for its own reply (a socket receive with its
+  // When the event loop last ran, for planning a glance (glance_plan.h): until a frame
+  // less the margin has passed since then, the thread may block on one descriptor alone,
+  // in Wait's own poll or in a call that waits for its own reply (a socket receive with its
   // time-out), which then costs one system call instead of a try, a wait and a second
-  // try. A glance must be over by then at its real length: poll keeps its time-out, but
-  // the kernel rounds a socket's up to whole ticks of its clock and ends it on a tick.
-  // The plain wait allows none.
-  virtual Clock::time_point GlanceAllowedUntil() const { return Clock::time_point::min(); }
+  // try. Nothing where the thread may not (the plain wait).
+  virtual std::optional<Clock::time_point> LastPass() const { return std::nullopt; }
 
-  // Runs a pass of the event loop now when a glance of this length would fit in the frame
-  // that the pass starts; true when it ran one. A caller whose glance no longer fits in
-  // what is left of the frame pays for a pass that is due soon anyway, and then glances
-  // in one call. The plain wait runs none.
-  virtual bool PassForGlance(Clock::duration /*glance*/) { return false; }
+  // Runs a pass of the event loop now, which starts a new frame for a glance; true when it
+  // ran one. The plain wait runs none.
+  virtual bool RunPass() { return false; }
+
+  // The glance a wait that began now would take (PlanGlance), `receiveGlance` being how
+  // long a socket receive that times out really blocks, or zero; none without LastPass.
+  GlancePlan PlanNow(Clock::time_point deadline, Clock::duration receiveGlance = Clock::duration::zero()) const;
 };
-
-// The shortest glance with poll that a wait takes. A shorter poll arms a timer of its own
-// in the system, which costs more than the pass of the event loop that it saves.
-inline constexpr std::chrono::milliseconds kGlance{5};
 
 // A wait in poll(), in slices: after each slice that ends with nothing ready it runs
 // `between` (when set) and asks `cancelled`.

@@ -17,21 +17,27 @@
 #include "foundation/profile.h"
 #include "link/busy_mark.h"
 #include "link/comm_settings.h"
+#include "link/input_buffer.h"
 #include "link/line_hold.h"
 #include "link/link_timeouts.h"
 #include "link/link_wait.h"
 #include "link/port_status.h"
 
 // One open device per line (by canonical path), shared by every port on it whatever its
-// COM number: the first opener's descriptor and line settings, the ports that use it, and
+// COM number: the first opener's descriptor and line settings, the ports that use it,
 // whether a read or write of any of them is waiting, so that a call made from the event
-// loop meanwhile, through any port of the line, is refused instead of taking its bytes.
+// loop meanwhile, through any port of the line, is refused instead of taking its bytes,
+// and what has been read from the line and not yet handed out, which belongs to the line
+// as the device's own input queue does.
 struct SerialLine {
+  static constexpr std::size_t kInputSize = 4096;
+
   int fd = -1;
   int users = 0;
   bool busy = false;
   int failure = 0;  // the system's error once the device has failed; no port uses it again
   LineStep step;    // a reply owed on the line is owed to every port on it
+  InputBuffer input{kInputSize};
 };
 
 namespace {
@@ -178,7 +184,7 @@ bool SerialPort::OpenDevice(const std::string& device, const LineSettings& setti
   if (settings.StopBits != kOneStopBit) tio.c_cflag |= CSTOPB;
   tio.c_iflag &= ~(IXON | IXOFF | IXANY);
   // With MIN 1 a read of an empty line fails with EAGAIN (MIN 0 would return 0, which
-  // reads as a hang-up); the wait itself is the link wait in ReadByte.
+  // reads as a hang-up); the wait itself is the link wait in Fill.
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   cfsetispeed(&tio, speed);
@@ -248,19 +254,29 @@ int SerialPort::Write(std::string_view data) {
   return static_cast<int>(data.size());
 }
 
-int SerialPort::ReadByte(char& byte) {
+int SerialPort::Fill(InputBuffer& input) {
   auto deadline = std::chrono::steady_clock::now() + byteTimeout_;
   if (m_replyDeadline && *m_replyDeadline < deadline) deadline = *m_replyDeadline;
+  LinkWait& wait = GetLinkWait();
+  // While the wait would begin with a glance (a poll), it comes first: right after a
+  // command nothing has come yet, and a poll and a read cost two calls where a try before
+  // them makes three. A stopped wait tries once, as a wait that is not stopped would.
+  bool waitFirst = wait.PlanNow(deadline).kind == GlancePlan::Kind::kPoll && !WaitCancelled();
   while (true) {
-    ssize_t n = read(m_hPort, &byte, 1);
-    if (n == 1) return 1;
+    if (waitFirst && wait.Wait(m_hPort, POLLIN, deadline, m_cancelled) != LinkWait::Result::kReady) return 0;
+    waitFirst = false;
+    ssize_t n = read(m_hPort, input.Space(), input.Capacity());
+    if (n > 0) {
+      input.Filled(static_cast<std::size_t>(n));
+      return 1;
+    }
     if (n == 0) {
       errno = EIO;  // the other end hung up
       return -1;
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return -1;
-    if (GetLinkWait().Wait(m_hPort, POLLIN, deadline, m_cancelled) != LinkWait::Result::kReady) return 0;
+    waitFirst = true;
   }
 }
 
@@ -280,20 +296,25 @@ int SerialPort::Read(char* buffer, int length, int terminator) {
     Fail(port_status::kProtocol);
     return 0;
   }
+  // Each wait for more bytes gets the byte time-out; bytes already read are handed out
+  // without one.
   int count = 0;
   while (count < length) {
-    char byte;
-    int r = ReadByte(byte);
-    if (r < 0) {
-      HangUp(errno);
-      return 0;
+    if (line->input.Empty()) {
+      const int r = Fill(line->input);
+      if (r < 0) {
+        HangUp(errno);
+        return 0;
+      }
+      if (r == 0) {
+        Fail(port_status::kTimeout);
+        return 0;
+      }
     }
-    if (r == 0) {
-      Fail(port_status::kTimeout);
-      return 0;
-    }
-    buffer[count++] = byte;
-    if (terminator != kReadCount && static_cast<unsigned char>(byte) == terminator) {
+    bool ended = false;
+    count += static_cast<int>(line->input.Take(buffer + count, static_cast<std::size_t>(length - count), terminator,
+                                               ended));
+    if (ended) {
       m_nStatus = port_status::kOk;
       return count;
     }
@@ -312,7 +333,9 @@ void SerialPort::Flush() {
 
 void SerialPort::PurgeInput() {
   // Inside a nested call the bytes belong to the wait that is under way.
-  if (IsOpen() && !line_->busy) tcflush(m_hPort, TCIFLUSH);
+  if (!IsOpen() || line_->busy) return;
+  line_->input.Clear();
+  tcflush(m_hPort, TCIFLUSH);
 }
 
 void SerialPort::CloseIfHungUp() {

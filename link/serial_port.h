@@ -4,7 +4,9 @@
 // last one to go closes it. A device that fails under a read or write is given up: its
 // ports close, and the next port on that path opens it afresh. So is one found hung up
 // before a connection check; a port whose path has come to name another device, or
-// nothing, leaves its line before the check.
+// nothing, leaves its line before the check. A read takes what the line holds into the
+// line's input buffer and hands the protocol its bytes from there; the purge empties the
+// buffer with the line's input queue.
 #pragma once
 
 #include <chrono>
@@ -35,6 +37,7 @@ struct s_com_opts {
 };
 
 struct SerialLine;
+class InputBuffer;
 
 class SerialPort : public ComStream, public s_com_opts {
  public:
@@ -62,8 +65,10 @@ class SerialPort : public ComStream, public s_com_opts {
   // On failure the port keeps the device and the reason in m_strOpenFailure.
   bool OpenDevice(const std::string& device, const LineSettings& settings);
   bool OpenFailed(const std::string& device, const std::string& reason, int fd = -1);
-  // 1 when a byte was read, 0 when none came in time, -1 on a failure (errno set).
-  int ReadByte(char& byte);
+  // Reads what the line holds into its input buffer, waiting up to the byte time-out for
+  // the first byte: 1 when bytes came, 0 when none came in time (or the wait was stopped),
+  // -1 on a failure (errno set).
+  int Fill(InputBuffer& input);
   // The device failed under a read or write (hung up, pulled out): the line is marked
   // gone and this port closes, as every other port on it does at its next use.
   void HangUp(int error);

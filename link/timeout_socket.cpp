@@ -109,9 +109,10 @@ int TimeoutSocket::Connect(const std::string& host, int port) {
   }
   // Connected, the descriptor blocks for a glance at most, and only in a receive that
   // asks for it: every other call says it must not wait.
-  blockingGlance_ = fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0 ? SetShortestGlance(fd_)
-                                                                                : std::chrono::microseconds(-1);
-  if (blockingGlance_.count() < 0) {
+  const std::chrono::microseconds glance =
+      fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0 ? SetShortestGlance(fd_) : std::chrono::microseconds(-1);
+  glance_ = ReceiveGlance(std::max(glance, std::chrono::microseconds(0)));
+  if (glance.count() < 0) {
     lastError_ = errno;
     Close();
   }
@@ -174,34 +175,33 @@ int TimeoutSocket::Receive(char* buffer, int length, std::optional<Clock::time_p
   }
   auto deadline = Clock::now() + m_nReceiveTimeout;
   if (replyDeadline && *replyDeadline < deadline) deadline = *replyDeadline;
+  glance_.Receive();
+  LinkWait& wait = GetLinkWait();
   while (true) {
     // While the thread may block for as long as a receive that times out really blocks,
     // the receive itself waits that glance for the reply, as a blocking client's does: one
     // call, where a try, a wait and a second try cost three. A glance that no longer fits
-    // in what is left of the frame, but fits in a new one, gets a new one: the loop's pass
-    // is due soon anyway, and costs less than the polls that would glance until then.
-    auto now = Clock::now();
-    if (now + blockingGlance_ > GetLinkWait().GlanceAllowedUntil() && now + blockingGlance_ <= deadline &&
-        GetLinkWait().PassForGlance(blockingGlance_)) {
+    // in what is left of the frame, but fits in a new one, gets a new one first.
+    GlancePlan plan = wait.PlanNow(deadline, glance_.Length());
+    if (plan.passFirst && wait.RunPass()) {
       if (fd_ < 0) {  // closed by what ran during the pass
         lastError_ = EBADF;
         return -1;
       }
-      now = Clock::now();
+      plan = wait.PlanNow(deadline, glance_.Length());
     }
-    const auto allowed = std::min(deadline, GetLinkWait().GlanceAllowedUntil());
-    const bool glance = now + blockingGlance_ <= allowed;
+    const bool glance = plan.kind == GlancePlan::Kind::kReceive && !plan.passFirst;
     // Otherwise, while the link wait's glance fits (a poll, whose time-out the kernel
     // keeps), it comes first: a poll and a receive, where a try before them makes three.
-    if (!glance && now + kGlance <= allowed && !WaitFor(POLLIN, deadline, cancelled)) return -1;
+    if (plan.kind == GlancePlan::Kind::kPoll && !WaitFor(POLLIN, deadline, cancelled)) return -1;
+    const auto start = Clock::now();
     ssize_t n = recv(fd_, buffer, static_cast<size_t>(length), glance ? 0 : MSG_DONTWAIT);
     if (n >= 0) return static_cast<int>(n);
     const int error = errno;
     // A glance that ran out shows how long one really lasts (the timer that ends it may
-    // fire ticks late, and a busy machine adds its own delay): later glances are budgeted
-    // by the longest seen, and stop for good once that no longer fits in a frame.
+    // fire ticks late, and a busy machine adds its own delay).
     if (glance && (error == EAGAIN || error == EWOULDBLOCK))
-      blockingGlance_ = std::max(blockingGlance_, std::chrono::ceil<std::chrono::microseconds>(Clock::now() - now));
+      glance_.RanOut(std::chrono::ceil<std::chrono::microseconds>(Clock::now() - start));
     errno = error;
     // Past the deadline only what has already arrived is taken.
     if (Clock::now() >= deadline && (errno == EAGAIN || errno == EWOULDBLOCK)) {

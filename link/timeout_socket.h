@@ -1,11 +1,11 @@
 // A TCP socket whose connect, send and receive wait with deadlines on the steady clock.
 // The socket blocks only in a receive, for a glance at most: its receive time-out, the
 // shortest the kernel keeps, while the link wait allows the thread to block that long
-// (GlanceAllowedUntil, link_wait.h). The glance is counted at the length the kernel really
-// gives it, not at the time-out asked for: the time-out rounded up to whole ticks and one
-// tick more, or the longest one has lasted on the socket. A glance that no longer fits in
-// what is left of the frame gets a new frame from a pass of the loop while it fits in one
-// (PassForGlance), and is left to the link wait's poll otherwise. A call that cannot go on
+// (PlanNow, link_wait.h). The glance is counted at the length the kernel really gives it,
+// not at the time-out asked for: the time-out rounded up to whole ticks and one tick more,
+// raised by the glances that ran out longer (ReceiveGlance, glance_plan.h). A glance that
+// no longer fits in what is left of the frame gets a new frame from a pass of the loop
+// while it fits in one (RunPass), and is left to the link wait's poll otherwise. A call that cannot go on
 // at once waits through the link wait, which keeps the user interface alive meanwhile,
 // and tries again. A reply that is already there, or comes within the glance, costs one
 // receive and no wait. A call made from inside the wait while another is waiting on the
@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "link/glance_plan.h"
 
 class TimeoutSocket {
  public:
@@ -65,7 +67,7 @@ class TimeoutSocket {
 
   int fd_ = -1;
   // How long a receive may block on the connected socket before it times out.
-  std::chrono::microseconds blockingGlance_{0};
+  ReceiveGlance glance_;
   bool busy_ = false;
   int lastError_ = 0;
 };

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <ostream>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -376,5 +378,68 @@ TEST_F(SerialPortTest, LateReplyIsPurgedBeforeTheNextCommand) {
     EXPECT_EQ(reply, "NEW");
   }
 }
+
+
+// Replies in either framing, block checks worked out by hand.
+struct ChunkCase {
+  bool mini;
+  const char* name;
+  std::string foreign;      // a "PV SY 111 5" reply
+  std::string answer;       // a "PV SY 112 7" reply
+  std::string first, second, third;  // "GP A", "GP B", "GP C" replies
+};
+
+void PrintTo(const ChunkCase& c, std::ostream* os) { *os << c.name; }
+
+const ChunkCase kChunkCases[] = {
+    {false, "Terminal", "*01PV SY 111 5\r\n", "*01PV SY 112 7\r\n", "*01GP A\r\n", "*01GP B\r\n", "*01GP C\r\n"},
+    {true, "Minicomputer", std::string("\x02" "01PV SY 111 5\x03\x2A\x7F"), std::string("\x02" "01PV SY 112 7\x03\x2B\x7F"),
+     std::string("\x02" "01GP A\x03\x74\x7F"), std::string("\x02" "01GP B\x03\x77\x7F"),
+     std::string("\x02" "01GP C\x03\x76\x7F")},
+};
+
+// The line delivers the end of one reply and the start of the next in one chunk: within
+// one command's wait the bytes after the first reply are the next one's start and are
+// kept; once a reply has been taken, the next command's purge drops what came with it.
+class SerialChunkTest : public SerialPortTest, public ::testing::WithParamInterface<ChunkCase> {};
+
+TEST_P(SerialChunkTest, TheNextFrameThatCameWithTheEndOfAForeignOneIsKept) {
+  const ChunkCase& c = GetParam();
+  auto p = MakeSerialProtocol(c.mini, 3);
+  ASSERT_TRUE(p->SendCommand("PV SY 112"));
+  pty_.ReadAll(10ms);
+  const std::string both = c.foreign + c.answer;
+  const size_t split = c.foreign.size() + 3;  // the answer's start byte and address digits
+  pty_.Write(both.substr(0, 4));
+  std::thread rest([&] {
+    std::this_thread::sleep_for(20ms);
+    pty_.Write(both.substr(4, split - 4));
+    std::this_thread::sleep_for(20ms);
+    pty_.Write(both.substr(split));
+  });
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), 0);
+  rest.join();
+  EXPECT_EQ(reply, "PV SY 112 7");
+}
+
+TEST_P(SerialChunkTest, WhatCameAfterATakenReplyIsDroppedByTheNextCommand) {
+  const ChunkCase& c = GetParam();
+  auto p = MakeSerialProtocol(c.mini, 3);
+  ASSERT_TRUE(p->SendCommand("GP"));
+  pty_.ReadAll(10ms);
+  pty_.Write(c.first + c.second.substr(0, 5));
+  std::string reply;
+  EXPECT_EQ(p->ReadResponse(reply), 0);
+  EXPECT_EQ(reply, "GP A");
+  ASSERT_TRUE(p->SendCommand("GP"));
+  pty_.ReadAll(10ms);
+  pty_.Write(c.third);
+  EXPECT_EQ(p->ReadResponse(reply), 0);
+  EXPECT_EQ(reply, "GP C");
+}
+
+INSTANTIATE_TEST_SUITE_P(Framings, SerialChunkTest, ::testing::ValuesIn(kChunkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
