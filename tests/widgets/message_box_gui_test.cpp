@@ -18,6 +18,8 @@ struct ShownBox {
   QString caption;
   QString text;
   Qt::TextFormat format = Qt::RichText;
+  QWidget* parent = nullptr;     // what the box sits over
+  QWindow* transient = nullptr;  // and the window it is transient for
 };
 
 // Shows the box, reads it as the user sees it and closes it with Escape.
@@ -34,6 +36,8 @@ ShownBox ShowAndRead(const std::string& text, const std::string& caption, MsgRes
       shown.text = label->text();
       shown.format = label->textFormat();
     }
+    shown.parent = box->parentWidget();
+    shown.transient = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
     QTest::keyClick(box, Qt::Key_Escape);
   });
   MessageBoxService service;
@@ -62,26 +66,10 @@ TEST(MessageBox, ShowsUtf8TextAsItsLetters) {
   EXPECT_EQ(shown.caption, QStringLiteral("\u041F\u0440\u0438"));
 }
 
-// What a box sat over: its parent widget and the window it is transient for.
-struct BoxOwner {
-  QWidget* parent = nullptr;
-  QWindow* transient = nullptr;
-};
-
-BoxOwner ShowAndSeeOwner(MessageBoxService& service) {
-  BoxOwner owner;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      ADD_FAILURE() << "no message box";
-      return;
-    }
-    owner.parent = box->parentWidget();
-    owner.transient = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
-    QTest::keyClick(box, Qt::Key_Escape);
-  });
-  service.Show("The file will hold the texts cut.", "Tolvane", MsgButtons::OkCancel, MsgIcon::Question);
-  return owner;
+// A question such as a save asks, shown and read as it comes.
+ShownBox ShowQuestion() {
+  MsgResult result{};
+  return ShowAndRead("The file will hold the texts cut.", "Tolvane", &result);
 }
 
 // A box that comes while no window is active (a file dialog has just closed and the window
@@ -102,7 +90,7 @@ class MessageBoxOwner : public ::testing::Test {
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
   }
-  MessageBoxService service;
+  MessageBoxService service;  // as the program's, made before any window
   QWidget frame;
 };
 
@@ -110,13 +98,14 @@ TEST_F(MessageBoxOwner, SitsOverTheLastActiveWindowAfterAModalDialogCloses) {
   {
     QDialog dialog(&frame);
     dialog.setWindowTitle(QStringLiteral("Save As"));
+    dialog.setModal(true);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.hide();
     ClearActivation();
   }
-  const BoxOwner owner = ShowAndSeeOwner(service);
+  const ShownBox owner = ShowQuestion();
   EXPECT_EQ(owner.parent, &frame);
   EXPECT_EQ(owner.transient, frame.windowHandle());
 }
@@ -134,11 +123,11 @@ TEST_F(MessageBoxOwner, SitsOverTheLastActiveWindowStillShown) {
   other.hide();
   ClearActivation();
   // The dialog and the other window are hidden: the frame before them.
-  EXPECT_EQ(ShowAndSeeOwner(service).parent, &frame);
+  EXPECT_EQ(ShowQuestion().parent, &frame);
   // Gone or hidden, no window is a box's owner.
   frame.hide();
   ClearActivation();
-  EXPECT_EQ(ShowAndSeeOwner(service).parent, nullptr);
+  EXPECT_EQ(ShowQuestion().parent, nullptr);
 }
 
 TEST_F(MessageBoxOwner, ADeletedWindowIsNeverTheOwner) {
@@ -148,7 +137,7 @@ TEST_F(MessageBoxOwner, ADeletedWindowIsNeverTheOwner) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(gone));
   delete gone;
   ClearActivation();
-  EXPECT_EQ(ShowAndSeeOwner(service).parent, &frame);
+  EXPECT_EQ(ShowQuestion().parent, &frame);
 }
 
 }  // namespace
