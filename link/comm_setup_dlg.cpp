@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kCommSetupHelpId = 140;
 
+bool IsComRow(int port) { return port >= 1 && port <= kMaxComPort; }
+
 }  // namespace
 
 CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
@@ -47,7 +49,7 @@ CCommSetupDialog::CCommSetupDialog(QWidget* parent) : QDialog(parent) {
   connect(settings_, &QPushButton::clicked, this, &CCommSetupDialog::OnPortSettings);
   connect(port_, &QComboBox::currentIndexChanged, this, [this] {
     TakeControls();
-    settings_->setEnabled(m_nPort != 0);
+    settings_->setEnabled(IsComRow(m_nPort));
   });
   runPortSettings = [](CPortSettings& dlg) { return dlg.exec() == QDialog::Accepted; };
 }
@@ -59,8 +61,10 @@ int CCommSetupDialog::exec() {
 
 void CCommSetupDialog::OnInitDialog() {
   address_->SetAddress(m_dwAddress);
-  port_->setCurrentIndex(m_nPort >= 0 && m_nPort <= kMaxComPort ? m_nPort : 0);
-  settings_->setEnabled(m_nPort != 0);
+  // A port that names no row (a damaged file's) shows as no choice at all rather than as
+  // TCP/IP: the user must choose one.
+  port_->setCurrentIndex(m_nPort >= 0 && m_nPort <= kMaxComPort ? m_nPort : -1);
+  settings_->setEnabled(IsComRow(port_->currentIndex()));
   SetContextHelpId(this, kCommSetupHelpId);
 }
 
@@ -73,6 +77,11 @@ void CCommSetupDialog::TakeControls() {
 
 void CCommSetupDialog::accept() {
   TakeControls();
+  if (m_nPort < 0) {
+    ShowMessage("Choose the port the controller is reached by: TCP/IP or a COM port.");
+    port_->setFocus();
+    return;
+  }
   // A serial frame carries the unit address in two digits.
   if (m_nPort != 0 && (m_dwAddress & 0xFF) > kMaxUnitAddress) {
     ShowMessage("For a serial connection the last octet of the address is the unit address, 0 to 99.");
@@ -84,7 +93,7 @@ void CCommSetupDialog::accept() {
 
 void CCommSetupDialog::OnPortSettings() {
   TakeControls();
-  if (m_nPort == 0) return;
+  if (!IsComRow(m_nPort)) return;
   Profile& profile = GetProfile();
   LineSettings record = ReadPortLineSettings(profile, m_nPort);
   CPortSettings dlg(m_nPort, &record, this);

@@ -20,7 +20,7 @@ class CCommSetupDialog : public QDialog {
  public:
   explicit CCommSetupDialog(QWidget* parent = nullptr);
 
-  int m_nPort = 0;          // 0 TCP/IP, n COM n
+  int m_nPort = 0;          // 0 TCP/IP, n COM n; -1 none chosen
   uint32_t m_dwAddress = 0; // first octet in the high byte
 
   // Where the port settings look for serial devices. Tests replace it.
@@ -31,7 +31,8 @@ class CCommSetupDialog : public QDialog {
 
   int exec() override;
   void accept() override;
-  // Moves the members into the controls and enables the port settings button.
+  // Moves the members into the controls and enables the port settings button. A port
+  // outside 0 to 99 shows no choice, and OK waits for one.
   void OnInitDialog();
   // The port settings of the chosen COM port.
   void OnPortSettings();

@@ -1,6 +1,5 @@
 #include "report/display_doc.h"
 
-#include "dictionary/c_locale.h"
 #include "foundation/archive.h"
 #include "foundation/file_header.h"
 
@@ -37,13 +36,4 @@ void CDisplay::SerializeItemExtra(Archive& ar, ReportItem& item) const {
     d.m_nFont = SwapStoredFont(ar.ReadI32());
     d.m_nAttribute = ar.ReadI32();
   }
-}
-
-std::string CDisplay::LoadedItemFault(const ReportItem& item) const {
-  const auto& d = static_cast<const DisplayItem&>(item);
-  if (!IsDisplayFont(d.m_nFont)) return FormatC("font %d; a display item's font is 0, 1 or 2", d.m_nFont);
-  if (!IsDisplayAttribute(d.m_nAttribute))
-    return FormatC("attribute %d; a display item's attribute is %d (normal) or %d (reverse video)", d.m_nAttribute,
-                   kAttributeNormal, kAttributeReverse);
-  return {};
 }

@@ -23,5 +23,4 @@ class CDisplay : public CReport {
  protected:
   const FileKind& Kind() const override;
   void SerializeItemExtra(Archive& ar, ReportItem& item) const override;
-  std::string LoadedItemFault(const ReportItem& item) const override;
 };

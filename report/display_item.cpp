@@ -1,5 +1,6 @@
 #include "report/display_item.h"
 
+#include "dictionary/c_locale.h"
 #include "foundation/byte_order.h"
 
 DisplayItem::DisplayItem(int line, int column, const ReportItem& other) : ReportItem(line, column, other) {
@@ -26,10 +27,15 @@ bool DisplayItem::ToDeviceRecord(uint8_t* record) {
 std::unique_ptr<DisplayItem> DisplayItem::FromDeviceRecord(const uint8_t* record) {
   auto item = std::make_unique<DisplayItem>();
   if (!item->ReadDeviceRecord(record)) return nullptr;
-  // A look the controller cannot show is damage; kept, it would make a file that no
-  // longer opens.
-  if (!IsDisplayFont(item->m_nFont) || !IsDisplayAttribute(item->m_nAttribute)) return nullptr;
   return item;
+}
+
+std::string DisplayItem::UnshowableFault() const {
+  if (!IsDisplayFont(m_nFont)) return FormatC("font %d; a display item's font is 0, 1 or 2", m_nFont);
+  if (!IsDisplayAttribute(m_nAttribute))
+    return FormatC("attribute %d; a display item's attribute is %d (normal) or %d (reverse video)", m_nAttribute,
+                   kAttributeNormal, kAttributeReverse);
+  return {};
 }
 
 void DisplayItem::ReadPosition(const uint8_t* record) {

@@ -24,6 +24,7 @@ class DisplayItem : public ReportItem {
   std::unique_ptr<ReportItem> CopyAt(int line, int column) const override;
   bool ToDeviceRecord(uint8_t record[kDeviceRecordSize]) override;
   static std::unique_ptr<DisplayItem> FromDeviceRecord(const uint8_t* record);
+  std::string UnshowableFault() const override;
 
   int m_nFont = kFontSystem;
   int m_nAttribute = kAttributeNormal;

@@ -89,9 +89,6 @@ class CReport : public Document {
   virtual const FileKind& Kind() const;
   // The stored fields of one item after the common entry record.
   virtual void SerializeItemExtra(Archive& ar, ReportItem& item) const {}
-  // What a loaded item holds that the controller cannot show, in words that end
-  // "... has <what>"; empty when it holds nothing of the kind.
-  virtual std::string LoadedItemFault(const ReportItem& item) const { return {}; }
 
   std::vector<ReportItem*> m_itemList;  // owned
 

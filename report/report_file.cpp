@@ -108,12 +108,9 @@ void CReport::Serialize(Archive& ar) {
     std::unique_ptr<ReportItem> item = NewItem();
     SerializeItem(ar, *item);
     // Only a hand-made file gets here: say which item, so that it can be mended.
-    if (const std::string fault = LoadedItemFault(*item); !fault.empty())
+    if (const std::string fault = item->UnshowableFault(); !fault.empty())
       throw ArchiveException(ArchiveException::kGeneric, "item the controller cannot show",
-                             NamedRefusal(kUnexpectedFileFormatLead,
-                                          FormatC("item %zu, at line %d, column %d, has ", i + 1, item->m_nLine + 1,
-                                                  item->m_nColumn + 1) +
-                                              fault));
+                             NamedRefusal(kUnexpectedFileFormatLead, NumberedItemFault(i + 1, *item, fault)));
     if (item->m_nType != kItemUserText) {
       item->m_pDef = FindDataItemDef(item->m_nRegister);
       if (item->m_pDef && item->m_nType == kItemDataDescription) {

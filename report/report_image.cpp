@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dictionary/c_locale.h"
+#include "foundation/archive.h"
 #include "foundation/byte_order.h"
 #include "foundation/crc32.h"
 #include "report/display_doc.h"
@@ -15,6 +16,8 @@ constexpr std::size_t kCrcSize = 4;
 constexpr std::size_t kKindOffset = 30;
 constexpr std::size_t kTextIndexOffset = 34;
 constexpr const char kUnexpectedImage[] = "The image read from the controller has an unexpected format.";
+// The same without its stop, to lead a refusal that names the item at fault.
+constexpr std::string_view kUnexpectedImageLead(kUnexpectedImage, sizeof kUnexpectedImage - 2);
 
 bool IsTextEntry(const ReportItem& item) {
   return item.m_nType == kItemDataDescription || item.m_nType == kItemUserText;
@@ -74,10 +77,17 @@ bool ParseImage(std::span<const uint8_t> image, const char* crc_message, int* li
     if (item->m_nType == kItemUserText) item->m_strText.assign(start, length);
     pos += length + 1;
   }
-  for (const auto& item : *items) {
-    if (item->m_nLine < 0 || item->m_nColumn < 0 || item->m_nRestriction < 0 ||
-        item->m_nRestriction >= kReportPrintConditionCount) {
+  for (std::size_t i = 0; i < items->size(); ++i) {
+    const Item& item = *(*items)[i];
+    if (item.m_nLine < 0 || item.m_nColumn < 0 || item.m_nRestriction < 0 ||
+        item.m_nRestriction >= kReportPrintConditionCount) {
       *error = kUnexpectedImage;
+      return false;
+    }
+    // A look the controller cannot show is damage; kept, it would make a file that no
+    // longer opens. Named as a file's is, so that the user can find it on the controller.
+    if (const std::string fault = item.UnshowableFault(); !fault.empty()) {
+      *error = NamedRefusal(kUnexpectedImageLead, NumberedItemFault(i + 1, item, fault));
       return false;
     }
   }

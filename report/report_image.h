@@ -52,6 +52,7 @@ bool BuildDisplayImage(CDisplay& display, std::vector<uint8_t>* image, std::stri
 // the list is sorted and the grid recomputed. False with the reason in *error, changing
 // nothing, for a short or corrupt image, or one that would not read back as it was sent
 // (a record of an unknown kind, no end record, a missing text, an instance offset beyond
-// its item's instances).
+// its item's instances). A display item of a font or attribute the controller cannot show
+// is named by its number and cell.
 bool ProcessReportImage(CReport& report, std::span<const uint8_t> image, std::string* error);
 bool ProcessDisplayImage(CDisplay& display, std::span<const uint8_t> image, std::string* error);

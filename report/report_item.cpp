@@ -75,6 +75,11 @@ std::string EntryLabel(const ReportItem& item, const EntryTextShown& shown) {
   return FormatC("\"%s\" at line %d, column %d", text.c_str(), item.m_nLine + 1, item.m_nColumn + 1);
 }
 
+std::string NumberedItemFault(std::size_t number, const ReportItem& item, std::string_view fault) {
+  return FormatC("item %zu, at line %d, column %d, has ", number, item.m_nLine + 1, item.m_nColumn + 1) +
+         std::string(fault);
+}
+
 DataItemId DeviceDataItemId(const DataItemDef& def, DataItemId id) {
   if (def.instance_count != 0 && (id & 0xFF) != 0) return id - 1;
   return id;

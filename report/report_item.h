@@ -78,6 +78,9 @@ class ReportItem {
   // Whether the position in `record`, written by ToDeviceRecord, reads back as this
   // item's cell (a record holds it in 16 bits).
   bool HoldsPosition(const uint8_t record[kDeviceRecordSize]) const;
+  // What the item holds that the controller cannot show, in words that follow "has";
+  // empty when it holds nothing of the kind. Only a damaged file or image gets one.
+  virtual std::string UnshowableFault() const { return {}; }
 
   int m_nLine = 0;
   int m_nColumn = 0;
@@ -106,6 +109,10 @@ std::string SentText(const ReportItem& item);
 // An entry as a message names it: its text and its cell counted from 1, "\"ABC\" at line 1,
 // column 1".
 std::string EntryLabel(const ReportItem& item, const EntryTextShown& shown);
+
+// How a refused file or image names the item at fault, counted from 1 in the order they
+// are stored: "item 3, at line 3, column 1, has font 7; ...".
+std::string NumberedItemFault(std::size_t number, const ReportItem& item, std::string_view fault);
 
 // Whether an entry of this type (as the item dialog lists it, or as stored) for this item
 // prints an option text: the image's kind for that cannot carry an offset.

@@ -1,7 +1,8 @@
 #include "widgets/message_box_service.h"
 
-#include <QApplication>
 #include <QMessageBox>
+
+#include "widgets/recent_windows.h"
 
 namespace {
 
@@ -42,10 +43,12 @@ MsgResult ResultFor(int button) {
 
 }  // namespace
 
+MessageBoxService::MessageBoxService() { FollowActiveWindows(); }
+
 MsgResult MessageBoxService::Show(const std::string& text, const std::string& caption, MsgButtons buttons,
                                   MsgIcon icon) {
   QMessageBox box(IconFor(icon), QString::fromUtf8(caption.c_str()), QString::fromUtf8(text.c_str()),
-                  ButtonsFor(buttons), QApplication::activeWindow());
+                  ButtonsFor(buttons), ActiveOrLastWindow());
   // The text may quote a server's or the controller's reply: show its characters as they
   // are, never as markup.
   box.setTextFormat(Qt::PlainText);

@@ -7,5 +7,7 @@ class QWidget;
 
 class MessageBoxService : public MessageService {
  public:
+  // Starts following the active window, so that a box always has a window to sit over.
+  MessageBoxService();
   MsgResult Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) override;
 };

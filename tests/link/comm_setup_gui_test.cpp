@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,67 @@ TEST_F(CommSetup, TypingAnAddressAsTheDialogOpensReplacesTheOldOne) {
   dlg.accept();
   EXPECT_EQ(dlg.m_dwAddress, 0x0A010203u);
 }
+
+// A port from a damaged file names no row: no port shows as chosen, the port settings
+// stay shut, and OK waits until the user picks one with the keys.
+struct OutOfRangePort {
+  const char* name;
+  int file_port;
+  int downs;        // Down keys into the port list
+  int chosen;       // the port OK takes
+  int settings_of;  // the COM port whose settings open; 0 none
+};
+void PrintTo(const OutOfRangePort& c, std::ostream* os) { *os << c.name; }
+
+class CommSetupPortOutOfRange : public CommSetup, public ::testing::WithParamInterface<OutOfRangePort> {};
+
+TEST_P(CommSetupPortOutOfRange, ShowsNoChoiceAndOkWaitsForOne) {
+  const OutOfRangePort& c = GetParam();
+  CCommSetupDialog dlg;
+  dlg.m_nPort = c.file_port;
+  dlg.m_dwAddress = 0x0A000107;
+  std::vector<int> settings_opened;
+  dlg.runPortSettings = [&](CPortSettings& ps) {
+    settings_opened.push_back(ps.m_nPort);
+    ps.reject();
+    return false;
+  };
+  dlg.OnInitDialog();
+  dlg.show();
+  QApplication::setActiveWindow(&dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  QPushButton* ok = dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+  ASSERT_NE(ok, nullptr);
+
+  EXPECT_EQ(dlg.PortCombo()->currentIndex(), -1);
+  EXPECT_EQ(dlg.PortCombo()->currentText(), QString());
+  EXPECT_FALSE(dlg.PortSettingsButton()->isEnabled());
+  QTest::mouseClick(dlg.PortSettingsButton(), Qt::LeftButton);
+  EXPECT_TRUE(settings_opened.empty());
+
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"Choose the port the controller is reached by: TCP/IP or a COM port."});
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_NE(dlg.result(), QDialog::Accepted);
+  ASSERT_EQ(QApplication::focusWidget(), dlg.PortCombo());
+
+  for (int i = 0; i < c.downs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(dlg.PortSettingsButton()->isEnabled(), c.settings_of != 0);
+  QTest::mouseClick(dlg.PortSettingsButton(), Qt::LeftButton);
+  EXPECT_EQ(settings_opened, c.settings_of ? std::vector<int>{c.settings_of} : std::vector<int>{});
+  QTest::mouseClick(ok, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(dlg.m_nPort, c.chosen);
+  EXPECT_EQ(dlg.m_dwAddress, 0x0A000107u);
+  EXPECT_EQ(messages.texts().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommSetup, CommSetupPortOutOfRange,
+                         ::testing::Values(OutOfRangePort{"Port100ThenCom2", 100, 3, 2, 2},
+                                           OutOfRangePort{"PortMinus1ThenTcpIp", -1, 1, 0, 0},
+                                           OutOfRangePort{"PortIntMaxThenCom99", 0x7FFFFFFF, 100, 99, 99}),
+                         [](const ::testing::TestParamInfo<OutOfRangePort>& info) { return info.param.name; });
 
 TEST_F(CommSetup, PortSettingsOfAPortWithoutEntryAndSavingOnOk) {
   CCommSetupDialog dlg;

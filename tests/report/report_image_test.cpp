@@ -104,25 +104,58 @@ TEST_F(Images, DisplayPixelPositionsFontAndAttribute) {
   EXPECT_EQ(odd_back.Items()[0]->m_strText, "Q");
 }
 
-TEST_F(Images, DisplayReadBackRefusesWhatTheControllerCannotShow) {
-  // "ABC" at (0,0) with the font and attribute bytes given.
-  auto image = [](int font, int attribute) {
-    return Sealed(Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) + TextRecord({0, 8, 0, 0, font, attribute}, 0) +
-                  Zeros(50) + Bytes({'A', 'B', 'C', 0, 0}));
-  };
+// "AB" at (0,0) in the 6 x 8 font, normal video, then "C" at line 3, column 4 (pixels 24
+// and 18) in the font and attribute given; CRCs by zlib.crc32.
+struct DisplayLook {
+  int font, attribute;
+  uint32_t crc;
+  std::string refusal;  // empty: read
+};
+void PrintTo(const DisplayLook& c, std::ostream* os) { *os << "font " << c.font << ", attribute " << c.attribute; }
+
+class DisplayLooks : public ::testing::TestWithParam<DisplayLook> {};
+
+TEST_P(DisplayLooks, ReadBackTakesOnlyWhatTheControllerCanShowAndNamesTheItem) {
+  const DisplayLook& c = GetParam();
+  const std::vector<uint8_t> image =
+      Bytes({0, 1, 0, 0, 0, 8, 21}) + Zeros(43) + TextRecord({0, 8, 0, 0, 1, 3}, 0) +
+      TextRecord({0x00, 0x18, 0x00, 0x12, c.font, c.attribute}, 1) + Zeros(50) + Bytes({'A', 'B', 0, 'C', 0, 0}) +
+      Bytes({int(c.crc >> 24), int(c.crc >> 16 & 0xFF), int(c.crc >> 8 & 0xFF), int(c.crc & 0xFF)});
   CDisplay back;
-  ASSERT_TRUE(ProcessDisplayImage(back, image(kFontMedium, kAttributeReverse), &error)) << error;
-  EXPECT_EQ(back.DisplayItemAt(0)->m_nFont, kFontMedium);
-  const struct {
-    int font, attribute;
-  } cases[] = {{3, 3}, {0xFF, 3}, {1, 99}, {1, 0}};
-  for (const auto& c : cases) {
-    CDisplay refused;
-    EXPECT_FALSE(ProcessDisplayImage(refused, image(c.font, c.attribute), &error)) << c.font << " " << c.attribute;
-    EXPECT_EQ(error, "The image read from the controller has an unexpected format.");
-    EXPECT_TRUE(refused.Items().empty());
+  back.AddItem(back.NewTextItem(5, 5, "keep").release());
+  std::string error;
+  const bool read = ProcessDisplayImage(back, image, &error);
+  if (c.refusal.empty()) {
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(back.Items().size(), 2u);
+    EXPECT_EQ(back.DisplayItemAt(1)->m_nLine, 2);
+    EXPECT_EQ(back.DisplayItemAt(1)->m_nColumn, 3);
+    EXPECT_EQ(back.DisplayItemAt(1)->m_nFont, c.font);
+    EXPECT_EQ(back.DisplayItemAt(1)->m_nAttribute, c.attribute);
+    return;
   }
+  EXPECT_FALSE(read);
+  EXPECT_EQ(error, "The image read from the controller has an unexpected format (item 2, at line 3, column 4, has " +
+                       c.refusal + "). Nothing was loaded.");
+  ASSERT_EQ(back.Items().size(), 1u);
+  EXPECT_EQ(back.Items()[0]->m_strText, "keep");
 }
+
+const std::string kFontRange = "; a display item's font is 0, 1 or 2";
+const std::string kAttributeRange = "; a display item's attribute is 3 (normal) or 48 (reverse video)";
+
+INSTANTIATE_TEST_SUITE_P(Images, DisplayLooks,
+                         ::testing::Values(DisplayLook{0, 3, 0x6C31BC4C, ""}, DisplayLook{2, 48, 0xCB529511, ""},
+                                           DisplayLook{3, 3, 0x6C7990DA, "font 3" + kFontRange},
+                                           DisplayLook{7, 3, 0xDA49032D, "font 7" + kFontRange},
+                                           DisplayLook{0xFF, 3, 0x7BD0CE62, "font 255" + kFontRange},
+                                           DisplayLook{1, 0, 0x92F5CC01, "attribute 0" + kAttributeRange},
+                                           DisplayLook{1, 4, 0xC44B063E, "attribute 4" + kAttributeRange},
+                                           DisplayLook{1, 99, 0x6907B10D, "attribute 99" + kAttributeRange}),
+                         [](const ::testing::TestParamInfo<DisplayLook>& info) {
+                           return "Font" + std::to_string(info.param.font) + "Attribute" +
+                                  std::to_string(info.param.attribute);
+                         });
 
 TEST_F(Images, ValueRecordsCountInstancesFromZero) {
   const DataItemDef* ac = FindDefByName("AC: Additive Communications", 28);  // 4 instances
