@@ -126,10 +126,12 @@ struct FtpConnection::Step {
   bool reply_missed = false;
   // The signs that the server still takes the data, as last seen, and when one last moved.
   Clock::time_point data_moved{};
-  uint64_t handed = 0;          // bytes libcurl has written to the data connection
-  int queued = -1;              // bytes on it not yet acknowledged (-1: not looked yet)
-  uint64_t window = 0;          // the receive window the server last advertised
-  uint64_t largest_window = 0;  // the largest one (0: unknown)
+  uint64_t handed = 0;        // bytes libcurl has written to the data connection
+  int queued = -1;            // bytes on it not yet acknowledged (-1: not looked yet)
+  uint64_t window = 0;        // the receive window the server last advertised
+  uint64_t acknowledged = 0;  // bytes the server's kernel has acknowledged
+  // When a server reading at the slowest rate would have read all of those.
+  Clock::time_point read_by{};
   ~Step() {
     if (quote) Curl().slist_free_all(quote);
   }
@@ -213,7 +215,8 @@ struct FtpCallbacks {
         step.cancelled = true;
         return false;
       }
-      if (DataSilent(ctx, step.handed)) {
+      // libcurl has handed every byte to the socket by now.
+      if (DataSilent(ctx, step.given)) {
         step.data_stalled = true;
         return false;
       }
@@ -226,27 +229,35 @@ struct FtpCallbacks {
     }
   }
   // Whether the data connection has been silent too long. A server reading steadily
-  // through a small receive window may show nothing for seconds: its kernel acknowledges
-  // nothing and advertises no room until the reader has freed a good part of what it
-  // holds, however few bytes wait behind that window. So silence is the data's time-out
-  // plus the time the most the server may hold unread (all sent, at most its largest
-  // window) takes at the slowest rate, and any sign ends it: libcurl handing more to the
-  // socket, the server acknowledging more, or its window growing. A server that stops
-  // reading for good is found within that time.
+  // through a small receive window may show nothing for many seconds: its kernel
+  // advertises no room until the reader has freed a good part of what it holds, and it
+  // may hold several times the largest window it advertised, as it takes more than a
+  // window's worth each time it reopens it. So each byte acknowledged is taken to wait
+  // unread behind those acknowledged before it, read at the slowest rate: by then
+  // (read_by) a server still reading has freed all it holds and said so with a window
+  // update. Silence is the data's time-out past that or past the last sign of progress
+  // (libcurl handing more, the server acknowledging more or its window growing),
+  // whichever is later. A server that stops reading is found within the time-out plus
+  // the time its unread bytes, at most all it acknowledged, take at the slowest rate.
   static bool DataSilent(Context& ctx, uint64_t handed) {
     FtpConnection::Step& step = *ctx.step;
     const Clock::time_point now = Clock::now();
     const int queued = UnacknowledgedBytes(step.data_socket);
-    const uint64_t window = AdvertisedWindow(step);
+    const uint64_t window = AdvertisedWindow(step.data_socket);
     if (handed > step.handed || (step.queued >= 0 && queued < step.queued) || window > step.window)
       step.data_moved = now;
     step.handed = std::max(step.handed, handed);
     step.queued = queued;
     step.window = window;
-    uint64_t held = step.given;
-    if (step.largest_window > 0) held = std::min(held, step.largest_window);
-    const long silence_ms = DataSilenceMs(ctx.self->settings_) + ReadingAllowanceMs(held);
-    return now - step.data_moved >= std::chrono::milliseconds(silence_ms);
+    const uint64_t unacknowledged = std::min<uint64_t>(static_cast<uint64_t>(std::max(queued, 0)), step.handed);
+    const uint64_t acknowledged = step.handed - unacknowledged;
+    if (acknowledged > step.acknowledged) {
+      step.read_by = std::max(step.read_by, now) +
+                     std::chrono::milliseconds(ReadingAllowanceMs(acknowledged - step.acknowledged));
+      step.acknowledged = acknowledged;
+    }
+    const auto silence = std::chrono::milliseconds(DataSilenceMs(ctx.self->settings_));
+    return now >= std::max(step.data_moved, step.read_by) + silence;
   }
   // Silence on the data may last as long as the data's or the reply's time-out, as a
   // server that is busy with what it has taken may be slow to take more.
@@ -288,19 +299,15 @@ struct FtpCallbacks {
     return 0;
   }
   // The receive window the server advertises on the data connection now (0: unknown).
-  // The largest one is kept: its kernel holds at most what it has room for.
-  static uint64_t AdvertisedWindow(FtpConnection::Step& step) {
+  static uint64_t AdvertisedWindow(curl_socket_t socket) {
 #if defined(__linux__) && defined(TCP_INFO)
     tcp_info info{};
     socklen_t length = sizeof info;
-    if (step.data_socket != CURL_SOCKET_BAD &&
-        getsockopt(step.data_socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
-        length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd) {
-      step.largest_window = std::max<uint64_t>(step.largest_window, info.tcpi_snd_wnd);
+    if (socket != CURL_SOCKET_BAD && getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+        length >= offsetof(tcp_info, tcpi_snd_wnd) + sizeof info.tcpi_snd_wnd)
       return info.tcpi_snd_wnd;
-    }
 #else
-    (void)step;
+    (void)socket;
 #endif
     return 0;
   }

@@ -533,10 +533,12 @@ TEST(FtpTransfer, CancelEndsTheWaitForASlowReadersFinalReply) {
 // A server that keeps reading, however slowly and through whatever receive buffer, gets
 // the whole upload. A small buffer makes its kernel acknowledge nothing and advertise no
 // room until the reader has freed a good part of it, so a steady reader looks silent for
-// seconds. Each image is larger than what the server's kernel takes at once (about 2 KB
-// through a 4 KB buffer, 16-24 KB through 16 KB, some 100 KB by default), so that the end
-// of the data waits on those window updates; at 700 bytes a second it also takes longer
-// to read than the final reply's wait would give a reader of 1000.
+// seconds. Each image is larger than what the server's kernel takes at once (4 KB through
+// a 4 KB buffer, 24 KB through 16 KB, some 100 KB by default), so that the end of the data
+// waits on those window updates; at 700 bytes a second it also takes longer to read than
+// the final reply's wait would give a reader of 1000. Through 4 KB the kernel takes twice
+// its largest window each time it reopens it, and reopens it only once the reader has
+// read all it holds, three windows' worth: 12 s of silence at 500 bytes a second.
 struct SteadyReader {
   int bytes_per_second;
   int receive_buffer;  // 0: the kernel's own
@@ -559,7 +561,8 @@ TEST_P(UploadToASteadyReader, Completes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RateAndBuffer, UploadToASteadyReader,
-                         ::testing::Values(SteadyReader{700, 4096, 6000}, SteadyReader{700, 16384, 8000},
+                         ::testing::Values(SteadyReader{500, 4096, 12000}, SteadyReader{700, 4096, 12000},
+                                           SteadyReader{700, 16384, 8000},
                                            SteadyReader{700, 0, 8000}, SteadyReader{1000, 4096, 8000},
                                            SteadyReader{1000, 16384, 28000}, SteadyReader{1000, 0, 12000},
                                            SteadyReader{3000, 4096, 12000}, SteadyReader{3000, 16384, 28000},
@@ -571,9 +574,9 @@ INSTANTIATE_TEST_SUITE_P(RateAndBuffer, UploadToASteadyReader,
                                   "Buffer";
                          });
 
-// A server that stops reading, its kernel holding what fits its 4 KB buffer (about 2 KB):
-// the data's silence is the 1 s time-out plus the time that takes at 500 bytes a second,
-// a few seconds, whether the upload's end is held for it (the whole image in our socket)
+// A server that stops reading, its kernel holding what fits its 4 KB buffer (4 KB): the
+// data's silence is the 1 s time-out plus the time that takes at 500 bytes a second, 9 s
+// in all, whether the upload's end is held for it (the whole image in our socket)
 // or libcurl is still sending (more than our kernel takes on loopback). Cancel, pressed
 // two seconds in, ends the wait at once.
 struct StoppedReader {
