@@ -59,7 +59,7 @@ constexpr std::size_t kMaxImageSize = 64u << 20;
 
 // From the erase on, the controller's image is being replaced: Cancel no longer stops the
 // wizard, and the progress window says so under each step.
-constexpr char kCannotCancel[] = "Cancel has no effect now: the firmware of the Corrant is being replaced.";
+constexpr char kCannotCancel[] = "Cancel has no effect now: the firmware is being replaced.";
 
 void ShowStepThatCannotCancel(ProgressSink& progress, const char* text) {
   progress.SetText(std::string(text) + "\n" + kCannotCancel);

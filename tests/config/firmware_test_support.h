@@ -29,7 +29,7 @@ inline constexpr char kConfirm[] =
     "This process will erase ALL nonvolatile memory in the Corrant (configuration, reports, equations, etc.)... "
     "continue?";
 inline constexpr char kDone[] = "Transfer completed. The Corrant will be factory initialized. ";
-inline constexpr char kCannotCancel[] = "Cancel has no effect now: the firmware of the Corrant is being replaced.";
+inline constexpr char kCannotCancel[] = "Cancel has no effect now: the firmware is being replaced.";
 
 // For its life, `controller` is the document's controller on loopback as the wizard finds
 // it: program mode, revision 0.23, "UF" answered; and it restarts at once.
