@@ -172,19 +172,23 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
     QString typed;  // then Enter
     bool pasted;
     std::string message;
-    bool staysInTheBox;  // else it shows in the output
+    bool staysInTheBox;  // else it shows in the output, on one line
+    QString shown = {};  // how the output line begins, when it names the command
   };
   const Case cases[] = {
       {QStringLiteral("address 300"), false, "The unit address 300 is out of range (0 - 99).", false},
       // Named as typed, beyond what an int holds too.
       {QStringLiteral("address 4294967297"), false, "The unit address 4294967297 is out of range (0 - 99).", false},
       {QStringLiteral("EQ") + QChar(0x02) + QStringLiteral("01LO"), true,
-       "The command holds a start-of-text character (STX)" + kBreakTail, false},
+       "The command holds a start-of-text character (STX)" + kBreakTail, false, QStringLiteral("01EQ<STX>01LO ")},
       // A pasted line break with more after it is a byte of the command, as in a macro
       // line: the line is neither cut there nor sent.
-      {QStringLiteral("EQ\rX"), true, "The command holds a carriage return (CR)" + kBreakTail, false},
-      {QStringLiteral("EQ\nX"), true, "The command holds a line feed (LF)" + kBreakTail, false},
-      {QStringLiteral("EQ\r\nGP\r\n"), true, "The command holds a carriage return (CR)" + kBreakTail, false},
+      {QStringLiteral("EQ\rX"), true, "The command holds a carriage return (CR)" + kBreakTail, false,
+       QStringLiteral("01EQ<CR>X ")},
+      {QStringLiteral("EQ\nX"), true, "The command holds a line feed (LF)" + kBreakTail, false,
+       QStringLiteral("01EQ<LF>X ")},
+      {QStringLiteral("EQ\r\nGP\r\n"), true, "The command holds a carriage return (CR)" + kBreakTail, false,
+       QStringLiteral("01EQ<CR><LF>GP<CR><LF> ")},
       // A letter the page cannot hold, invisible or not: nothing went out.
       {QStringLiteral("EQ") + QChar(0x2028) + QStringLiteral("X"), true,
        "The character U+2028 cannot be written in code page 852, which the controller uses for this text. "
@@ -204,6 +208,7 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
       QTest::keyClicks(Focused(), c.typed);
     }
     const QString line = Command();
+    const qsizetype linesBefore = Output().isEmpty() ? 0 : Output().count(QLatin1Char('\n')) + 1;
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(messages.texts(), Commands{c.message});
     if (c.staysInTheBox) {
@@ -213,6 +218,8 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
     } else {
       EXPECT_EQ(Command(), QString());
       EXPECT_TRUE(Output().endsWith(QLatin1Char(' ') + QString::fromStdString(c.message))) << Output().toStdString();
+      EXPECT_EQ(Output().count(QLatin1Char('\n')) + 1, linesBefore + 1) << Output().toStdString();
+      EXPECT_TRUE(Output().section(QLatin1Char('\n'), -1).startsWith(c.shown)) << Output().toStdString();
     }
   }
   EXPECT_TRUE(controller.Commands().empty());
