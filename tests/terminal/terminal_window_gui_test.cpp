@@ -567,6 +567,70 @@ TEST_F(TerminalWindow, EscapeStopsATypedCommandWaitingForItsReply) {
   }
 }
 
+// A line finished while the terminal's own command waits for its reply runs next, on its
+// own: never joined to what is typed after it. The box shows it and takes nothing more
+// meanwhile; a second Enter adds nothing. After Escape stops the command, the line stays in
+// the box, unsent and editable.
+TEST_F(TerminalWindow, ALineTypedAheadRunsAloneOnceTheCommandEnds) {
+  EventLoopWait wait;
+  ScopedLinkWait waits(&wait);
+  const struct {
+    const char* name;
+    bool escape;
+  } cases[] = {{"answered", false}, {"stopped by Escape", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.DeleteProtocol();  // a fresh link: a stopped command's reply is still owed on the old one
+    ASSERT_EQ(doc.CheckConnection(false), 4);
+    doc.m_pProtocol->Stream()->SetReadTimeout(30s);
+    controller.ClearCommands();
+    messages.Clear();
+    view->Terminal().m_strOutput.clear();
+    view->OutputBox()->clear();
+    controller.AddFaultFor("PV SY 111", SimulatedController::LateReply(c.escape ? 1500ms : 400ms));
+    bool typed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (typed || !view->InStep() || controller.Commands().empty()) return;
+      typed = true;
+      ASSERT_EQ(Focused(), view->CommandBox());
+      QTest::keyClicks(Focused(), QStringLiteral("eq"));
+      QTest::keyClick(Focused(), Qt::Key_Return);
+      QTest::keyClicks(Focused(), QStringLiteral("gp"));
+      QTest::keyClick(Focused(), Qt::Key_Return);
+      EXPECT_EQ(Command(), QStringLiteral("EQ"));
+      EXPECT_TRUE(view->CommandBox()->isReadOnly());
+      EXPECT_EQ(controller.Commands(), Commands{"PV SY 111"});
+      if (c.escape) QTest::keyClick(Focused(), Qt::Key_Escape);
+    });
+    user.start(5);
+    QTest::keyClicks(Focused(), QStringLiteral("pv sy 111"));
+    QTest::keyClick(Focused(), Qt::Key_Return);  // returns once the command has ended
+    user.stop();
+    ASSERT_TRUE(typed);
+    EXPECT_FALSE(view->InStep());
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_FALSE(view->CommandBox()->isReadOnly());
+    const QStringList lines = Output().split(QLatin1Char('\n'));
+    if (c.escape) {
+      EXPECT_EQ(controller.Commands(), Commands{"PV SY 111"});
+      EXPECT_EQ(Command(), QStringLiteral("EQ"));
+      EXPECT_EQ(lines.size(), 1) << Output().toStdString();
+      // The user sends it when it suits.
+      QTest::keyClick(Focused(), Qt::Key_Return);
+      EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "EQ"}));
+    } else {
+      EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "EQ"}));
+      EXPECT_EQ(Command(), QString());
+      ASSERT_EQ(lines.size(), 2) << Output().toStdString();
+      EXPECT_TRUE(lines[0].startsWith(QStringLiteral("01PV SY 111 "))) << lines[0].toStdString();
+      EXPECT_EQ(lines[1], QStringLiteral("01EQ") + kBlanks38 + QStringLiteral(" 000000"));
+    }
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("01EQ") + kBlanks38 + QStringLiteral(" 000000")))
+        << Output().toStdString();
+  }
+}
+
 TEST_F(TerminalWindow, EscapeInTheProgressWindowEndsTheMacro) {
   WriteFile("LOOP.MAC", "LOOP:\r\nWAITFOR PF\r\nGOTO LOOP\r\n");
   QTest::keyClicks(Focused(), QStringLiteral("play loop"));
