@@ -20,3 +20,7 @@ std::optional<std::string> FrameTextRefusal(std::string_view text, std::string_v
 
 // The unit address (named as UnitAddressRefusal names it), then the command.
 std::optional<std::string> FrameRefusal(std::string_view command, int address, std::string_view typedAddress = {});
+
+// `text` with each byte that FrameTextRefusal names written as its abbreviation in angle
+// brackets ("<CR>"), so that a refused command shows on one line.
+std::string ShowFramingBytes(std::string_view text);

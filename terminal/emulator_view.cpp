@@ -201,7 +201,8 @@ void CEmulatorView::OnUpdate(View*, long) {
   // A running macro keeps its next line; only the box is cleared (and the line under
   // way finishes as it began).
   if (!terminal_.InStep()) terminal_.m_strCurrent.clear();
-  command_->clear();
+  // A line that waits to run stays in view.
+  if (!nextLine_) command_->clear();
   // The general options may have chosen another code page: the output shows in it.
   if (shownCharSet_ != TextCodeCharSet()) OutputReset(terminal_.m_strOutput);
   output_->moveCursor(QTextCursor::End);
@@ -215,10 +216,18 @@ void CEmulatorView::SetCommandText(const QString& text, qsizetype caret) {
 }
 
 void CEmulatorView::OnCommandEditChange(const QString& text, qsizetype end) {
+  // One line waits at a time; the box takes nothing more until it has run.
+  if (nextLine_) return;
   if (end >= 0) {
     const QString line = text.left(end);
     if (line.size() >= 2 && terminal_.CanRunTypedLine()) {
       RunTypedLine(line);
+    } else if (line.size() >= 2 && terminal_.TypedLineRunning()) {
+      // Typed ahead while the terminal's own command waits: the line is kept whole, apart
+      // from what is typed after it.
+      nextLine_ = line;
+      SetCommandText(line, line.size());
+      command_->setReadOnly(true);
     } else {
       // A line under two characters is never sent, and a line waits while a macro or
       // another device command runs; the user is told of the other command, which
@@ -246,6 +255,7 @@ void CEmulatorView::RunTypedLine(const QString& line) {
     command_->clear();
     terminal_.RunTypedLine(OutputText(charSet, line), fileName);
     emit stepEnded();
+    RunNextLine();
     return;
   }
   // The line goes out in the controller's code page; a letter that the page cannot hold
@@ -260,11 +270,23 @@ void CEmulatorView::RunTypedLine(const QString& line) {
   command_->clear();
   terminal_.RunTypedLine(*bytes);
   emit stepEnded();
+  RunNextLine();
+}
+
+void CEmulatorView::RunNextLine() {
+  if (!nextLine_) return;
+  const QString line = *nextLine_;
+  nextLine_.reset();
+  command_->setReadOnly(false);
+  // After a stop (Escape, the window closing) the line stays in the box, to be sent or
+  // changed by the user.
+  if (terminal_.LastStepStopped() || !GetDocument()) return;
+  OnCommandEditChange(line, line.size());
 }
 
 void CEmulatorView::OnInsertCommandTemplate(int id) {
   const CommandTemplate* t = FindCommandTemplate(id);
-  if (!t) return;
+  if (!t || nextLine_) return;
   SetHelpId(id - 10000);
   const QString text = Shown(t->text);
   const qsizetype end = text.indexOf(QLatin1Char('\r'));

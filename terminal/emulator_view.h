@@ -1,6 +1,7 @@
 // The terminal view: a one-line command box, the output box with the commands and their
 // replies, and an arm box that shows "Arm 1". A finished line (Enter) of two characters
-// or more runs through the command interpreter; while the line is short it is
+// or more runs through the command interpreter; one finished while the terminal's own
+// command runs waits in the box and runs next. While the line is short it is
 // upper-cased as it is typed. The "&Commands" templates insert a command into the box
 // (those that end in a carriage return run at once), and the edit commands act on the
 // focused box. Commands, replies and templates are the controller's bytes in the code page
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QWidget>
@@ -60,6 +62,8 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
  private:
   CDocFrame* Frame() const;
   void RunTypedLine(const QString& line);
+  // Runs the line finished while the typed command before it ran, unless that was stopped.
+  void RunNextLine();
   void SetCommandText(const QString& text, qsizetype caret);
   void SetHelpId(int id);
 
@@ -81,5 +85,8 @@ class CEmulatorView : public QWidget, public View, private TerminalWindow {
   QComboBox* arm_ = nullptr;
   bool initialised_ = false;
   int shownCharSet_ = -1;  // the code page the output box was drawn in
+  // A line finished while the terminal's own typed command ran: it runs next, and the box
+  // shows it, read-only, until then.
+  std::optional<QString> nextLine_;
   TerminalInterpreter terminal_{*this};
 };

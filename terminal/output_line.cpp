@@ -4,6 +4,7 @@
 
 #include "dictionary/c_locale.h"
 #include "link/com_protocol.h"
+#include "link/frame_check.h"
 
 namespace {
 
@@ -21,22 +22,22 @@ std::string FormatDeviceLine(int depth, int address, std::string_view command, s
   // An address out of range, whose command was refused, keeps the command in its column.
   const bool sent = address >= 0 && address <= kMaxUnitAddress;
   std::string line = Indent(depth) + (sent ? FormatC("%.2d", address) : std::string(kNoUnit));
-  std::string field(command.substr(0, width));
+  std::string field = ShowFramingBytes(command);
   field.resize(width, ' ');
   line += field;
   line += ' ';
-  line += reply;
+  line += ShowFramingBytes(reply);
   line += "\r\n";
   return line;
 }
 
 std::string FormatTerminalLine(int depth, std::string_view text, std::string_view reply) {
-  std::string line = Indent(depth);
-  line += text;
+  const std::string shown = ShowFramingBytes(text);
+  std::string line = Indent(depth) + shown;
   const std::size_t width = FieldWidth(42, depth);
-  if (text.size() < width) line.append(width - text.size(), ' ');
+  if (shown.size() < width) line.append(width - shown.size(), ' ');
   line += ' ';
-  line += reply;
+  line += ShowFramingBytes(reply);
   line += "\r\n";
   return line;
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Two blanks of indent per level of macro nesting.
+// Two blanks of indent per level of macro nesting. A byte that would break the line or
+// end a frame (CR, LF, NUL, STX, ETX: a refused command's) shows as its name ("<CR>"), so
+// that each line stays one line in its columns.
 // A device line: the indent, the unit address in two digits ("--" for one out of 0-99,
 // to which nothing was sent), the command cut or padded to exactly 40 - 2 * depth
 // characters, a blank, the reply, CR LF.

@@ -97,7 +97,9 @@ bool TerminalInterpreter::RunTypedLine(const std::string& line, std::optional<st
   // A typed line goes to the controller of the document; ADDRESS lasts for a macro run.
   if (DeviceSession* s = window_.Session()) m_nAddress = LinkUnitAddress(s->m_nCommPort, s->m_dwAddress);
   typedFileName_ = std::move(fileName);
+  typedStep_ = true;
   RunStep(line);
+  typedStep_ = false;
   typedFileName_.reset();
   return true;
 }
@@ -128,6 +130,7 @@ void TerminalInterpreter::RunStep(std::optional<std::string> line) {
       RunCurrentLine();
     }
     if (!MacroRunning() || !StopRequested()) AdvanceMacro();
+    lastStepStopped_ = StopRequested();
     EndStep();
   }
   inStep_ = false;
@@ -431,6 +434,7 @@ void TerminalInterpreter::EndStep() {
     m_strPending.reset();
     m_strCurrent.clear();
   }
+  lastStepStopped_ = lastStepStopped_ || cancelled;
   if (!macros_.empty()) return;
   window_.SetStatusText(cancelled ? "Macro aborted by user" : runEnd_ ? runEnd_ : "Macro complete");
   progress_.reset();

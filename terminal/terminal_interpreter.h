@@ -49,6 +49,10 @@ class TerminalInterpreter {
   // file (PLAY, LOG) gives the name apart, as the file system spells it: file names are
   // no code-page text, and the line then serves only the output.
   bool RunTypedLine(const std::string& line, std::optional<std::string> fileName = std::nullopt);
+  // Whether a typed line's step is under way, and no macro that it started runs.
+  bool TypedLineRunning() const { return typedStep_ && !MacroRunning(); }
+  // Whether the last step ended by a stop (Escape, Cancel, the window closing).
+  bool LastStepStopped() const { return lastStepStopped_; }
   // The posted step of a running macro.
   void OnRunNextCommand();
 
@@ -126,6 +130,8 @@ class TerminalInterpreter {
   std::string addressTyped_;                  // the number of the last ADDRESS, as written
   bool inStep_ = false;
   bool cancelRequested_ = false;
+  bool typedStep_ = false;
+  bool lastStepStopped_ = false;
   // Why a wait ended the run (the link failed, its poll cannot be sent): the status text.
   const char* runEnd_ = nullptr;
   std::chrono::milliseconds reportDeadline_ = kReportCaptureDeadline;

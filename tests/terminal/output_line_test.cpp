@@ -44,6 +44,17 @@ TEST(OutputLine, TerminalLinesPadButNeverCut) {
   EXPECT_EQ(FormatTerminalLine(0, "EQ", "R").find('R'), 43u);
 }
 
+// A refused command's line breaks and framing bytes show by name: the line stays one line,
+// its reply in its column.
+TEST(OutputLine, ControlBytesShowByName) {
+  EXPECT_EQ(FormatDeviceLine(0, 1, std::string("EQ\rX\nY\0\2\3", 9), "why"),
+            "01EQ<CR>X<LF>Y<NUL><STX><ETX>              why\r\n");
+  EXPECT_EQ(FormatDeviceLine(0, 1, "EQ\r\n", "a\rb"), "01EQ<CR><LF>                               a<CR>b\r\n");
+  EXPECT_EQ(FormatTerminalLine(0, "hi\r", "x\n"), "hi<CR>                                     x<LF>\r\n");
+  // The shown names count toward the field, which cuts them as any text.
+  EXPECT_EQ(FormatDeviceLine(0, 1, std::string(37, 'C') + "\r", "r"), "01" + std::string(37, 'C') + "<CR r\r\n");
+}
+
 TEST(OutputLine, TheBoxKeepsItsLast20000Characters) {
   std::string box(20250, 'a');
   const std::string line = std::string(58, 'b') + "\r\n";

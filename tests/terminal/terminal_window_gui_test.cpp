@@ -172,19 +172,23 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
     QString typed;  // then Enter
     bool pasted;
     std::string message;
-    bool staysInTheBox;  // else it shows in the output
+    bool staysInTheBox;  // else it shows in the output, on one line
+    QString shown = {};  // how the output line begins, when it names the command
   };
   const Case cases[] = {
       {QStringLiteral("address 300"), false, "The unit address 300 is out of range (0 - 99).", false},
       // Named as typed, beyond what an int holds too.
       {QStringLiteral("address 4294967297"), false, "The unit address 4294967297 is out of range (0 - 99).", false},
       {QStringLiteral("EQ") + QChar(0x02) + QStringLiteral("01LO"), true,
-       "The command holds a start-of-text character (STX)" + kBreakTail, false},
+       "The command holds a start-of-text character (STX)" + kBreakTail, false, QStringLiteral("01EQ<STX>01LO ")},
       // A pasted line break with more after it is a byte of the command, as in a macro
       // line: the line is neither cut there nor sent.
-      {QStringLiteral("EQ\rX"), true, "The command holds a carriage return (CR)" + kBreakTail, false},
-      {QStringLiteral("EQ\nX"), true, "The command holds a line feed (LF)" + kBreakTail, false},
-      {QStringLiteral("EQ\r\nGP\r\n"), true, "The command holds a carriage return (CR)" + kBreakTail, false},
+      {QStringLiteral("EQ\rX"), true, "The command holds a carriage return (CR)" + kBreakTail, false,
+       QStringLiteral("01EQ<CR>X ")},
+      {QStringLiteral("EQ\nX"), true, "The command holds a line feed (LF)" + kBreakTail, false,
+       QStringLiteral("01EQ<LF>X ")},
+      {QStringLiteral("EQ\r\nGP\r\n"), true, "The command holds a carriage return (CR)" + kBreakTail, false,
+       QStringLiteral("01EQ<CR><LF>GP<CR><LF> ")},
       // A letter the page cannot hold, invisible or not: nothing went out.
       {QStringLiteral("EQ") + QChar(0x2028) + QStringLiteral("X"), true,
        "The character U+2028 cannot be written in code page 852, which the controller uses for this text. "
@@ -204,6 +208,7 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
       QTest::keyClicks(Focused(), c.typed);
     }
     const QString line = Command();
+    const qsizetype linesBefore = Output().isEmpty() ? 0 : Output().count(QLatin1Char('\n')) + 1;
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(messages.texts(), Commands{c.message});
     if (c.staysInTheBox) {
@@ -213,6 +218,8 @@ TEST_F(TerminalWindow, WhatCannotBeSentIsNamedAndNotSent) {
     } else {
       EXPECT_EQ(Command(), QString());
       EXPECT_TRUE(Output().endsWith(QLatin1Char(' ') + QString::fromStdString(c.message))) << Output().toStdString();
+      EXPECT_EQ(Output().count(QLatin1Char('\n')) + 1, linesBefore + 1) << Output().toStdString();
+      EXPECT_TRUE(Output().section(QLatin1Char('\n'), -1).startsWith(c.shown)) << Output().toStdString();
     }
   }
   EXPECT_TRUE(controller.Commands().empty());
@@ -557,6 +564,70 @@ TEST_F(TerminalWindow, EscapeStopsATypedCommandWaitingForItsReply) {
     QTest::keyClicks(Focused(), QStringLiteral("eq"));
     QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(controller.Commands(), (Commands{"RS", "EQ"}));
+  }
+}
+
+// A line finished while the terminal's own command waits for its reply runs next, on its
+// own: never joined to what is typed after it. The box shows it and takes nothing more
+// meanwhile; a second Enter adds nothing. After Escape stops the command, the line stays in
+// the box, unsent and editable.
+TEST_F(TerminalWindow, ALineTypedAheadRunsAloneOnceTheCommandEnds) {
+  EventLoopWait wait;
+  ScopedLinkWait waits(&wait);
+  const struct {
+    const char* name;
+    bool escape;
+  } cases[] = {{"answered", false}, {"stopped by Escape", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.DeleteProtocol();  // a fresh link: a stopped command's reply is still owed on the old one
+    ASSERT_EQ(doc.CheckConnection(false), 4);
+    doc.m_pProtocol->Stream()->SetReadTimeout(30s);
+    controller.ClearCommands();
+    messages.Clear();
+    view->Terminal().m_strOutput.clear();
+    view->OutputBox()->clear();
+    controller.AddFaultFor("PV SY 111", SimulatedController::LateReply(c.escape ? 1500ms : 400ms));
+    bool typed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (typed || !view->InStep() || controller.Commands().empty()) return;
+      typed = true;
+      ASSERT_EQ(Focused(), view->CommandBox());
+      QTest::keyClicks(Focused(), QStringLiteral("eq"));
+      QTest::keyClick(Focused(), Qt::Key_Return);
+      QTest::keyClicks(Focused(), QStringLiteral("gp"));
+      QTest::keyClick(Focused(), Qt::Key_Return);
+      EXPECT_EQ(Command(), QStringLiteral("EQ"));
+      EXPECT_TRUE(view->CommandBox()->isReadOnly());
+      EXPECT_EQ(controller.Commands(), Commands{"PV SY 111"});
+      if (c.escape) QTest::keyClick(Focused(), Qt::Key_Escape);
+    });
+    user.start(5);
+    QTest::keyClicks(Focused(), QStringLiteral("pv sy 111"));
+    QTest::keyClick(Focused(), Qt::Key_Return);  // returns once the command has ended
+    user.stop();
+    ASSERT_TRUE(typed);
+    EXPECT_FALSE(view->InStep());
+    EXPECT_TRUE(messages.texts().empty()) << messages.texts().front();
+    EXPECT_FALSE(view->CommandBox()->isReadOnly());
+    const QStringList lines = Output().split(QLatin1Char('\n'));
+    if (c.escape) {
+      EXPECT_EQ(controller.Commands(), Commands{"PV SY 111"});
+      EXPECT_EQ(Command(), QStringLiteral("EQ"));
+      EXPECT_EQ(lines.size(), 1) << Output().toStdString();
+      // The user sends it when it suits.
+      QTest::keyClick(Focused(), Qt::Key_Return);
+      EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "EQ"}));
+    } else {
+      EXPECT_EQ(controller.Commands(), (Commands{"PV SY 111", "EQ"}));
+      EXPECT_EQ(Command(), QString());
+      ASSERT_EQ(lines.size(), 2) << Output().toStdString();
+      EXPECT_TRUE(lines[0].startsWith(QStringLiteral("01PV SY 111 "))) << lines[0].toStdString();
+      EXPECT_EQ(lines[1], QStringLiteral("01EQ") + kBlanks38 + QStringLiteral(" 000000"));
+    }
+    EXPECT_TRUE(Output().endsWith(QStringLiteral("01EQ") + kBlanks38 + QStringLiteral(" 000000")))
+        << Output().toStdString();
   }
 }
 
