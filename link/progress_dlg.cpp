@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "link/manual_reset_event.h"
@@ -21,12 +22,20 @@ bool CProgressDlg::Create(QWidget* parent, ManualResetEvent* cancel_event) {
   setModal(false);
   setWindowTitle(QString());
 
-  // The animation runs from creation to destruction: a busy bar stands for the
-  // program's transfer animations.
+  // The animation runs from creation to destruction: a bar stepped a few times a second
+  // stands for the program's transfer animations. A busy bar would be redrawn at the
+  // screen's rate, costing a good part of a core through a long, slow transfer.
+  constexpr int kAnimationSteps = 16;
+  constexpr int kAnimationStepMs = 125;
   animation_ = new QProgressBar(this);
   animation_->setObjectName(QStringLiteral("animation109"));
-  animation_->setRange(0, 0);
+  animation_->setRange(0, kAnimationSteps);
+  animation_->setValue(0);
   animation_->setTextVisible(false);
+  animation_steps_ = new QTimer(this);
+  connect(animation_steps_, &QTimer::timeout, this,
+          [this] { animation_->setValue((animation_->value() + 1) % (animation_->maximum() + 1)); });
+  animation_steps_->start(kAnimationStepMs);
   animation_->setMaximumHeight(8);
   animation_->setToolTip(m_nAnimationId == kUploadAnimation ? tr("Sending") : tr("Receiving"));
   status1_ = new QLabel(this);
@@ -110,7 +119,7 @@ void CProgressDlg::StepTo(int position) {
   SetPos(position);
 }
 
-bool CProgressDlg::IsAnimating() const { return animation_ && animation_->maximum() == 0; }
+bool CProgressDlg::IsAnimating() const { return animation_steps_ && animation_steps_->isActive(); }
 
 void CProgressDlg::accept() {}
 

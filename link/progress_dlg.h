@@ -13,6 +13,7 @@ class ManualResetEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class CProgressDlg : public QDialog {
   Q_OBJECT
@@ -42,6 +43,7 @@ class CProgressDlg : public QDialog {
   int PercentFor(int position) const;
 
   bool IsAnimating() const;
+  QProgressBar* Animation() const { return animation_; }
   QProgressBar* Bar() const { return bar_; }
   QLabel* Status1() const { return status1_; }
   QLabel* Status2() const { return status2_; }
@@ -59,6 +61,7 @@ class CProgressDlg : public QDialog {
   int step_ = 1;
   ManualResetEvent* cancel_event_ = nullptr;
   QProgressBar* animation_ = nullptr;
+  QTimer* animation_steps_ = nullptr;
   QLabel* status1_ = nullptr;
   QLabel* status2_ = nullptr;
   QProgressBar* bar_ = nullptr;

@@ -525,3 +525,34 @@ TEST(ProgressPace, AFinishedWindowStaysUntilCloseOrEscape) {
     EXPECT_TRUE(wnd.isNull());
   }
 }
+
+namespace {
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+// A transfer may wait minutes on a slow server: its animation moves, but is drawn a few
+// times a second, not at the screen's rate (a busy bar cost about half a core).
+TEST(ProgressDlg, TheAnimationMovesAtAFewStepsASecond) {
+  ManualResetEvent cancel;
+  CProgressDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr, &cancel));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  PaintCounter counter;
+  dlg.Animation()->installEventFilter(&counter);
+  const int first = dlg.Animation()->value();
+  QTest::qWait(1000);
+  EXPECT_NE(dlg.Animation()->value(), first);
+  EXPECT_GE(counter.paints, 1);
+  EXPECT_LE(counter.paints, 20);
+  EXPECT_TRUE(dlg.IsAnimating());
+}
