@@ -152,9 +152,9 @@ void TerminalProtocol::NoteReplyEnd(int status) {
     step.owedUntil.reset();
     return;
   }
-  // Stopped, the reply may still come within its own time; timed out, it is late already,
-  // and is given one more reply time.
-  if (!m_pStream->WaitCancelled()) step.owedUntil = std::chrono::steady_clock::now() + m_pStream->ReplyTimeout();
+  // Stopped or timed out, the reply may come yet, late as a slow controller's is: it is
+  // given one more reply time past its own.
+  step.owedUntil = *step.owedUntil + m_pStream->ReplyTimeout();
 }
 
 int TerminalProtocol::AwaitStart() {

@@ -64,8 +64,8 @@ class TerminalProtocol : public BrenmoorProtocol {
   // One reply's frames: those of earlier commands dropped, and a rejection held back
   // while one owed to an earlier command may still come ahead of this command's own.
   int ReadReply(std::string& reply);
-  // After a reply's read: the line owes it no more when a frame came; after a stop it may
-  // still come within its time, after a time-out within one more reply time.
+  // After a reply's read: the line owes it no more when a frame came; after a stop or a
+  // time-out it may still come within one more reply time past its own.
   void NoteReplyEnd(int status);
   // Reads the frame the line owes and drops it. 0 when it came or its time ran out, or the
   // failure status: stopped, or the port failed.

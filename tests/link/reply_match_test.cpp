@@ -185,6 +185,26 @@ TEST_P(LinkWait, ATimedOutCommandsLateReplyAnswersNoLaterCommand) {
   sim.Stop();
 }
 
+// A command stopped by the user while its reply is late: the reply may come after its
+// own time, and still answers no later command.
+TEST_P(LinkWait, AStoppedCommandsReplyLaterThanItsTimeAnswersNoLaterCommand) {
+  ScopedLinkTimeouts timeouts(ShortTimeouts());  // 250 ms a receive or a byte
+  Sim sim;
+  sim.SetCode("SY", 111, "5");
+  sim.AddFaultFor("GP", Sim::LateReply(450ms));
+  auto p = Open(sim);
+  ASSERT_TRUE(p->SendCommand("GP"));
+  const auto stopAt = std::chrono::steady_clock::now() + 100ms;
+  p->Stream()->m_cancelled = [stopAt] { return std::chrono::steady_clock::now() >= stopAt; };
+  std::string reply;
+  EXPECT_NE(p->ReadResponse(reply), port_status::kOk);
+  p->Stream()->m_cancelled = nullptr;
+  EXPECT_EQ(Exchange(*p, "LO"), (Exchanged{0, "LO"}));
+  EXPECT_EQ(Exchange(*p, "GP"), (Exchanged{0, "GP C2041A43"}));
+  EXPECT_EQ(Exchange(*p, "PV SY 111"), (Exchanged{0, "PV SY 111 5"}));
+  sim.Stop();
+}
+
 // A reply still owed when its time has run out may come yet. A rejection carries no
 // command: a command whose reply repeats it takes one as its answer only when nothing of
 // its own follows within its reply time.
